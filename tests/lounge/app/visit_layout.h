@@ -1,0 +1,30 @@
+// Where the visits through the program look and click: rectangles of the
+// default skin's Root and Setting\SettingMain layouts on the 1280x720 screen
+// both visits run on.
+#pragma once
+
+#include "tests/lounge/app/screen_regions.h"
+
+namespace app_test {
+
+constexpr int kVisitScreenW = 1280, kVisitScreenH = 720;
+inline Box AtVisit(Box layout) { return OnScreen(layout, kVisitScreenW, kVisitScreenH); }
+
+// Root layout.
+inline const Box kModuleIcon = AtVisit({120, 250, 400, 400});
+inline const Box kModuleName = AtVisit({60, 676, 520, 80});
+inline const Box kTime = AtVisit({960, 36, 620, 50});
+inline const Box kMovieEntry = AtVisit({640, 230, 216, 250});
+inline const Box kMusicEntry = AtVisit({886, 230, 216, 250});
+inline const Box kSettingEntry = AtVisit({1378, 516, 216, 250});
+// The top left, where the caption bar lies over a page (the frame buttons on
+// the right and the clock are left out: they change by themselves).
+inline const Box kCaptionArea = AtVisit({0, 0, 900, 120});
+// Minimize, Maximize or Restore, and Close; Close alone.
+inline const Box kFrameButtons = AtVisit({1620, 40, 248, 72});
+inline const Box kCloseButton = AtVisit({1796, 40, 72, 72});
+// Setting\SettingMain layout.
+inline const Box kOsdOption = AtVisit({936, 794, 568, 44});
+inline const Box kOsdLeft = AtVisit({860, 784, 64, 64});
+
+}  // namespace app_test
