@@ -71,6 +71,9 @@ CDiscRunner::CDiscRunner() {
 
 CDiscRunner::~CDiscRunner() {
   if (digitTimer_) plat::KillTimer(nullptr, digitTimer_);
+  // The library made the kept picture: its release runs the library's code,
+  // which is gone once the library is unloaded below.
+  shownFrame_.reset();
   if (api()) {
     if (auto* v = video()) {
       v->SetFrameSink(nullptr);
@@ -137,6 +140,8 @@ void CDiscRunner::CreateWindows() {
 }
 
 void CDiscRunner::DestroyWindows() {
+  // A new source or none: the old source's picture is never painted again.
+  shownFrame_.reset();
   if (videoWindow_) plat::DestroyWindow(videoWindow_);
   if (desktopWindow_) plat::DestroyWindow(desktopWindow_);
   videoWindow_ = nullptr;
@@ -239,7 +244,6 @@ HRESULT CDiscRunner::CloseSource(bool withRecord) {
     discSubKind_ = 0;
     playState_ = kDiscClosed;
   }
-  shownFrame_.reset();
   DestroyWindows();
   return hr;
 }

@@ -680,6 +680,25 @@ TEST_F(DiscRunnerTest, TheNewestPictureIsPaintedAgainWhenTheWindowIsShownOrExpos
   EXPECT_EQ(surface->pixel(12, 22), 0xFF000000u);
 }
 
+// The library makes the pictures it hands over. The engine keeps the newest
+// for repaints, and must let go of it before it unloads the library, also
+// when the source was never closed: releasing it runs the library's code.
+TEST_F(DiscRunnerTest, TheKeptPictureGoesBeforeTheLibraryIsUnloaded) {
+  CDiscRunner& r = Opened();
+  ASSERT_EQ(r.ShowVideo(TRUE), S_OK);
+  script->dest[0] = 0, script->dest[1] = 0, script->dest[2] = 4, script->dest[3] = 4;
+  script->frameWidth = 1;
+  script->frameHeight = 1;
+  script->framePixels = {0, 0, 255, 255};  // red (BGRA)
+  SendMessage(r.video_window(), tovelax::kFrameReadyMessage, 0, 0);
+  SurfacePtr surface = GetWindowSurface(r.video_window());
+  ASSERT_TRUE(surface);
+  ASSERT_EQ(surface->pixel(1, 1), 0xFFFF0000u);
+  script = nullptr;  // goes with the library
+  engine.Reset();    // unloads the library; the picture must already be gone
+  EXPECT_FALSE(engine);
+}
+
 // A drive's letter root opens what its volume holds, with the drive's
 // region given to the library first; a DVD image behind a virtual optical
 // drive counts as a disc, whose chapter steps answer 1 only past the end.
