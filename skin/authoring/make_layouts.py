@@ -241,9 +241,12 @@ def root_page(path, tiles, comment, sx=1.0, sy=1.0, width=1920, height=1080):
     return p
 
 root_page("Root", MODULE_TILES, "Home menu, 1920x1080")
+# Pages keep their proportions on every screen, so the wide-screen home page
+# is the full-HD design at two thirds: a 16:9 screen shows it as the
+# 1920x1080 page, a 1280x800 one with bands above and below like every page.
 root_page("ROOT1280X800", MODULE_TILES,
-          "Home menu in a 1280x800 frame; the full-HD design scaled, so a 16:9 screen shows it as the 1920x1080 page",
-          sx=1280 / 1920, sy=800 / 1080, width=1280, height=800)
+          "Home menu for wide screens; the full-HD design at two thirds, in the proportions of every page",
+          sx=1280 / 1920, sy=720 / 1080, width=1280, height=720)
 root_page("Root_4Module", [t for t in MODULE_TILES if t[0] in
                            ("Movie Entry", "Music Entry", "Photo Entry", "Video Entry", "Setting Entry", "Help Entry")],
           "Home menu with the four media modules")
