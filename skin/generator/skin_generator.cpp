@@ -281,7 +281,8 @@ void DrawMovieImages(Writer& out) {
     swatch.Paint(Icon("movie", 120, 100, 120), BoxOf(40, 20, 200, 180), Hex(0x0B1118));
     out.Save(std::string("Movie/colour_") + name + ".bmp", swatch);
   }
-  // Drive icons in the item's four states: DVD and video CD.
+  // Drive icons in the item's four states: DVD and video CD (the Movie drive
+  // tiles draw them by state, so they are strips and nothing else draws them).
   for (const auto& [name, icon] : {std::pair{"sub-cdromdvd.BMP", "disc"}, std::pair{"sub-cdromvcd.BMP", "video"}}) {
     out.Save(std::string("Common/") + name, Strip(128, 128, kPage, 20, IconInk(icon, 64, 64, 96)));
   }
@@ -497,10 +498,8 @@ void DrawVideo(Writer& out) {
   // A fixed disk is a drive's box, not a disc: the drive lists show both.
   out.Save("Common/hard_disk.bmp", VideoIcon("harddisk", 160, 160, Hex(0xB8C4D6), plate));
   out.Save("Common/sub-cdromaudio.BMP", VideoIcon("music", 160, 160, Hex(0x7FB2FF), plate));
-  out.Save("Common/sub-cdromdvd.BMP", VideoIcon("movie", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/sub-cdromdata.BMP", VideoIcon("disc", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/sub-cdromempty.BMP", VideoIcon("disc", 160, 160, Hex(0x4A5568), plate));
-  out.Save("Common/sub-cdromvcd.BMP", VideoIcon("video", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/sub-cardreader.BMP", VideoIcon("securedigital", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/remote_drive.bmp", VideoIcon("web", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/video_file.bmp", VideoIcon("video", 160, 120, Hex(0xD8E2F0), plate));
