@@ -445,6 +445,8 @@ void DrawRadioImages(Writer& out) {
   for (const char* icon : {"radio", "menu", "restart", "record"}) {
     out.Save("Common/pill_" + std::string(icon) + "_440.bmp", Pill(icon, 440, 84));
   }
+  // The main page's add and band pills, three under the station list.
+  out.Save("Common/pill_radio_240.bmp", Pill("radio", 240, 84));
   {
     Canvas aerial(400, 48, kPage);
     for (int i = 0; i < 5; ++i) {
