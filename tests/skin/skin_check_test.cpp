@@ -272,6 +272,15 @@ TEST_F(SkinCheck, ImagesTheProgramLoadsByNameExist) {
   EXPECT_TRUE(SizeOf(ResolveSkinPath(JoinSkinFile(kBin.string(), "Layout\\Img\\Radio\\aerial.bmp"))));
 }
 
+TEST_F(SkinCheck, PicturesTheProgramDrawsByStateAreStripsOfFourSquareFrames) {
+  // The Movie drive tiles draw their disc icon in the tile's state.
+  for (const char* file : {"Layout\\Img\\Common\\sub-cdromdvd.BMP", "Layout\\Img\\Common\\sub-cdromvcd.BMP"}) {
+    const std::optional<ImageSize> size = SizeOf(ResolveSkinPath(JoinSkinFile(kBin.string(), file)));
+    ASSERT_TRUE(size) << file;
+    EXPECT_EQ(size->width, 4 * size->height) << file;
+  }
+}
+
 TEST_F(SkinCheck, TheProgramIconsLoad) {
   // The frame's class icon: 130 for vendor 1, 129 otherwise.
   for (int id : {129, 130}) {
