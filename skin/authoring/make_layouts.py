@@ -904,14 +904,13 @@ def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, 
 # control panel keeps above it.
 RADIO_PANEL_BOTTOM = 888
 
-def radio_panel(p, transport_top=None, band=False, add=False, pills=(), menu=(), menu_top=240, menu_x=1360,
-                bottom=RADIO_PANEL_BOTTOM):
+def radio_panel(p, transport_top=None, band=False, add=False, pills=(), menu=(), menu_top=240, menu_x=1360):
     """The control panel: the transport buttons in a row at `transport_top` (none when None) with
     the fine-tuning steps below them, the add and band pills at the places `pills` lists
     ((x, y, width) in that order), the menu pills from (`menu_x`, `menu_top`)."""
     tops = [menu_top] + [y for _, y, _ in pills] + ([transport_top] if transport_top is not None else [])
     top = min(tops)
-    panel = p.list(RADIO_PANEL, (120, top, 1680, bottom - top))
+    panel = p.list(RADIO_PANEL, (120, top, 1680, RADIO_PANEL_BOTTOM - top))
     if transport_top is not None:
         for i, (action, icon) in enumerate((("Radio Record", "record"), ("Radio Stop", "stop"),
                                             ("Radio BackScan", "previous"), ("Radio ForwardScan", "next"),
@@ -1018,27 +1017,28 @@ for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded ra
             y += 96
 
 def radio_schedule_rows(p, titles):
-    area = radio_area(p, rows=5, w=1680, h=96, pitch=110)
+    """Five schedule rows, low enough to leave two rows of pills above the playback bar."""
+    area = radio_area(p, rows=5, w=1680, h=80, pitch=88)
     if titles:
         for i in range(5):
-            area.text("Radio ScheduleTitle%d Text" % (i + 1), (1360, 240 + i * 110 + 24, 420, 48), align="RIGHT",
+            area.text("Radio ScheduleTitle%d Text" % (i + 1), (1360, 240 + i * 88 + 16, 420, 48), align="RIGHT",
                       colours=ACCENT)
     return area
 
 p = radio_page("Radio\\SchedulePage", "scheduled radio recordings", "RADIO_SCHEDULES")
 radio_schedule_rows(p, True)
-panel = radio_panel(p, bottom=1070)
+panel = radio_panel(p)
 for i, (action, key) in enumerate((("Radio SortBy Frequency", "RADIO_SORTFREQUENCY"),
                                    ("Radio SortBy Date", "RADIO_SORTDATE"),
                                    ("Radio SortBy Category", "RADIO_SORTCATEGORY"),
                                    ("Radio SortBy Status", "RADIO_SORTSTATUS"))):
-    pill(panel, action, key, (120 + i * 316, 820, 300, 84), "menu")
-    pill(panel, action + " Pressed", key, (120 + i * 316, 820, 300, 84), "menu")
+    pill(panel, action, key, (120 + i * 316, 688, 300, 84), "menu")
+    pill(panel, action + " Pressed", key, (120 + i * 316, 688, 300, 84), "menu")
 for i, (action, key, icon) in enumerate((("Radio SetSchedule Page", "NEWSCHEDULE", "settings"),
                                          ("Radio SchedulePriority Page", "RADIO_PRIORITY", "menu"),
                                          ("Radio ScheduleHistory Page", "RADIO_HISTORY", "menu"),
                                          ("Radio Back", "RETURN", "back"))):
-    pill(panel, action, key, (120 + i * 316, 940, 300, 84), icon)
+    pill(panel, action, key, (120 + i * 316, 784, 300, 84), icon)
 
 p = radio_page("Radio\\SchedulePriorityPage", "the order of conflicting recordings", "RADIO_PRIORITY")
 radio_area(p, rows=0)
@@ -1062,13 +1062,14 @@ for r, (label, prefix) in enumerate((("RADIO_STARTTIME", "Radio Sch StartTime"),
         area.action("%s %s Left" % (prefix, part), "Common/arrow_left.bmp", (x, y - 10, 64, 64))
         area.action(right, "Common/arrow_right.bmp", (x + 240, y - 10, 64, 64))
         area.text("%s %s Text" % (prefix, part), (x + 68, y, 168, 44), align="CENTER", colours=PLAIN)
-p.button("Radio CurrentSettingSchedule", "Radio/schedule_button.bmp", (120, 800, 1680, 60))
-p.text("Radio ConfirmSchedule Status Text", (120, 870, 1680, 48), align="LEFT", colours=ACCENT)
-panel = radio_panel(p, bottom=1070)
+p.button("Radio CurrentSettingSchedule", "Radio/schedule_button.bmp", (120, 760, 1680, 60))
+p.text("Radio ConfirmSchedule Status Text", (120, 828, 1680, 48), align="LEFT", colours=ACCENT)
+# The pills to the right of the first value rows, above the playback bar.
+panel = radio_panel(p)
 for i, (action, key, icon) in enumerate((("Radio ConfirmSchedule", "OK", "play"),
                                          ("Radio CancelSchedule", "CANCEL", "stop"),
                                          ("Radio Back", "RETURN", "back"))):
-    pill(panel, action, key, (120 + i * 316, 940, 300, 84), icon)
+    pill(panel, action, key, (1500, 240 + i * 96, 300, 84), icon)
 
 p = radio_page("Radio\\ScheduleHistoryPage", "radio recordings made", "RADIO_HISTORY")
 radio_schedule_rows(p, True)

@@ -431,7 +431,7 @@ Canvas BurnCheckBox(bool checked) {
 // pills and the signal bar (five rising bars, drawn only up to the level).
 void DrawRadioImages(Writer& out) {
   out.Save("Radio/radio_bg.bmp", PageBackground(1920, 1080, {206, 920}));
-  for (const auto& [w, h] : {std::pair{760, 56}, std::pair{1120, 56}, std::pair{1680, 96}}) {
+  for (const auto& [w, h] : {std::pair{760, 56}, std::pair{1120, 56}, std::pair{1680, 80}}) {
     out.Save("Radio/row_" + std::to_string(w) + "_" + std::to_string(h) + ".bmp", Strip(w, h, kPage, 14, nullptr));
   }
   out.Save("Radio/row_up.bmp", RoundButton("channel_up", 56, kPage, 0.5));
