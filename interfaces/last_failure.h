@@ -40,6 +40,35 @@ inline plat::HRESULT CopyLastFailure(std::string_view cause, char* text, std::in
   return cause.empty() ? plat::S_FALSE : plat::S_OK;
 }
 
+// ILastFailure as a part of an object that keeps a single IUnknown base:
+// its IUnknown is the owner's, its cause what `cause` returns. The owner
+// hands it out from its FallbackQueryInterface with AnswerLastFailure.
+template <class Owner>
+class LastFailurePart final : public ILastFailure {
+ public:
+  using CauseFn = std::string (Owner::*)() const;
+  LastFailurePart(Owner& owner, CauseFn cause) : owner_(owner), cause_(cause) {}
+  plat::HRESULT QueryInterface(plat::REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
+  plat::ULONG AddRef() override { return owner_.AddRef(); }
+  plat::ULONG Release() override { return owner_.Release(); }
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override {
+    return CopyLastFailure((owner_.*cause_)(), text, size);
+  }
+  // The part when `iid` asks for it (one reference added), else E_NOINTERFACE.
+  plat::HRESULT Answer(plat::REFIID iid, void** out) {
+    if (!out) return plat::E_POINTER;
+    *out = nullptr;
+    if (iid != IID_ILastFailure) return plat::E_NOINTERFACE;
+    *out = static_cast<ILastFailure*>(this);
+    AddRef();
+    return plat::S_OK;
+  }
+
+ private:
+  Owner& owner_;
+  CauseFn cause_;
+};
+
 // The caller's side: the cause of the object's last failed write, empty when
 // it has none or does not tell.
 template <class Interface>
