@@ -310,21 +310,6 @@ HRESULT CRadioCore::SetComponentOption14(double* presets) {
   return m_pComponent->StorePresets(presets);
 }
 
-HRESULT CRadioCore::FallbackQueryInterface(const plat::IID& iid, void** out) {
-  if (iid != IID_ILastFailure) return E_NOINTERFACE;
-  *out = static_cast<ILastFailure*>(&m_lastFailure);
-  AddRef();
-  return S_OK;
-}
-
-HRESULT CRadioCore::GetLastFailure(char* text, std::int32_t size) {
-  if (m_pComponent) {
-    if (const plat::ComPtr<ILastFailure> component = m_pComponent.As<ILastFailure>())
-      return component->GetLastFailure(text, size);
-  }
-  return CopyLastFailure({}, text, size);
-}
-
 // --- Recording and stop --------------------------------------------------------------
 
 HRESULT CRadioCore::StartRecord(const char* file, int format, IRadioEventSink* sink) {

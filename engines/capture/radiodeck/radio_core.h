@@ -75,10 +75,10 @@ class CRadioCore : public IRadioCore {
   plat::HRESULT ReleaseTunerCard() override;
   plat::HRESULT SetComponentOption15(double* presets) override;
   plat::HRESULT SetComponentOption14(double* presets) override;
-  // ILastFailure, answered by a part of the object (the class keeps one
-  // IUnknown base): the outside component's, for its presets file.
-  plat::HRESULT FallbackQueryInterface(const plat::IID& iid, void** out);
-  plat::HRESULT GetLastFailure(char* text, std::int32_t size);
+  // ILastFailure, answered by a part of the object: the outside
+  // component's, for its presets file.
+  plat::HRESULT FallbackQueryInterface(const plat::IID& iid, void** out) { return m_failurePart.Answer(iid, out); }
+  std::string PresetFailure() const { return m_pComponent ? LastFailureOf(m_pComponent) : std::string(); }
 
   // What tests look at.
   plat::HWND window() const { return m_hWnd; }
@@ -113,19 +113,7 @@ class CRadioCore : public IRadioCore {
   std::shared_ptr<plat::radio::IRadioTuner> m_tuner;
   std::unique_ptr<radiodeck::RadioPipeline> m_pipeline;
   plat::ComPtr<IRadioTunerComponent> m_pComponent;
-  // ILastFailure of this object; its IUnknown is the object's.
-  class LastFailurePart final : public ILastFailure {
-   public:
-    explicit LastFailurePart(CRadioCore& owner) : owner_(owner) {}
-    plat::HRESULT QueryInterface(const plat::IID& iid, void** out) override { return owner_.QueryInterface(iid, out); }
-    plat::ULONG AddRef() override { return owner_.AddRef(); }
-    plat::ULONG Release() override { return owner_.Release(); }
-    plat::HRESULT GetLastFailure(char* text, std::int32_t size) override { return owner_.GetLastFailure(text, size); }
-
-   private:
-    CRadioCore& owner_;
-  };
-  LastFailurePart m_lastFailure{*this};
+  LastFailurePart<CRadioCore> m_failurePart{*this, &CRadioCore::PresetFailure};
 
   // Search.
   std::thread m_scanThread;
