@@ -1,4 +1,6 @@
-#include "engines/playback/wmhost/library/tag_reader.h"
+// The TagLib side of the tag reader, in a library of its own that the tag
+// reader loads with the first file (tag_reader.cpp).
+#include "engines/playback/wmhost/library/tag_reader_module.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -7,10 +9,10 @@
 namespace wmhost {
 
 namespace {
-std::string Utf8(const TagLib::String& text) { return text.to8Bit(true); }
-}  // namespace
 
-std::optional<AudioTags> ReadAudioTags(const std::string& path) {
+std::string Utf8(const TagLib::String& text) { return text.to8Bit(true); }
+
+std::optional<AudioTags> ReadWithTagLib(const std::string& path) {
   TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Accurate);
   if (file.isNull()) return std::nullopt;
   AudioTags tags;
@@ -33,4 +35,13 @@ std::optional<AudioTags> ReadAudioTags(const std::string& path) {
   return tags;
 }
 
+}  // namespace
+
 }  // namespace wmhost
+
+extern "C" MARIVEL_TAGS_EXPORT bool MarivelReadAudioTags(const std::string& path, wmhost::AudioTags* out) {
+  std::optional<wmhost::AudioTags> tags = wmhost::ReadWithTagLib(path);
+  if (!tags) return false;
+  *out = std::move(*tags);
+  return true;
+}
