@@ -397,7 +397,7 @@ int CImageEngine::Sharpen(int value) {
 
 int CImageEngine::RotateJpegFile(const std::string& path, int angle) {
   std::string why;
-  if (!RotateJpegLosslessly(path, angle, writer_, &why)) return Fail(why);
+  if (!RotateJpegLosslessly(path, angle, custom_writer_ ? writer_ : FileWriter{}, &why)) return Fail(why);
   return 1;
 }
 

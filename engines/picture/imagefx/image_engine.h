@@ -106,7 +106,12 @@ class CImageEngine {
   const std::string& LastError() const { return error_; }
   const picture::PictureInfo& Info() const { return info_; }
   const plat::Surface* Pixels() const { return pixels_.get(); }
-  void SetFileWriter(FileWriter writer) { writer_ = std::move(writer); }
+  // Replaces the atomic writer for every save (lossless turns included,
+  // which then go through memory instead of straight to the disk).
+  void SetFileWriter(FileWriter writer) {
+    writer_ = std::move(writer);
+    custom_writer_ = true;
+  }
 
  private:
   int Fail(std::string reason);
@@ -126,6 +131,7 @@ class CImageEngine {
   bool reduced_ = false;  // decoded below the file's size: never written back
   std::string error_;
   FileWriter writer_;
+  bool custom_writer_ = false;
 };
 
 }  // namespace imagefx
