@@ -336,8 +336,11 @@ int CSkinPage::Redraw(int paintNow) {
   }
   if (paintNow) {
     plat::HDC dc = plat::GetDC(m_owner);
-    PaintAll(dc);
+    const int painted = PaintAll(dc);
     plat::ReleaseDC(m_owner, dc);
+    // All of it is on the screen now: a paint still pending from an earlier
+    // change (a scrolled list asks for one) would only draw it all again.
+    if (painted) plat::ValidateRect(m_owner, &m_backBufferRect);
   } else {
     plat::InvalidateRect(m_owner, nullptr, 1);
   }

@@ -406,10 +406,16 @@ bool CImageEngine::WriteFile(const std::string& path, std::string_view content, 
 
 int CImageEngine::RotateJpegFile(const std::string& path, int angle) {
   std::string why;
-  const FileWriter write = [this](const std::string& to, std::string_view content, std::string* error) {
-    return WriteFile(to, content, error);
-  };
-  if (!RotateJpegLosslessly(path, angle, write, &why)) return Fail(why);
+  if (custom_writer_) {
+    const FileWriter write = [this](const std::string& to, std::string_view content, std::string* error) {
+      return WriteFile(to, content, error);
+    };
+    if (!RotateJpegLosslessly(path, angle, write, &why)) return Fail(why);
+    return 1;
+  }
+  // The result streams into the file; a failed write leaves its cause.
+  writeFailure_.clear();
+  if (!RotateJpegLosslessly(path, angle, FileWriter{}, &why, &writeFailure_)) return Fail(why);
   return 1;
 }
 

@@ -110,7 +110,12 @@ class CImageEngine {
   const std::string& LastWriteFailure() const { return writeFailure_; }
   const picture::PictureInfo& Info() const { return info_; }
   const plat::Surface* Pixels() const { return pixels_.get(); }
-  void SetFileWriter(FileWriter writer) { writer_ = std::move(writer); }
+  // Replaces the atomic writer for every save (lossless turns included,
+  // which then go through memory instead of straight to the disk).
+  void SetFileWriter(FileWriter writer) {
+    writer_ = std::move(writer);
+    custom_writer_ = true;
+  }
 
  private:
   int Fail(std::string reason);
@@ -133,6 +138,7 @@ class CImageEngine {
   std::string error_;
   std::string writeFailure_;
   FileWriter writer_;
+  bool custom_writer_ = false;
 };
 
 }  // namespace imagefx
