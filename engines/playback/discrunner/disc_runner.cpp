@@ -50,7 +50,6 @@ constexpr KindRule kKindRules[] = {
 
 CDiscRunner::CDiscRunner() {
   g_current.store(this);
-  bindResult_ = BindLibrary();
 }
 
 CDiscRunner::~CDiscRunner() {
@@ -58,7 +57,7 @@ CDiscRunner::~CDiscRunner() {
   // The library made the kept picture: its release runs the library's code,
   // which is gone once the library is unloaded below.
   shownFrame_.reset();
-  if (api()) {
+  if (binding_.api()) {
     if (auto* v = video()) {
       v->SetFrameSink(nullptr);
       v->SetMessageDrain(nullptr);
@@ -74,17 +73,30 @@ CDiscRunner::~CDiscRunner() {
 
 CDiscRunner* CDiscRunner::Current() { return g_current.load(); }
 
-tovelax::IMMSource* CDiscRunner::source() const { return api() ? api()->Source() : nullptr; }
-tovelax::IMMTransport* CDiscRunner::transport() const { return api() ? api()->Transport() : nullptr; }
-tovelax::IMMInfo* CDiscRunner::info() const { return api() ? api()->Info() : nullptr; }
-tovelax::IMMNavControl* CDiscRunner::nav() const { return api() ? api()->NavControl() : nullptr; }
-tovelax::IMMVideoWindow* CDiscRunner::video() const { return api() ? api()->VideoWindow() : nullptr; }
-tovelax::IMMDecoder* CDiscRunner::decoder() const { return api() ? api()->Decoder() : nullptr; }
-tovelax::IMMEventQueue* CDiscRunner::events() const { return api() ? api()->Events() : nullptr; }
+HRESULT CDiscRunner::EnsureLibrary() {
+  if (!bindTried_) {
+    bindTried_ = true;
+    bindResult_ = BindLibrary();
+  }
+  return binding_.api() ? S_OK : E_FAIL;
+}
+
+tovelax::IMMAPI* CDiscRunner::api() {
+  EnsureLibrary();
+  return binding_.api();
+}
+
+tovelax::IMMSource* CDiscRunner::source() { return api() ? api()->Source() : nullptr; }
+tovelax::IMMTransport* CDiscRunner::transport() { return api() ? api()->Transport() : nullptr; }
+tovelax::IMMInfo* CDiscRunner::info() { return api() ? api()->Info() : nullptr; }
+tovelax::IMMNavControl* CDiscRunner::nav() { return api() ? api()->NavControl() : nullptr; }
+tovelax::IMMVideoWindow* CDiscRunner::video() { return api() ? api()->VideoWindow() : nullptr; }
+tovelax::IMMDecoder* CDiscRunner::decoder() { return api() ? api()->Decoder() : nullptr; }
+tovelax::IMMEventQueue* CDiscRunner::events() { return api() ? api()->Events() : nullptr; }
 
 HRESULT CDiscRunner::BindLibrary() {
   if (FAILED(binding_.Bind(discrunner::LibraryFolder()))) return E_FAIL;
-  api()->SetNotifyPoster(this);
+  binding_.api()->SetNotifyPoster(this);
   if (auto* v = video()) v->SetFrameSink(this);
 
   std::error_code ec;
@@ -95,6 +107,7 @@ HRESULT CDiscRunner::BindLibrary() {
     s->SetProperty(tovelax::kPropBookmarkFile, bookmarkPath_.c_str(),
                    static_cast<std::uint32_t>(bookmarkPath_.size() + 1));
     s->SetRegistryPath(kRegistryPath);
+    if (keepDisplayAwake_) s->SetKeepDisplayAwake(1);
   }
   playState_ = kDiscClosed;
   return S_OK;
@@ -151,7 +164,10 @@ HRESULT CDiscRunner::Open(const char* path) {
   HRESULT hr = E_FAIL;
   resumePending_ = false;
   resumeApplied_ = false;
-  if (playState_ != kDiscUnbound || SUCCEEDED(BindLibrary())) {
+  // The first binding stands in for the construction-time one; a failed
+  // binding is tried again by each Open.
+  const bool retry = bindTried_;
+  if (SUCCEEDED(EnsureLibrary()) || (retry && SUCCEEDED(BindLibrary()))) {
     CreateWindows();
     const std::string source = SourcePath(path);
     ClassifyOpen(path, source);

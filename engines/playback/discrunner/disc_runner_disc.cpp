@@ -123,7 +123,15 @@ HRESULT CDiscRunner::GetMediaKind(const char* path, std::uint32_t* bits) {
   return s->GetMediaKind(source.c_str(), bits);
 }
 
+// Asked at the program's start: remembered for the binding when the library
+// is not bound yet, so that the start does not load it. The answer without
+// the library is what the binding would give: not implemented when there is
+// no library to load.
 HRESULT CDiscRunner::DvdOp102() {
+  if (!binding_.api() && !bindTried_) {
+    keepDisplayAwake_ = true;
+    return discrunner::LibraryPresent() ? S_OK : E_NOTIMPL;
+  }
   auto* s = source();
   return s ? s->SetKeepDisplayAwake(1) : E_NOTIMPL;
 }

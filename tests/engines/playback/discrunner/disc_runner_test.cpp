@@ -84,6 +84,7 @@ class DiscRunnerTest : public ::testing::Test {
   CDiscRunner& Make() {
     engine = MakeComObject<CDiscRunner>();
     EXPECT_TRUE(engine);
+    EXPECT_EQ(engine->EnsureLibrary(), S_OK);
     void* module = dlopen((MovieDir("ok") + "/libtovelax.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (module) {
       script = reinterpret_cast<faketov::ScriptFn>(dlsym(module, faketov::kScriptEntry))();
@@ -132,8 +133,9 @@ TEST_F(DiscRunnerTest, BindingFailuresLeaveTheEngineUnbound) {
     discrunner::SetLibraryFolder(c.folder);
     auto r = MakeComObject<CDiscRunner>();
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->bind_result(), E_FAIL);
+    EXPECT_TRUE(messages.empty());  // nothing is loaded before it is needed
     EXPECT_EQ(r->Open("/media/disc"), E_FAIL);
+    EXPECT_EQ(r->bind_result(), E_FAIL);
     int state = -1;
     EXPECT_EQ(r->GetPlayState(&state), S_OK);
     EXPECT_EQ(state, 0);
@@ -145,13 +147,40 @@ TEST_F(DiscRunnerTest, BindingFailuresLeaveTheEngineUnbound) {
     EXPECT_EQ(r->DvdOp93(1), E_NOTIMPL);
     EXPECT_EQ(r->DvdOp102(), E_NOTIMPL);
     EXPECT_EQ(r->NotImplemented16(0), E_NOTIMPL);
+    EXPECT_EQ(r->Open("/media/disc"), E_FAIL);
     if (c.versionMessage) {
-      ASSERT_EQ(messages.size(), 2u);  // construction and Open each try once
+      ASSERT_EQ(messages.size(), 2u);  // each Open tries once
       EXPECT_EQ(messages[0], "GetMMAPIVersion() = 0x05061100, but it should be 0x05061201 !!!");
     } else {
       EXPECT_TRUE(messages.empty());
     }
   }
+}
+
+// The program makes the engine and asks slot 102 at its start: the library
+// (and the media stack behind it) stays unloaded until an operation needs it,
+// and then gets the keep-awake setting first thing.
+TEST_F(DiscRunnerTest, TheLibraryIsLoadedByTheFirstOperationThatNeedsIt) {
+  const std::string library = MovieDir("ok") + "/libtovelax.so";
+  auto r = MakeComObject<CDiscRunner>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->DvdOp102(), S_OK);
+  int state = -1;
+  EXPECT_EQ(r->GetPlayState(&state), S_OK);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(r->bind_result(), E_FAIL);
+
+  std::uint32_t caps = 0;
+  EXPECT_EQ(r->GetAudioOutputCaps(&caps), S_OK);
+  EXPECT_EQ(r->bind_result(), S_OK);
+  void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto* loaded = reinterpret_cast<faketov::ScriptFn>(dlsym(module, faketov::kScriptEntry))();
+  dlclose(module);
+  EXPECT_TRUE(loaded->Called("SetKeepDisplayAwake(1)"));
+  EXPECT_EQ(r->GetPlayState(&state), S_OK);
+  EXPECT_EQ(state, 1);
 }
 
 TEST_F(DiscRunnerTest, BindingHandsTheBookmarkFileAndRegistryPathOver) {
