@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "engines/picture/picture_core/exif_block.h"
-#include "engines/picture/picture_core/picture_info.h"
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/exif_block.h"
+#include "platform/picture/picture_info.h"
+#include "platform/picture/pixel_ops.h"
 
 namespace imagefx {
 

@@ -20,7 +20,7 @@
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "engines/picture/imagefx/image_fx.h"
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "engines/picture/slidedraw/slide_draw.h"
 #include "engines/playback/wmhost/engine/wm_player.h"
 #include "interfaces/slidedraw.h"

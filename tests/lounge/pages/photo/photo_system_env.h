@@ -14,7 +14,7 @@
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "engines/picture/imagefx/image_fx.h"
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "interfaces/core_object.h"
 #include "lounge/pages/photo/photo_page.h"
 #include "lounge/skin/skin_paths.h"
