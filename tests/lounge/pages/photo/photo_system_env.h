@@ -23,6 +23,7 @@
 #include "platform/display/display.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/corebridge/photo/picture_only_core.h"
 #include "tests/lounge/pages/photo/photo_page_screen.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/support/page_screen.h"
@@ -32,23 +33,6 @@ namespace photo_page_env {
 namespace fs = std::filesystem;
 
 inline void Pump() { test_support::PageScreen::PumpMessages(100000, true); }
-
-// Only the picture component is served, ready as the module's start leaves it.
-class PictureCore : public ICoreObject {
- public:
-  using Interfaces = plat::InterfaceList<ICoreObject>;
-  plat::HRESULT FallbackQueryInterface(const plat::IID& iid, void** out) {
-    if (iid != IID_IImageFx && iid != IID_IImageFxProps) return plat::E_NOINTERFACE;
-    if (!pictures) {
-      pictures = plat::MakeComObject<CImageFx>();
-      plat::ComPtr<IImageFx> fx;
-      pictures->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx));
-      fx->Initialize();
-    }
-    return pictures->QueryInterface(iid, out);
-  }
-  plat::ComPtr<plat::ComObject<CImageFx>> pictures;
-};
 
 // The frame: actions go to the system core.
 class SystemFrame : public pages::FakeShellFrame {
@@ -83,7 +67,7 @@ class Env {
     ::setenv("MARIVEL_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
     CUISystemServices services;
     services.createCoreObject = [](plat::IUnknown** out) {
-      auto core = plat::MakeComObject<PictureCore>();
+      auto core = plat::MakeComObject<photo_test::PictureOnlyCore>();
       *out = core->NonDelegatingUnknown();
       (*out)->AddRef();
       return plat::S_OK;
