@@ -116,22 +116,7 @@ class PhotoVisitTest : public app_test::LoungeProgramTest {
     fs::create_directories(dir() + "/config");
     std::ofstream(dir() + "/config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
     // Two-second slides with a fade and no music.
-    std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
-    std::stringstream text;
-    text << defaults.rdbuf();
-    std::string config = text.str();
-    auto set = [&](const std::string& key, const std::string& value) {
-      const std::string from = "<" + key + " value=\"";
-      const auto at = config.find(from);
-      ASSERT_NE(at, std::string::npos) << key;
-      const auto end = config.find('"', at + from.size());
-      config.replace(at + from.size(), end - at - from.size(), value);
-    };
-    set("PHOTO_DURATION", "2");
-    set("PHOTO_TRANSITION", "3");
-    set("PHOTO_ISPLAYBGMUSIC", "0");
-    fs::create_directories(dir() + "/data/Marivel");
-    std::ofstream(ConfigFile()) << config;
+    ASSERT_TRUE(WriteVisitConfig(*this, {{"PHOTO_DURATION", "2"}, {"PHOTO_TRANSITION", "3"}, {"PHOTO_ISPLAYBGMUSIC", "0"}}));
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets

@@ -181,16 +181,7 @@ class RadioVisitTest : public LoungeProgramTest {
     fs::create_directories(documents_);
     std::ofstream(dir_ + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
     // Recordings in MP3.
-    std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
-    std::stringstream text;
-    text << defaults.rdbuf();
-    std::string config = text.str();
-    const std::string from = "<RADIO_RECORDFORMAT value=\"";
-    const auto at = config.find(from);
-    ASSERT_NE(at, std::string::npos);
-    config.replace(at + from.size(), 1, "1");
-    fs::create_directories(dir_ + "/data/Marivel");
-    std::ofstream(ConfigFile()) << config;
+    ASSERT_TRUE(WriteVisitConfig(*this, {{"RADIO_RECORDFORMAT", "1"}}));
 
     // The text checks draw with the skin's FONT1.
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/lounge/app/lounge_sandbox.h"
@@ -95,6 +97,27 @@ inline int RunVisitScript(const LoungeSandbox& sandbox, const VisitScript& scrip
 inline int RunVisitSteps(const LoungeSandbox& sandbox, const std::string& steps, const std::string& tag,
                          std::map<std::string, plat::Surface>& shots, const VisitRun& run = {}) {
   return RunVisitScript(sandbox, MakeVisitScript(steps, sandbox.dir(), tag), shots, run);
+}
+
+// Writes the program's Config.xml in `sandbox`: the defaults, with each of
+// `values` (a key and its value, in order) in place of the default's value.
+// False when the defaults hold no such key.
+inline bool WriteVisitConfig(const LoungeSandbox& sandbox,
+                             const std::vector<std::pair<std::string, std::string>>& values) {
+  std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
+  std::stringstream text;
+  text << defaults.rdbuf();
+  std::string config = text.str();
+  for (const auto& [key, value] : values) {
+    const std::string from = "<" + key + " value=\"";
+    const auto at = config.find(from);
+    if (at == std::string::npos) return false;
+    const auto end = config.find('"', at + from.size());
+    config.replace(at + from.size(), end - at - from.size(), value);
+  }
+  std::filesystem::create_directories(sandbox.dir() + "/data/Marivel");
+  std::ofstream(sandbox.ConfigFile()) << config;
+  return true;
 }
 
 }  // namespace app_test
