@@ -4,6 +4,7 @@
 #include "corebridge/core/hidden_window.h"
 #include "platform/win/message.h"
 #include "corebridge/modules/video_capture_internal.h"
+#include "interfaces/last_failure.h"
 #include "corebridge/modules/video_controller_internal.h"
 
 namespace video_capture {
@@ -116,11 +117,16 @@ void CUISystem::VideoCaptureOnDvEvent(int slot) {
       video->m_bNotAvi = 1;
       Redraw(*this, 1);
       return;
-    case 10:
+    case 10: {
       video->m_bNotAvi = 0;
       KillTimer(*this, video->m_nHDCaptureTimer);
       TransportEvent(*this, *video, 2);
+      // A capture that ended because its file could not be written says why
+      // ("Capture failed: no space left on the disk"); a stop says nothing more.
+      const std::string cause = LastFailureOf(DvEngine(*this));
+      if (!cause.empty() && m_pUICallback) m_pUICallback->ShowOsdText(WithFailureCause("Capture failed", cause));
       return;
+    }
     case 11: StartTimer(*this, video->m_nDiscCaptureTimer, kCaptureDiscTimer); return;
     default: return;  // 7 (every second) and 12 (disc capture finished)
   }

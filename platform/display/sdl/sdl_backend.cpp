@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_module.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -397,3 +398,13 @@ void SdlBackend::handle(const SDL_Event& e) {
 }
 
 }  // namespace plat::display
+
+// The entries the program's loader looks up (sdl_module.h).
+extern "C" __attribute__((visibility("default"))) void MarivelCreateSdlBackend(
+    const plat::display::DisplayOptions& options, std::string* error, std::unique_ptr<plat::display::Backend>* out) {
+  *out = plat::display::SdlBackend::Create(options, error);
+}
+
+extern "C" __attribute__((visibility("default"))) const char* MarivelSdlVideoDriver() {
+  return SDL_GetCurrentVideoDriver();
+}
