@@ -13,7 +13,7 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/video_config.h"
 #include "corebridge/modules/tv_controller_internal.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 
 namespace tv_controller {
 

@@ -16,7 +16,7 @@
 #include "corebridge/modules/video_controller_internal.h"
 #include "interfaces/discrunner.h"
 #include "interfaces/imagefx.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 #include "outside/tovelax/tovelax_api.h"
 #include "platform/audio/sound/sound.h"
 #include "platform/sys/debug_output.h"

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "corebridge/core/registry_key.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 #include "platform/net/http_client.h"
 #include "platform/registry/registry.h"
 

@@ -1,7 +1,7 @@
 #include "outside/authoring/preview_window.h"
 
-#include "engines/picture/picture_core/picture_file.h"
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/pixel_ops.h"
 #include "outside/authoring/transcode.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"

@@ -15,7 +15,7 @@ extern "C" {
 #include <iterator>
 #include <vector>
 
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 
 namespace authoring {
 namespace {

@@ -9,27 +9,11 @@
 #include <set>
 
 #include "outside/dvdevice/tape.h"
-#include "platform/registry/registry.h"
+#include "platform/registry/declared_devices.h"
 
 namespace dvdev {
 
-namespace {
-
 using namespace plat;
-
-std::string ReadText(HKEY key, const char* name) {
-  char text[1024] = {};
-  DWORD size = sizeof text;
-  DWORD type = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return {};
-  }
-  text[sizeof text - 1] = '\0';
-  return text;
-}
-
-}  // namespace
 
 int TapeKind(const std::string& path) {
   const int fd = OpenTapeFile(path);
@@ -42,27 +26,18 @@ int TapeKind(const std::string& path) {
 
 std::vector<VirtualCamcorder> ReadVirtualCamcorders(bool presentOnly) {
   std::vector<VirtualCamcorder> out;
-  HKEY root = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVirtualCamcordersKey, 0, KEY_READ, &root) != ERROR_SUCCESS) return out;
-  for (DWORD i = 0;; ++i) {
-    char sub[256] = {};
-    DWORD size = sizeof sub;
-    if (RegEnumKeyExA(root, i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, sub, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+  ForEachDeclaredDevice(kVirtualCamcordersKey, [&](const std::string&, const DeclarationKey& key) {
     VirtualCamcorder cam;
-    cam.tape = ReadText(key, "Tape");
-    cam.name = ReadText(key, "Name");
-    RegCloseKey(key);
-    if (cam.tape.empty()) continue;
+    cam.tape = key.Text("Tape").value_or("");
+    cam.name = key.Text("Name").value_or("");
+    if (cam.tape.empty()) return;
     std::error_code ec;
     const bool present = std::filesystem::is_regular_file(cam.tape, ec);
-    if (presentOnly && !present) continue;
+    if (presentOnly && !present) return;
     cam.kind = present ? TapeKind(cam.tape) : 1;
     if (cam.name.empty()) cam.name = cam.kind == 2 ? "Virtual MPEG2 (Marivel)" : "Virtual DV (Marivel)";
     out.push_back(std::move(cam));
-  }
-  RegCloseKey(root);
+  });
   return out;
 }
 

@@ -3,7 +3,7 @@
 #include "outside/imageacquire/resident_drivers.h"
 
 // The platform header goes first: the C libraries define TRUE and FALSE as macros.
-#include "platform/registry/registry.h"
+#include "platform/registry/declared_devices.h"
 
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-port-info-list.h>
@@ -16,53 +16,26 @@
 #include <mutex>
 
 namespace imageacquire {
-namespace {
-
-std::string QueryString(plat::HKEY key, const char* value) {
-  char buffer[1024] = {};
-  plat::DWORD size = sizeof(buffer);
-  plat::DWORD type = 0;
-  if (plat::RegQueryValueExA(key, value, nullptr, &type, reinterpret_cast<plat::BYTE*>(buffer), &size) !=
-          plat::ERROR_SUCCESS ||
-      type != plat::REG_SZ)
-    return {};
-  buffer[sizeof(buffer) - 1] = 0;
-  return buffer;
-}
-
-}  // namespace
 
 std::vector<ImageDevice> ReadVirtualImageDevices() {
   std::vector<ImageDevice> devices;
-  plat::HKEY key = nullptr;
-  if (plat::RegOpenKeyExA(plat::HKEY_LOCAL_MACHINE, kVirtualImageDevicesKey, 0, plat::KEY_READ, &key) !=
-      plat::ERROR_SUCCESS)
-    return devices;
-  for (plat::DWORD index = 0;; ++index) {
-    char name[256] = {};
-    plat::DWORD nameSize = sizeof(name);
-    if (plat::RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != plat::ERROR_SUCCESS)
-      break;
-    plat::HKEY sub = nullptr;
-    if (plat::RegOpenKeyExA(key, name, 0, plat::KEY_READ, &sub) != plat::ERROR_SUCCESS) continue;
-    const std::string kind = QueryString(sub, "Kind");
+  plat::ForEachDeclaredDevice(kVirtualImageDevicesKey, [&](const std::string& name, const plat::DeclarationKey& sub) {
+    const std::string kind = sub.Text("Kind").value_or("");
     ImageDevice device;
     device.name = name;
     if (kind == "camera") {
-      const std::string folder = QueryString(sub, "Path");
+      const std::string folder = sub.Text("Path").value_or("");
       if (!folder.empty()) {
         device.identifier = "disk:" + folder;
         device.model = kFolderCameraModel;
         device.type = 3;
       }
     } else if (kind == "scanner") {
-      device.identifier = QueryString(sub, "Device");
+      device.identifier = sub.Text("Device").value_or("");
       device.type = 1;
     }
-    plat::RegCloseKey(sub);
     if (device.type != 0 && !device.identifier.empty()) devices.push_back(std::move(device));
-  }
-  plat::RegCloseKey(key);
+  });
   return devices;
 }
 

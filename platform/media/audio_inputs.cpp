@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/media/radio/virtual_radio.h"
-#include "platform/registry/registry.h"
+#include "platform/registry/declared_devices.h"
 // GStreamer after the platform headers: GLib defines TRUE and FALSE.
 #include "platform/media/gstreamer.h"
 
@@ -141,39 +141,22 @@ std::vector<AudioInput> MonitoredDevices() {
 
 std::vector<AudioInput> ReadDeclaredInputs() {
   std::vector<AudioInput> inputs;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVirtualAudioInputsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return inputs;
-  for (DWORD index = 0;; ++index) {
-    char name[256] = {};
-    DWORD nameSize = sizeof(name);
-    if (RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    HKEY sub = nullptr;
-    if (RegOpenKeyExA(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
-    DWORD type = 0;
-    DWORD hertz = 0;
-    DWORD size = sizeof(hertz);
-    const bool tone = RegQueryValueExA(sub, "Tone", nullptr, &type, reinterpret_cast<BYTE*>(&hertz), &size) ==
-                          ERROR_SUCCESS &&
-                      type == REG_DWORD && hertz > 0;
-    char file[4096] = {};
-    DWORD fileSize = sizeof(file) - 1;
-    const bool looped = !tone &&
-                        RegQueryValueExA(sub, "File", nullptr, &type, reinterpret_cast<BYTE*>(file), &fileSize) ==
-                            ERROR_SUCCESS &&
-                        type == REG_SZ && file[0] != 0;
-    RegCloseKey(sub);
-    if (!tone && !looped) continue;
+  ForEachDeclaredDevice(kVirtualAudioInputsKey, [&](const std::string& name, const DeclarationKey& sub) {
+    const DWORD hertz = sub.Dword("Tone").value_or(0);
+    const bool tone = hertz > 0;
+    const std::string file = tone ? "" : sub.Text("File", 4095).value_or("");
+    const bool looped = !tone && !file.empty();
+    if (!tone && !looped) return;
     AudioInput input;
     input.description = name;
     input.friendlyName = name;
     if (tone) {
       input.makeElement = [hertz] { return MakeTone(hertz); };
     } else {
-      input.makeElement = [path = std::string(file)] { return MakeFileLoop(path); };
+      input.makeElement = [path = file] { return MakeFileLoop(path); };
     }
     inputs.push_back(std::move(input));
-  }
-  RegCloseKey(key);
+  });
   return inputs;
 }
 

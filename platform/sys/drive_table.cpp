@@ -7,10 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 
-#include "platform/registry/registry.h"
+#include "platform/registry/declared_devices.h"
 
 namespace plat {
 namespace {
@@ -39,27 +40,14 @@ std::string ReadFirstLine(const std::filesystem::path& path) {
   return line;
 }
 
-std::string QueryString(HKEY key, const char* name) {
-  char buffer[1024] = {};
-  DWORD size = sizeof(buffer);
-  DWORD type = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return {};
-  }
-  buffer[sizeof(buffer) - 1] = 0;
-  return buffer;
-}
-
-DWORD QueryDword(HKEY key, const char* name) {
-  DWORD value = 0;
-  DWORD size = sizeof(value);
-  DWORD type = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
-      type != REG_DWORD) {
-    return 0;
-  }
-  return value;
+// Calls `each` with the letter and key of every virtual drive whose
+// declaration is named by one letter.
+void ForEachVirtualDrive(const std::function<void(char, const DeclarationKey&)>& each) {
+  ForEachDeclaredDevice(kVirtualDrivesKey, [&](const std::string& name, const DeclarationKey& key) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (letter < 'A' || letter > 'Z' || name.size() != 1) return;
+    each(letter, key);
+  });
 }
 
 bool IsOpticalDevice(const std::string& device) { return device.rfind("/dev/sr", 0) == 0; }
@@ -119,24 +107,14 @@ std::vector<MountEntry> ParseMounts(const std::string& text) {
 
 std::vector<VolumeInfo> ReadVirtualDrives() {
   std::vector<VolumeInfo> drives;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVirtualDrivesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return drives;
-  for (DWORD index = 0;; ++index) {
-    char name[64] = {};
-    DWORD nameSize = sizeof(name);
-    if (RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (letter < 'A' || letter > 'Z' || name[1] != 0) continue;
-    HKEY sub = nullptr;
-    if (RegOpenKeyExA(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
+  ForEachVirtualDrive([&](char letter, const DeclarationKey& sub) {
     VolumeInfo v;
     v.letter = letter;
     v.isVirtual = true;
-    const std::string path = QueryString(sub, "Path");
-    const std::string type = QueryString(sub, "Type");
-    v.label = QueryString(sub, "Label");
-    const bool writer = QueryDword(sub, "Writer") != 0;
-    RegCloseKey(sub);
+    const std::string path = sub.Text("Path").value_or("");
+    const std::string type = sub.Text("Type").value_or("");
+    v.label = sub.Text("Label").value_or("");
+    const bool writer = sub.Dword("Writer").value_or(0) != 0;
     v.type = type == "cdrom" ? DRIVE_CDROM : type == "removable" ? DRIVE_REMOVABLE : DRIVE_FIXED;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
@@ -149,33 +127,21 @@ std::vector<VolumeInfo> ReadVirtualDrives() {
     // A folder that is not there (yet) is a drive without a medium, as an
     // empty card slot: it arrives when the folder appears.
     drives.push_back(std::move(v));
-  }
-  RegCloseKey(key);
+  });
   return drives;
 }
 
 std::vector<VirtualWriter> ReadVirtualWriters() {
   std::vector<VirtualWriter> writers;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVirtualDrivesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return writers;
-  for (DWORD index = 0;; ++index) {
-    char name[64] = {};
-    DWORD nameSize = sizeof(name);
-    if (RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (letter < 'A' || letter > 'Z' || name[1] != 0) continue;
-    HKEY sub = nullptr;
-    if (RegOpenKeyExA(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
+  ForEachVirtualDrive([&](char letter, const DeclarationKey& sub) {
     VirtualWriter w;
     w.letter = letter;
-    w.path = QueryString(sub, "Path");
-    w.label = QueryString(sub, "Label");
-    w.capacityMB = QueryDword(sub, "Capacity");
-    const bool writer = QueryDword(sub, "Writer") != 0 && QueryString(sub, "Type") == "cdrom";
-    RegCloseKey(sub);
+    w.path = sub.Text("Path").value_or("");
+    w.label = sub.Text("Label").value_or("");
+    w.capacityMB = sub.Dword("Capacity").value_or(0);
+    const bool writer = sub.Dword("Writer").value_or(0) != 0 && sub.Text("Type").value_or("") == "cdrom";
     if (writer && !w.path.empty()) writers.push_back(std::move(w));
-  }
-  RegCloseKey(key);
+  });
   std::sort(writers.begin(), writers.end(), [](const VirtualWriter& a, const VirtualWriter& b) { return a.letter < b.letter; });
   return writers;
 }

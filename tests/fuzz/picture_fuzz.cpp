@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/picture/picture_core/picture_info.h"
+#include "platform/picture/picture_info.h"
 #include "platform/gdi/gif_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,8 +8,8 @@ file(MAKE_DIRECTORY ${WORK_DIR}/corpus)
 set(sources
   ${SOURCE_DIR}/platform/gdi/gif_codec.cpp
   ${SOURCE_DIR}/platform/gdi/image_format.cpp
-  ${SOURCE_DIR}/engines/picture/picture_core/picture_info.cpp
-  ${SOURCE_DIR}/engines/picture/picture_core/exif_block.cpp)
+  ${SOURCE_DIR}/platform/picture/picture_info.cpp
+  ${SOURCE_DIR}/platform/picture/exif_block.cpp)
 execute_process(
   COMMAND ${CLANGXX} -std=c++20 -O1 -g -I${SOURCE_DIR} ${SOURCE_DIR}/tests/fuzz/picture_seeds.cpp
           ${SOURCE_DIR}/platform/gdi/gif_codec.cpp -lgif -o ${WORK_DIR}/picture_seeds

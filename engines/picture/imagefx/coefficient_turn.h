@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/pixel_ops.h"
 
 namespace imagefx {
 

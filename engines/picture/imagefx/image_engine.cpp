@@ -8,10 +8,10 @@
 #include <cstdio>
 
 #include "engines/picture/imagefx/lossless_rotate.h"
-#include "engines/picture/picture_core/exif_block.h"
-#include "engines/picture/picture_core/fit.h"
-#include "engines/picture/picture_core/picture_file.h"
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/exif_block.h"
+#include "platform/picture/fit.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/pixel_ops.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/gif_codec.h"

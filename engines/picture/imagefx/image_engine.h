@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "engines/picture/imagefx/effect_worker.h"
-#include "engines/picture/picture_core/picture_file.h"
-#include "engines/picture/picture_core/picture_info.h"
-#include "engines/picture/picture_core/picture_metadata.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/picture_info.h"
+#include "platform/picture/picture_metadata.h"
 #include "platform/core/types.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/surface.h"

@@ -16,9 +16,9 @@
 #include <jerror.h>
 
 #include "engines/picture/imagefx/coefficient_turn.h"
-#include "engines/picture/picture_core/exif_block.h"
-#include "engines/picture/picture_core/pixel_ops.h"
 #include "platform/gdi/surface.h"
+#include "platform/picture/exif_block.h"
+#include "platform/picture/pixel_ops.h"
 #include "platform/sys/atomic_file.h"
 
 namespace imagefx {

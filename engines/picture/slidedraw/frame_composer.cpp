@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engines/picture/picture_core/fit.h"
-#include "engines/picture/picture_core/picture_file.h"
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/fit.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/pixel_ops.h"
 #include "engines/picture/slidedraw/transition_effects.h"
 
 namespace slidedraw {

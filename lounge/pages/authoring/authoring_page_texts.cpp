@@ -5,7 +5,7 @@
 #include "corebridge/core/authoring_config.h"
 #include "corebridge/core/config.h"
 #include "lounge/shell/app_services.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/registry_key.h"
 #include "lounge/shell/app_services.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 #include "lounge/shell/root_layout.h"
 #include "lounge/shell/shell_frame.h"
 #include "lounge/shell/web_link_query.h"

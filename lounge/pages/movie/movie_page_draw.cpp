@@ -8,7 +8,7 @@
 #include "lounge/pages/common/shell_files.h"
 #include "lounge/pages/movie/movie_page.h"
 #include "lounge/shell/app_services.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 #include "lounge/shell/shell_frame.h"
 #include "lounge/skin/layout_reader.h"
 #include "lounge/skin/page_element_index.h"

@@ -7,7 +7,7 @@
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/registry_key.h"
 #include "lounge/shell/app_services.h"
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 #include "platform/registry/registry.h"
 #include "platform/win/system.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/registry/registry.h"
+#include "platform/registry/declared_devices.h"
 
 namespace plat::tv {
 
@@ -12,42 +12,8 @@ namespace {
 constexpr int kFadeKHz = 1500;
 constexpr int kControlCount = 4;
 
-class Key {
- public:
-  Key(HKEY parent, const std::string& path) {
-    if (RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~Key() {
-    if (key_) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY get() const { return key_; }
-
-  std::optional<DWORD> Dword(const char* name) const {
-    DWORD value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof value;
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-                     ERROR_SUCCESS || type != REG_DWORD) {
-      return std::nullopt;
-    }
-    return value;
-  }
-  std::optional<std::string> Text(const char* name) const {
-    char text[512] = {};
-    DWORD type = 0;
-    DWORD size = sizeof text - 1;
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
-                     ERROR_SUCCESS || type != REG_SZ) {
-      return std::nullopt;
-    }
-    return std::string(text, strnlen(text, sizeof text));
-  }
-
- private:
-  HKEY key_ = nullptr;
-};
+// The longest text a declaration value may hold.
+constexpr std::size_t kTextBytes = 511;
 
 }  // namespace
 
@@ -60,37 +26,31 @@ std::vector<VirtualStation> DefaultVirtualStations() {
 
 VirtualTunerConfig ReadVirtualTunerConfig() {
   VirtualTunerConfig config;
-  const Key root(HKEY_LOCAL_MACHINE, kVirtualTunerKey);
-  if (auto name = root.Text("Name"); name && !name->empty()) config.name = *name;
+  const DeclarationKey root(HKEY_LOCAL_MACHINE, kVirtualTunerKey);
+  if (auto name = root.Text("Name", kTextBytes); name && !name->empty()) config.name = *name;
   config.prefer = root.Dword("Prefer").value_or(0) == 1;
-  const Key stations(HKEY_LOCAL_MACHINE, std::string(kVirtualTunerKey) + "\\Stations");
-  if (stations.get()) {
-    for (DWORD i = 0;; ++i) {
-      char sub[256] = {};
-      DWORD size = sizeof sub;
-      if (RegEnumKeyExA(stations.get(), i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-      const Key station(stations.get(), sub);
-      VirtualStation s;
-      const auto frequency = station.Dword("Frequency");
-      if (!frequency || *frequency == 0 || *frequency > 1000000) continue;  // no usable carrier
-      s.frequencyKHz = static_cast<int>(*frequency);
-      s.name = station.Text("Name").value_or(sub);
-      s.pattern = static_cast<int>(station.Dword("Pattern").value_or(0));
-      s.toneHz = static_cast<int>(station.Dword("Tone").value_or(440));
-      s.teletext = station.Dword("Teletext").value_or(0) == 1;
-      config.stations.push_back(std::move(s));
-    }
-  }
+  const auto addStation = [&](const std::string& sub, const DeclarationKey& station) {
+    VirtualStation s;
+    const auto frequency = station.Dword("Frequency");
+    if (!frequency || *frequency == 0 || *frequency > 1000000) return;  // no usable carrier
+    s.frequencyKHz = static_cast<int>(*frequency);
+    s.name = station.Text("Name", kTextBytes).value_or(sub);
+    s.pattern = static_cast<int>(station.Dword("Pattern").value_or(0));
+    s.toneHz = static_cast<int>(station.Dword("Tone").value_or(440));
+    s.teletext = station.Dword("Teletext").value_or(0) == 1;
+    config.stations.push_back(std::move(s));
+  };
+  ForEachDeclaredDevice(std::string(kVirtualTunerKey) + "\\Stations", addStation);
   if (config.stations.empty()) config.stations = DefaultVirtualStations();
   return config;
 }
 
 std::optional<VirtualTunerConfig> ReadVirtualWebcamConfig() {
-  const Key root(HKEY_LOCAL_MACHINE, kVirtualWebcamKey);
-  if (!root.get()) return std::nullopt;
+  const DeclarationKey root(HKEY_LOCAL_MACHINE, kVirtualWebcamKey);
+  if (!root) return std::nullopt;
   VirtualTunerConfig config;
   config.webcam = true;
-  config.name = root.Text("Name").value_or("");
+  config.name = root.Text("Name", kTextBytes).value_or("");
   if (config.name.empty()) config.name = "Virtual Webcam";
   VirtualStation picture;
   picture.name = config.name;

@@ -22,6 +22,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
+#include "tests/support/controller_test.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
 
 namespace music_test {
@@ -31,17 +32,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A core object with the real player and rippers.
-class MusicCoreObject : public bridge_test::TestCoreObject {
+class MusicCoreObject : public test_support::PlayerCoreObject {
  public:
   HRESULT FallbackQueryInterface(const IID& iid, void** out) {
-    if (iid == IID_IWMPlayer) {
-      if (!player) {
-        WMPlayerSetup setup;
-        setup.libraryPath = libraryPath;
-        player = MakeComObject<CWMPlayer>(std::move(setup));
-      }
-      return player->QueryInterface(iid, out);
-    }
     if (iid == IID_ICdToMp3) {
       if (!mp3) mp3 = MakeComObject<CCdToMp3>();
       return mp3->QueryInterface(iid, out);
@@ -50,26 +43,17 @@ class MusicCoreObject : public bridge_test::TestCoreObject {
       if (!wma) wma = MakeComObject<CCdToWma>();
       return wma->QueryInterface(iid, out);
     }
-    return bridge_test::TestCoreObject::FallbackQueryInterface(iid, out);
+    return test_support::PlayerCoreObject::FallbackQueryInterface(iid, out);
   }
-  ComPtr<ComObject<CWMPlayer>> player;
   ComPtr<ComObject<CCdToMp3>> mp3;
   ComPtr<ComObject<CCdToWma>> wma;
-  std::string libraryPath;
 };
 
 // The Music page: every call written down; the display window is a
 // headless window; the browser folder is what the test chose.
-class RecordingMusicPage final : public IMusicPageEvents {
+class RecordingMusicPage final : public IMusicPageEvents, public test_support::RecordingPage {
  public:
-  RecordingMusicPage() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &DefWindowProc;
-    wc.lpszClassName = "MusicTestDisplay";
-    RegisterClass(&wc);
-    window = CreateWindowEx(0, "MusicTestDisplay", "", WS_POPUP, 0, 0, 160, 120, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~RecordingMusicPage() { DestroyWindow(window); }
+  RecordingMusicPage() : RecordingPage("MusicTestDisplay", false) {}
 
   int EnterModule() override { return Log("EnterModule"); }
   int ShowPage() override { return Log("ShowPage"); }
@@ -96,33 +80,14 @@ class RecordingMusicPage final : public IMusicPageEvents {
   int DrawCurrentTime(double) override { return 1; }
   int PressListActionByName(const char*, const char*) override { return 1; }
 
-  int Log(const std::string& call) {
-    calls.push_back(call);
-    return 1;
-  }
-  bool Saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-
-  HWND window = nullptr;
-  std::vector<std::string> calls;
-  std::string chosenFolder;
   std::function<void()> onRedraw;
 };
 
-// Runs messages until `done` holds or the limit passes.
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return false;
-}
+using test_support::PumpUntil;
 
 // A started UI-system object over the Music core object, with the recording
 // page and a fixed drive holding the music folder.
-class MusicTest : public bridge_test::BridgeTest {
+class MusicTest : public test_support::ControllerTest<MusicCoreObject> {
  protected:
   void SetUp() override {
     bridge_test::BridgeTest::SetUp();
@@ -134,23 +99,7 @@ class MusicTest : public bridge_test::BridgeTest {
     disk.root = music_;
     disk.isVirtual = true;
     volumes_->volumes.push_back(disk);
-    CUISystemServices services;
-    services.createCoreObject = [this](IUnknown** out) {
-      auto core = MakeComObject<MusicCoreObject>();
-      core->drives = MakeComObject<CDriveEnumerator>();
-      core->libraryPath = env_.path("library.db");
-      musicCore_ = core.Get();
-      *out = core->NonDelegatingUnknown();
-      (*out)->AddRef();
-      return S_OK;
-    };
-    services.powerScheme = scheme_;
-    services.clock = &clock_;
-    services.scheduleTimerPeriodMs = timerPeriodMs_;
-    services.desktop = desktop_;
-    system_ = MakeComObject<CUISystem>(std::move(services));
-    system_->SetUICallback(&frame_);
-    system_->SetHomePageCallback(&home_);
+    MakeSystem();
     system_->SetMusicPageCallback(&page_);
     system_->m_onControllerStep = [this](const char* step) { steps_.push_back(step); };
     Start();
@@ -163,7 +112,6 @@ class MusicTest : public bridge_test::BridgeTest {
     Music().PeekMusicPage(page);
     return page;
   }
-  HRESULT Act(const char* name, std::intptr_t a = 0, std::intptr_t b = 0) { return system_->ExecuteAction(name, a, b); }
   IWMPlayer& Player() { return *system_->WMPlayer(); }
   void Enter() {
     ASSERT_EQ(Act("Music Entry"), S_OK);
@@ -190,7 +138,6 @@ class MusicTest : public bridge_test::BridgeTest {
   }
 
   RecordingMusicPage page_;
-  MusicCoreObject* musicCore_ = nullptr;
   std::string music_;
 };
 

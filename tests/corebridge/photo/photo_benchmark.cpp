@@ -18,29 +18,12 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
+#include "tests/corebridge/photo/picture_only_core.h"
 #include "tests/engines/picture/picture_bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Only the picture component is served.
-class PictureCore : public ICoreObject {
- public:
-  using Interfaces = plat::InterfaceList<ICoreObject>;
-  plat::HRESULT FallbackQueryInterface(const plat::IID& iid, void** out) {
-    if (iid != IID_IImageFx && iid != IID_IImageFxProps) return plat::E_NOINTERFACE;
-    if (!pictures) {
-      // Ready as the Photo module's start leaves it.
-      pictures = plat::MakeComObject<CImageFx>();
-      plat::ComPtr<IImageFx> fx;
-      pictures->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx));
-      fx->Initialize();
-    }
-    return pictures->QueryInterface(iid, out);
-  }
-  plat::ComPtr<plat::ComObject<CImageFx>> pictures;
-};
 
 // A started system core on a scratch home and registry.
 struct Bench {
@@ -54,7 +37,7 @@ struct Bench {
     ::setenv("MARIVEL_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
     CUISystemServices services;
     services.createCoreObject = [](plat::IUnknown** out) {
-      auto core = plat::MakeComObject<PictureCore>();
+      auto core = plat::MakeComObject<photo_test::PictureOnlyCore>();
       *out = core->NonDelegatingUnknown();
       (*out)->AddRef();
       return plat::S_OK;

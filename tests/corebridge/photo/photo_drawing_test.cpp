@@ -111,7 +111,7 @@ TEST_F(PhotoDrawingTest, NeutralAdjustmentsDrawAsAPlainDraw) {
   ASSERT_EQ(system_->DrawPhotoThumbnail(0, controller.dc, 0, 0, 40, 30, 0, 0), S_OK);
   // The same picture straight through the component.
   ComPtr<IImageFx> fx;
-  ASSERT_EQ(photoCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx)), S_OK);
+  ASSERT_EQ(moduleCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx)), S_OK);
   Canvas plain(40, 30);
   ASSERT_EQ(fx->LoadImage(path.c_str()), S_OK);
   fx->ResizeToFit(40, 30, 1);
@@ -169,8 +169,8 @@ TEST_F(PhotoDrawingTest, ThumbnailsOfLargePhotosDecodeSmallButNeverEnlarge) {
   const std::string path = WriteQuadrantJpeg(dir_ + "/large.jpg", 1600, 1200);
   auto log = std::make_shared<WatchedEngine::Log>();
   ComPtr<IImageFx> fx;
-  ASSERT_EQ(photoCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx)), S_OK);
-  photoCore_->pictures->SetEngineFactory([log] { return std::make_unique<WatchedEngine>(log); });
+  ASSERT_EQ(moduleCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx)), S_OK);
+  moduleCore_->pictures->SetEngineFactory([log] { return std::make_unique<WatchedEngine>(log); });
   ASSERT_EQ(fx->Initialize(), S_OK);
 
   const struct {

@@ -179,10 +179,10 @@ TEST_F(PhotoTest, AnEditThatCannotBeWrittenSaysWhy) {
       {"Photo Brightness Right", ENOSPC, "Saving the picture failed: no space left on the disk"},
   };
   ComPtr<IImageFx> made;
-  photoCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&made));
-  ASSERT_TRUE(photoCore_->pictures);
+  moduleCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&made));
+  ASSERT_TRUE(moduleCore_->pictures);
   int failure = 0;
-  photoCore_->pictures->SetEngineFactory([&failure] {
+  moduleCore_->pictures->SetEngineFactory([&failure] {
     auto engine = std::make_unique<imagefx::CImageEngine>();
     engine->SetFileWriter([&failure](const std::string&, std::string_view, std::string* why) {
       *why = plat::WriteFailureCause(failure);

@@ -20,7 +20,7 @@
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "engines/picture/imagefx/image_fx.h"
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "engines/picture/slidedraw/slide_draw.h"
 #include "engines/playback/wmhost/engine/wm_player.h"
 #include "interfaces/slidedraw.h"
@@ -28,6 +28,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
+#include "tests/support/controller_test.h"
 
 namespace photo_test {
 
@@ -110,7 +111,7 @@ class RecordingSlideDraw : public ISlideDraw {
 };
 
 // A core object with the real engines the Photo module uses.
-class PhotoCoreObject : public bridge_test::TestCoreObject {
+class PhotoCoreObject : public test_support::PlayerCoreObject {
  public:
   HRESULT FallbackQueryInterface(const IID& iid, void** out) {
     if (iid == IID_ISlideDraw) {
@@ -125,36 +126,18 @@ class PhotoCoreObject : public bridge_test::TestCoreObject {
       if (!acquire) acquire = MakeComObject<CImageAcquire>();
       return acquire->QueryInterface(iid, out);
     }
-    if (iid == IID_IWMPlayer) {
-      if (!player) {
-        WMPlayerSetup setup;
-        setup.libraryPath = libraryPath;
-        player = MakeComObject<CWMPlayer>(std::move(setup));
-      }
-      return player->QueryInterface(iid, out);
-    }
-    return bridge_test::TestCoreObject::FallbackQueryInterface(iid, out);
+    return test_support::PlayerCoreObject::FallbackQueryInterface(iid, out);
   }
   ComPtr<ComObject<RecordingSlideDraw>> show;
   ComPtr<ComObject<CImageFx>> pictures;
   ComPtr<ComObject<CImageAcquire>> acquire;
-  ComPtr<ComObject<CWMPlayer>> player;
-  std::string libraryPath;
 };
 
 // The Photo page: every call written down; the display window is a
 // headless window; files are listed from the disc.
-class RecordingPhotoPage final : public IPhotoPageEvents {
+class RecordingPhotoPage final : public IPhotoPageEvents, public test_support::RecordingPage {
  public:
-  RecordingPhotoPage() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &DefWindowProc;
-    wc.lpszClassName = "PhotoTestDisplay";
-    RegisterClass(&wc);
-    window = CreateWindowEx(0, "PhotoTestDisplay", "", WS_POPUP, 0, 0, 160, 120, nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(window, SW_SHOW);
-  }
-  ~RecordingPhotoPage() { DestroyWindow(window); }
+  RecordingPhotoPage() : RecordingPage("PhotoTestDisplay", true) {}
 
   int ShowPage(const char* path) override { return Log(std::string("ShowPage ") + (path ? path : "")); }
   int ReloadPage() override { return Log("ReloadPage"); }
@@ -201,29 +184,10 @@ class RecordingPhotoPage final : public IPhotoPageEvents {
   int ShowAcquireProgress(int percent) override { return Log("ShowAcquireProgress " + std::to_string(percent)); }
   HWND GetDisplayWindow() override { return window; }
 
-  int Log(const std::string& call) {
-    calls.push_back(call);
-    return 1;
-  }
-  bool Saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-
-  HWND window = nullptr;
-  std::vector<std::string> calls;
   std::vector<std::pair<std::string, int>> added;
-  std::string chosenFolder;
 };
 
-// Runs messages until `done` holds or the limit passes.
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return false;
-}
+using test_support::PumpUntil;
 
 // Writes a JPEG of one colour.
 inline std::string WriteJpeg(const std::string& path, std::uint32_t colour, int width = 64, int height = 48) {
@@ -263,37 +227,20 @@ inline PhotoRecord Record(const std::string& path, int checked = 1) {
 
 // A started UI-system object over the Photo core object, with the recording
 // page and a remote-control window; vendor 1 so mode notices are sent.
-class PhotoTest : public bridge_test::BridgeTest {
+class PhotoTest : public test_support::ControllerTest<PhotoCoreObject> {
  protected:
   void SetUp() override {
     bridge_test::BridgeTest::SetUp();
     dir_ = env_.path("photos");
     fs::create_directories(dir_);
-    CUISystemServices services;
-    services.createCoreObject = [this](IUnknown** out) {
-      auto core = MakeComObject<PhotoCoreObject>();
-      core->drives = MakeComObject<CDriveEnumerator>();
-      core->libraryPath = env_.path("library.db");
-      photoCore_ = core.Get();
-      *out = core->NonDelegatingUnknown();
-      (*out)->AddRef();
-      return S_OK;
-    };
-    services.powerScheme = scheme_;
-    services.clock = &clock_;
-    services.scheduleTimerPeriodMs = timerPeriodMs_;
-    services.desktop = desktop_;
-    system_ = MakeComObject<CUISystem>(std::move(services));
     frame_.vendor = 1;
     frame_.flags = 0x40;
-    system_->SetUICallback(&frame_);
-    system_->SetHomePageCallback(&home_);
+    MakeSystem();
     system_->SetPhotoPageCallback(&page_);
     Start();
   }
 
   CPhotoConfig& Photo() { return *Config().m_pPhoto; }
-  HRESULT Act(const char* name, std::intptr_t a = 0, std::intptr_t b = 0) { return system_->ExecuteAction(name, a, b); }
   // The remote window's mode notices (wParam) since the last call.
   std::vector<WPARAM> Modes() {
     bridge_test::Pump();
@@ -318,13 +265,12 @@ class PhotoTest : public bridge_test::BridgeTest {
   }
   RecordingSlideDraw& Show() {
     ComPtr<ISlideDraw> touch;
-    photoCore_->QueryInterface(IID_ISlideDraw, reinterpret_cast<void**>(&touch));
-    return *photoCore_->show.Get();
+    moduleCore_->QueryInterface(IID_ISlideDraw, reinterpret_cast<void**>(&touch));
+    return *moduleCore_->show.Get();
   }
 
   bridge_test::RemoteWindow remote_;
   RecordingPhotoPage page_;
-  PhotoCoreObject* photoCore_ = nullptr;
   std::string dir_;
 };
 

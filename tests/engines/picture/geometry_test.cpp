@@ -2,8 +2,8 @@
 // composition, rotation by any angle and resizing.
 #include <gtest/gtest.h>
 
-#include "engines/picture/picture_core/fit.h"
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/fit.h"
+#include "platform/picture/pixel_ops.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engines/picture/imagefx/image_fx.h"
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "picture_fixtures.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bmp_codec.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engines/picture/imagefx/lossless_rotate.h"
-#include "engines/picture/picture_core/picture_info.h"
-#include "engines/picture/picture_core/picture_metadata.h"
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/picture_info.h"
+#include "platform/picture/picture_metadata.h"
+#include "platform/picture/pixel_ops.h"
 #include "picture_fixtures.h"
 
 namespace lossless_turn_test {

@@ -15,8 +15,8 @@
 #include <future>
 #include <optional>
 
-#include "engines/picture/picture_core/exif_block.h"
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/exif_block.h"
+#include "platform/picture/picture_file.h"
 #include "picture_fixtures.h"
 #include "platform/gdi/gif_codec.h"
 

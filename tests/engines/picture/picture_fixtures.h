@@ -13,8 +13,8 @@
 
 #include <libexif/exif-data.h>
 
-#include "engines/picture/picture_core/exif_block.h"
-#include "engines/picture/picture_core/picture_metadata.h"
+#include "platform/picture/exif_block.h"
+#include "platform/picture/picture_metadata.h"
 #include "platform/gdi/surface.h"
 
 namespace picture_test {

@@ -21,6 +21,7 @@
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 #include "tests/outside/authoring/iso_reader.h"
 
 namespace {
@@ -67,22 +68,12 @@ class AuthoringVisitTest : public LoungeProgramTest {
 
   // Starts the program on `steps` ("shot NAME" lines become pictures in `shots`).
   ChildProcess Start(const std::string& steps, std::vector<std::string>& names, const char* tag) {
-    std::string script;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("shot ", 0) == 0) {
-        names.push_back(line.substr(5));
-        line = "shot " + dir() + "/authoring-" + names.back() + ".png";
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    return Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH), "--script",
-                   WriteScript(script, std::string(tag) + ".txt")},
-                  {"XDG_CACHE_HOME=" + dir() + "/cache"});
+    const VisitScript script = MakeVisitScript(steps, dir(), "authoring");
+    names.insert(names.end(), script.shots.begin(), script.shots.end());
+    VisitRun run;
+    run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
+    run.scriptName = tag;
+    return StartVisit(*this, script, run);
   }
 
   void Collect(const std::vector<std::string>& names, std::map<std::string, plat::Surface>& shots) {

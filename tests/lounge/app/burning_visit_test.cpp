@@ -24,6 +24,7 @@
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_script.h"
+#include "tests/lounge/app/visit_steps.h"
 #include "tests/outside/authoring/iso_reader.h"
 #include "tests/support/small_disk.h"
 
@@ -89,53 +90,14 @@ class BurningVisitTest : public LoungeProgramTest {
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
           std::map<std::string, plat::Surface>& shots) {
-    std::string script;
-    std::map<std::string, std::string> pictures;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("check ", 0) == 0) {
-        const std::string name = line.substr(6);
-        line = "check " + dir() + "/burn-" + name + ".png";
-        pictures[line.substr(6)] = name;
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script, "burn.txt")},
-                                 {"XDG_CACHE_HOME=" + dir() + "/cache"});
-    return DriveChecks(lounge, pictures, ready, shots);
+    VisitRun run;
+    run.ready = ready;
+    run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
+    return RunVisitSteps(*this, steps, "burn", shots, run);
   }
 
   // Runs the steps, keeping each "shot NAME" picture in `shots`.
-  int Run(const std::string& steps, std::map<std::string, plat::Surface>& shots) {
-    std::string script;
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("shot ", 0) == 0) {
-        names.push_back(line.substr(5));
-        line = "shot " + dir() + "/burn-" + names.back() + ".png";
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script, "burn.txt")},
-                                 {"XDG_CACHE_HOME=" + dir() + "/cache"});
-    const int status = lounge.Wait(kStartMs);
-    for (const std::string& name : names) {
-      auto picture = ReadPng(dir() + "/burn-" + name + ".png");
-      if (picture) shots[name] = std::move(*picture);
-    }
-    return status;
-  }
+  int Run(const std::string& steps, std::map<std::string, plat::Surface>& shots) { return Run(steps, {}, shots); }
 
   std::string image_;
   std::vector<std::string> mp3s_;
@@ -336,31 +298,18 @@ TEST_F(PhotoBurningVisitTest, ACardThatArrivesOpensTheRecordHub) {
   std::string steps = std::string(kSettle) + "shot home\n";
   for (int i = 0; i < kPolls; ++i) steps += "shot poll" + std::to_string(i) + "\nwait 250\n";
   steps += ClickAt({1280, 300, 400, 400}) + kSettle + "shot devices\nclose\n";
-  std::string script;
-  std::vector<std::string> names;
-  for (std::size_t start = 0; start < steps.size();) {
-    std::size_t end = steps.find('\n', start);
-    std::string line = steps.substr(start, end - start);
-    if (line.rfind("shot ", 0) == 0) {
-      names.push_back(line.substr(5));
-      line = "shot " + dir() + "/card-" + names.back() + ".png";
-    }
-    script += line + "\n";
-    start = end + 1;
-  }
-  ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                "--script", WriteScript(script, "card.txt")},
-                               {"XDG_CACHE_HOME=" + dir() + "/cache"});
+  const VisitScript script = MakeVisitScript(steps, dir(), "card");
+  VisitRun run;
+  run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
+  ChildProcess lounge = StartVisit(*this, script, run);
   // The card arrives once the home page is up.
   for (int i = 0; i < kStartMs / 50 && lounge.Running() && !fs::exists(dir() + "/card-home.png"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   fs::create_directories(card + "/DCIM");
   EXPECT_EQ(lounge.Wait(kStartMs), 0);
   std::map<std::string, plat::Surface> shots;
-  for (const std::string& name : names) {
-    if (auto picture = ReadPng(dir() + "/card-" + name + ".png")) shots[name] = std::move(*picture);
-  }
-  ASSERT_EQ(shots.size(), names.size());
+  ReadVisitShots(script, shots);
+  ASSERT_EQ(shots.size(), script.shots.size());
   // The hub's title over the home page, in one of the polls.
   bool hub = false;
   for (int i = 0; i < kPolls; ++i)

@@ -19,6 +19,7 @@
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -113,21 +114,7 @@ class CaptureVisitTest : public LoungeProgramTest {
     captured_ = dir_ + "/captured";
     videos_ = dir_ + "/videos";
     fs::create_directories(videos_);
-    std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
-    std::stringstream text;
-    text << defaults.rdbuf();
-    std::string config = text.str();
-    auto set = [&](const std::string& key, const std::string& value) {
-      const std::string from = "<" + key + " value=\"";
-      const auto at = config.find(from);
-      ASSERT_NE(at, std::string::npos) << key;
-      const auto end = config.find('"', at + from.size());
-      config.replace(at + from.size(), end - at - from.size(), value);
-    };
-    set("DEFAULT_FOLDER", videos_);
-    set("CAPTURED_FOLDER", captured_);
-    fs::create_directories(dir_ + "/data/Marivel");
-    std::ofstream(ConfigFile()) << config;
+    ASSERT_TRUE(WriteVisitConfig(*this, {{"DEFAULT_FOLDER", videos_}, {"CAPTURED_FOLDER", captured_}}));
   }
   std::string tape_, captured_, videos_;
 };

@@ -18,6 +18,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -63,24 +64,9 @@ class MusicVisitTest : public app_test::LoungeProgramTest {
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
           std::map<std::string, plat::Surface>& shots) {
-    std::string script;
-    std::map<std::string, std::string> pictures;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("check ", 0) == 0) {
-        const std::string name = line.substr(6);
-        line = "check " + dir() + "/music-" + name + ".png";
-        pictures[line.substr(6)] = name;
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script, "music.txt")});
-    return DriveChecks(lounge, pictures, ready, shots);
+    VisitRun run;
+    run.ready = ready;
+    return RunVisitSteps(*this, steps, "music", shots, run);
   }
 };
 

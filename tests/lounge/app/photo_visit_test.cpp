@@ -26,6 +26,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -115,53 +116,16 @@ class PhotoVisitTest : public app_test::LoungeProgramTest {
     fs::create_directories(dir() + "/config");
     std::ofstream(dir() + "/config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
     // Two-second slides with a fade and no music.
-    std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
-    std::stringstream text;
-    text << defaults.rdbuf();
-    std::string config = text.str();
-    auto set = [&](const std::string& key, const std::string& value) {
-      const std::string from = "<" + key + " value=\"";
-      const auto at = config.find(from);
-      ASSERT_NE(at, std::string::npos) << key;
-      const auto end = config.find('"', at + from.size());
-      config.replace(at + from.size(), end - at - from.size(), value);
-    };
-    set("PHOTO_DURATION", "2");
-    set("PHOTO_TRANSITION", "3");
-    set("PHOTO_ISPLAYBGMUSIC", "0");
-    fs::create_directories(dir() + "/data/Marivel");
-    std::ofstream(ConfigFile()) << config;
+    ASSERT_TRUE(WriteVisitConfig(*this, {{"PHOTO_DURATION", "2"}, {"PHOTO_TRANSITION", "3"}, {"PHOTO_ISPLAYBGMUSIC", "0"}}));
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
           std::map<std::string, plat::Surface>& shots) {
-    std::string script;
-    std::map<std::string, std::string> pictures;
-    std::vector<std::string> samples;  // "shot NAME": the screen as it was, unchecked
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("check ", 0) == 0) {
-        const std::string name = line.substr(6);
-        line = "check " + dir() + "/photo-" + name + ".png";
-        pictures[line.substr(6)] = name;
-      } else if (line.rfind("shot ", 0) == 0) {
-        samples.push_back(line.substr(5));
-        line = "shot " + dir() + "/photo-" + samples.back() + ".png";
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script, "photo.txt")});
-    const int status = DriveChecks(lounge, pictures, ready, shots);
-    for (const std::string& name : samples)
-      if (auto picture = ReadPng(dir() + "/photo-" + name + ".png")) shots[name] = std::move(*picture);
-    return status;
+    VisitRun run;
+    run.ready = ready;
+    return RunVisitSteps(*this, steps, "photo", shots, run);
   }
 
   // Steps that take a picture of the screen every `everyMs` until `count`

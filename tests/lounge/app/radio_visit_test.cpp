@@ -29,6 +29,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 #include "tests/lounge/app/visit_radio.h"
 
 namespace {
@@ -180,16 +181,7 @@ class RadioVisitTest : public LoungeProgramTest {
     fs::create_directories(documents_);
     std::ofstream(dir_ + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
     // Recordings in MP3.
-    std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
-    std::stringstream text;
-    text << defaults.rdbuf();
-    std::string config = text.str();
-    const std::string from = "<RADIO_RECORDFORMAT value=\"";
-    const auto at = config.find(from);
-    ASSERT_NE(at, std::string::npos);
-    config.replace(at + from.size(), 1, "1");
-    fs::create_directories(dir_ + "/data/Marivel");
-    std::ofstream(ConfigFile()) << config;
+    ASSERT_TRUE(WriteVisitConfig(*this, {{"RADIO_RECORDFORMAT", "1"}}));
 
     // The text checks draw with the skin's FONT1.
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
@@ -205,33 +197,10 @@ class RadioVisitTest : public LoungeProgramTest {
   // "check NAME" holds the program until its picture meets `ready[NAME]`.
   int Run(const std::string& steps, std::map<std::string, plat::Surface>& shots,
           const std::map<std::string, ScreenReady>& ready = {}) {
-    std::string script;
-    std::vector<std::string> names;
-    std::map<std::string, std::string> pictures;
-    std::istringstream lines(steps);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("shot ", 0) == 0) {
-        names.push_back(line.substr(5));
-        line = "shot " + dir_ + "/radio-" + names.back() + ".png";
-      } else if (line.rfind("check ", 0) == 0) {
-        const std::string name = line.substr(6);
-        line = "check " + dir_ + "/radio-" + name + ".png";
-        pictures[line.substr(6)] = name;
-      }
-      script += line + "\n";
-    }
-    ChildProcess lounge =
-        Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH), "--script",
-                WriteScript(script, "radio.txt")},
-               {"MARIVEL_MIXER=memory"});
-    const int status = DriveChecks(lounge, pictures, ready, shots);
-    for (const std::string& name : names) {
-      const std::string file = dir_ + "/radio-" + name + ".png";
-      if (const char* keep = std::getenv("MARIVEL_KEEP_SHOTS"))
-        fs::copy_file(file, std::string(keep) + "/radio-" + name + ".png", fs::copy_options::overwrite_existing);
-      if (auto picture = ReadPng(file)) shots[name] = std::move(*picture);
-    }
-    return status;
+    VisitRun run;
+    run.ready = ready;
+    run.extraEnv = {"MARIVEL_MIXER=memory"};
+    return RunVisitSteps(*this, steps, "radio", shots, run);
   }
 
   std::string documents_;

@@ -11,6 +11,7 @@
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -32,27 +33,10 @@ class SettingVisitTest : public LoungeProgramTest {
   // Runs the steps from the home page through "Setting Entry"; "shot NAME"
   // becomes a picture in the sandbox.
   std::map<std::string, plat::Surface> Visit(const std::string& steps, const std::string& name) {
-    std::string script = std::string(kSettingSettle) + SettingClick(kSettingEntry) + kSettingSettle;
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("shot ", 0) == 0) {
-        names.push_back(line.substr(5));
-        line = "shot " + dir() + "/" + name + "-" + names.back() + ".png";
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script + "close\n", name + ".txt")});
-    EXPECT_EQ(lounge.Wait(kStartMs), 0);
+    std::string all = std::string(kSettingSettle) + SettingClick(kSettingEntry) + kSettingSettle + steps;
+    if (!all.empty() && all.back() != '\n') all += '\n';
     std::map<std::string, plat::Surface> shots;
-    for (const std::string& shot : names) {
-      if (auto picture = ReadPng(dir() + "/" + name + "-" + shot + ".png")) shots[shot] = std::move(*picture);
-    }
+    EXPECT_EQ(RunVisitSteps(*this, all + "close\n", name, shots), 0);
     return shots;
   }
 };

@@ -18,6 +18,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -79,32 +80,10 @@ class VideoVisitTest : public app_test::LoungeProgramTest {
   // returned.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
           std::map<std::string, plat::Surface>& shots, const std::string& tag) {
-    std::string script;
-    std::map<std::string, std::string> pictures;
-    std::vector<std::string> samples;  // "shot NAME": the screen as it was, unchecked
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("check ", 0) == 0) {
-        const std::string name = line.substr(6);
-        line = "check " + dir() + "/video-" + tag + "-" + name + ".png";
-        pictures[line.substr(6)] = name;
-      } else if (line.rfind("shot ", 0) == 0) {
-        samples.push_back(line.substr(5));
-        line = "shot " + dir() + "/video-" + tag + "-" + samples.back() + ".png";
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script, "video-" + tag + ".txt")},
-                                 {"XDG_CACHE_HOME=" + dir() + "/cache"});
-    const int status = DriveChecks(lounge, pictures, ready, shots);
-    for (const std::string& name : samples)
-      if (auto picture = ReadPng(dir() + "/video-" + tag + "-" + name + ".png")) shots[name] = std::move(*picture);
-    return status;
+    VisitRun run;
+    run.ready = ready;
+    run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
+    return RunVisitSteps(*this, steps, "video-" + tag, shots, run);
   }
 
   // Red, green and blue clips in "My Videos" (the captured folder, first in

@@ -26,6 +26,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace app_test {
 
@@ -96,46 +97,23 @@ class ScriptedVisit : public LoungeProgramTest {
   // passes), however slow the machine, and the picture lands as NAME#0.
   int RunVisit(const std::string& tag, const std::string& steps, const std::vector<std::string>& extraEnv = {},
                const std::map<std::string, ScreenReady>& ready = {}) {
-    std::string script;
-    std::vector<std::string> names;
-    std::map<std::string, std::string> checks;
-    std::map<std::string, ScreenReady> conditions;
+    std::string named;
+    VisitRun run;
+    run.extraEnv = extraEnv;
     std::istringstream lines(steps);
-    const auto shotLine = [&](const std::string& name) {
-      names.push_back(name);
-      return "shot " + dir_ + "/" + tag + "-" + std::to_string(names.size()) + ".png\n";
-    };
     for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("shot ", 0) == 0) {
-        script += shotLine(line.substr(5));
-      } else if (line.rfind("poll ", 0) == 0 && ready.count(line.substr(5))) {
-        const std::string name = line.substr(5);
-        const std::string file = dir_ + "/" + tag + "-" + name + ".check.png";
-        checks[file] = name + "#0";
-        conditions[name + "#0"] = ready.at(name);
-        script += "check " + file + "\n";
-      } else if (line.rfind("poll ", 0) == 0) {
-        for (int i = 0; i < kPollShots; ++i)
-          script += shotLine(line.substr(5) + "#" + std::to_string(i)) + "wait " + std::to_string(kPollMs) + "\n";
+      const std::string name = line.rfind("poll ", 0) == 0 ? line.substr(5) : "";
+      if (name.empty()) {
+        named += line + "\n";
+      } else if (ready.count(name)) {
+        named += "check " + name + "#0\n";
+        run.ready[name + "#0"] = ready.at(name);
       } else {
-        script += line + "\n";
+        for (int i = 0; i < kPollShots; ++i)
+          named += "shot " + name + "#" + std::to_string(i) + "\nwait " + std::to_string(kPollMs) + "\n";
       }
     }
-    ChildProcess lounge =
-        Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH), "--script",
-                WriteScript(script, tag + ".txt")},
-               extraEnv);
-    const int status = checks.empty() ? lounge.Wait(kStartMs) : DriveChecks(lounge, checks, conditions, shots_);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string file = dir_ + "/" + tag + "-" + std::to_string(i + 1) + ".png";
-      if (const char* keep = std::getenv("MARIVEL_KEEP_SHOTS")) {
-        std::error_code ec;
-        std::filesystem::copy_file(file, std::string(keep) + "/" + tag + "-" + names[i] + ".png",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-      }
-      if (auto picture = ReadPng(file)) shots_[names[i]] = std::move(*picture);
-    }
-    return status;
+    return RunVisitSteps(*this, named, tag, shots_, run);
   }
 
   // The first picture of "poll NAME" for which `holds` is true, or null.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "outside/imageacquire/image_acquire.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/event.h"

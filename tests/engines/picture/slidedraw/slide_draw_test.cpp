@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "engines/picture/slidedraw/slide_draw.h"
 #include "platform/com/hresult.h"
 #include "platform/win/display_link.h"

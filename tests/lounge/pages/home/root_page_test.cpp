@@ -25,6 +25,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/page_screen.h"
 
 namespace {
 
@@ -32,41 +33,10 @@ using plat::RECT;
 
 constexpr int kScreenW = 1280, kScreenH = 720;
 
-// The page the test frame window hands its paints and timers to.
-CRootPage* g_page = nullptr;
+// The messages the frame window got that the test looks for.
 std::vector<plat::UINT> g_frameMessages;
 
-plat::LRESULT RootFrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (g_page) {
-        g_page->OnPaint();
-      } else {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    case plat::WM_NCLBUTTONDOWN:
-      g_frameMessages.push_back(msg);
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
+void Pump() { test_support::PageScreen::PumpMessages(10000, true); }
 
 class RecordingLauncher : public IProgramLauncher {
  public:
@@ -111,39 +81,29 @@ class RootPageTest : public ::testing::Test {
   void SetUp() override {
     clock = std::make_shared<plat::ManualClock>();
     plat::SetClock(clock);
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = {kScreenW, kScreenH};
+    screen.hook = [](plat::UINT msg, plat::WPARAM, plat::LPARAM) {
+      if (msg != plat::WM_NCLBUTTONDOWN) return false;
+      g_frameMessages.push_back(msg);
+      return true;
+    };
     std::string error;
-    started = plat::display::StartDisplay(options, &error);
+    started = screen.Start(&error, plat::SIZE{kScreenW, kScreenH});
     ASSERT_TRUE(started) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = RootFrameProc;
-    wc.lpszClassName = "RootPageTestFrame";
-    plat::RegisterClass(&wc);
-    frame.window = plat::CreateWindowEx(0, "RootPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, kScreenW,
-                                        kScreenH, nullptr, nullptr, nullptr, nullptr);
+    frame.window = screen.window;
     ASSERT_TRUE(frame.window);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings.get());
     frame.config = &config;
     g_frameMessages.clear();
     CRootPage::ForgetLastDrawnEntry();
   }
   void TearDown() override {
     Drop();
-    UnregisterUIStringTable(strings.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(frame.window)) plat::DestroyWindow(frame.window);
-    Pump();
-    if (started) plat::display::StopDisplay();
+    screen.Stop();
     plat::SetClock(nullptr);
   }
 
   // Destroys the page (the frame forgets it first).
   void Drop() {
-    g_page = nullptr;
+    screen.Unroute();
     frame.active = nullptr;
     page.reset();
   }
@@ -157,7 +117,7 @@ class RootPageTest : public ::testing::Test {
       if (queryResult >= 0) build = queryBuild;
       return queryResult;
     });
-    g_page = page.get();
+    screen.Route(page.get());
     ASSERT_EQ(page->ShowPage(), 1);
     Settle();
   }
@@ -232,7 +192,7 @@ class RootPageTest : public ::testing::Test {
   bool started = false;
   CConfig config;
   pages::FakeShellFrame frame;
-  std::unique_ptr<CStringTable> strings;
+  test_support::PageScreen screen;
   std::unique_ptr<CRootPage> page;
   std::vector<std::vector<std::string>> launched;
   std::vector<int> queries;

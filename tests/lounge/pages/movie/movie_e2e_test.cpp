@@ -21,6 +21,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -102,25 +103,13 @@ class MovieVisitTest : public LoungeProgramTest {
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
           std::map<std::string, plat::Surface>& shots) {
-    std::string script;
-    std::map<std::string, std::string> pictures;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("check ", 0) == 0) {
-        const std::string name = line.substr(6);
-        line = "check " + dir_ + "/movie-" + name + ".png";
-        pictures[line.substr(6)] = name;
-      }
-      script += line + "\n";
-      start = end + 1;
-    }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
-                                  WriteScript(script, "movie.txt")});
-    const int status = DriveChecks(lounge, pictures, ready, shots);
-    for (const auto& [file, name] : pictures) EXPECT_TRUE(shots.count(name)) << "no picture " << name;
+    const VisitScript script = MakeVisitScript(steps, dir_, "movie");
+    VisitRun run;
+    run.width = kW;
+    run.height = kH;
+    run.ready = ready;
+    const int status = RunVisitScript(*this, script, shots, run);
+    for (const auto& [file, name] : script.checks) EXPECT_TRUE(shots.count(name)) << "no picture " << name;
     return status;
   }
 };

@@ -29,40 +29,11 @@
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/module_page_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-CMusicPage* g_page = nullptr;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
 
 // The fake frame, with a hook that stands for the Music controller.
 class MusicFrame : public pages::FakeShellFrame {
@@ -115,46 +86,15 @@ MusicRecord Track(const std::string& title, const std::string& url) {
   return record;
 }
 
-class MusicPageTest : public ::testing::Test {
+class MusicPageTest : public test_support::ModulePageTest<CMusicPage, MusicFrame> {
  protected:
   void SetUp() override {
     clock_ = std::make_shared<plat::ManualClock>();
     plat::SetClock(clock_);
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "MusicPageTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "MusicPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_MUSIC;
-    frame.window = window_;
-    frame.config = config_.get();
-  }
-  void MakePage() {
-    page = std::make_unique<CMusicPage>(frame);
-    page->AttachWindow(window_);
-    page->Create();
-    g_page = page.get();
-    Pump();
+    StartScreen(MODULE_MUSIC);
   }
   void TearDown() override {
-    g_page = nullptr;
-    page.reset();
-    UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    Pump();
-    if (started_) plat::display::StopDisplay();
+    StopScreen();
     plat::SetClock(std::make_shared<plat::SystemClock>());
   }
 
@@ -183,14 +123,7 @@ class MusicPageTest : public ::testing::Test {
     return n;
   }
 
-  marivel_test::TempRegistry registry_;
   std::shared_ptr<plat::ManualClock> clock_;
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
-  MusicFrame frame;
-  std::unique_ptr<CMusicPage> page;
 };
 
 TEST(MusicPagePaths, PageIdsLoadTheirLayoutsByVendor) {

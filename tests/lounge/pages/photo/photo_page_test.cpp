@@ -30,46 +30,15 @@
 #include "platform/win/window.h"
 #include "tests/lounge/pages/common/file_tree.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
+#include "tests/lounge/pages/photo/photo_page_screen.h"
+#include "tests/support/module_page_test.h"
 #include "tests/support/null_ui_system.h"
 
 namespace {
 
-CPhotoPage* g_page = nullptr;
+// The thumbnail messages that reached the frame window.
 int g_highlightPosts = 0;
 int g_archivePosts = 0;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case kPhotoDrawArchiveItem:
-      ++g_archivePosts;
-      if (g_page) g_page->DrawArchiveItem(static_cast<int>(w), static_cast<int>(l));
-      return 0;
-    case kPhotoDrawHighlightItem:
-      ++g_highlightPosts;
-      if (g_page) g_page->DrawHighlightItem(static_cast<int>(w), static_cast<int>(l));
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
 
 // Photo drawing the test scripts: thumbnails are bitmaps of one colour, or
 // the calls fail as an unreadable picture does (after the bitmap was made,
@@ -127,55 +96,31 @@ bool Queued(plat::HWND window, plat::UINT message) {
   return plat::PeekMessage(&m, window, message, message, plat::PM_NOREMOVE) != plat::FALSE;
 }
 
-class PhotoPageTest : public ::testing::Test {
+class PhotoPageTest : public test_support::ModulePageTest<CPhotoPage, PhotoFrame> {
  protected:
+  PhotoPageTest() : ModulePageTest(false) {}
   void SetUp() override {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "PhotoPageTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "PhotoPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_PHOTO;
+    // The thumbnail messages that reached the frame window, page or not.
+    screen_.hook = [](plat::UINT msg, plat::WPARAM, plat::LPARAM) {
+      if (msg == kPhotoDrawArchiveItem) ++g_archivePosts;
+      if (msg == kPhotoDrawHighlightItem) ++g_highlightPosts;
+      return false;
+    };
+    StartScreen(MODULE_PHOTO);
     system.config = config_.get();
-    frame.window = window_;
-    frame.config = config_.get();
     frame.system = &system;
     g_highlightPosts = g_archivePosts = 0;
     MakePage();
   }
-  void MakePage() {
-    g_page = nullptr;
-    page.reset();
-    page = std::make_unique<CPhotoPage>(frame);
-    page->AttachWindow(window_);
-    page->Create();
-    g_page = page.get();
-    Pump();
-  }
   void TearDown() override {
-    g_page = nullptr;
+    screen_.Unroute();
     page.reset();
     if (config_ && config_->m_pPhoto) {
       for (auto* list : {&Photo().m_vecPhotos, &Photo().m_vecFolders})
         for (PhotoRecord& r : *list)
           if (r.hThumbnail) plat::DeleteObject(r.hThumbnail);
     }
-    UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    Pump();
-    if (started_) plat::display::StopDisplay();
+    StopScreen();
   }
   CPhotoConfig& Photo() { return *config_->m_pPhoto; }
   CConfig& Config() { return *config_; }
@@ -195,15 +140,10 @@ class PhotoPageTest : public ::testing::Test {
   bool Sent(const std::string& name) const { return frame.Executed(name); }
 
   FileTree tree;
-  PhotoFrame frame;
   ScriptedUISystem system;
-  std::unique_ptr<CPhotoPage> page;
 
  private:
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
+  void RoutePage() override { photo_page_screen::Route(screen_, page.get()); }
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "engines/picture/imagefx/image_fx.h"
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 #include "interfaces/core_object.h"
 #include "lounge/pages/photo/photo_page.h"
 #include "lounge/skin/skin_paths.h"
@@ -23,65 +23,16 @@
 #include "platform/display/display.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/corebridge/photo/picture_only_core.h"
+#include "tests/lounge/pages/photo/photo_page_screen.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
+#include "tests/support/page_screen.h"
 
 namespace photo_page_env {
 
 namespace fs = std::filesystem;
 
-inline CPhotoPage*& ActivePage() {
-  static CPhotoPage* page = nullptr;
-  return page;
-}
-
-inline plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  CPhotoPage* page = ActivePage();
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (page) return page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case kPhotoDrawArchiveItem:
-      if (page) page->DrawArchiveItem(static_cast<int>(w), static_cast<int>(l));
-      return 0;
-    case kPhotoDrawHighlightItem:
-      if (page) page->DrawHighlightItem(static_cast<int>(w), static_cast<int>(l));
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-inline void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 100000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
-
-// Only the picture component is served, ready as the module's start leaves it.
-class PictureCore : public ICoreObject {
- public:
-  using Interfaces = plat::InterfaceList<ICoreObject>;
-  plat::HRESULT FallbackQueryInterface(const plat::IID& iid, void** out) {
-    if (iid != IID_IImageFx && iid != IID_IImageFxProps) return plat::E_NOINTERFACE;
-    if (!pictures) {
-      pictures = plat::MakeComObject<CImageFx>();
-      plat::ComPtr<IImageFx> fx;
-      pictures->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&fx));
-      fx->Initialize();
-    }
-    return pictures->QueryInterface(iid, out);
-  }
-  plat::ComPtr<plat::ComObject<CImageFx>> pictures;
-};
+inline void Pump() { test_support::PageScreen::PumpMessages(100000, true); }
 
 // The frame: actions go to the system core.
 class SystemFrame : public pages::FakeShellFrame {
@@ -116,7 +67,7 @@ class Env {
     ::setenv("MARIVEL_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
     CUISystemServices services;
     services.createCoreObject = [](plat::IUnknown** out) {
-      auto core = plat::MakeComObject<PictureCore>();
+      auto core = plat::MakeComObject<photo_test::PictureOnlyCore>();
       *out = core->NonDelegatingUnknown();
       (*out)->AddRef();
       return plat::S_OK;
@@ -124,42 +75,26 @@ class Env {
     system = plat::MakeComObject<CUISystem>(std::move(services));
     if (system->Start() != plat::S_OK) return;
 
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    started_ = plat::display::StartDisplay(options, &error);
-    if (!started_) return;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "PhotoPageEnvFrame";
-    plat::RegisterClass(&wc);
-    window = plat::CreateWindowEx(0, "PhotoPageEnvFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                  nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
+    if (!screen.Start(&error)) return;
+    window = screen.window;
     frame.window = window;
     frame.config = system->Config();
     frame.system = system.Get();
     page = std::make_unique<CPhotoPage>(frame);
     page->AttachWindow(window);
     page->Create();
-    ActivePage() = page.get();
+    photo_page_screen::Route(screen, page.get());
     ok = true;
   }
   ~Env() {
-    ActivePage() = nullptr;
+    screen.Unroute();
     page.reset();
     if (system) {
       system->DestroyPhotoCaches();
       system->Stop();
       system.Reset();
     }
-    if (strings_) UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window)) plat::DestroyWindow(window);
-    Pump();
-    if (started_) plat::display::StopDisplay();
+    screen.Stop();
     std::error_code ec;
     if (!dir.empty()) fs::remove_all(dir, ec);
   }
@@ -179,14 +114,11 @@ class Env {
 
   bool ok = false;
   std::string dir, error;
+  test_support::PageScreen screen;
   plat::ComPtr<plat::ComObject<CUISystem>> system;
   SystemFrame frame;
   std::unique_ptr<CPhotoPage> page;
   plat::HWND window = nullptr;
-
- private:
-  bool started_ = false;
-  std::unique_ptr<CStringTable> strings_;
 };
 
 }  // namespace photo_page_env

@@ -27,33 +27,9 @@
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/module_page_test.h"
 
 namespace {
-
-CRadioPage* g_page = nullptr;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND: return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default: return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) plat::DispatchMessage(&m);
-}
 
 class FixedClock : public ILocalClock {
  public:
@@ -81,50 +57,23 @@ CScheduleItem RadioSchedule(int hour, int minute, int minutes, int frequency, co
   return s;
 }
 
-class RadioPageTest : public ::testing::Test {
+class RadioPageTest : public test_support::ModulePageTest<CRadioPage, pages::FakeShellFrame> {
  protected:
   void SetUp() override {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "RadioPageTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "RadioPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_RADIO;
+    StartScreen(MODULE_RADIO);
+    screen_.translateKeys = false;
     Radio().m_nRecordState = RADIO_LISTENING;
     Radio().m_nPage = RADIO_ID_MAIN;
     clock_.now = At(2026, 3, 2, 12, 0);  // a Monday
-    frame.window = window_;
-    frame.config = config_.get();
     frame.schedules = &schedules_;
-    page = std::make_unique<CRadioPage>(frame);
-    page->AttachWindow(window_);
-    page->Create();
-    g_page = page.get();
-    ASSERT_EQ(page->EnterModule(), 1);
-    Pump();
+    MakePage([](CRadioPage& made) { ASSERT_EQ(made.EnterModule(), 1); });
     frame.executed.clear();
     frame.calls.clear();
   }
   void TearDown() override {
-    g_page = nullptr;
+    screen_.Unroute();
     if (page) page->Destroy();
-    page.reset();
-    UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    Pump();
-    if (started_) plat::display::StopDisplay();
+    StopScreen();
   }
 
   CRadioConfig& Radio() { return *config_->m_pRadio; }
@@ -144,17 +93,12 @@ class RadioPageTest : public ::testing::Test {
     page->RefreshStationList();
   }
 
-  marivel_test::TempRegistry registry_;
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
   FixedClock clock_;
   CScheduleList schedules_{clock_};
 
  public:
-  pages::FakeShellFrame frame;
-  std::unique_ptr<CRadioPage> page;
+  using ModulePageTest::frame;
+  using ModulePageTest::page;
 };
 
 TEST_F(RadioPageTest, EnterModuleMakesTheBarsAndLoadsTheMainPage) {
@@ -517,7 +461,7 @@ TEST_F(RadioPageTest, MainPageShowsFrequencyRdsAndSignal) {
 }
 
 TEST_F(RadioPageTest, RecordingsBrowserFillsTheSection) {
-  const std::filesystem::path folder = std::filesystem::path(registry_.dir()) / "My Radio";
+  const std::filesystem::path folder = std::filesystem::path(registry_->dir()) / "My Radio";
   std::filesystem::create_directories(folder);
   for (const char* name : {"Show_0012.mp3", "Evening.wav", "notes.txt", "Talk.wma"})
     std::ofstream(folder / name) << "x";

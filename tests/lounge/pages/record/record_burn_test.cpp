@@ -26,6 +26,7 @@
 #include "tests/corebridge/authoring/fake_authoring_engine.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/outside/authoring/iso_reader.h"
+#include "tests/support/module_page_test.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_environment.h"
 
@@ -33,26 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-CRecordPage* g_page = nullptr;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND: return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default: return plat::DefWindowProc(h, msg, w, l);
-  }
-}
 
 void SetString(plat::HKEY key, const char* name, const std::string& value) {
   plat::RegSetValueExA(key, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(value.c_str()),
@@ -72,65 +53,36 @@ void DeclareWriter(char letter, const std::string& image) {
   plat::RegCloseKey(key);
 }
 
-class RecordBurnTest : public ::testing::Test {
+class RecordBurnTest : public test_support::ModulePageTest<CRecordPage, pages::FakeShellFrame> {
  protected:
+  RecordBurnTest() : ModulePageTest(false) {}
   void SetUp() override {
     if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache_ = old;
     ::setenv("XDG_CACHE_HOME", env_.path("cache").c_str(), 1);
     plat::SetVolumeSource(std::make_shared<plat::FakeVolumeSource>());
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "RecordBurnTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "RecordBurnTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_BURNING;
-    frame_.window = window_;
-    frame_.config = config_.get();
-    page_ = std::make_unique<CRecordPage>(frame_);
-    page_->AttachWindow(window_);
-    page_->Create();
-    page_->SetEngineFactory([] {
-      plat::ComPtr<IAuthoringEngine> engine;
-      plat::CreateComObject<CAuthoringEngine>(nullptr, IID_IAuthoringEngine,
-                                              reinterpret_cast<void**>(engine.ReleaseAndGetAddressOf()));
-      return engine;
+    StartScreen(MODULE_BURNING);
+    screen_.translateKeys = false;
+    MakePage([](CRecordPage& made) {
+      made.SetEngineFactory([] {
+        plat::ComPtr<IAuthoringEngine> engine;
+        plat::CreateComObject<CAuthoringEngine>(nullptr, IID_IAuthoringEngine,
+                                                reinterpret_cast<void**>(engine.ReleaseAndGetAddressOf()));
+        return engine;
+      });
     });
-    g_page = page_.get();
   }
   void TearDown() override {
-    g_page = nullptr;
-    page_.reset();
-    if (strings_) UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (window_ && plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    if (started_) plat::display::StopDisplay();
+    StopScreen();
     plat::SetVolumeSource(nullptr);
     if (oldCache_) ::setenv("XDG_CACHE_HOME", oldCache_->c_str(), 1);
     else ::unsetenv("XDG_CACHE_HOME");
+    config_.reset();  // while the scratch home still stands
   }
 
   CRecordConfig& Hub() { return *config_->m_pRecord; }
   template <typename Done>
   bool PumpUntil(Done done, std::chrono::milliseconds limit = 120s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      plat::MSG m;
-      while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
-      std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return screen_.PumpUntil(done, limit, 2ms);
   }
   // The files come back from a module: the page copies, then burns.
   void StartBurn(std::vector<std::string> files, const std::string& name) {
@@ -139,18 +91,12 @@ class RecordBurnTest : public ::testing::Test {
     Hub().m_strSelectionName = name;
     Hub().m_nChosenKind = 2;
     Hub().m_nState = RECORD_SUBPAGE_RECORDING;
-    ASSERT_EQ(page_->ShowSubPage(), 1);
-    ASSERT_EQ(page_->CurrentPath(), "Record\\Recording");
+    ASSERT_EQ(page->ShowSubPage(), 1);
+    ASSERT_EQ(page->CurrentPath(), "Record\\Recording");
   }
 
   test_support::TempEnvironment env_{"burn"};
   std::optional<std::string> oldCache_;
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
-  pages::FakeShellFrame frame_;
-  std::unique_ptr<CRecordPage> page_;
 };
 
 TEST_F(RecordBurnTest, ChosenFilesWithUtf8NamesBecomeADataDiscOnTheVirtualWriter) {
@@ -167,13 +113,13 @@ TEST_F(RecordBurnTest, ChosenFilesWithUtf8NamesBecomeADataDiscOnTheVirtualWriter
   Hub().m_strFilter = "|.mp3|";
 
   StartBurn({(source / "Ünïcode – one.mp3").string(), (source / "二.mp3").string()}, "Mix");
-  EXPECT_TRUE(page_->IsCopying());
-  EXPECT_EQ(page_->ListTextFor("Record Wait Message"), "Burning the disc, please wait...");
-  EXPECT_EQ(page_->ListTextFor("Record Stop Button"), "Stop burning");
+  EXPECT_TRUE(page->IsCopying());
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"), "Burning the disc, please wait...");
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Stop burning");
   // Done: the page goes back to the device choice and the staging is gone.
   ASSERT_TRUE(PumpUntil([&] { return Hub().m_nState == RECORD_SUBPAGE_DEVICE; })) << "the burn did not end";
-  EXPECT_FALSE(page_->BurnFailed());
-  EXPECT_FALSE(page_->IsBurning());
+  EXPECT_FALSE(page->BurnFailed());
+  EXPECT_FALSE(page->IsBurning());
   EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
 
   const authoring_test::IsoContents disc = authoring_test::ReadIso(image);
@@ -188,13 +134,13 @@ TEST_F(RecordBurnTest, WithoutAWriterThePageShowsItsFailureAndCopiesNothing) {
   fs::create_directories(source);
   test_support::WriteFile((source / "a.mp3").string(), "abc");
   StartBurn({(source / "a.mp3").string()}, "Stick");
-  EXPECT_FALSE(page_->IsCopying());
-  EXPECT_TRUE(page_->BurnFailed());
-  EXPECT_EQ(page_->ListTextFor("Record Wait Message"), "The disc could not be burned. Check the writer and its disc.");
+  EXPECT_FALSE(page->IsCopying());
+  EXPECT_TRUE(page->BurnFailed());
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"), "The disc could not be burned. Check the writer and its disc.");
   EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
   // Leaving the page clears the failure for the next burn.
-  EXPECT_EQ(page_->OnAction("Record Return To Device Selection"), 1);
-  EXPECT_EQ(page_->CurrentPath(), "Record\\RecordDevice");
+  EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
+  EXPECT_EQ(page->CurrentPath(), "Record\\RecordDevice");
 }
 
 TEST_F(RecordBurnTest, AFailedBurnKeepsTheWritersOldImageAndRemovesTheStaging) {
@@ -217,7 +163,7 @@ TEST_F(RecordBurnTest, AFailedBurnKeepsTheWritersOldImageAndRemovesTheStaging) {
   fs::create_directories(source);
   test_support::WriteFile((source / "big.mp3").string(), std::string(3 * 1024 * 1024, 'x'));
   StartBurn({(source / "big.mp3").string()}, "Big");
-  ASSERT_TRUE(PumpUntil([&] { return page_->BurnFailed(); })) << "the burn did not fail";
+  ASSERT_TRUE(PumpUntil([&] { return page->BurnFailed(); })) << "the burn did not fail";
   EXPECT_EQ(Hub().m_nState, RECORD_SUBPAGE_RECORDING);
   EXPECT_EQ(test_support::ReadFile(image), "old image");
   EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
@@ -235,9 +181,9 @@ TEST_F(RecordBurnTest, AWriterWhoseImageFillsTheDiskSaysWhy) {
   test_support::WriteFile((source / "big.mp3").string(), std::string(2 * 1024 * 1024, 'x'));
   ::testing::internal::CaptureStderr();
   StartBurn({(source / "big.mp3").string()}, "Big");
-  ASSERT_TRUE(PumpUntil([&] { return page_->BurnFailed(); })) << "the burn did not fail";
+  ASSERT_TRUE(PumpUntil([&] { return page->BurnFailed(); })) << "the burn did not fail";
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(page_->ListTextFor("Record Wait Message"),
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"),
             "The disc could not be burned. Check the writer and its disc. (no space left on the disk)")
       << log;
   EXPECT_FALSE(fs::exists(image));
@@ -246,31 +192,31 @@ TEST_F(RecordBurnTest, AWriterWhoseImageFillsTheDiskSaysWhy) {
 TEST_F(RecordBurnTest, TheStopButtonCancelsTheBurnAndLetsTheEngineGo) {
   // An engine whose job runs until it is stopped.
   auto engine = plat::MakeComObject<authoring_test::FakeAuthoringEngine>();
-  page_->SetEngineFactory([&] { return plat::ComPtr<IAuthoringEngine>(engine.Get()); });
+  page->SetEngineFactory([&] { return plat::ComPtr<IAuthoringEngine>(engine.Get()); });
   const fs::path source = env_.path("Stick");
   fs::create_directories(source);
   test_support::WriteFile((source / "a.mp3").string(), "abc");
   StartBurn({(source / "a.mp3").string()}, "Stick");
-  ASSERT_TRUE(PumpUntil([&] { return page_->IsBurning(); })) << "the burn did not start";
+  ASSERT_TRUE(PumpUntil([&] { return page->IsBurning(); })) << "the burn did not start";
   const std::vector<std::string> started{"3", "146", "121 0 1", "142 4", "54 " + AuthoringStagingFolder() + "/Stick",
                                          "150 Stick", "5 sink", "84 " + AuthoringWorkFolder()};
   EXPECT_EQ(engine->calls, started);
-  EXPECT_EQ(page_->ListTextFor("Record Stop Button"), "Stop burning");
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Stop burning");
 
   // A status on the way shows as the burn's progress.
   engine->status.stage = kAuthoringStageWriting;
   engine->status.percent = 50;
   engine->status.totalBytes = 4 * 1024 * 1024;
   engine->sink->Notify7(reinterpret_cast<std::intptr_t>(&engine->status), 0);
-  EXPECT_EQ(page_->Progress().totalKiB, 4096);
-  EXPECT_EQ(page_->Progress().finishedKiB, 2048);
+  EXPECT_EQ(page->Progress().totalKiB, 4096);
+  EXPECT_EQ(page->Progress().finishedKiB, 2048);
 
   engine->calls.clear();
-  EXPECT_EQ(page_->OnAction("Record Return To Device Selection"), 1);
+  EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
   EXPECT_EQ(engine->calls, (std::vector<std::string>{"85 other", "5 null"}));
-  EXPECT_FALSE(page_->IsBurning());
-  EXPECT_FALSE(page_->BurnFailed());
-  EXPECT_EQ(page_->CurrentPath(), "Record\\RecordDevice");
+  EXPECT_FALSE(page->IsBurning());
+  EXPECT_FALSE(page->BurnFailed());
+  EXPECT_EQ(page->CurrentPath(), "Record\\RecordDevice");
   EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
 }
 

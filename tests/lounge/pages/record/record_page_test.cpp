@@ -22,97 +22,34 @@
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/lounge/pages/record/record_test_support.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/module_page_test.h"
 
 namespace {
 
 using namespace record_test;
 using namespace std::chrono_literals;
 
-// The page the test frame routes its paint and timer messages to, and the
-// copy-done timers that reached it.
-CRecordPage* g_page = nullptr;
+// The copy-done timers that reached the frame window.
 int g_doneTimers = 0;
 
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (w == RECORD_COPY_DONE_TIMER) ++g_doneTimers;
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
-
-class RecordPageTest : public ::testing::Test {
+class RecordPageTest : public test_support::ModulePageTest<CRecordPage, pages::FakeShellFrame> {
  protected:
   void SetUp() override {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "RecordPageTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "RecordPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_RECORD;
-    frame.window = window_;
-    frame.config = config_.get();
-    page = std::make_unique<CRecordPage>(frame);
-    page->AttachWindow(window_);
-    page->Create();
-    g_page = page.get();
-    g_doneTimers = 0;
-    Pump();
+    // The copy-done timers that reached the frame window, page or not.
+    screen_.hook = [](plat::UINT msg, plat::WPARAM w, plat::LPARAM) {
+      if (msg == plat::WM_TIMER && w == RECORD_COPY_DONE_TIMER) ++g_doneTimers;
+      return false;
+    };
+    StartScreen(MODULE_RECORD);
+    MakePage([](CRecordPage&) { g_doneTimers = 0; });
   }
-  void TearDown() override {
-    g_page = nullptr;
-    page.reset();
-    UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    Pump();
-    if (started_) plat::display::StopDisplay();
-  }
+  void TearDown() override { StopScreen(); }
 
   CRecordConfig& Hub() { return *config_->m_pRecord; }
   // Pumps until `done` or the time is up.
   template <typename Done>
   bool PumpUntil(Done done, std::chrono::milliseconds limit = 60s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Pump();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return screen_.PumpUntil(done, limit, 1ms);
   }
   // Starts the copy of `files` into `target` as the hub does.
   void StartCopy(std::vector<std::string> files, const std::string& target, const std::string& filter = "") {
@@ -125,15 +62,9 @@ class RecordPageTest : public ::testing::Test {
     ASSERT_EQ(page->CurrentPath(), "Record\\Recording");
   }
 
-  marivel_test::TempRegistry registry_;
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
-
  public:
-  pages::FakeShellFrame frame;
-  std::unique_ptr<CRecordPage> page;
+  using ModulePageTest::frame;
+  using ModulePageTest::page;
 };
 
 TEST_F(RecordPageTest, ShowRecordPageActivatesThePageAndPutsTheTitleBelowTheProgramFolder) {

@@ -448,7 +448,7 @@ TEST_F(SettingPageTest, HostileAboutFormatsAreShownAsTheyStandNeverFilled) {
   EXPECT_EQ(page->FollowLinkByName("Setting About Enter"), 1);
   page->Redraw(1);
   env.Settle();
-  SetUIStringTable(env.strings.get());
+  SetUIStringTable(env.screen.strings());
 }
 
 TEST_F(SettingPageTest, ListImagesShowTheRatioAndModeAndActionsFollowTheVendor) {

@@ -18,6 +18,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/page_screen.h"
 
 namespace settingpages {
 
@@ -25,65 +26,31 @@ inline constexpr int kWidth = 1280;
 inline constexpr int kHeight = 720;
 inline constexpr const char* kProductKey = "SoftWare\\Kestrovia\\Marivel";
 
-// The fake frame whose active page paints the frame window, as the main
-// frame's WM_PAINT does.
-inline pages::FakeShellFrame*& PaintingFrame() {
-  static pages::FakeShellFrame* frame = nullptr;
-  return frame;
-}
-
-inline plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  if (msg == plat::WM_ERASEBKGND) return 1;
-  if (msg == plat::WM_PAINT && PaintingFrame() && PaintingFrame()->active) return PaintingFrame()->active->OnPaint(), 0;
-  if (msg == plat::WM_PAINT) {
-    plat::PAINTSTRUCT ps;
-    plat::BeginPaint(h, &ps);
-    plat::EndPaint(h, &ps);
-    return 0;
-  }
-  return plat::DefWindowProc(h, msg, w, l);
-}
-
 class PageEnvironment {
  public:
   PageEnvironment() {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{kWidth, kHeight};
     std::string error;
-    started = plat::display::StartDisplay(options, &error);
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "SettingPagesTestFrame";
-    plat::RegisterClass(&wc);
-    frame.window = plat::CreateWindowEx(0, "SettingPagesTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0,
-                                        kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings.get());
+    started = screen.Start(&error, plat::SIZE{kWidth, kHeight});
+    frame.window = screen.window;
     config = std::make_unique<CConfig>();
     frame.config = config.get();
-    PaintingFrame() = &frame;
+    // The frame's active page paints the frame window, as the main frame's
+    // WM_PAINT does.
+    screen.RoutePaintWith([this]() -> std::optional<plat::LRESULT> {
+      if (!frame.active) return std::nullopt;
+      frame.active->OnPaint();
+      return 0;
+    });
   }
   ~PageEnvironment() {
-    PaintingFrame() = nullptr;
+    screen.Unroute();
     SetVendor("");
-    UnregisterUIStringTable(strings.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(frame.window)) plat::DestroyWindow(frame.window);
-    Pump();
-    if (started) plat::display::StopDisplay();
+    screen.Stop();
   }
   PageEnvironment(const PageEnvironment&) = delete;
   PageEnvironment& operator=(const PageEnvironment&) = delete;
 
-  static void Pump() {
-    plat::MSG m;
-    for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-      plat::TranslateMessage(&m);
-      plat::DispatchMessage(&m);
-    }
-  }
+  static void Pump() { test_support::PageScreen::PumpMessages(10000, true); }
   void Settle() {
     Pump();
     plat::display::ComposeNow();
@@ -157,7 +124,7 @@ class PageEnvironment {
   marivel_test::TempRegistry registry;
   bool started = false;
   pages::FakeShellFrame frame;
-  std::unique_ptr<CStringTable> strings;
+  test_support::PageScreen screen;
   std::unique_ptr<CConfig> config;
 };
 

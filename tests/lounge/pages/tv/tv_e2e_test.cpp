@@ -22,6 +22,7 @@
 
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_regions.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
@@ -77,23 +78,8 @@ class TvVisitTest : public app_test::LoungeProgramTest {
     // Germany (129), the antenna band, recordings in a folder of the test.
     recordings_ = dir_ + "/recordings";
     fs::create_directories(recordings_);
-    std::ifstream defaults(std::string(MARIVEL_TEST_SOURCE_DIR) + "/tests/corebridge/core/golden/config_defaults.xml");
-    std::stringstream text;
-    text << defaults.rdbuf();
-    std::string config = text.str();
-    auto set = [&](const std::string& key, const std::string& value) {
-      const std::string from = "<" + key + " value=\"";
-      const auto at = config.find(from);
-      ASSERT_NE(at, std::string::npos) << key;
-      const auto end = config.find('"', at + from.size());
-      config.replace(at + from.size(), end - at - from.size(), value);
-    };
-    set("COUNTRY_INDEX", "129");
-    set("VIDEO_SOURCE", "1");
-    set("WORKING_FOLDER", recordings_);
-    set("CHANNEL", "5");
-    fs::create_directories(dir_ + "/data/Marivel");
-    std::ofstream(ConfigFile()) << config;
+    ASSERT_TRUE(app_test::WriteVisitConfig(
+        *this, {{"COUNTRY_INDEX", "129"}, {"VIDEO_SOURCE", "1"}, {"WORKING_FOLDER", recordings_}, {"CHANNEL", "5"}}));
   }
   std::string recordings_;
 };

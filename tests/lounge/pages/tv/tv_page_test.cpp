@@ -21,33 +21,9 @@
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/module_page_test.h"
 
 namespace {
-
-CTvPage* g_page = nullptr;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND: return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default: return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) plat::DispatchMessage(&m);
-}
 
 // A frame that reads what "TV Resize Video" carries while the call lasts:
 // the picture's rectangle and the window behind it (a), and the rectangle
@@ -69,48 +45,18 @@ class TvFrame : public pages::FakeShellFrame {
   std::vector<Placement> placements;
 };
 
-class TvPageTest : public ::testing::Test {
+class TvPageTest : public test_support::ModulePageTest<CTvPage, TvFrame> {
  protected:
   void SetUp() override {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "TvPageTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "TvPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_TV;
+    StartScreen(MODULE_TV);
+    screen_.translateKeys = false;
     TV().m_nTVMode = 2;
     TV().m_nPageType = 1;
-    frame.window = window_;
-    frame.config = config_.get();
-    page = std::make_unique<CTvPage>(frame);
-    page->AttachWindow(window_);
-    page->Create();
-    g_page = page.get();
-    ASSERT_EQ(page->EnterModule(), 1);
-    Pump();
+    MakePage([](CTvPage& made) { ASSERT_EQ(made.EnterModule(), 1); });
     frame.executed.clear();
     frame.calls.clear();
   }
-  void TearDown() override {
-    g_page = nullptr;
-    page.reset();
-    UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    Pump();
-    if (started_) plat::display::StopDisplay();
-  }
+  void TearDown() override { StopScreen(); }
 
   CTVConfig& TV() { return *config_->m_pTV; }
   // What the page sent, but the picture's placing (its arguments point into
@@ -149,15 +95,9 @@ class TvPageTest : public ::testing::Test {
     return r;
   }
 
-  marivel_test::TempRegistry registry_;
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
-
  public:
-  TvFrame frame;
-  std::unique_ptr<CTvPage> page;
+  using ModulePageTest::frame;
+  using ModulePageTest::page;
   int inkFrom_ = -1;
 };
 

@@ -33,6 +33,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
+#include "tests/support/page_screen.h"
 
 namespace {
 
@@ -42,40 +43,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClips = 200;
 constexpr int kGridCells = 12;
 
-CVideoPage* g_page = nullptr;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Runs the waiting messages; the longest single dispatch goes into `longest`.
-void Pump(double& longest) {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    const auto start = Clock::now();
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-    longest = std::max(longest, Ms(Clock::now() - start));
-  }
-}
+void Pump(double& longest) { longest = std::max(longest, test_support::PageScreen::PumpTimed()); }
 
 double ResidentMb() {
   std::ifstream statm("/proc/self/statm");
@@ -98,14 +69,14 @@ class Bench {
 
   std::unique_ptr<CVideoPage> NewPage() {
     auto page = std::make_unique<CVideoPage>(frame_);
-    page->AttachWindow(window_);
+    page->AttachWindow(screen_.window);
     page->Create();
     page->SetThumbnailCache(CVideoThumbnailCache(cache_));
-    g_page = page.get();
+    screen_.Route(page.get());
     return page;
   }
   void DropPage(std::unique_ptr<CVideoPage>& page) {
-    g_page = nullptr;
+    screen_.Unroute();
     page.reset();
     if (config_->m_pVideo) {
       for (plat::HBITMAP& b : config_->m_pVideo->m_videoThumbnails)
@@ -144,26 +115,14 @@ class Bench {
       fs::create_hard_link(first, folder_ + name, ec);
       if (ec) return;
     }
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1920, 1080};
     std::string error;
-    if (!plat::display::StartDisplay(options, &error)) return;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "VideoPageBenchFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "VideoPageBenchFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1920, 1080,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
+    if (!screen_.Start(&error, plat::SIZE{1920, 1080})) return;
     config_ = std::make_unique<CConfig>();
     config_->m_nActiveModule = MODULE_VIDEO;
-    frame_.window = window_;
+    frame_.window = screen_.window;
     frame_.config = config_.get();
     frame_.actionResult = 1;
-    ok_ = window_ != nullptr;
+    ok_ = screen_.window != nullptr;
   }
   ~Bench() {
     std::error_code ec;
@@ -172,8 +131,7 @@ class Bench {
 
   bool ok_ = false;
   std::string root_, folder_, cache_;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
+  test_support::PageScreen screen_;  // never stopped: it serves every run
   std::unique_ptr<CConfig> config_;
   pages::FakeShellFrame frame_;
 };

@@ -36,42 +36,14 @@
 #include "tests/lounge/pages/common/file_tree.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/module_page_test.h"
 #include "platform/registry/registry.h"
 
 namespace {
 
-CVideoPage* g_page = nullptr;
 // The hand-off record seen during the state-17 action.
 ChosenFiles g_handed;
 bool g_handedSeen = false;
-
-plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
-  switch (msg) {
-    case plat::WM_ERASEBKGND:
-      return 1;
-    case plat::WM_PAINT:
-      if (g_page) return g_page->OnPaint();
-      {
-        plat::PAINTSTRUCT ps;
-        plat::BeginPaint(h, &ps);
-        plat::EndPaint(h, &ps);
-      }
-      return 0;
-    case plat::WM_TIMER:
-      if (g_page) g_page->OnTimer(w);
-      return 0;
-    default:
-      return plat::DefWindowProc(h, msg, w, l);
-  }
-}
-
-void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
 
 // The remote-control window: the mode notices (WM_USER + 1000) it was sent.
 std::vector<plat::LPARAM> g_remoteModes;
@@ -107,60 +79,26 @@ class RecordingFrame : public pages::FakeShellFrame {
   }
 };
 
-class VideoPageTest : public ::testing::Test {
+class VideoPageTest : public test_support::ModulePageTest<CVideoPage, RecordingFrame> {
  protected:
+  VideoPageTest() : ModulePageTest(false) {}
   void SetUp() override {
     // The machine's own drives stay out of the device lists.
     plat::SetVolumeSource(drives);
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1280, 720};
-    std::string error;
-    started_ = plat::display::StartDisplay(options, &error);
-    ASSERT_TRUE(started_) << error;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "VideoPageTestFrame";
-    plat::RegisterClass(&wc);
-    window_ = plat::CreateWindowEx(0, "VideoPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1280, 720,
-                                   nullptr, nullptr, nullptr, nullptr);
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings_.get());
-    config_ = std::make_unique<CConfig>();
-    config_->m_nActiveModule = MODULE_VIDEO;
-    frame.window = window_;
-    frame.config = config_.get();
-    page = std::make_unique<CVideoPage>(frame);
-    page->AttachWindow(window_);
-    page->Create();
-    page->SetThumbnailCache(CVideoThumbnailCache(tree.root() + "/cache"));
-    g_page = page.get();
-    g_handedSeen = false;
-    Pump();
+    StartScreen(MODULE_VIDEO);
+    MakePage([this](CVideoPage& made) {
+      made.SetThumbnailCache(CVideoThumbnailCache(tree.root() + "/cache"));
+      g_handedSeen = false;
+    });
   }
   void TearDown() override {
-    g_page = nullptr;
-    page.reset();
-    UnregisterUIStringTable(strings_.get());
-    SetSkinBaseFolder({});
-    if (plat::IsWindow(window_)) plat::DestroyWindow(window_);
-    Pump();
-    if (started_) plat::display::StopDisplay();
+    StopScreen();
     plat::SetVolumeSource(nullptr);
   }
   CVideoConfig& Video() { return *config_->m_pVideo; }
 
   FileTree tree;
   std::shared_ptr<plat::FakeVolumeSource> drives = std::make_shared<plat::FakeVolumeSource>();
-  RecordingFrame frame;
-  std::unique_ptr<CVideoPage> page;
-
- private:
-  bool started_ = false;
-  plat::HWND window_ = nullptr;
-  std::unique_ptr<CStringTable> strings_;
-  std::unique_ptr<CConfig> config_;
 };
 
 }  // namespace
@@ -310,12 +248,12 @@ TEST_F(VideoPageTest, GridThumbnailsAreMadeFiledByPathAndThenReadFromTheCache) {
 
   // A fresh page over the same cache reads every picture and extracts none.
   page.reset();
-  g_page = nullptr;
+  screen_.Unroute();
   page = std::make_unique<CVideoPage>(frame);
   page->AttachWindow(frame.window);
   page->Create();
   page->SetThumbnailCache(CVideoThumbnailCache(tree.root() + "/cache"));
-  g_page = page.get();
+  screen_.Route(page.get());
   showFolder();
   Pump();
   EXPECT_TRUE(allThree());

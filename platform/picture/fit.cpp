@@ -1,4 +1,4 @@
-#include "engines/picture/picture_core/fit.h"
+#include "platform/picture/fit.h"
 
 #include <cmath>
 #include <cstdint>

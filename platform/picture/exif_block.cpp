@@ -1,4 +1,4 @@
-#include "engines/picture/picture_core/exif_block.h"
+#include "platform/picture/exif_block.h"
 
 #include <libexif/exif-data.h>
 

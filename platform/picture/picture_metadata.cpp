@@ -1,4 +1,4 @@
-#include "engines/picture/picture_core/picture_metadata.h"
+#include "platform/picture/picture_metadata.h"
 
 #include <zlib.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <map>
 
-#include "engines/picture/picture_core/exif_block.h"
-#include "engines/picture/picture_core/picture_info.h"
+#include "platform/picture/exif_block.h"
+#include "platform/picture/picture_info.h"
 
 namespace picture {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engines/picture/picture_core/picture_info.h"
-#include "engines/picture/picture_core/picture_metadata.h"
+#include "platform/picture/picture_info.h"
+#include "platform/picture/picture_metadata.h"
 #include "platform/gdi/surface.h"
 
 namespace picture {

@@ -1,4 +1,4 @@
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/pixel_ops.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engines/picture/picture_core/picture_file.h"
+#include "platform/picture/picture_file.h"
 
 #include <cmath>
 
-#include "engines/picture/picture_core/pixel_ops.h"
+#include "platform/picture/pixel_ops.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/gif_codec.h"
 #include "platform/gdi/jpeg_codec.h"

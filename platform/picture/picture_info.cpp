@@ -1,4 +1,4 @@
-#include "engines/picture/picture_core/picture_info.h"
+#include "platform/picture/picture_info.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "engines/picture/picture_core/exif_block.h"
+#include "platform/picture/exif_block.h"
 #include "platform/gdi/gif_codec.h"
 #include "platform/gdi/image_format.h"
 #include "platform/gdi/surface.h"

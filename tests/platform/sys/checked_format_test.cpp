@@ -1,6 +1,6 @@
 // Format strings from outside the program: the understood conversions are
 // filled, everything else refuses the whole format.
-#include "lounge/shell/checked_format.h"
+#include "platform/core/checked_format.h"
 
 #include <gtest/gtest.h>
 
