@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "tests/lounge/app/lounge_program.h"
+#include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 
 namespace {
 
 using namespace app_test;
-constexpr const char* kSettingSettle = "wait 1200\n";
 // Rows of Setting\SettingMain (layout pixels): the values, and the
 // language's right arrow.
 inline const Box kResolutionValue = AtVisit({960, 440, 525, 52});
@@ -29,37 +29,54 @@ std::string SettingClick(Box box) {
 
 class SettingVisitTest : public LoungeProgramTest {
  protected:
-  // Runs the steps from the home page through "Setting Entry"; "shot NAME"
-  // becomes a picture in the sandbox.
-  std::map<std::string, plat::Surface> Visit(const std::string& steps, const std::string& name) {
-    std::string script = std::string(kSettingSettle) + SettingClick(kSettingEntry) + kSettingSettle;
-    std::vector<std::string> names;
+  // Runs the steps from the home page through "Setting Entry"; "check NAME"
+  // waits until the screen meets `ready[NAME]` (at once without one) and
+  // keeps the picture in `shots`. Each click waits for the page it is meant for.
+  void Visit(const std::string& steps, const std::string& name, const std::map<std::string, ScreenReady>& ready,
+             std::map<std::string, plat::Surface>& shots) {
+    std::string script = "check home\n" + SettingClick(kSettingEntry) + "check setting\n";
+    std::map<std::string, std::string> pictures;
     std::size_t start = 0;
-    while (start < steps.size()) {
-      std::size_t end = steps.find('\n', start);
-      if (end == std::string::npos) end = steps.size();
-      std::string line = steps.substr(start, end - start);
-      if (line.rfind("shot ", 0) == 0) {
-        names.push_back(line.substr(5));
-        line = "shot " + dir() + "/" + name + "-" + names.back() + ".png";
+    const std::string all = script + steps;
+    script.clear();
+    while (start < all.size()) {
+      std::size_t end = all.find('\n', start);
+      if (end == std::string::npos) end = all.size();
+      std::string line = all.substr(start, end - start);
+      if (line.rfind("check ", 0) == 0) {
+        const std::string shot = line.substr(6);
+        line = "check " + dir() + "/" + name + "-" + shot + ".png";
+        pictures[line.substr(6)] = shot;
       }
       script += line + "\n";
       start = end + 1;
     }
+    std::map<std::string, ScreenReady> conditions = ready;
+    conditions.emplace("home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; });
+    conditions.emplace("setting", SettingShown);
     ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
                                   "--script", WriteScript(script + "close\n", name + ".txt")});
-    EXPECT_EQ(lounge.Wait(kStartMs), 0);
-    std::map<std::string, plat::Surface> shots;
-    for (const std::string& shot : names) {
-      if (auto picture = ReadPng(dir() + "/" + name + "-" + shot + ".png")) shots[shot] = std::move(*picture);
-    }
-    return shots;
+    EXPECT_EQ(DriveChecks(lounge, pictures, conditions, shots), 0);
+  }
+  // The Setting page with its values drawn.
+  static bool SettingShown(const plat::Surface& s) {
+    for (const Box& value : {kLanguageValue, kResolutionValue, kAudioEffectValue})
+      if (BrightShare(s, value, 100) <= 0.01) return false;
+    return BrightShare(s, kMovieEntry) <= 0.3;
   }
 };
 
 TEST_F(SettingVisitTest, TheLanguageChosenIsKeptAcrossARestartAndTheValuesAreTheProgramsOwn) {
-  auto first = Visit("shot english\n" + SettingClick(kLanguageRight) + kSettingSettle + "shot german\n", "first");
-  ASSERT_EQ(first.size(), 2u);
+  // The other language is drawn once the click has been handled.
+  std::map<std::string, plat::Surface> first;
+  const auto changed = [](std::map<std::string, plat::Surface>& shots, const std::string& before) {
+    return [&shots, before](const plat::Surface& s) {
+      return DifferingPixels(shots[before], s, kLanguageValue) > 100;
+    };
+  };
+  Visit("check english\n" + SettingClick(kLanguageRight) + "check german\n", "first",
+        {{"english", SettingShown}, {"german", changed(first, "english")}}, first);
+  ASSERT_EQ(first.size(), 4u);
   // The language, the screen's mode and an audio effect are shown (which
   // texts, the page's own tests say).
   for (const Box& value : {kLanguageValue, kResolutionValue, kAudioEffectValue})
@@ -68,8 +85,10 @@ TEST_F(SettingVisitTest, TheLanguageChosenIsKeptAcrossARestartAndTheValuesAreThe
   EXPECT_NE(ReadConfig().find("<LANGUAGECONFIG value=\"1\"/>"), std::string::npos) << ReadConfig();
 
   // After a restart the page reads German; English again is kept too.
-  auto second = Visit("shot german\n" + SettingClick(kLanguageRight) + kSettingSettle + "shot english\n", "second");
-  ASSERT_EQ(second.size(), 2u);
+  std::map<std::string, plat::Surface> second;
+  Visit("check german\n" + SettingClick(kLanguageRight) + "check english\n", "second",
+        {{"german", SettingShown}, {"english", changed(second, "german")}}, second);
+  ASSERT_EQ(second.size(), 4u);
   EXPECT_EQ(DifferingPixels(first["german"], second["german"], kLanguageValue), 0);
   EXPECT_EQ(DifferingPixels(first["english"], second["english"], kLanguageValue), 0);
   EXPECT_NE(ReadConfig().find("<LANGUAGECONFIG value=\"2\"/>"), std::string::npos) << ReadConfig();
