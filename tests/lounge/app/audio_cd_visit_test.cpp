@@ -5,19 +5,16 @@
 // command line starts on the disc's tracks, playing.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engines/playback/wmhost/library/tag_reader.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
 #include "tests/lounge/app/lounge_program.h"
+#include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 
@@ -25,16 +22,11 @@ namespace {
 
 using namespace app_test;
 namespace fs = std::filesystem;
-constexpr const char* kCdSettle = "wait 1200\n";
-// Playback is looked for in this many pictures, 200 ms apart.
-constexpr int kCdPolls = 25;
-
-std::string CdPolls(const std::string& prefix) {
-  std::string steps;
-  for (int i = 0; i < kCdPolls; ++i) steps += "shot " + prefix + std::to_string(i) + "\nwait 200\n";
-  return steps;
-}
 constexpr double kCdTrackSeconds = 2.0;
+
+// A module's page: the caption's home button at its top left (the home page
+// has its title there).
+bool CdModulePage(const plat::Surface& s) { return BrightShare(s, Box{24, 22, 20, 20}) > 0.1; }
 
 std::string CdClickAt(Box layout) {
   const Box box = AtVisit(layout);
@@ -55,29 +47,29 @@ class AudioCdVisitTest : public LoungeProgramTest {
         << "\"Path\"=\"" << cue << "\"\n\"Type\"=\"cdrom\"\n\"Label\"=\"SAMPLE_CD\"\n";
   }
 
-  // Turns "shot NAME" lines into paths in the sandbox.
-  std::string Script(const std::string& steps, std::vector<std::string>& names) const {
+  // Runs the steps; each "check NAME" is answered once its picture meets
+  // `ready[NAME]` (at once without one) and kept in `shots`.
+  int CdRun(const std::string& steps, const std::string& tag, const std::vector<std::string>& args,
+            const std::map<std::string, ScreenReady>& ready, std::map<std::string, plat::Surface>& shots) {
     std::string script;
+    std::map<std::string, std::string> pictures;
     std::size_t start = 0;
     while (start < steps.size()) {
       std::size_t end = steps.find('\n', start);
       if (end == std::string::npos) end = steps.size();
       std::string line = steps.substr(start, end - start);
-      if (line.rfind("shot ", 0) == 0) {
-        names.push_back(line.substr(5));
-        line = "shot " + dir() + "/cd-" + names.back() + ".png";
+      if (line.rfind("check ", 0) == 0) {
+        const std::string name = line.substr(6);
+        line = "check " + dir() + "/" + tag + "-" + name + ".png";
+        pictures[line.substr(6)] = name;
       }
       script += line + "\n";
       start = end + 1;
     }
-    return script;
-  }
-  std::map<std::string, plat::Surface> Shots(const std::vector<std::string>& names) const {
-    std::map<std::string, plat::Surface> shots;
-    for (const std::string& name : names) {
-      if (auto picture = ReadPng(dir() + "/cd-" + name + ".png")) shots[name] = std::move(*picture);
-    }
-    return shots;
+    std::vector<std::string> command = {Headless()[0], "--script", WriteScript(script, tag + ".txt")};
+    command.insert(command.end(), args.begin(), args.end());
+    ChildProcess lounge = Lounge(command);
+    return DriveChecks(lounge, pictures, ready, shots);
   }
   std::vector<std::string> Headless() const {
     return {"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH)};
@@ -95,60 +87,63 @@ bool AllRipped(const std::vector<std::string>& files) {
 }
 
 TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3) {
-  std::vector<std::string> names;
-  // Rows: the default folder, the media library, the optical drive's entry
-  // of the fourth list, the audio-CD drive. The last wait only keeps the
-  // program up while the rip runs; the test closes it when the files are
-  // whole.
-  const std::string script =
-      Script(std::string(kCdSettle) + "key Right\nkey Return\n" + kCdSettle + "shot devices\nkey Down\nkey Down\nkey Down\n" +
-                 "key Return\n" + kCdSettle + "shot tracks\nkey Down\nkey Return\n" + CdPolls("playing") +
-                 CdClickAt({1368, 248, 420, 70}) + kCdSettle + "shot select\n" + CdClickAt({1368, 248, 420, 70}) +
-                 kCdSettle + "shot ripping\nwait 600000\nclose\n",
-             names);
-  ChildProcess lounge = Lounge({Headless()[0], "--script", WriteScript(script, "cd.txt")});
   const std::string folder = dir() + "/home/SAMPLE_CD";
   const std::vector<std::string> files = {folder + "/First Song.mp3", folder + "/Second Song.mp3",
                                           folder + "/Third Song.mp3"};
-  bool ripped = false;
-  for (int i = 0; i < kStartMs / 100 && lounge.Running() && !ripped; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ripped = fs::exists(dir() + "/cd-ripping.png") && AllRipped(files);
-  }
-  EXPECT_TRUE(ripped) << "the disc was not ripped to " << folder;
-  ::kill(lounge.Pid(), SIGTERM);
-  EXPECT_EQ(lounge.Wait(kStartMs), 0);
+  std::map<std::string, plat::Surface> shots;
+  // Each key and click waits for the page it is meant for; the program stays
+  // up until the rip's files are whole.
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      // Music's device page: five rows under the caption's home button.
+      {"devices",
+       [](const plat::Surface& s) {
+         return CdModulePage(s) && BrightShare(s, AtVisit({120, 492, 780, 76}), 100) > 0.001;
+       }},
+      // The disc's three track titles in place of the device rows.
+      {"tracks",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow0) > 100 && BrightShare(s, kMusicRow2, 100) > 0.005;
+       }},
+      // The second track plays: its row is marked and the play time runs.
+      {"playing",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["tracks"], s, kMusicRow1) > 100 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      // "Rip CD" gave way to "Rip now" at its place, and the disc no longer
+      // plays (the playback bar's buttons are gone).
+      {"select",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["playing"], s, AtVisit({1368, 248, 420, 70})) > 200 &&
+                BrightShare(s, AtVisit({207, 942, 168, 72})) < 0.01;
+       }},
+      {"ripped", [&](const plat::Surface&) { return AllRipped(files); }},
+  };
+  const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Down\n"
+                            "key Return\ncheck tracks\nkey Down\nkey Return\ncheck playing\n" +
+                            CdClickAt({1368, 248, 420, 70}) + "check select\n" + CdClickAt({1368, 248, 420, 70}) +
+                            "check ripping\ncheck ripped\nclose\n";
+  EXPECT_EQ(CdRun(steps, "cd", {}, ready, shots), 0);
+  EXPECT_TRUE(AllRipped(files)) << "the disc was not ripped to " << folder;
 
-  std::map<std::string, plat::Surface> shots = Shots(names);
-  ASSERT_EQ(shots.size(), names.size());
-  // The disc's three track titles in place of the device rows.
+  for (const char* name : {"devices", "tracks", "playing", "select", "ripping"}) ASSERT_TRUE(shots.count(name)) << name;
   EXPECT_GT(DifferingPixels(shots["devices"], shots["tracks"], kMusicRow0), 100);
   EXPECT_GT(BrightShare(shots["tracks"], kMusicRow2, 100), 0.005);
-  // The second track plays: its row is marked and the play time runs.
-  bool played = false;
-  for (int i = 0; i < kCdPolls; ++i) {
-    const plat::Surface& poll = shots["playing" + std::to_string(i)];
-    played = played || (DifferingPixels(shots["tracks"], poll, kMusicRow1) > 100 && BrightShare(poll, kMusicTime, 100) > 0.01);
-  }
-  EXPECT_TRUE(played) << "the second track did not play";
+  EXPECT_TRUE(DifferingPixels(shots["tracks"], shots["playing"], kMusicRow1) > 100 &&
+              BrightShare(shots["playing"], kMusicTime, 100) > 0.01)
+      << "the second track did not play";
 }
 
 TEST_F(AudioCdVisitTest, CdOnTheCommandLineStartsOnTheDiscPlaying) {
-  std::vector<std::string> names;
-  const std::string script = Script(std::string(kCdSettle) + CdPolls("start") + "close\n", names);
-  ChildProcess lounge = Lounge({Headless()[0], "--script", WriteScript(script, "cd-start.txt"), "CD", "E"});
-  EXPECT_EQ(lounge.Wait(kStartMs), 0);
-  std::map<std::string, plat::Surface> shots = Shots(names);
-  ASSERT_EQ(shots.size(), names.size());
   // Three track rows, no fourth (the device page has five), and the time runs.
-  bool playing = false;
-  for (int i = 0; i < kCdPolls; ++i) {
-    const plat::Surface& poll = shots["start" + std::to_string(i)];
-    playing = playing || (BrightShare(poll, kMusicRow2, 100) > 0.005 &&
-                          BrightShare(poll, AtVisit({120, 492, 780, 76}), 100) < 0.001 &&
-                          BrightShare(poll, kMusicTime, 100) > 0.01);
-  }
-  EXPECT_TRUE(playing) << "the disc's tracks did not come up playing";
+  const auto playing = [](const plat::Surface& s) {
+    return BrightShare(s, kMusicRow2, 100) > 0.005 && BrightShare(s, AtVisit({120, 492, 780, 76}), 100) < 0.001 &&
+           BrightShare(s, kMusicTime, 100) > 0.01;
+  };
+  std::map<std::string, plat::Surface> shots;
+  EXPECT_EQ(CdRun("check start\nclose\n", "cd-start", {"CD", "E"}, {{"start", playing}}, shots), 0);
+  ASSERT_TRUE(shots.count("start"));
+  EXPECT_TRUE(playing(shots["start"])) << "the disc's tracks did not come up playing";
 }
 
 }  // namespace

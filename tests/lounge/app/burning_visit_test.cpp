@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
-#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
@@ -95,9 +93,6 @@ class BurningVisitTest : public LoungeProgramTest {
     run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
     return RunVisitSteps(*this, steps, "burn", shots, run);
   }
-
-  // Runs the steps, keeping each "shot NAME" picture in `shots`.
-  int Run(const std::string& steps, std::map<std::string, plat::Surface>& shots) { return Run(steps, {}, shots); }
 
   std::string image_;
   std::vector<std::string> mp3s_;
@@ -228,8 +223,6 @@ TEST_F(BurningVisitTest, AWriterOnAFullDiskSaysWhyTheBurnFailed) {
 // pictures unmarked; Enter marks two of them, "Burn" burns just those.
 class PhotoBurningVisitTest : public BurningVisitTest {
  protected:
-  // Time for the page a click opened to settle before the next click.
-  static constexpr const char* kSettle = "wait 800\n";
   // Three small pictures in the stick's camera folder, by name a, b, c.
   void PutPictures() {
     fs::create_directories(dir() + "/stick/DCIM");
@@ -242,9 +235,47 @@ class PhotoBurningVisitTest : public BurningVisitTest {
     }
   }
   // Home -> Burning -> "Record Photo" -> "Record USB": the stick's pictures.
+  // Each click waits for the page it is meant for (the conditions below).
   std::string ToTheStick() const {
-    return std::string(kSettle) + ClickAt({886, 516, 216, 250}) + kSettle + ClickAt({1280, 300, 400, 400}) + kSettle +
-           ClickAt({740, 260, 440, 240}) + "wait 2500\n";
+    return "check home\n" + ClickAt({886, 516, 216, 250}) + "check hub\n" + ClickAt({1280, 300, 400, 400}) +
+           "check devices\n" + ClickAt({740, 260, 440, 240}) + "check stick\n";
+  }
+  // What each page on the way shows; later pictures are told from earlier ones.
+  std::map<std::string, ScreenReady> StickReady(std::map<std::string, plat::Surface>& shots) const {
+    return {
+        {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+        {"hub",
+         [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500; }},
+        {"devices",
+         [&](const plat::Surface& s) {
+           return DifferingPixels(shots["hub"], s, AtVisit({740, 260, 440, 240})) > 1000;
+         }},
+        {"stick",
+         [&](const plat::Surface& s) {
+           return DifferingPixels(shots["devices"], s, AtVisit({640, 220, 1200, 220})) > 1000;
+         }},
+        // Inside DCIM: the three pictures, red, green and blue.
+        {"folder",
+         [](const plat::Surface& s) {
+           return PrimaryPixels(s, 2) > 100 && PrimaryPixels(s, 1) > 100 && PrimaryPixels(s, 0) > 100;
+         }},
+    };
+  }
+  // Pixels of the visit's screen that are plainly of one primary colour
+  // (channel 2 red, 1 green, 0 blue).
+  static long PrimaryPixels(const plat::Surface& s, int channel) {
+    long count = 0;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) {
+        const std::uint32_t p = s.pixel(x, y);
+        bool plain = true;
+        for (int c = 0; c < 3; ++c) {
+          const int value = static_cast<int>((p >> (8 * c)) & 0xFF);
+          plain = plain && (c == channel ? value > 200 : value < 60);
+        }
+        if (plain) ++count;
+      }
+    return count;
   }
   std::vector<std::string> pictures_;
 };
@@ -252,12 +283,24 @@ class PhotoBurningVisitTest : public BurningVisitTest {
 TEST_F(PhotoBurningVisitTest, TwoMarkedPicturesAreBurntAndNothingElse) {
   PutPictures();
   std::map<std::string, plat::Surface> shots;
+  auto ready = StickReady(shots);
+  // Each mark shows on the pictures before the next key.
+  ready["first"] = [&](const plat::Surface& s) {
+    return DifferingPixels(shots["folder"], s, AtVisit({640, 220, 1200, 220})) > 200;
+  };
+  ready["marked"] = [&](const plat::Surface& s) {
+    return DifferingPixels(shots["first"], s, AtVisit({640, 220, 1200, 220})) > 200;
+  };
+  // Burnt: back on the device list the visit chose from.
+  ready["finished"] = [&](const plat::Surface& s) {
+    return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
+  };
   // Into DCIM; the focus on the way up, then a, b, c: a and c are marked.
-  const std::string steps = ToTheStick() + "key Return\nwait 2500\nshot folder\nkey Right\nkey Return\n" + kSettle +
-                            "key Right\nkey Right\nkey Return\n" + kSettle + "shot marked\n" +
-                            ClickAt({120, 220, 420, 84}) + "wait 10000\nshot finished\nclose\n";
-  EXPECT_EQ(Run(steps, shots), 0);
-  ASSERT_EQ(shots.size(), 3u);
+  const std::string steps = ToTheStick() + "key Return\ncheck folder\nkey Right\nkey Return\ncheck first\n" +
+                            "key Right\nkey Right\nkey Return\ncheck marked\n" + ClickAt({120, 220, 420, 84}) +
+                            "check finished\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots), 0);
+  for (const char* name : {"folder", "marked", "finished"}) ASSERT_TRUE(shots.count(name)) << name;
   // The marks show on the pictures.
   EXPECT_GT(DifferingPixels(shots["folder"], shots["marked"], AtVisit({640, 220, 1200, 220})), 200);
 
@@ -275,11 +318,15 @@ TEST_F(PhotoBurningVisitTest, TwoMarkedPicturesAreBurntAndNothingElse) {
 TEST_F(PhotoBurningVisitTest, BurnWithNothingMarkedSaysSoAndBurnsNothing) {
   PutPictures();
   std::map<std::string, plat::Surface> shots;
-  const std::string steps = ToTheStick() + "key Return\nwait 2500\nshot folder\n" + ClickAt({120, 220, 420, 84}) +
-                            "wait 300\nshot told\nclose\n";
-  EXPECT_EQ(Run(steps, shots), 0);
-  ASSERT_EQ(shots.size(), 2u);
+  auto ready = StickReady(shots);
   // The notice over the top of the page.
+  ready["told"] = [&](const plat::Surface& s) {
+    return DifferingPixels(shots["folder"], s, AtVisit({600, 96, 1230, 56})) > 500;
+  };
+  const std::string steps = ToTheStick() + "key Return\ncheck folder\n" + ClickAt({120, 220, 420, 84}) +
+                            "check told\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots), 0);
+  for (const char* name : {"folder", "told"}) ASSERT_TRUE(shots.count(name)) << name;
   EXPECT_GT(DifferingPixels(shots["folder"], shots["told"], AtVisit({600, 96, 1230, 56})), 500);
   EXPECT_FALSE(fs::exists(image_));
 }
@@ -294,41 +341,40 @@ TEST_F(PhotoBurningVisitTest, ACardThatArrivesOpensTheRecordHub) {
     reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\F]\n"
         << "\"Path\"=\"" << card << "\"\n\"Type\"=\"removable\"\n\"Label\"=\"CARD\"\n";
   }
-  constexpr int kPolls = 40;
-  std::string steps = std::string(kSettle) + "shot home\n";
-  for (int i = 0; i < kPolls; ++i) steps += "shot poll" + std::to_string(i) + "\nwait 250\n";
-  steps += ClickAt({1280, 300, 400, 400}) + kSettle + "shot devices\nclose\n";
-  const VisitScript script = MakeVisitScript(steps, dir(), "card");
-  VisitRun run;
-  run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
-  ChildProcess lounge = StartVisit(*this, script, run);
-  // The card arrives once the home page is up.
-  for (int i = 0; i < kStartMs / 50 && lounge.Running() && !fs::exists(dir() + "/card-home.png"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  fs::create_directories(card + "/DCIM");
-  EXPECT_EQ(lounge.Wait(kStartMs), 0);
-  std::map<std::string, plat::Surface> shots;
-  ReadVisitShots(script, shots);
-  ASSERT_EQ(shots.size(), script.shots.size());
-  // The hub's title over the home page, in one of the polls.
-  bool hub = false;
-  for (int i = 0; i < kPolls; ++i)
-    hub = hub || DifferingPixels(shots["home"], shots["poll" + std::to_string(i)], AtVisit({120, 124, 96, 96})) > 500;
-  EXPECT_TRUE(hub) << "the record hub did not open when the card arrived";
-  // Photos: the USB cell names the card instead of "No media"; the other
-  // reader cells stay as they are.
+  // The card arrives once the home page is up; the hub opens by itself and
+  // its photo choice shows the card's device page.
   const Box usb = AtVisit({740, 400, 440, 80});
   const Box smartMedia = AtVisit({1240, 400, 440, 80});
-  const long usbVersusEmpty = [&] {
+  const auto usbVersusEmpty = [&](const plat::Surface& devices) {
     long differing = 0;
     for (int y = 0; y < usb.height; ++y)
       for (int x = 0; x < usb.width; ++x)
-        if (shots["devices"].pixel(usb.left + x, usb.top + y) !=
-            shots["devices"].pixel(smartMedia.left + x, smartMedia.top + y))
+        if (devices.pixel(usb.left + x, usb.top + y) != devices.pixel(smartMedia.left + x, smartMedia.top + y))
           ++differing;
     return differing;
-  }();
-  EXPECT_GT(usbVersusEmpty, 300) << "the USB cell reads like an empty slot";
+  };
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home",
+       [&](const plat::Surface& s) {
+         if (BrightShare(s, kMovieEntry) <= 0.3) return false;
+         fs::create_directories(card + "/DCIM");
+         return true;
+       }},
+      {"hub",
+       [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500; }},
+      {"devices", [&](const plat::Surface& s) { return usbVersusEmpty(s) > 300; }},
+  };
+  EXPECT_EQ(Run("check home\ncheck hub\n" + ClickAt({1280, 300, 400, 400}) + "check devices\nclose\n", ready, shots), 0);
+  ASSERT_TRUE(shots.count("home"));
+  // The hub's title over the home page.
+  ASSERT_TRUE(shots.count("hub"));
+  EXPECT_GT(DifferingPixels(shots["home"], shots["hub"], AtVisit({120, 124, 96, 96})), 500)
+      << "the record hub did not open when the card arrived";
+  ASSERT_TRUE(shots.count("devices"));
+  // Photos: the USB cell names the card instead of "No media"; the other
+  // reader cells stay as they are.
+  EXPECT_GT(usbVersusEmpty(shots["devices"]), 300) << "the USB cell reads like an empty slot";
 }
 
 }  // namespace

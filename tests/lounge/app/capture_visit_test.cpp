@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/lounge/app/lounge_program.h"
+#include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_steps.h"
@@ -116,28 +118,67 @@ class CaptureVisitTest : public LoungeProgramTest {
     fs::create_directories(videos_);
     ASSERT_TRUE(WriteVisitConfig(*this, {{"DEFAULT_FOLDER", videos_}, {"CAPTURED_FOLDER", captured_}}));
   }
+  // Runs the script; each "check NAME" is answered once its picture meets
+  // `ready[NAME]` and kept in `shots`.
+  int RunChecked(std::string script, const std::string& tag, const std::map<std::string, ScreenReady>& ready,
+                 std::map<std::string, plat::Surface>& shots) {
+    std::map<std::string, std::string> pictures;
+    for (std::size_t at = 0; (at = script.find("check ", at)) != std::string::npos;) {
+      const std::size_t end = script.find('\n', at);
+      const std::string name = script.substr(at + 6, end - at - 6);
+      const std::string file = dir_ + "/" + tag + "-" + name + ".png";
+      script.replace(at + 6, end - at - 6, file);
+      pictures[file] = name;
+      at += 6 + file.size();
+    }
+    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
+                                  "--script", WriteScript(script, tag + ".txt")});
+    return DriveChecks(lounge, pictures, ready, shots);
+  }
+  // Home, the Video device page and the capture page; capturing and stopped
+  // by the capture's notice under the picture.
+  static std::map<std::string, ScreenReady> CaptureRoute() {
+    return {
+        {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+        // The device page, "My Videos" focused.
+        {"select", [](const plat::Surface& s) { return BrightShare(s, AtVisit({660, 390, 240, 36})) > 0.6; }},
+        // The capture page: its "Back" pill at the bottom of the menu.
+        {"devices", [](const plat::Surface& s) { return BrightShare(s, AtVisit({204, 817, 150, 39})) > 0.05; }},
+        {"capturing", [](const plat::Surface& s) { return BrightShare(s, kCaptureToHD, 120) > 0.01; }},
+        {"stopped", [](const plat::Surface& s) { return BrightShare(s, kCaptureToHD, 120) < 0.001; }},
+    };
+  }
   std::string tape_, captured_, videos_;
 };
 
 TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
-  const std::string live = dir_ + "/dv-live.png", paused = dir_ + "/dv-paused.png", played = dir_ + "/dv-played.png",
-                    capturing = dir_ + "/dv-capturing.png";
-  // Home: "Video Entry" is the fourth tile of the first row.
-  const std::string script = "wait 1000\nkey Right\nkey Right\nkey Right\nkey Return\nwait 1000\n" +
-                             Click(kCaptureVideoPill) + "wait 1500\n" + Click(kCaptureDvPill) + "wait 2500\nshot " +
-                             live + "\n" + Click(kPauseButton) + "wait 500\nshot " + paused + "\n" +
-                             Click(kPlayButton) + "wait 500\nshot " + played + "\n" +
-                             Click(kStartCapturingPill) + "wait 3000\nshot " + capturing + "\n" +
-                             Click(kStopCapturingPill) + "wait 1500\nclose\n";
-  ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                "--script", WriteScript(script, "capture.txt")});
-  EXPECT_EQ(lounge.Wait(kStartMs), 0);
+  // Home: "Video Entry" is the fourth tile of the first row. Each click
+  // waits for the page or the tape's state it is meant for; the capture runs
+  // about three seconds once it shows, then Stop.
+  std::map<std::string, plat::Surface> shots;
+  auto ready = CaptureRoute();
+  ready["live"] = [](const plat::Surface& s) {
+    const Colours bars = Measure(s, kVideoRegion);
+    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0 &&
+           BrightShare(s, kControlButtons, 120) > 0.02 && DarkPixels(s, kNoticeBand) < 20;
+  };
+  ready["paused"] = [](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400; };
+  // Playing again: the notice, over a picture that moved on or a new text.
+  ready["played"] = [&](const plat::Surface& s) {
+    return DarkPixels(s, kNoticeBand) > 400 && DifferingPixels(shots["paused"], s, kVideoRegion) > 100;
+  };
+  const std::string script = "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\n" +
+                             Click(kCaptureVideoPill) + "check devices\n" + Click(kCaptureDvPill) + "check live\n" +
+                             Click(kPauseButton) + "check paused\n" + Click(kPlayButton) + "check played\n" +
+                             Click(kStartCapturingPill) + "check capturing\nwait 3000\n" + Click(kStopCapturingPill) +
+                             "check stopped\nclose\n";
+  EXPECT_EQ(RunChecked(script, "dv", ready, shots), 0);
 
-  auto liveShot = ReadPng(live);
-  auto pausedShot = ReadPng(paused);
-  auto playedShot = ReadPng(played);
-  auto capturingShot = ReadPng(capturing);
-  ASSERT_TRUE(liveShot && pausedShot && playedShot && capturingShot);
+  for (const char* name : {"live", "paused", "played", "capturing"}) ASSERT_TRUE(shots.count(name)) << name;
+  const plat::Surface* liveShot = &shots["live"];
+  const plat::Surface* pausedShot = &shots["paused"];
+  const plat::Surface* playedShot = &shots["played"];
+  const plat::Surface* capturingShot = &shots["capturing"];
   // The tape's colour bars fill the video region: bright and far from flat.
   const Colours bars = Measure(*liveShot, kVideoRegion);
   EXPECT_GT(bars.mean[0] + bars.mean[1] + bars.mean[2], 200.0);

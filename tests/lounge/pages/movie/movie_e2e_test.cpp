@@ -206,26 +206,32 @@ class MovieTwoDrivesVisitTest : public MovieVisitTest {
 
 TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDisc) {
   std::map<std::string, plat::Surface> shots;
-  // Each step waits until the screen shows its outcome; the selector has
-  // nothing to wait for but the page switch the key before it made.
+  // Each step waits until the screen shows its outcome: the selector until
+  // both drives' labels are drawn, the second drive until it has the focus.
   const auto home = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; };
-  const auto selector = [](const plat::Surface&) { return true; };
+  const auto selector = [](const plat::Surface& s) {
+    return BrightShare(s, AtVisit({210, 560, 300, 110})) > 0.005 && BrightShare(s, AtVisit({550, 560, 300, 110})) > 0.005;
+  };
   const std::map<std::string, ScreenReady> ready{
       {"start", home},
       {"selector", selector},
+      {"right",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["selector"], s, AtVisit({540, 360, 320, 320})) > 1000;
+       }},
       {"e", [](const plat::Surface& s) { return Share(s, kStrip, Bluish) > 0.9; }},
       {"home", home},
       {"selector2", selector},
       {"d", [](const plat::Surface& s) { return Share(s, kPattern, Greenish) > 0.9; }},
   };
   const int status = Run(
-      "check start\nkey Return\nwait 1500\ncheck selector\n"
-      "key Right\nwait 300\nkey Return\ncheck e\n"
-      "key Escape\ncheck home\nkey Return\nwait 1500\ncheck selector2\n"
+      "check start\nkey Return\ncheck selector\n"
+      "key Right\ncheck right\nkey Return\ncheck e\n"
+      "key Escape\ncheck home\nkey Return\ncheck selector2\n"
       "key Return\ncheck d\nclose\n",
       ready, shots);
   EXPECT_EQ(status, 0);
-  ASSERT_EQ(shots.size(), 6u);
+  ASSERT_EQ(shots.size(), 7u);
 
   // The selector, on entering and again from home: no picture yet.
   for (const char* selector : {"selector", "selector2"}) {

@@ -70,20 +70,45 @@ TEST_F(MusicTransportVisit, AlbumInTrackOrderAndTheTransportKeys) {
   const auto shows = [&](const VisitElement& e, const std::string& text) {
     return [&, text](const plat::Surface& s) { return TextMatches(s, e.box, background, text, e.align, e.colour); };
   };
+  const auto albumShown = [&](const plat::Surface& s) {
+    return shows(*listType, kAlbum)(s) && shows(*focused, kTitles[0])(s);
+  };
   // Music, its media library, the album list, the first album; Return plays
-  // its first track.
+  // its first track. Each key waits for the page or the state it is meant for.
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      // Music's device page: the caption's home button, two rows at least.
+      {"music",
+       [](const plat::Surface& s) {
+         return BrightShare(s, Box{24, 22, 20, 20}) > 0.1 && BrightShare(s, kMusicRow1, 100) > 0.005;
+       }},
+      {"albums", [&](const plat::Surface& s) { return DifferingPixels(shots_["music#0"], s, kMusicRow0) > 100; }},
+      {"tracks", albumShown},
+      // The play time runs.
+      {"playing", [](const plat::Surface& s) { return BrightShare(s, kMusicTime, 100) > 0.01; }},
+      {"paused", [](const plat::Surface& s) { return FirstNoticeColumn(s) >= 0; }},
+      // Playing again: the play notice in place of the pause notice.
+      {"resumed",
+       [&](const plat::Surface& s) {
+         const int first = FirstNoticeColumn(s);
+         return first >= 0 && first != FirstNoticeColumn(shots_["paused#0"]);
+       }},
+      {"next", shows(*focused, kTitles[1])},
+      {"louder",
+       [](const plat::Surface& s) {
+         const int first = FirstNoticeColumn(s);
+         return first >= 0 && first < 1050;
+       }},
+  };
   const std::string steps =
-      "wait 1000\nkey Right\nkey Return\nwait 1500\nkey Down\nkey Return\nwait 1500\nkey Return\npoll tracks\n"
-      "key Return\nwait 2500\nkey Space\npoll paused\nkey Space\nwait 1000\nkey N\npoll next\n"
+      "poll home\nkey Right\nkey Return\npoll music\nkey Down\nkey Return\npoll albums\nkey Return\npoll tracks\n"
+      "key Return\npoll playing\nkey Space\npoll paused\nkey Space\npoll resumed\nkey N\npoll next\n"
       "key volumeup\npoll louder\nclose\n";
-  EXPECT_EQ(RunVisit("music-transport", steps, {"MARIVEL_MIXER=memory"}), 0);
+  EXPECT_EQ(RunVisit("music-transport", steps, {"MARIVEL_MIXER=memory"}, ready), 0);
 
   // The album's page is titled with its name; its first track by number
   // comes first and has the focus.
-  EXPECT_NE(Polled("tracks", [&](const plat::Surface& s) {
-              return shows(*listType, kAlbum)(s) && shows(*focused, kTitles[0])(s);
-            }),
-            nullptr);
+  EXPECT_NE(Polled("tracks", albumShown), nullptr);
   // Space pauses, and the screen says so.
   EXPECT_NE(Polled("paused", [](const plat::Surface& s) { return FirstNoticeColumn(s) >= 0; }), nullptr);
   // N plays the next track of the album, which takes the focus.

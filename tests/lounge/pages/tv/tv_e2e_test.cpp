@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "tests/lounge/app/lounge_program.h"
+#include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
+#include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_steps.h"
 
 namespace {
@@ -85,58 +87,82 @@ class TvVisitTest : public app_test::LoungeProgramTest {
 };
 
 TEST_F(TvVisitTest, LiveScanChannelDigitAndRecording) {
-  // Shots are taken a second apart, so a slow machine shows a picture in a
-  // later one.
-  std::string script;
-  auto shots = [&](const std::string& name, int count) {
-    std::vector<std::string> paths;
-    for (int i = 0; i < count; ++i) {
-      paths.push_back(dir_ + "/tv-" + name + std::to_string(i) + ".png");
-      script += "wait 1000\nshot " + paths.back() + "\n";
+  // Each key and click waits for the page it is meant for; the recording
+  // runs until its file holds a fair amount of the picture.
+  const auto shows = [](const plat::Surface& s, auto colour) { return colour(Mean(s, 200, 300, 1080, 600)); };
+  const auto bars = [](const std::array<double, 3>& m) { return m[0] + m[1] + m[2] > 200.0; };
+  const auto red = [](const std::array<double, 3>& m) { return m[2] > 150.0 && m[0] < 80.0; };
+  // The picture fills the screen, down to its bottom edge.
+  const auto live = [&](const plat::Surface& s) {
+    return shows(s, bars) && BrightShare(s, app_test::Box{0, 640, 1280, 80}, 60) > 0.2;
+  };
+  // The main menu: the picture in a frame, the page dark below it, the menu's
+  // first link at the left.
+  const auto menu = [](const plat::Surface& s) {
+    return BrightShare(s, app_test::Box{0, 640, 1280, 80}, 60) < 0.05 &&
+           BrightShare(s, app_test::Box{136, 160, 180, 30}) > 0.05 && BrightShare(s, app_test::Box{466, 146, 725, 270}) > 0.3;
+  };
+  // The signal settings: the "Search channels" link, no picture.
+  const auto signal = [](const plat::Surface& s) {
+    return BrightShare(s, app_test::Box{440, 520, 190, 28}) > 0.05 && BrightShare(s, app_test::Box{466, 146, 725, 300}) < 0.3;
+  };
+  // The channel list: a name in each of the first three rows, the fourth empty.
+  const auto channels = [](const plat::Surface& s) {
+    const int rowTop[] = {300, 380, 460, 540};
+    for (int row = 0; row < 4; ++row) {
+      const int top = rowTop[row] * kH / 1080, bottom = (rowTop[row] + 72) * kH / 1080;
+      const int white = White(s, 120 * kW / 1920, top, 900 * kW / 1920, bottom);
+      if (row < 3 ? white <= 30 : white != 0) return false;
     }
-    return paths;
+    return true;
+  };
+  const auto recorded = [&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(recordings_, ec))
+      if (entry.path().string().ends_with(".0000.mpg") && entry.file_size(ec) > 100000u) return true;
+    return false;
+  };
+  const std::map<std::string, app_test::ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
+      {"live", live},
+      {"menu", menu},
+      {"signal", signal},
+      {"scan", channels},
+      {"back1", signal},
+      {"back2", menu},
+      {"back3", live},
+      {"ch", [&](const plat::Surface& s) { return shows(s, red); }},
+      {"recording", [&](const plat::Surface&) { return recorded(); }},
   };
   // From the first home entry, four to the right is "TV Entry". Return over
   // the picture opens the main menu; its "TV SignalSetting Page" link and
   // then the "TV AutoScan Page" link start the scan, which ends on the
   // channel list. Three times Back returns to the picture.
-  script += "wait 1000\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\n";
-  const std::vector<std::string> live = shots("live", 6);
-  script += "key Return\nwait 1000\nclick " + At(330, 678) + "\nwait 1000\nclick " + At(790, 802) + "\nwait 7000\n";
-  const std::vector<std::string> scans = shots("scan", 3);
-  script += "key Escape\nwait 500\nkey Escape\nwait 500\nkey Escape\nwait 1500\nkey 7\n";
-  const std::vector<std::string> channel = shots("ch", 6);
-  script += "key R\nwait 4000\nkey S\nwait 2000\nclose\n";
+  std::string script = "check home\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\ncheck live\n"
+                       "key Return\ncheck menu\nclick " + At(330, 678) + "\ncheck signal\nclick " + At(790, 802) +
+                       "\ncheck scan\nkey Escape\ncheck back1\nkey Escape\ncheck back2\nkey Escape\ncheck back3\n"
+                       "key 7\ncheck ch\nkey R\ncheck recording\nkey S\nwait 2000\nclose\n";
+  std::map<std::string, std::string> pictures;
+  for (std::size_t at = 0; (at = script.find("check ", at)) != std::string::npos;) {
+    const std::size_t end = script.find('\n', at);
+    const std::string name = script.substr(at + 6, end - at - 6);
+    const std::string file = dir_ + "/tv-" + name + ".png";
+    script.replace(at + 6, end - at - 6, file);
+    pictures[file] = name;
+    at += 6 + file.size();
+  }
+  std::map<std::string, plat::Surface> shotsTaken;
   app_test::ChildProcess lounge = Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
                                 WriteScript(script, "tv.txt")});
-  EXPECT_EQ(lounge.Wait(app_test::kStartMs), 0);
+  EXPECT_EQ(app_test::DriveChecks(lounge, pictures, ready, shotsTaken), 0);
+  for (const char* name : {"live", "scan", "ch"}) ASSERT_TRUE(shotsTaken.count(name)) << name;
 
-  // The last shot of the channel list, the scan being over by then.
-  auto scanned = ReadPng(scans.back());
-  ASSERT_TRUE(scanned);
   // The channel list: a name in each of the first three rows, the fourth empty.
-  const int rowTop[] = {300, 380, 460, 540};
-  for (int row = 0; row < 4; ++row) {
-    const int top = rowTop[row] * kH / 1080, bottom = (rowTop[row] + 72) * kH / 1080;
-    const int white = White(*scanned, 120 * kW / 1920, top, 900 * kW / 1920, bottom);
-    if (row < 3) EXPECT_GT(white, 30) << "row " << row;
-    else EXPECT_EQ(white, 0) << "row " << row;
-  }
+  EXPECT_TRUE(channels(shotsTaken["scan"]));
   // The live picture fills the page: the first station's colour bars, then
   // the second station's red.
-  auto anyShows = [&](const std::vector<std::string>& paths, auto shows) {
-    std::string seen;
-    for (const std::string& path : paths) {
-      const auto picture = ReadPng(path);
-      if (!picture) continue;
-      const auto m = Mean(*picture, 200, 300, 1080, 600);
-      if (shows(m)) return std::string();
-      seen += " (" + std::to_string(m[0]) + " " + std::to_string(m[1]) + " " + std::to_string(m[2]) + ")";
-    }
-    return seen.empty() ? std::string("no shots") : seen;
-  };
-  EXPECT_EQ(anyShows(live, [](const std::array<double, 3>& m) { return m[0] + m[1] + m[2] > 200.0; }), "");
-  EXPECT_EQ(anyShows(channel, [](const std::array<double, 3>& m) { return m[2] > 150.0 && m[0] < 80.0; }), "");
+  EXPECT_TRUE(shows(shotsTaken["live"], bars));
+  EXPECT_TRUE(shows(shotsTaken["ch"], red));
 
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(recordings_))
@@ -174,50 +200,54 @@ class BusyProcessors {
 
 // The live picture at 1920 x 1080 while every processor is busy: TV Entry
 // shows the first station's bars, the digit 7 is answered with the second
-// station's red, and SIGTERM then closes the program cleanly. Shots are taken
-// every second and a half, so a slow machine only shows the picture in a
-// later one.
+// station's red, and SIGTERM then closes the program cleanly. Each key waits
+// for the picture it is meant for, however slow the machine.
 TEST_F(TvVisitTest, FullHdOnABusyMachineShowsThePictureAnswersKeysAndStopsOnSigterm) {
-  constexpr int kFullW = 1920, kFullH = 1080, kShots = 12;
-  std::string script = "wait 1000\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\n";
-  auto shots = [&](const std::string& name) {
-    std::vector<std::string> paths;
-    for (int i = 0; i < kShots; ++i) {
-      paths.push_back(dir_ + "/" + name + std::to_string(i) + ".png");
-      script += "wait 1500\nshot " + paths.back() + "\n";
-    }
-    return paths;
+  constexpr int kFullW = 1920, kFullH = 1080;
+  const auto meanOf = [](const plat::Surface& s) { return Mean(s, 300, 450, 1620, 900); };
+  const std::map<std::string, app_test::ScreenReady> ready{
+      {"home",
+       [](const plat::Surface& s) {
+         return app_test::BrightShare(s, app_test::OnScreen({640, 230, 216, 250}, kFullW, kFullH)) > 0.3;
+       }},
+      // TV Entry shows the first station's bars; the digit 7 the second's red.
+      {"live",
+       [&](const plat::Surface& s) {
+         const auto m = meanOf(s);
+         return m[0] + m[1] + m[2] > 200.0;
+       }},
+      {"tuned",
+       [&](const plat::Surface& s) {
+         const auto m = meanOf(s);
+         return m[2] > 150.0 && m[0] < 80.0;
+       }},
   };
-  const std::vector<std::string> live = shots("live");
-  script += "key 7\n";
-  const std::vector<std::string> tuned = shots("tuned");
-  script += "wait 600000\nclose\n";
+  const std::string live = dir_ + "/live.png", tuned = dir_ + "/tuned.png";
+  const std::string script = "check " + dir_ + "/home.png\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\n"
+                             "check " + live + "\nkey 7\ncheck " + tuned + "\nwait 600000\nclose\n";
+  std::map<std::string, plat::Surface> shots;
   int status = -1;
   {
     BusyProcessors busy;
     app_test::ChildProcess lounge = Lounge({"--headless=" + std::to_string(kFullW) + "x" + std::to_string(kFullH),
                                             "--script", WriteScript(script, "tv-full-hd.txt")});
-    // The last shot taken, the live picture still running: a close request.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * app_test::kStartMs);
-    while (!fs::exists(tuned.back()) && lounge.Running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(tuned.back())) << "the script did not get through its shots";
-    ASSERT_EQ(::kill(lounge.Pid(), SIGTERM), 0);
-    status = lounge.Wait(app_test::kStartMs);
+    // Once the red is seen, the live picture still running: a close request.
+    std::atomic<bool> done{false};
+    std::thread closer([&] {
+      while (!done && !fs::exists(tuned + ".ok")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!done) ::kill(lounge.Pid(), SIGTERM);
+    });
+    status = app_test::DriveChecks(lounge, {{dir_ + "/home.png", "home"}, {live, "live"}, {tuned, "tuned"}}, ready, shots);
+    done = true;
+    closer.join();
   }
   EXPECT_EQ(status, 0) << "the program did not close on SIGTERM";
-  // Some shot after TV Entry shows the bars; some shot after the digit the red.
-  auto anyShows = [&](const std::vector<std::string>& paths, auto shows) {
-    for (const std::string& path : paths) {
-      const auto picture = ReadPng(path);
-      if (picture && picture->width() == kFullW && shows(Mean(*picture, 300, 450, 1620, 900))) return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(anyShows(live, [](const std::array<double, 3>& m) { return m[0] + m[1] + m[2] > 200.0; }))
-      << "no live picture";
-  EXPECT_TRUE(anyShows(tuned, [](const std::array<double, 3>& m) { return m[2] > 150.0 && m[0] < 80.0; }))
-      << "the digit was not answered with the second station";
+  ASSERT_TRUE(shots.count("live") && shots.count("tuned")) << "the script did not get through its pictures";
+  ASSERT_EQ(shots["live"].width(), kFullW);
+  const auto bars = meanOf(shots["live"]);
+  EXPECT_GT(bars[0] + bars[1] + bars[2], 200.0) << "no live picture";
+  const auto red = meanOf(shots["tuned"]);
+  EXPECT_TRUE(red[2] > 150.0 && red[0] < 80.0) << "the digit was not answered with the second station";
 }
 
 }  // namespace

@@ -80,22 +80,44 @@ TEST_F(CameraPageVisit, TheChoiceStaysTheLabelsAreWholeAndTheKeysWork) {
   ASSERT_TRUE(captureVideo && dv && start && toHD && play);
   // The label boxes of the first (DV) and fifth (start capturing) rows.
   const auto labelOf = [](int row) { return AtVisit({204, 220 + row * 96 + 21, 388, 42}); };
-  const std::string steps = "wait 1000\nkey Right\nkey Right\nkey Right\nkey Return\nwait 1500\n" +
-                            ClickOn(captureVideo->box) + "wait 1500\n" + ClickOn(dv->box) + "wait 2500\nshot chosen\n" +
-                            "key Space\npoll paused\nkey Space\nwait 1000\nkey R\npoll capturing\n" +
+  const auto capturing = [&](const plat::Surface& s) { return BrightShare(s, toHD->box, 120) > 0.01; };
+  const auto idle = [&](const plat::Surface& s) { return BrightShare(s, toHD->box, 120) < 0.001; };
+  const Box videoRegion = AtVisit({640, 220, 960, 540});
+  // Each key and click waits for the page, or the tape's state, it is meant for.
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      // The device page, "My Videos" focused.
+      {"select", [](const plat::Surface& s) { return BrightShare(s, AtVisit({660, 390, 240, 36})) > 0.6; }},
+      // The camcorder page: its "Back" pill at the bottom of the menu.
+      {"devices", [](const plat::Surface& s) { return BrightShare(s, AtVisit({204, 817, 150, 39})) > 0.05; }},
+      // The tape plays, and "Start capturing" is offered.
+      {"chosen",
+       [&](const plat::Surface& s) {
+         return BrightShare(s, videoRegion) > 0.3 && BrightShare(s, labelOf(4)) > 0.05;
+       }},
+      {"paused", [](const plat::Surface& s) { return NoticePlate(s) > 400; }},
+      // Playing again: the picture moves on from the paused one.
+      {"playing", [&](const plat::Surface& s) { return DifferingPixels(shots_["paused#0"], s, videoRegion) > 100; }},
+      {"capturing", capturing},
+      {"clicked", idle},
+      {"resumed", [&](const plat::Surface& s) { return DifferingPixels(shots_["clicked#0"], s, videoRegion) > 100; }},
+      {"again", capturing},
+      {"stopped", idle},
+  };
+  const std::string steps = "poll home\nkey Right\nkey Right\nkey Right\nkey Return\npoll select\n" +
+                            ClickOn(captureVideo->box) + "poll devices\n" + ClickOn(dv->box) + "poll chosen\n" +
+                            "key Space\npoll paused\nkey Space\npoll playing\nkey R\npoll capturing\n" +
                             ClickOn(start->box) + "poll clicked\n" + ClickOn(play->box) +
-                            "wait 1500\nkey R\npoll again\nkey S\npoll stopped\nclose\n";
-  EXPECT_EQ(RunVisit("camera", steps), 0);
-  ASSERT_TRUE(shots_.count("chosen"));
-  const plat::Surface& chosen = shots_["chosen"];
+                            "poll resumed\nkey R\npoll again\nkey S\npoll stopped\nclose\n";
+  EXPECT_EQ(RunVisit("camera", steps, {}, ready), 0);
+  ASSERT_TRUE(shots_.count("chosen#0"));
+  const plat::Surface& chosen = shots_["chosen#0"];
   EXPECT_GT(BrightShare(chosen, labelOf(0)), 0.05) << "the chosen DV camcorder's label";
   EXPECT_NEAR(LastBright(chosen, labelOf(4)), WholeTextEnd(labelOf(4), Word("VIDEO_START_CAPTURE")), 3);
   // Space pauses the tape: the pause notice over the picture.
   EXPECT_NE(Polled("paused", [](const plat::Surface& s) { return NoticePlate(s) > 400; }), nullptr);
   // R captures; Stop takes Start's place, so a click there stops; with the
   // tape playing again, R and S capture and stop.
-  const auto capturing = [&](const plat::Surface& s) { return BrightShare(s, toHD->box, 120) > 0.01; };
-  const auto idle = [&](const plat::Surface& s) { return BrightShare(s, toHD->box, 120) < 0.001; };
   EXPECT_NE(Polled("capturing", capturing), nullptr);
   EXPECT_NE(Polled("clicked", idle), nullptr);
   EXPECT_NE(Polled("again", capturing), nullptr);

@@ -27,10 +27,21 @@ TEST_F(VideoSettingsVisit, TheScreenSizeArrowChangesTheShownDisplayType) {
     return [&, key](const plat::Surface& s) { return TextMatches(s, e.box, background, Word(key), e.align, e.colour); };
   };
 
-  // "Video Entry" is the fourth tile of the home page's first row.
-  const int status = RunVisit("video-settings", "wait 1000\nkey Right\nkey Right\nkey Right\nkey Return\nwait 1500\n" +
-                                                    ClickOn(settings->box) + "poll before\n" + ClickOn(right->box) +
-                                                    "poll after\nclose\n");
+  // "Video Entry" is the fourth tile of the home page's first row. Each
+  // click waits for the page it is meant for.
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      // The device page, "My Videos" focused.
+      {"select", [](const plat::Surface& s) { return BrightShare(s, AtVisit({660, 390, 240, 36})) > 0.6; }},
+      {"before",
+       [&](const plat::Surface& s) { return shows(*size, "SCREENRATIO43")(s) && shows(*mode, "LETTERBOX")(s); }},
+      {"after",
+       [&](const plat::Surface& s) { return shows(*size, "SCREENRATIO169")(s) && shows(*mode, "ORIGINAL")(s); }},
+  };
+  const int status = RunVisit("video-settings",
+                              "poll home\nkey Right\nkey Right\nkey Right\nkey Return\npoll select\n" +
+                                  ClickOn(settings->box) + "poll before\n" + ClickOn(right->box) + "poll after\nclose\n",
+                              {}, ready);
   EXPECT_EQ(status, 0);
   // The configured 4:3 display type, whatever the window's shape.
   EXPECT_NE(Polled("before", shows(*size, "SCREENRATIO43")), nullptr);
