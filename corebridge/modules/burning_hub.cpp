@@ -5,8 +5,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/record/hub_handover.h"
 #include "interfaces/chosen_files.h"
-#include "platform/sys/drive_table.h"
 
 namespace {
 
@@ -42,30 +42,11 @@ int CUISystem::OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t) {
   const char* text = reinterpret_cast<const char*>(root);
   hub.m_strTargetPath = text ? text : "";
   if (hub.m_strTargetPath.empty()) return 0;
-  const std::string path = hub.m_strTargetPath;
-  const plat::UINT type = plat::GetDriveTypeA(path.c_str());
-  if (type == plat::DRIVE_UNKNOWN || type == plat::DRIVE_NO_ROOT_DIR) return 0;
-  switch (hub.m_nChosenKind) {
-    case MODULE_PHOTO:
-      m_pConfig->m_nActiveModule = MODULE_NONE;
-      return PhotoSendToRecord(path, kBackAction);
-    case MODULE_MUSIC: {
-      // Music picks from its own folders; an optical drive is no place to
-      // choose files to burn from.
-      if (type == plat::DRIVE_CDROM) return 0;
-      const int entered = MusicEnterCopyToFolder(kBackAction);
-      if (entered) m_pConfig->m_nActiveModule = MODULE_NONE;
-      return entered;
-    }
-    case MODULE_VIDEO: {
-      const auto volume = plat::FindVolume(path);
-      if (!volume || volume->root.empty()) return 0;
-      m_pConfig->m_nActiveModule = MODULE_NONE;
-      return VideoOpenOnFolder(volume->root, kBackAction);
-    }
-    default:
-      return 0;
-  }
+  // Music picks from its own folders; an optical drive is no place to choose
+  // files to burn from.
+  return HubEnterChosenModule(*this, hub.m_nChosenKind, hub.m_strTargetPath, kBackAction, [&](plat::UINT type) {
+    return type == plat::DRIVE_CDROM ? 0 : MusicEnterCopyToFolder(kBackAction);
+  });
 }
 
 int CUISystem::OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list) {

@@ -2,16 +2,8 @@
 // ids and handlers.
 #include "corebridge/core/ui_system_object.h"
 
-namespace {
-struct Registration {
-  const char* name;
-  int id;
-  ActionHandler handler;
-};
-}  // namespace
-
 void CUISystem::RegisterMusicActions() {
-  static const Registration kActions[] = {
+  static const ActionRegistration kActions[] = {
       {"Music Play", 101, &CUISystem::OnMusicPlay},
       {"Music Pause", 102, &CUISystem::OnMusicPause},
       {"Music Stop", 103, &CUISystem::OnMusicStop},
@@ -82,5 +74,5 @@ void CUISystem::RegisterMusicActions() {
       {"Return from Visualization", 503, &CUISystem::OnReturnFromVisualization},
       {"Return from Settings", 504, &CUISystem::OnReturnFromSettings},
   };
-  for (const auto& r : kActions) m_actions.Register(r.name, r.id, r.handler);
+  m_actions.Register(kActions);
 }

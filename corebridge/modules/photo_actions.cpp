@@ -3,16 +3,8 @@
 // does nothing here.
 #include "corebridge/core/ui_system_object.h"
 
-namespace {
-struct Registration {
-  const char* name;
-  int id;
-  ActionHandler handler;
-};
-}  // namespace
-
 void CUISystem::RegisterPhotoActions() {
-  static const Registration kActions[] = {
+  static const ActionRegistration kActions[] = {
       {"Photo Exit", 169, &CUISystem::PhotoStopModule},
       {"Photo Slideshow Play", 170, &CUISystem::OnPhotoSlideshowPlay},
       {"Photo Slideshow Stop", 171, &CUISystem::PhotoStopSlideShow},
@@ -87,5 +79,5 @@ void CUISystem::RegisterPhotoActions() {
       {"Photo Kill Photo Files", 243, &CUISystem::OnPhotoKillPhotoFiles},
       {"Photo Kill BGMusic Files", 244, &CUISystem::OnPhotoKillBgMusicFiles},
   };
-  for (const auto& r : kActions) m_actions.Register(r.name, r.id, r.handler);
+  m_actions.Register(kActions);
 }

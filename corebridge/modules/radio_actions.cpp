@@ -2,16 +2,8 @@
 // action goes to the Radio controller with its id.
 #include "corebridge/core/ui_system_object.h"
 
-namespace {
-struct Registration {
-  const char* name;
-  int id;
-  ActionHandler handler;
-};
-}  // namespace
-
 void CUISystem::RegisterRadioActions() {
-  static const Registration kActions[] = {
+  static const ActionRegistration kActions[] = {
       {"Radio Exit", 393, &CUISystem::RadioActionById<393>},
       {"Radio Set Frequency Value", 394, &CUISystem::RadioActionById<394>},
       {"Radio Finetune Down", 395, &CUISystem::RadioActionById<395>},
@@ -107,5 +99,5 @@ void CUISystem::RegisterRadioActions() {
       {"Radio SortBy Category", 489, &CUISystem::RadioActionById<489>},
       {"Radio SortBy Status", 490, &CUISystem::RadioActionById<490>},
   };
-  for (const auto& r : kActions) m_actions.Register(r.name, r.id, r.handler);
+  m_actions.Register(kActions);
 }

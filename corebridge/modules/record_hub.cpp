@@ -5,8 +5,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/record/hub_handover.h"
 #include "interfaces/chosen_files.h"
-#include "platform/sys/drive_table.h"
 
 namespace {
 
@@ -37,28 +37,8 @@ int CUISystem::RecordEnterOtherModule(std::intptr_t root, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pRecord) return 0;
   const char* text = reinterpret_cast<const char*>(root);
   if (!text || !*text) return 0;
-  const std::string path = text;
-  const plat::UINT type = plat::GetDriveTypeA(path.c_str());
-  if (type == plat::DRIVE_UNKNOWN || type == plat::DRIVE_NO_ROOT_DIR) return 0;
-  switch (m_pConfig->m_pRecord->m_nChosenKind) {
-    case MODULE_PHOTO:
-      m_pConfig->m_nActiveModule = MODULE_NONE;
-      return PhotoSendToRecord(path, kBackAction);
-    case MODULE_MUSIC: {
-      const int entered = MusicEnterCopyToDrive(path, kBackAction);
-      if (entered) m_pConfig->m_nActiveModule = MODULE_NONE;
-      return entered;
-    }
-    case MODULE_VIDEO: {
-      // The Video module browses folders: the volume's mount point.
-      const auto volume = plat::FindVolume(path);
-      if (!volume || volume->root.empty()) return 0;
-      m_pConfig->m_nActiveModule = MODULE_NONE;
-      return VideoOpenOnFolder(volume->root, kBackAction);
-    }
-    default:
-      return 0;
-  }
+  return HubEnterChosenModule(*this, m_pConfig->m_pRecord->m_nChosenKind, text, kBackAction,
+                              [&](plat::UINT) { return MusicEnterCopyToDrive(text, kBackAction); });
 }
 
 int CUISystem::RecordGoBackDoor(std::intptr_t flag, std::intptr_t chosen) {

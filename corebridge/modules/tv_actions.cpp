@@ -2,16 +2,8 @@
 // goes to the TV controller with its id; the schedule actions have no effect.
 #include "corebridge/core/ui_system_object.h"
 
-namespace {
-struct Registration {
-  const char* name;
-  int id;
-  ActionHandler handler;
-};
-}  // namespace
-
 void CUISystem::RegisterTVActions() {
-  static const Registration kActions[] = {
+  static const ActionRegistration kActions[] = {
       {"TV Preview Page", 318, &CUISystem::TVActionById<318>},
       {"TV MainMenu Page", 319, &CUISystem::TVActionById<319>},
       {"TV RecordedTV Page", 320, &CUISystem::TVActionById<320>},
@@ -88,5 +80,5 @@ void CUISystem::RegisterTVActions() {
       {"TV Hide Video", 391, &CUISystem::TVActionById<391>},
       {"TV Change Display", 392, &CUISystem::TVActionById<392>},
   };
-  for (const auto& r : kActions) m_actions.Register(r.name, r.id, r.handler);
+  m_actions.Register(kActions);
 }

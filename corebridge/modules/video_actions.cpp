@@ -2,16 +2,8 @@
 // actions go to the capture controller with their ids.
 #include "corebridge/core/ui_system_object.h"
 
-namespace {
-struct Registration {
-  const char* name;
-  int id;
-  ActionHandler handler;
-};
-}  // namespace
-
 void CUISystem::RegisterVideoActions() {
-  static const Registration kActions[] = {
+  static const ActionRegistration kActions[] = {
       {"Video DefaultSetting Enter", 245, &CUISystem::VideoDefaultSetting},
       {"Video Change Video Size", 246, &CUISystem::VideoChangeVideoSize},
       {"Video Return to Device Selection", 247, &CUISystem::VideoReturnToDeviceSelection},
@@ -78,5 +70,5 @@ void CUISystem::RegisterVideoActions() {
       {"Video Start Capturing", 316, &CUISystem::VideoCaptureById<316>},
       {"Video Stop Capturing", 317, &CUISystem::VideoCaptureById<317>},
   };
-  for (const auto& r : kActions) m_actions.Register(r.name, r.id, r.handler);
+  m_actions.Register(kActions);
 }
