@@ -5,6 +5,7 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/tv/tv_controller.h"
 #include "platform/win/message.h"
 #include "platform/win/mmtimer.h"
 
@@ -66,7 +67,7 @@ void CUISystem::ScheduleTick() {
       if (key != m_schedule.lastOpened) {
         m_schedule.lastOpened = key;
         if (item.GetType() == SCHEDULE_RADIO) RadioStart(0, 0);
-        else if (item.GetType() == SCHEDULE_TV) TVStart(0, 0);
+        else if (item.GetType() == SCHEDULE_TV) m_pTv->TVStart(0, 0);
       }
     } else if (seconds <= 1 && item.GetType() == SCHEDULE_RADIO && key != m_schedule.lastStarted) {
       // "0 or 1 second before" spans two whole-second ticks: start once.
@@ -82,7 +83,7 @@ void CUISystem::ScheduleTick() {
       m_schedule.lastStopped = key;
       // A TV recording the schedule started ends with the schedule too.
       if (item.GetType() == SCHEDULE_RADIO) RadioScheduleRecord(0);
-      else TVScheduleStop();
+      else m_pTv->TVScheduleStop();
     }
   }
   if (m_pConfig->m_nActiveModule == MODULE_RADIO) RadioCommand(0, 0);

@@ -11,6 +11,7 @@
 #include "corebridge/core/radio_config.h"
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/tv/tv_controller.h"
 #include "interfaces/engines.h"
 #include "platform/sys/drive_table.h"
 #include "platform/sys/power_status.h"
@@ -250,7 +251,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
     case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
     case MODULE_RADIO: return RadioOnDeviceChange(event, drive);
     case MODULE_VIDEO: return VideoOnDeviceChange(event, drive);
-    case MODULE_TV: return TVOnDeviceChange(event, drive);
+    case MODULE_TV: return m_pTv->TVOnDeviceChange(event, drive);
     case MODULE_RECORD:
     case MODULE_BURNING:
       // The hub's device page names each slot's medium: a drive that came or

@@ -10,6 +10,7 @@
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/schedule_timer.h"
 #include "corebridge/core/xml_settings.h"
+#include "corebridge/modules/tv/tv_controller.h"
 #include "interfaces/engines.h"
 #include "platform/com/runtime.h"
 #include "platform/media/gstreamer.h"
@@ -37,7 +38,8 @@ std::shared_ptr<IDesktopBackend> DefaultDesktop(std::shared_ptr<IDesktopBackend>
 
 }  // namespace
 
-CUISystem::CUISystem(CUISystemServices services) : m_services(std::move(services)) {
+CUISystem::CUISystem(CUISystemServices services)
+    : m_services(std::move(services)), m_pTv(std::make_unique<CTvController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
   if (!m_services.sleepInhibitor) m_services.sleepInhibitor = std::make_shared<plat::FakeSleepInhibitor>();
@@ -74,6 +76,8 @@ CUISystem::~CUISystem() {
 }
 
 CUISystem* CUISystem::Instance() { return g_pUISystem; }
+
+IGrabberEventSink* CUISystem::GrabberSink() { return m_pTv->GrabberSink(); }
 
 HRESULT CUISystem::QueryCore(const plat::IID& iid, plat::IUnknown** out) const {
   *out = nullptr;
@@ -293,12 +297,6 @@ int CUISystem::CoreAudioSinkTable::OnMixerChange() {
   }
   if (owner_.m_pUICallback) owner_.m_pUICallback->NotifyPlaybackBar(0);
   return 1;
-}
-
-int CUISystem::GrabberSinkTable::OnBurnPreparation(int event) {
-  if (event == 0 || event == 4) return owner_.TVShowRecordStatus("PREPAREBURNING");
-  if (event == 1) return owner_.TVShowRecordStatus("BURNINGREADY");
-  return 0;
 }
 
 int CUISystem::PhotoNoticeSink::OnMediaNotice(std::intptr_t item) {

@@ -40,6 +40,7 @@ class CScheduleTimer;
 class CHiddenWindow;
 class CAudioProfileList;
 class CDisplayProbe;
+class CTvController;
 class ILocalClock;
 
 // What the object takes from its surroundings; tests replace each part.
@@ -210,7 +211,7 @@ class CUISystem : public IUISystem {
   IKeyDispatchSink* KeyDispatchSink() { return &m_keyDispatchSink; }
   IPhotoNotifySink* PhotoNotifySink() { return &m_photoNotifySink; }
   IStatusSink* StatusSink() { return &m_statusSink; }
-  IGrabberEventSink* GrabberSink() { return &m_grabberSink; }
+  IGrabberEventSink* GrabberSink();
   IRadioEventSink* RadioSink() { return &m_radioSink; }
   IWMPlayerEventSink* WMPlayerEventSink() { return &m_wmPlayerSink; }
   IRipperEventSink* WmaRipperSink() { return &m_wmaRipperSink; }
@@ -235,12 +236,25 @@ class CUISystem : public IUISystem {
   int OnVolUnmute(std::intptr_t a, std::intptr_t b);
   int OnVolMuteUnmute(std::intptr_t a, std::intptr_t b);
 
-  // --- Module controllers (built with their modules) ----------------------------
+  // --- Module controllers --------------------------------------------------------
+  // Each module's controller, owned here; controllers reach each other only
+  // through the hand-overs this object offers.
+  CTvController& Tv() { return *m_pTv; }
+  // The handler of a controller's action: hands the action to the controller
+  // that `Handler` belongs to.
+  template <auto Handler>
+  int ToController(std::intptr_t a, std::intptr_t b) {
+    return (ControllerOf(Handler).*Handler)(a, b);
+  }
+  // Tells the tests' watcher that a controller took a step.
+  void RunStep(const char* step) {
+    if (m_onControllerStep) m_onControllerStep(step);
+  }
+
   void RegisterMovieActions();
   void RegisterMusicActions();
   void RegisterPhotoActions();
   void RegisterVideoActions();
-  void RegisterTVActions();
   void RegisterRadioActions();
   void RegisterRecordActions();
   void RegisterAuthoringActions();
@@ -625,29 +639,6 @@ class CUISystem : public IUISystem {
   void VideoCaptureStopModule();
   IDvGrabEventSink* DvGrabEventSink() { return &m_dvGrabSink; }
 
-  int TVStopModule(std::intptr_t a, std::intptr_t b);
-  int TVBack(std::intptr_t a, std::intptr_t b);
-  int TVOnDeviceChange(int event, int drive);
-  int TVStart(std::intptr_t a, std::intptr_t b);
-  // Stops the recording a TV schedule started, when the schedule ends.
-  int TVScheduleStop();
-  int TVShowRecordStatus(const char* kind);
-  // The TV controller (tv_controller.cpp, tv_events.cpp, tv_snapshot.cpp):
-  // every TV action goes through TVRun with its action id.
-  template <int kId>
-  int TVActionById(std::intptr_t a, std::intptr_t b) {
-    return TVRun(kId, a, b);
-  }
-  int TVRun(int id, std::intptr_t a, std::intptr_t b);
-  // The engine's events as the controller handles them.
-  void TVOnSearchFinished();
-  void TVOnSearchPercent(int percent);
-  void TVOnRecordingEnded();
-  void TVOnPictureReady();
-  void TVOnWallCell(int index, int channel, const char* name, const TvPicture* picture);
-  void TVOnTuning(int channel, int isChannel);
-  void TVOnTeletextPageChanged();
-
   // The Radio controller (corebridge/modules/radio_*.cpp): every Radio
   // action goes through RadioRun with its action id.
   template <int kId>
@@ -702,9 +693,9 @@ class CUISystem : public IUISystem {
  private:
   bool m_bDvdAudioCapsPending = false;
   std::jthread m_mediaStart;  // the media framework's start, joined with the object
-  void RunStep(const char* step) {
-    if (m_onControllerStep) m_onControllerStep(step);
-  }
+  template <class Controller>
+  using ControllerAction = int (Controller::*)(std::intptr_t, std::intptr_t);
+  CTvController& ControllerOf(ControllerAction<CTvController>) { return *m_pTv; }
   void ReadRegistryValues();
   int ExitModule(int module, int movieFlag);
 
@@ -789,35 +780,6 @@ class CUISystem : public IUISystem {
    public:
     explicit CoreAudioSinkTable(CUISystem& owner) : owner_(owner) {}
     int OnMixerChange() override;
-
-   private:
-    CUISystem& owner_;
-  };
-  class GrabberSinkTable final : public IGrabberEventSink {
-   public:
-    explicit GrabberSinkTable(CUISystem& owner) : owner_(owner) {}
-    int OnDiskFull() override { return 0; }
-    int OnSearchFinished(IGrabber*) override;
-    int OnSearchPercent(int percent) override;
-    int OnRecordingEnded(IGrabber*) override;
-    int OnPictureReady(int) override;
-    int OnSignalLost() override { return 0; }
-    int OnScanStep(int, int, int) override { return 0; }
-    int OnPreviewStep(int index, int channel, const char* name, const TvPicture* picture) override;
-    int OnTuning(int a, int b, int isChannel) override;
-    int OnTeletextPageChanged() override;
-    int OnTimeShiftNoSpace() override { return 0; }
-    int OnDiscNotice(int) override { return 0; }
-    int OnDeviceLost() override { return 0; }
-    int OnProgressValue(int value) override { return OnBurnPreparation(value); }
-    int OnProgressEnd() override { return 0; }
-    int OnBurnPreparation(int event) override;
-    int OnSourceReopened(IGrabber*) override { return 0; }
-    int OnSourceNotice(int) override { return 0; }
-    int OnRecorderNotice(int, int) override { return 0; }
-    int OnSourceError(int) override { return 0; }
-    int OnSourceRestarted() override { return 0; }
-    int OnReplayAtLive() override { return 0; }
 
    private:
     CUISystem& owner_;
@@ -1084,9 +1046,9 @@ class CUISystem : public IUISystem {
   };
 
   CUISystemServices m_services;
+  std::unique_ptr<CTvController> m_pTv;
   SlideShowSinkTable m_slideShowSink{*this};
   CoreAudioSinkTable m_coreAudioSink{*this};
-  GrabberSinkTable m_grabberSink{*this};
   WMPlayerSink m_wmPlayerSink{*this};
   DvGrabSink m_dvGrabSink{*this};
   DvdSink m_dvdSink{*this};

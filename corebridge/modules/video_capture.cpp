@@ -11,7 +11,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/section_text.h"
-#include "corebridge/modules/tv_controller_internal.h"
+#include "corebridge/modules/tv/tv_controller_internal.h"
 #include "corebridge/modules/video_capture_internal.h"
 #include "corebridge/modules/video_capture_presets.h"
 #include "corebridge/modules/video_controller_internal.h"

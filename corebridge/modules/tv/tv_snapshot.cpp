@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "corebridge/modules/tv_controller_internal.h"
+#include "corebridge/modules/tv/tv_controller_internal.h"
 #include "interfaces/imagefx.h"
 #include "platform/sys/debug_output.h"
 

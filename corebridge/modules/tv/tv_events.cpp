@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "corebridge/modules/tv_controller_internal.h"
+#include "corebridge/modules/tv/tv_controller_internal.h"
 #include "platform/gdi/bitmap.h"
 
 using namespace tv_controller;
@@ -36,45 +36,45 @@ plat::HBITMAP CopyPicture(const TvPicture& picture) {
 
 }  // namespace
 
-void CUISystem::TVOnSearchFinished() {
-  CTVConfig* tv = Section(*this);
+void CTvController::TVOnSearchFinished() {
+  CTVConfig* tv = Section(m_system);
   if (!tv) return;
-  RebuildChannels(*this, true);
+  RebuildChannels(m_system, true);
   // The scan leaves the engine's source running without the preview:
   // restart it so the live picture, recording and time shift work again.
-  PreviewOff(*this);
-  PreviewOn(*this);
-  const bool vendor4 = VendorId() == 4;
-  if (ITvPageEvents* page = Page(*this)) page->ShowPage(vendor4 ? "TV\\SignalSetting" : "TV\\ChannelSetting");
+  PreviewOff(m_system);
+  PreviewOn(m_system);
+  const bool vendor4 = m_system.VendorId() == 4;
+  if (ITvPageEvents* page = Page(m_system)) page->ShowPage(vendor4 ? "TV\\SignalSetting" : "TV\\ChannelSetting");
   TVRun(vendor4 ? kSignalSettingPage : kChannelSettingPage, 0, 0);
-  MuteOutput(*this, false);
+  MuteOutput(m_system, false);
 }
 
-void CUISystem::TVOnSearchPercent(int percent) {
-  CTVConfig* tv = Section(*this);
+void CTvController::TVOnSearchPercent(int percent) {
+  CTVConfig* tv = Section(m_system);
   if (!tv) return;
   char text[32];
   std::snprintf(text, sizeof(text), "%02d %%", percent);
   tv->m_strProgressText = text;
-  if (ITvPageEvents* page = Page(*this)) page->DrawAutoScanProgress();
+  if (ITvPageEvents* page = Page(m_system)) page->DrawAutoScanProgress();
 }
 
-void CUISystem::TVOnRecordingEnded() {
-  CTVConfig* tv = Section(*this);
+void CTvController::TVOnRecordingEnded() {
+  CTVConfig* tv = Section(m_system);
   if (!tv) return;
   tv->m_nTVMode = kModeOff;
   tv->m_bBurn = 0;
-  PreviewOn(*this);
+  PreviewOn(m_system);
 }
 
-void CUISystem::TVOnPictureReady() {
-  if (CTVConfig* tv = Section(*this)) FinishPictureSnapshot(*this, *tv);
+void CTvController::TVOnPictureReady() {
+  if (CTVConfig* tv = Section(m_system)) FinishPictureSnapshot(m_system, *tv);
 }
 
-void CUISystem::TVOnWallCell(int index, int channel, const char* name, const TvPicture* picture) {
-  CTVConfig* tv = Section(*this);
+void CTvController::TVOnWallCell(int index, int channel, const char* name, const TvPicture* picture) {
+  CTVConfig* tv = Section(m_system);
   if (!tv || index < 0 || index >= kMaxWallCells) return;
-  ITvPageEvents* page = Page(*this);
+  ITvPageEvents* page = Page(m_system);
   const auto at = static_cast<std::size_t>(index);
   if (at >= tv->m_tvWallCells.size()) {
     // Grows by an eighth, 4 to 1024 cells at a time, up to the cell asked for.
@@ -93,10 +93,10 @@ void CUISystem::TVOnWallCell(int index, int channel, const char* name, const TvP
   if (page) page->InvalidateFrame();
 }
 
-void CUISystem::TVOnTuning(int channel, int isChannel) {
-  CTVConfig* tv = Section(*this);
+void CTvController::TVOnTuning(int channel, int isChannel) {
+  CTVConfig* tv = Section(m_system);
   if (!tv) return;
-  ITvPageEvents* page = Page(*this);
+  ITvPageEvents* page = Page(m_system);
   if (page) page->ResetDigitEntry();
   // A tuning notice carries no channel: the page is only refreshed.
   if (!isChannel) {
@@ -104,7 +104,7 @@ void CUISystem::TVOnTuning(int channel, int isChannel) {
     return;
   }
   if (tv->m_nPageType == kPageWall) return;
-  if (auto engine = Engine(*this)) {
+  if (auto engine = Engine(m_system)) {
     char name[kGrabberTextChars] = {};
     if (SUCCEEDED(engine->GetChannelName(name, 0))) tv->m_strChannelName = name;
   }
@@ -113,43 +113,48 @@ void CUISystem::TVOnTuning(int channel, int isChannel) {
     return;
   }
   tv->m_nChannel = channel;
-  Notice(*this, 10);
+  Notice(m_system, 10);
   if (page) page->InvalidateFrame();
 }
 
-void CUISystem::TVOnTeletextPageChanged() {
-  CTVConfig* tv = Section(*this);
-  auto engine = Engine(*this);
+void CTvController::TVOnTeletextPageChanged() {
+  CTVConfig* tv = Section(m_system);
+  auto engine = Engine(m_system);
   if (!tv || !engine) return;
   tv->m_strTeletextPage = std::to_string(engine->GetTeletextPage());
-  if (ITvPageEvents* page = Page(*this)) page->InvalidateFrame();
+  if (ITvPageEvents* page = Page(m_system)) page->InvalidateFrame();
 }
 
-int CUISystem::GrabberSinkTable::OnSearchFinished(IGrabber*) {
+int CTvController::GrabberSinkTable::OnSearchFinished(IGrabber*) {
   owner_.TVOnSearchFinished();
   return 1;
 }
-int CUISystem::GrabberSinkTable::OnSearchPercent(int percent) {
+int CTvController::GrabberSinkTable::OnSearchPercent(int percent) {
   owner_.TVOnSearchPercent(percent);
   return 1;
 }
-int CUISystem::GrabberSinkTable::OnRecordingEnded(IGrabber*) {
+int CTvController::GrabberSinkTable::OnRecordingEnded(IGrabber*) {
   owner_.TVOnRecordingEnded();
   return 1;
 }
-int CUISystem::GrabberSinkTable::OnPictureReady(int) {
+int CTvController::GrabberSinkTable::OnPictureReady(int) {
   owner_.TVOnPictureReady();
   return 1;
 }
-int CUISystem::GrabberSinkTable::OnPreviewStep(int index, int channel, const char* name, const TvPicture* picture) {
+int CTvController::GrabberSinkTable::OnPreviewStep(int index, int channel, const char* name, const TvPicture* picture) {
   owner_.TVOnWallCell(index, channel, name, picture);
   return 1;
 }
-int CUISystem::GrabberSinkTable::OnTuning(int a, int, int isChannel) {
+int CTvController::GrabberSinkTable::OnTuning(int a, int, int isChannel) {
   owner_.TVOnTuning(a, isChannel);
   return 1;
 }
-int CUISystem::GrabberSinkTable::OnTeletextPageChanged() {
+int CTvController::GrabberSinkTable::OnTeletextPageChanged() {
   owner_.TVOnTeletextPageChanged();
   return 1;
+}
+int CTvController::GrabberSinkTable::OnBurnPreparation(int event) {
+  if (event == 0 || event == 4) return owner_.TVShowRecordStatus("PREPAREBURNING");
+  if (event == 1) return owner_.TVShowRecordStatus("BURNINGREADY");
+  return 0;
 }

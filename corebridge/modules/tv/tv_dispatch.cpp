@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "corebridge/modules/tv_controller_internal.h"
+#include "corebridge/modules/tv/tv_controller_internal.h"
 
 namespace tv_controller {
 
@@ -193,7 +193,7 @@ int StopWall(CUISystem& system, IGrabber& engine, CTVConfig& tv, std::intptr_t c
   engine.StopMultiChannelPreview();
   MuteOutput(system, false);
   if (ITvPageEvents* page = Page(system)) page->ShowPage("TV\\MainMenu");
-  system.TVRun(kMainMenuPage, 0, 0);
+  system.Tv().TVRun(kMainMenuPage, 0, 0);
   engine.TuneChannel(channel > 0 ? static_cast<int>(channel) : tv.m_nChannel);
   HoldPower(system, false);
   return 1;
@@ -281,7 +281,7 @@ int GuidePage(CUISystem& system, IGrabber& engine, CTVConfig& tv) {
 
 void ShowPreviewPage(CUISystem& system) {
   if (ITvPageEvents* page = Page(system)) page->ShowPage("TV\\Preview");
-  system.TVRun(kPreviewPage, 0, 0);
+  system.Tv().TVRun(kPreviewPage, 0, 0);
 }
 
 int Entry(CUISystem& system) {
@@ -321,7 +321,7 @@ int Entry(CUISystem& system) {
   if (tv.m_nPageType != kPageRecorded) {
     RebuildProfiles(system);
     RebuildChannels(system, false);
-    system.TVRun(kPreviewPage, 0, 0);
+    system.Tv().TVRun(kPreviewPage, 0, 0);
     if (vendor == 4) engine->PrepareDisc(48);
   }
   MuteOutput(system, false);

@@ -12,7 +12,7 @@
 
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/video_config.h"
-#include "corebridge/modules/tv_controller_internal.h"
+#include "corebridge/modules/tv/tv_controller_internal.h"
 #include "lounge/shell/checked_format.h"
 
 namespace tv_controller {
@@ -321,28 +321,28 @@ void Resize(CUISystem& system, const plat::RECT* given) {
 
 using namespace tv_controller;
 
-int CUISystem::TVStart(std::intptr_t, std::intptr_t) {
-  RunStep("TVStart");
+int CTvController::TVStart(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("TVStart");
   // A scheduled recording: open the TV, then record the current channel.
   if (!TVRun(kEntry, 0, 0)) return 0;
   return TVRun(kRecord, 0, 0);
 }
 
-int CUISystem::TVScheduleStop() {
-  RunStep("TVScheduleStop");
-  CTVConfig* tv = Section(*this);
-  if (!m_pConfig || !tv || m_pConfig->m_nActiveModule != MODULE_TV || tv->m_nTVMode != kModeRecording) return 0;
+int CTvController::TVScheduleStop() {
+  m_system.RunStep("TVScheduleStop");
+  CTVConfig* tv = Section(m_system);
+  if (!m_system.Config() || !tv || m_system.Config()->m_nActiveModule != MODULE_TV || tv->m_nTVMode != kModeRecording) return 0;
   return TVRun(kStop, 0, 0);
 }
 
-int CUISystem::TVStopModule(std::intptr_t, std::intptr_t) {
-  RunStep("TVStopModule");
-  CTVConfig* tv = Section(*this);
-  if (auto engine = Engine(*this); engine && tv) {
+int CTvController::TVStopModule(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("TVStopModule");
+  CTVConfig* tv = Section(m_system);
+  if (auto engine = Engine(m_system); engine && tv) {
     TVRun(kStop, 0, 0);
     engine->SetNotifyTarget(nullptr);
     if (tv->m_nPageType == kPageAutoScan) engine->AutoScan(0);
-    PreviewOff(*this);
+    PreviewOff(m_system);
   }
   if (tv) {
     for (auto& cell : tv->m_tvWallCells) {
@@ -350,48 +350,48 @@ int CUISystem::TVStopModule(std::intptr_t, std::intptr_t) {
       cell.hBitmap = nullptr;
     }
   }
-  MuteOutput(*this, false);
-  if (ITvPageEvents* page = Page(*this)) page->OnDisplayResize();
-  if (m_pUICallback) m_pUICallback->RestorePowerSaving();
-  if (m_pConfig) m_pConfig->m_nActiveModule = MODULE_NONE;
+  MuteOutput(m_system, false);
+  if (ITvPageEvents* page = Page(m_system)) page->OnDisplayResize();
+  if (m_system.UICallback()) m_system.UICallback()->RestorePowerSaving();
+  if (m_system.Config()) m_system.Config()->m_nActiveModule = MODULE_NONE;
   return 1;
 }
 
-int CUISystem::TVOnDeviceChange(int event, int drive) {
-  RunStep(("TVOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
+int CTvController::TVOnDeviceChange(int event, int drive) {
+  m_system.RunStep(("TVOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
   // Volumes arrive as device-arrival events; an optical drive's disc marks
   // the music library for a rescan, other volumes go to the grabber (vendor 4).
-  if (!m_pConfig || m_pConfig->m_nActiveModule != MODULE_TV || event != 0x8000)
+  if (!m_system.Config() || m_system.Config()->m_nActiveModule != MODULE_TV || event != 0x8000)
     return 0;
   int kind = 0;
-  if (GetDriveMediaKind(drive, kind) && kind == 1) {
-    if (m_pConfig->m_pMusic) m_pConfig->m_pMusic->m_bRescan = 1;
-  } else if (VendorId() == 4) {
-    if (auto engine = Engine(*this)) engine->PrepareDisc('A' + drive);
+  if (m_system.GetDriveMediaKind(drive, kind) && kind == 1) {
+    if (m_system.Config()->m_pMusic) m_system.Config()->m_pMusic->m_bRescan = 1;
+  } else if (m_system.VendorId() == 4) {
+    if (auto engine = Engine(m_system)) engine->PrepareDisc('A' + drive);
   }
   return 1;
 }
 
-int CUISystem::TVShowRecordStatus(const char* kind) {
-  RunStep((std::string("TVShowRecordStatus ") + (kind ? kind : "")).c_str());
-  if (!kind || !m_pUICallback) return 0;
+int CTvController::TVShowRecordStatus(const char* kind) {
+  m_system.RunStep((std::string("TVShowRecordStatus ") + (kind ? kind : "")).c_str());
+  if (!kind || !m_system.UICallback()) return 0;
   std::string text;
-  if (!m_pUICallback->LookupString(kind, text)) return 0;
-  m_pUICallback->ShowOsdText(text);
+  if (!m_system.UICallback()->LookupString(kind, text)) return 0;
+  m_system.UICallback()->ShowOsdText(text);
   return 1;
 }
 
-int CUISystem::TVBack(std::intptr_t, std::intptr_t) {
-  RunStep("TVBack");
-  CTVConfig* tv = Section(*this);
+int CTvController::TVBack(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("TVBack");
+  CTVConfig* tv = Section(m_system);
   if (!tv) return 0;
-  ITvPageEvents* page = Page(*this);
+  ITvPageEvents* page = Page(m_system);
   auto show = [&](const char* path, int action) {
     if (page) page->ShowPage(path);
     return TVRun(action, 0, 0);
   };
   switch (tv->m_nPageType) {
-    case kPagePreview: return OnHome(0, 0);
+    case kPagePreview: return m_system.OnHome(0, 0);
     case kPageMainMenu: return show("TV\\Preview", kPreviewPage);
     case kPageWall: return TVRun(kStopTVWall, 0, 0);
     case kPageSchedule:
@@ -406,11 +406,11 @@ int CUISystem::TVBack(std::intptr_t, std::intptr_t) {
   }
 }
 
-int CUISystem::TVRun(int id, std::intptr_t a, std::intptr_t b) {
-  CTVConfig* tv = Section(*this);
-  if (!m_pConfig || !tv) return 0;
-  if (id == kEntry) return tv_controller::Entry(*this);
-  auto engine = Engine(*this);
+int CTvController::TVRun(int id, std::intptr_t a, std::intptr_t b) {
+  CTVConfig* tv = Section(m_system);
+  if (!m_system.Config() || !tv) return 0;
+  if (id == kEntry) return tv_controller::Entry(m_system);
+  auto engine = Engine(m_system);
   if (!engine) return 0;
-  return tv_controller::Dispatch(*this, *engine, *tv, id, a, b);
+  return tv_controller::Dispatch(m_system, *engine, *tv, id, a, b);
 }

@@ -8,6 +8,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/tv_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/tv/tv_controller.h"
 #include "interfaces/grabber.h"
 #include "platform/gdi/objects.h"
 
