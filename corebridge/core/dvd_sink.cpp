@@ -34,11 +34,3 @@ void CUISystem::DvdSink::OnComplete() { Target()->OnComplete(); }
 void CUISystem::DvdSink::OnStopped() { Target()->OnStopped(); }
 void CUISystem::DvdSink::OnLibraryNotice() { Target()->OnLibraryNotice(); }
 void CUISystem::DvdSink::OnRateChange(std::int32_t speed) { Target()->OnRateChange(speed); }
-
-// The Video module's files: permissions, the end of playback and speed changes.
-void CUISystem::VideoDvdEvents::OnValidOperationsChange(std::uint32_t prohibited) {
-  owner_.VideoOnValidOperationsChange(prohibited);
-}
-void CUISystem::VideoDvdEvents::OnComplete() { owner_.VideoOnPlaybackEnded(); }
-void CUISystem::VideoDvdEvents::OnStopped() { owner_.VideoOnPlaybackEnded(); }
-void CUISystem::VideoDvdEvents::OnRateChange(std::int32_t speed) { owner_.VideoOnRateChange(speed); }

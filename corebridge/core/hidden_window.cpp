@@ -2,6 +2,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/capture/capture_controller.h"
 #include "platform/sys/power_status.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
@@ -94,7 +95,7 @@ LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (wParam == kRecordMonitorTimer) m_owner.OnRecordMonitorTimer();
       else if (wParam == kCdDriveTimer) m_owner.OnCdDriveTimer();
       else if (wParam == kDvdAudioCapsTimer) m_owner.OnDvdAudioCapsTimer();
-      else if (wParam == kCaptureHDTimer || wParam == kCaptureDiscTimer) m_owner.VideoCaptureOnTimer(wParam);
+      else if (wParam == kCaptureHDTimer || wParam == kCaptureDiscTimer) m_owner.Capture().VideoCaptureOnTimer(wParam);
       return 0;
     default:
       return 0;

@@ -6,6 +6,7 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/registry_key.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/drive_table.h"
@@ -208,14 +209,14 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Video Next Video", &CUISystem::VideoKeyNext}; break;
-        case 12: choice = {"Video Previous Video", &CUISystem::VideoKeyPrevious}; break;
-        case 13: choice = {"Video Stop", &CUISystem::VideoExitPlayback}; break;
+        case 11: choice = {"Video Next Video", &CUISystem::ToController<&CVideoController::VideoKeyNext>}; break;
+        case 12: choice = {"Video Previous Video", &CUISystem::ToController<&CVideoController::VideoKeyPrevious>}; break;
+        case 13: choice = {"Video Stop", &CUISystem::ToController<&CVideoController::VideoExitPlayback>}; break;
         case 14:
-          choice = state == 2 ? Choice{"Video Pause", &CUISystem::VideoPlayPause} : Choice{"Video Play", &CUISystem::VideoPlay};
+          choice = state == 2 ? Choice{"Video Pause", &CUISystem::ToController<&CVideoController::VideoPlayPause>} : Choice{"Video Play", &CUISystem::ToController<&CVideoController::VideoPlay>};
           break;
-        case 49: choice = {"Video FastForeward", &CUISystem::VideoKeyFastForward}; break;
-        case 50: choice = {"Video Rewind", &CUISystem::VideoKeyRewind}; break;
+        case 49: choice = {"Video FastForeward", &CUISystem::ToController<&CVideoController::VideoKeyFastForward>}; break;
+        case 50: choice = {"Video Rewind", &CUISystem::ToController<&CVideoController::VideoKeyRewind>}; break;
         default: break;
       }
       break;

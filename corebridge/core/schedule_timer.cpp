@@ -67,7 +67,7 @@ void CUISystem::ScheduleTick() {
       if (key != m_schedule.lastOpened) {
         m_schedule.lastOpened = key;
         if (item.GetType() == SCHEDULE_RADIO) RadioStart(0, 0);
-        else if (item.GetType() == SCHEDULE_TV) m_pTv->TVStart(0, 0);
+        else if (item.GetType() == SCHEDULE_TV) m_pTvController->TVStart(0, 0);
       }
     } else if (seconds <= 1 && item.GetType() == SCHEDULE_RADIO && key != m_schedule.lastStarted) {
       // "0 or 1 second before" spans two whole-second ticks: start once.
@@ -83,7 +83,7 @@ void CUISystem::ScheduleTick() {
       m_schedule.lastStopped = key;
       // A TV recording the schedule started ends with the schedule too.
       if (item.GetType() == SCHEDULE_RADIO) RadioScheduleRecord(0);
-      else m_pTv->TVScheduleStop();
+      else m_pTvController->TVScheduleStop();
     }
   }
   if (m_pConfig->m_nActiveModule == MODULE_RADIO) RadioCommand(0, 0);

@@ -6,6 +6,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/tv/tv_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
 
 void CUISystem::BuildActionTable() {
@@ -14,7 +15,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("Movie Entry", 0, &CUISystem::OnMovieEntry);
   m_actions.Register("Music Entry", 1, &CUISystem::OnMusicEntry);
   m_actions.Register("Photo Entry", 2, &CUISystem::OnPhotoEntry);
-  m_actions.Register("Video Entry", 3, &CUISystem::VideoEntry);
+  m_actions.Register("Video Entry", 3, &CUISystem::ToController<&CVideoController::VideoEntry>);
   m_actions.Register("TV Entry", 4, &CUISystem::ToController<&CTvController::TVActionById<4>>);
   m_actions.Register("Radio Entry", 5, &CUISystem::RadioActionById<5>);
   m_actions.Register("Record Entry", 6, &CUISystem::RecordEntry);
@@ -26,7 +27,7 @@ void CUISystem::BuildActionTable() {
   RegisterMovieActions();
   RegisterMusicActions();
   RegisterPhotoActions();
-  RegisterVideoActions();
+  m_actions.Register(CVideoController::Actions());
   m_actions.Register(CTvController::Actions());
   RegisterRadioActions();
   RegisterAuthoringActions();
@@ -52,8 +53,8 @@ int CUISystem::ExitModule(int module, int movieFlag) {
     case MODULE_RADIO: return RadioStopModule(0, 0);
     case MODULE_RECORD:
     case MODULE_BURNING: return RecordStopModule(0, 0);
-    case MODULE_VIDEO: return VideoStopModule(0, 0);
-    case MODULE_TV: return m_pTv->TVStopModule(0, 0);
+    case MODULE_VIDEO: return m_pVideoController->VideoStopModule(0, 0);
+    case MODULE_TV: return m_pTvController->TVStopModule(0, 0);
     default: return 0;
   }
 }
@@ -85,8 +86,8 @@ int CUISystem::OnBack(std::intptr_t, std::intptr_t) {
     case MODULE_RADIO: RadioBack(0, 0); break;
     case MODULE_RECORD:
     case MODULE_BURNING: RecordBack(0, 0); break;
-    case MODULE_VIDEO: VideoBack(0, 0); break;
-    case MODULE_TV: m_pTv->TVBack(0, 0); break;
+    case MODULE_VIDEO: m_pVideoController->VideoBack(0, 0); break;
+    case MODULE_TV: m_pTvController->TVBack(0, 0); break;
     case MODULE_SETTING:
       if (m_pModule9Page) m_pModule9Page->GoBack();
       break;

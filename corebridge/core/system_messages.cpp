@@ -11,6 +11,7 @@
 #include "corebridge/core/radio_config.h"
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "interfaces/engines.h"
 #include "platform/sys/drive_table.h"
@@ -115,7 +116,7 @@ void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
       if (m_pRecordPage) m_pRecordPage->Redraw(1);
       break;
     case MODULE_VIDEO:
-      VideoStartPositionTimer();
+      m_pVideoController->VideoStartPositionTimer();
       if (m_pVideoPage) m_pVideoPage->Redraw(1);
       break;
     case MODULE_TV:
@@ -250,8 +251,8 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
     case MODULE_MUSIC: return MusicOnDeviceChange(event, drive);
     case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
     case MODULE_RADIO: return RadioOnDeviceChange(event, drive);
-    case MODULE_VIDEO: return VideoOnDeviceChange(event, drive);
-    case MODULE_TV: return m_pTv->TVOnDeviceChange(event, drive);
+    case MODULE_VIDEO: return m_pVideoController->VideoOnDeviceChange(event, drive);
+    case MODULE_TV: return m_pTvController->TVOnDeviceChange(event, drive);
     case MODULE_RECORD:
     case MODULE_BURNING:
       // The hub's device page names each slot's medium: a drive that came or

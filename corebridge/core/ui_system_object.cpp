@@ -10,7 +10,9 @@
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/schedule_timer.h"
 #include "corebridge/core/xml_settings.h"
+#include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
 #include "platform/com/runtime.h"
 #include "platform/media/gstreamer.h"
@@ -39,7 +41,9 @@ std::shared_ptr<IDesktopBackend> DefaultDesktop(std::shared_ptr<IDesktopBackend>
 }  // namespace
 
 CUISystem::CUISystem(CUISystemServices services)
-    : m_services(std::move(services)), m_pTv(std::make_unique<CTvController>(*this)) {
+    : m_services(std::move(services)), m_pTvController(std::make_unique<CTvController>(*this)),
+      m_pVideoController(std::make_unique<CVideoController>(*this)),
+      m_pCaptureController(std::make_unique<CCaptureController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
   if (!m_services.sleepInhibitor) m_services.sleepInhibitor = std::make_shared<plat::FakeSleepInhibitor>();
@@ -77,7 +81,12 @@ CUISystem::~CUISystem() {
 
 CUISystem* CUISystem::Instance() { return g_pUISystem; }
 
-IGrabberEventSink* CUISystem::GrabberSink() { return m_pTv->GrabberSink(); }
+IGrabberEventSink* CUISystem::GrabberSink() { return m_pTvController->GrabberSink(); }
+IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->VideoDvdEventSink(); }
+
+int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {
+  return m_pVideoController->VideoOpenOnFolder(folder, backAction);
+}
 
 HRESULT CUISystem::QueryCore(const plat::IID& iid, plat::IUnknown** out) const {
   *out = nullptr;

@@ -40,7 +40,9 @@ class CScheduleTimer;
 class CHiddenWindow;
 class CAudioProfileList;
 class CDisplayProbe;
+class CCaptureController;
 class CTvController;
+class CVideoController;
 class ILocalClock;
 
 // What the object takes from its surroundings; tests replace each part.
@@ -239,7 +241,13 @@ class CUISystem : public IUISystem {
   // --- Module controllers --------------------------------------------------------
   // Each module's controller, owned here; controllers reach each other only
   // through the hand-overs this object offers.
-  CTvController& Tv() { return *m_pTv; }
+  CTvController& Tv() { return *m_pTvController; }
+  CVideoController& Video() { return *m_pVideoController; }
+  CCaptureController& Capture() { return *m_pCaptureController; }
+  // Hand-overs between the modules.
+  // Opens the Video module on `folder` (the default folder when empty) in
+  // the browse page, with `backAction` as the way back (TV, record hub).
+  int VideoOpenOnFolder(const std::string& folder, const std::string& backAction);
   // The handler of a controller's action: hands the action to the controller
   // that `Handler` belongs to.
   template <auto Handler>
@@ -254,7 +262,6 @@ class CUISystem : public IUISystem {
   void RegisterMovieActions();
   void RegisterMusicActions();
   void RegisterPhotoActions();
-  void RegisterVideoActions();
   void RegisterRadioActions();
   void RegisterRecordActions();
   void RegisterAuthoringActions();
@@ -375,7 +382,7 @@ class CUISystem : public IUISystem {
   // The DVD event reactions (movie_events.cpp).
   int RegionAdminCheck();
   IDvdEventSink* MovieDvdEventSink() { return &m_movieDvdEvents; }
-  IDvdEventSink* VideoDvdEventSink() { return &m_videoDvdEvents; }
+  IDvdEventSink* VideoDvdEventSink();
   int MovieDiscOpen() const { return m_bDiscOpen; }
 
   int OnMusicEntry(std::intptr_t a, std::intptr_t b);
@@ -576,69 +583,6 @@ class CUISystem : public IUISystem {
   ISlideShowEventSink* SlideShowSink() { return &m_slideShowSink; }
   IPhotoPageEvents* PhotoPageCallback() const { return m_pPhotoPage; }
 
-  int VideoStopModule(std::intptr_t a, std::intptr_t b);
-  int VideoBack(std::intptr_t a, std::intptr_t b);
-  int VideoOnDeviceChange(int event, int drive);
-  int VideoStartPositionTimer();
-  int VideoExitPlayback(std::intptr_t a, std::intptr_t b);
-  int VideoKeyPrevious(std::intptr_t a, std::intptr_t b);
-  int VideoKeyNext(std::intptr_t a, std::intptr_t b);
-  int VideoKeyRewind(std::intptr_t a, std::intptr_t b);
-  int VideoKeyFastForward(std::intptr_t a, std::intptr_t b);
-  int VideoPlay(std::intptr_t a, std::intptr_t b);
-  int VideoPlayPause(std::intptr_t a, std::intptr_t b);
-  // The Video controller's actions (video_controller.cpp, video_playback.cpp).
-  int VideoEntry(std::intptr_t a, std::intptr_t b);
-  int VideoMyVideos(std::intptr_t a, std::intptr_t b);
-  int VideoRecentVideos(std::intptr_t a, std::intptr_t b);
-  int VideoBrowsePage(std::intptr_t a, std::intptr_t b);
-  int VideoEditPage(std::intptr_t a, std::intptr_t b);
-  int VideoMarkPage(std::intptr_t a, std::intptr_t b);
-  int VideoBurnVideo(std::intptr_t a, std::intptr_t b);
-  int VideoGeneralSetting(std::intptr_t a, std::intptr_t b);
-  int VideoCaptureSetting(std::intptr_t a, std::intptr_t b);
-  int VideoBurnSelectReturn(std::intptr_t a, std::intptr_t b);
-  int VideoSettingReturn(std::intptr_t a, std::intptr_t b);
-  int VideoReturnToDeviceSelection(std::intptr_t a, std::intptr_t b);
-  int VideoRecord(std::intptr_t a, std::intptr_t b);
-  int VideoClearRecentRecords(std::intptr_t a, std::intptr_t b);
-  int VideoDelete(std::intptr_t a, std::intptr_t b);
-  int VideoSortByName(std::intptr_t a, std::intptr_t b);
-  int VideoSortByDate(std::intptr_t a, std::intptr_t b);
-  int VideoScreenSizeStep(std::intptr_t a, std::intptr_t b);
-  int VideoScreenModeStep(std::intptr_t a, std::intptr_t b);
-  int VideoSetSnapshotFolder(std::intptr_t a, std::intptr_t b);
-  int VideoSetDefaultFolder(std::intptr_t a, std::intptr_t b);
-  int VideoSetCapturedFolder(std::intptr_t a, std::intptr_t b);
-  int VideoSelectFolder(std::intptr_t a, std::intptr_t b);
-  int VideoCancelSelectFolder(std::intptr_t a, std::intptr_t b);
-  int VideoDefaultSetting(std::intptr_t a, std::intptr_t b);
-  int VideoArchive(std::intptr_t a, std::intptr_t b);
-  int VideoCdDvd(std::intptr_t a, std::intptr_t b);
-  int VideoPlayPauseToggle(std::intptr_t a, std::intptr_t b);  // "Video Play Pause"
-  int VideoPausePlay(std::intptr_t a, std::intptr_t b);
-  int VideoTakeSnapshot(std::intptr_t a, std::intptr_t b);
-  int VideoChangeVideoSize(std::intptr_t a, std::intptr_t b);
-  // Opens the Video module on `folder` (the default folder when empty) in
-  // the browse page, with `backAction` as the way back (TV, record hub).
-  int VideoOpenOnFolder(const std::string& folder, const std::string& backAction);
-  // Engine events of a video file (the DVD sink's Video branch).
-  void VideoOnValidOperationsChange(std::uint32_t prohibited);
-  void VideoOnRateChange(std::int32_t speed);
-  void VideoOnPlaybackEnded();
-  // The capture controller (video_capture.cpp, video_capture_events.cpp):
-  // every capture action goes through VideoCaptureRun with its action id.
-  template <int kId>
-  int VideoCaptureById(std::intptr_t a, std::intptr_t b) {
-    return VideoCaptureRun(kId, a, b);
-  }
-  int VideoCaptureRun(int id, std::intptr_t a, std::intptr_t b);
-  void VideoCaptureOnDvEvent(int slot);
-  void VideoCaptureOnTimer(plat::UINT_PTR id);
-  // Kills the capture timers and closes the camcorder engine.
-  void VideoCaptureStopModule();
-  IDvGrabEventSink* DvGrabEventSink() { return &m_dvGrabSink; }
-
   // The Radio controller (corebridge/modules/radio_*.cpp): every Radio
   // action goes through RadioRun with its action id.
   template <int kId>
@@ -695,7 +639,9 @@ class CUISystem : public IUISystem {
   std::jthread m_mediaStart;  // the media framework's start, joined with the object
   template <class Controller>
   using ControllerAction = int (Controller::*)(std::intptr_t, std::intptr_t);
-  CTvController& ControllerOf(ControllerAction<CTvController>) { return *m_pTv; }
+  CTvController& ControllerOf(ControllerAction<CTvController>) { return *m_pTvController; }
+  CVideoController& ControllerOf(ControllerAction<CVideoController>) { return *m_pVideoController; }
+  CCaptureController& ControllerOf(ControllerAction<CCaptureController>) { return *m_pCaptureController; }
   void ReadRegistryValues();
   int ExitModule(int module, int movieFlag);
 
@@ -803,29 +749,6 @@ class CUISystem : public IUISystem {
    private:
     CUISystem& owner_;
   };
-  // The camcorder engine's events, each to the capture controller by its
-  // slot (video_capture_events.cpp).
-  class DvGrabSink final : public IDvGrabEventSink {
-   public:
-    explicit DvGrabSink(CUISystem& owner) : owner_(owner) {}
-    int Notify0(SinkArg, SinkArg) override { return Dispatch(0); }
-    int Notify1(SinkArg, SinkArg) override { return Dispatch(1); }
-    int Notify2(SinkArg, SinkArg) override { return Dispatch(2); }
-    int Notify3(SinkArg, SinkArg) override { return Dispatch(3); }
-    int Notify4(SinkArg, SinkArg) override { return Dispatch(4); }
-    int Notify5(SinkArg, SinkArg) override { return Dispatch(5); }
-    int Notify6(SinkArg, SinkArg) override { return Dispatch(6); }
-    int Notify7(SinkArg, SinkArg) override { return Dispatch(7); }
-    int Notify8(SinkArg, SinkArg) override { return Dispatch(8); }
-    int Notify9(SinkArg, SinkArg) override { return Dispatch(9); }
-    int Notify10(SinkArg, SinkArg) override { return Dispatch(10); }
-    int Notify11(SinkArg, SinkArg) override { return Dispatch(11); }
-    int Notify12(SinkArg, SinkArg) override { return Dispatch(12); }
-
-   private:
-    int Dispatch(int slot);
-    CUISystem& owner_;
-  };
   // The DVD engine's one event table: each event goes to the table of the
   // module that drives the engine (dvd_sink.cpp).
   class DvdSink final : public IDvdEventSink {
@@ -877,34 +800,6 @@ class CUISystem : public IUISystem {
     void OnComplete() override;
     void OnStopped() override;
     void OnLibraryNotice() override;
-    void OnRateChange(std::int32_t speed) override;
-
-   private:
-    CUISystem& owner_;
-  };
-  // The Video controller's reactions to the DVD engine's events while it
-  // plays files (dvd_sink.cpp); the other events mean nothing to it.
-  class VideoDvdEvents final : public IDvdEventSink {
-   public:
-    explicit VideoDvdEvents(CUISystem& owner) : owner_(owner) {}
-    void OnDomainChange(std::int32_t) override {}
-    void OnTitleChange(std::int32_t) override {}
-    void OnChapterStart(std::int32_t) override {}
-    void OnAudioChange(std::int32_t) override {}
-    void OnSubtitleChange(std::int32_t) override {}
-    void OnAngleChange(std::int32_t) override {}
-    void OnButtonChange(std::int32_t) override {}
-    void OnTimeChange(const std::uint32_t*, const std::uint32_t*) override {}
-    void OnValidOperationsChange(std::uint32_t prohibited) override;
-    void OnInvalidRegion(std::int32_t) override {}
-    void Reserved10() override {}
-    void OnParentalLevelChange(std::int32_t) override {}
-    void OnParentalLevelTooLow() override {}
-    void OnDiscEjected() override {}
-    void OnDiscInserted() override {}
-    void OnComplete() override;
-    void OnStopped() override;
-    void OnLibraryNotice() override {}
     void OnRateChange(std::int32_t speed) override;
 
    private:
@@ -1046,14 +941,14 @@ class CUISystem : public IUISystem {
   };
 
   CUISystemServices m_services;
-  std::unique_ptr<CTvController> m_pTv;
+  std::unique_ptr<CTvController> m_pTvController;
+  std::unique_ptr<CVideoController> m_pVideoController;
+  std::unique_ptr<CCaptureController> m_pCaptureController;
   SlideShowSinkTable m_slideShowSink{*this};
   CoreAudioSinkTable m_coreAudioSink{*this};
   WMPlayerSink m_wmPlayerSink{*this};
-  DvGrabSink m_dvGrabSink{*this};
   DvdSink m_dvdSink{*this};
   MovieDvdEvents m_movieDvdEvents{*this};
-  VideoDvdEvents m_videoDvdEvents{*this};
   RipperSinkTable m_mp3RipperSink{*this, RipperSinkTable::Ripper::Mp3};
   RipperSinkTable m_wmaRipperSink{*this, RipperSinkTable::Ripper::Wma};
   AuthoringSink m_authoringSink{*this};

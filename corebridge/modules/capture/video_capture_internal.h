@@ -4,6 +4,8 @@
 #pragma once
 
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/capture/capture_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "corebridge/core/video_config.h"
 #include "interfaces/dvgrab.h"
 #include "interfaces/grabber.h"

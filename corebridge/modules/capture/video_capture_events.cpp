@@ -3,8 +3,8 @@
 // UI thread.
 #include "corebridge/core/hidden_window.h"
 #include "platform/win/message.h"
-#include "corebridge/modules/video_capture_internal.h"
-#include "corebridge/modules/video_controller_internal.h"
+#include "corebridge/modules/capture/video_capture_internal.h"
+#include "corebridge/modules/video/video_controller_internal.h"
 
 namespace video_capture {
 
@@ -64,32 +64,32 @@ void KillCaptureTimers(CUISystem& system) {
 
 using namespace video_capture;
 
-void CUISystem::VideoCaptureOnDvEvent(int slot) {
-  CVideoConfig* video = Section(*this);
+void CCaptureController::VideoCaptureOnDvEvent(int slot) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return;
-  RunStep(("VideoCaptureOnDvEvent " + std::to_string(slot)).c_str());
+  m_system.RunStep(("VideoCaptureOnDvEvent " + std::to_string(slot)).c_str());
   switch (slot) {
     case 0:
     case 1:
     case 2:
     case 3:
-    case 4: TransportEvent(*this, *video, slot); return;
+    case 4: TransportEvent(m_system, *video, slot); return;
     case 5: {
-      if (!OnCapturePages(*this, *video) || video->m_nCaptureSource != VIDEO_SOURCE_DV) return;
-      auto dv = DvEngine(*this);
+      if (!OnCapturePages(m_system, *video) || video->m_nCaptureSource != VIDEO_SOURCE_DV) return;
+      auto dv = DvEngine(m_system);
       if (!dv) return;
       video->m_bHasDV = SUCCEEDED(dv->EnumerateDevices()) ? 1 : 0;
       if (!video->m_bHasDV) {
-        LoseCamcorder(*this, *video, *dv);
+        LoseCamcorder(m_system, *video, *dv);
       } else {
         dv->SelectDevice(0);
-        Redraw(*this, 1);
+        Redraw(m_system, 1);
       }
       return;
     }
     case 6: {
-      if (!OnCapturePages(*this, *video)) return;
-      auto dv = DvEngine(*this);
+      if (!OnCapturePages(m_system, *video)) return;
+      auto dv = DvEngine(m_system);
       if (!dv) return;
       const bool listed = SUCCEEDED(dv->EnumerateDevices());
       if (video->m_nCaptureSource == VIDEO_SOURCE_DV) {
@@ -97,7 +97,7 @@ void CUISystem::VideoCaptureOnDvEvent(int slot) {
         // engine, the page goes back.
         if (!listed) {
           video->m_bHasDV = 0;
-          LoseCamcorder(*this, *video, *dv);
+          LoseCamcorder(m_system, *video, *dv);
           return;
         }
       } else {
@@ -105,61 +105,61 @@ void CUISystem::VideoCaptureOnDvEvent(int slot) {
       }
       int kind = 0;
       if (SUCCEEDED(dv->GetDeviceKind(&kind))) video->m_nDeviceKind = kind;
-      Redraw(*this, 1);
+      Redraw(m_system, 1);
       return;
     }
     case 8:
       if (video->m_nCaptureSource == VIDEO_SOURCE_DV && video->m_bCapturing)
-        ExecuteAction("Video Capture Stop", 0, 0);
+        m_system.ExecuteAction("Video Capture Stop", 0, 0);
       return;
     case 9:
       video->m_bNotAvi = 1;
-      Redraw(*this, 1);
+      Redraw(m_system, 1);
       return;
     case 10:
       video->m_bNotAvi = 0;
-      KillTimer(*this, video->m_nHDCaptureTimer);
-      TransportEvent(*this, *video, 2);
+      KillTimer(m_system, video->m_nHDCaptureTimer);
+      TransportEvent(m_system, *video, 2);
       return;
-    case 11: StartTimer(*this, video->m_nDiscCaptureTimer, kCaptureDiscTimer); return;
+    case 11: StartTimer(m_system, video->m_nDiscCaptureTimer, kCaptureDiscTimer); return;
     default: return;  // 7 (every second) and 12 (disc capture finished)
   }
 }
 
-void CUISystem::VideoCaptureOnTimer(plat::UINT_PTR id) {
-  CVideoConfig* video = Section(*this);
+void CCaptureController::VideoCaptureOnTimer(plat::UINT_PTR id) {
+  CVideoConfig* video = Section(m_system);
   if (!video || video->m_nView != kCapturePageState) return;
   int hours = 0, minutes = 0, seconds = 0;
   plat::HRESULT hr = plat::E_FAIL;
   if (video->m_nCaptureSource == VIDEO_SOURCE_DV) {
-    if (auto dv = DvEngine(*this)) hr = dv->GetCaptureTime(&hours, &minutes, &seconds);
-  } else if (auto grabber = CoreService<IGrabber>()) {
+    if (auto dv = DvEngine(m_system)) hr = dv->GetCaptureTime(&hours, &minutes, &seconds);
+  } else if (auto grabber = m_system.CoreService<IGrabber>()) {
     hr = grabber->GetElapsedTime(&hours, &minutes, &seconds);
   }
   if (FAILED(hr)) return;
-  IVideoPageEvents* page = VideoPageCallback();
+  IVideoPageEvents* page = m_system.VideoPageCallback();
   if (!page) return;
   if (id == kCaptureHDTimer) page->ShowCaptureToHD(hours, minutes, seconds);
   else page->ShowCaptureToDVD(hours, minutes, seconds);
 }
 
-void CUISystem::VideoCaptureStopModule() {
-  CVideoConfig* video = Section(*this);
+void CCaptureController::VideoCaptureStopModule() {
+  CVideoConfig* video = Section(m_system);
   if (!video) return;
-  KillCaptureTimers(*this);
+  KillCaptureTimers(m_system);
   if (video->m_bDVOpened) {
-    if (auto dv = DvEngine(*this)) dv->Close();
+    if (auto dv = DvEngine(m_system)) dv->Close();
     video->m_bDVOpened = 0;
   }
   if (video->m_bCapturing && video->m_nCaptureSource >= VIDEO_SOURCE_WEBCAM) {
-    if (auto grabber = CoreService<IGrabber>()) grabber->Record(0);
+    if (auto grabber = m_system.CoreService<IGrabber>()) grabber->Record(0);
   }
   video->m_bCapturing = 0;
   video->m_nCaptureSource = VIDEO_SOURCE_NONE;
   video->m_nDVDeviceState = kDVDeviceOff;
 }
 
-int CUISystem::DvGrabSink::Dispatch(int slot) {
+int CCaptureController::DvGrabSink::Dispatch(int slot) {
   owner_.VideoCaptureOnDvEvent(slot);
   return 0;
 }

@@ -12,9 +12,9 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/section_text.h"
 #include "corebridge/modules/tv/tv_controller_internal.h"
-#include "corebridge/modules/video_capture_internal.h"
-#include "corebridge/modules/video_capture_presets.h"
-#include "corebridge/modules/video_controller_internal.h"
+#include "corebridge/modules/capture/video_capture_internal.h"
+#include "corebridge/modules/capture/video_capture_presets.h"
+#include "corebridge/modules/video/video_controller_internal.h"
 #include "interfaces/core_object.h"
 
 namespace video_capture {
@@ -218,7 +218,7 @@ int OpenPage(CUISystem& system) {
 
   if (auto dv = DvEngine(system)) {
     if (!video->m_bDVOpened && SUCCEEDED(dv->Open(0, 2, ""))) {
-      dv->SetNotifyTarget(system.DvGrabEventSink());
+      dv->SetNotifyTarget(system.Capture().DvGrabEventSink());
       video->m_bDVOpened = 1;
     }
     if (video->m_bDVOpened) {
@@ -277,7 +277,7 @@ int ReturnFromPage(CUISystem& system) {
   video->m_nCaptureMode = video->m_nPreviousCaptureMode;
   video->m_nView = video->m_nPreviousView;
   ShowState(system);
-  if (!section_text::FolderExists(video->m_strDefaultFolder)) system.VideoReturnToDeviceSelection(0, 0);
+  if (!section_text::FolderExists(video->m_strDefaultFolder)) system.Video().VideoReturnToDeviceSelection(0, 0);
   return 1;
 }
 
@@ -483,27 +483,27 @@ void BuildDiscFormats(CUISystem& system, CVideoConfig& video) {
 
 }  // namespace video_capture
 
-int CUISystem::VideoCaptureRun(int id, std::intptr_t, std::intptr_t) {
+int CCaptureController::VideoCaptureRun(int id, std::intptr_t, std::intptr_t) {
   using namespace video_capture;
-  RunStep(("VideoCapture " + std::to_string(id)).c_str());
+  m_system.RunStep(("VideoCapture " + std::to_string(id)).c_str());
   switch (id) {
-    case kOpenPage: return OpenPage(*this);
-    case kReturn: return ReturnFromPage(*this);
-    case kUseDV: return UseDV(*this);
-    case kUseWebcam: return UseAnalogue(*this, VIDEO_SOURCE_WEBCAM);
-    case kUseComposite: return UseAnalogue(*this, VIDEO_SOURCE_COMPOSITE);
-    case kUseSVideo: return UseAnalogue(*this, VIDEO_SOURCE_SVIDEO);
-    case kStartCapture: return StartCapture(*this);
-    case kStopCapture: return StopCapture(*this);
+    case kOpenPage: return OpenPage(m_system);
+    case kReturn: return ReturnFromPage(m_system);
+    case kUseDV: return UseDV(m_system);
+    case kUseWebcam: return UseAnalogue(m_system, VIDEO_SOURCE_WEBCAM);
+    case kUseComposite: return UseAnalogue(m_system, VIDEO_SOURCE_COMPOSITE);
+    case kUseSVideo: return UseAnalogue(m_system, VIDEO_SOURCE_SVIDEO);
+    case kStartCapture: return StartCapture(m_system);
+    case kStopCapture: return StopCapture(m_system);
     case kPlay:
     case kPause:
     case kStop:
     case kRewind:
-    case kFastForward: return Transport(*this, id);
-    case kDiscTypeLeft: return StepDiscType(*this, -1);
-    case kDiscTypeRight: return StepDiscType(*this, 1);
-    case kDiscFormatLeft: return StepDiscFormat(*this, -1);
-    case kDiscFormatRight: return StepDiscFormat(*this, 1);
+    case kFastForward: return Transport(m_system, id);
+    case kDiscTypeLeft: return StepDiscType(m_system, -1);
+    case kDiscTypeRight: return StepDiscType(m_system, 1);
+    case kDiscFormatLeft: return StepDiscFormat(m_system, -1);
+    case kDiscFormatRight: return StepDiscFormat(m_system, 1);
     default: return 0;
   }
 }

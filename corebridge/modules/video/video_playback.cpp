@@ -13,7 +13,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/core/wait_pumping.h"
-#include "corebridge/modules/video_controller_internal.h"
+#include "corebridge/modules/video/video_controller.h"
+#include "corebridge/modules/video/video_controller_internal.h"
 #include "interfaces/discrunner.h"
 #include "interfaces/imagefx.h"
 #include "lounge/shell/checked_format.h"
@@ -337,11 +338,11 @@ int StepFile(CUISystem& system, int step) {
 
 using namespace video_controller;
 
-int CUISystem::VideoPlay(std::intptr_t a, std::intptr_t b) {
-  RunStep("VideoPlay");
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoPlay(std::intptr_t a, std::intptr_t b) {
+  m_system.RunStep("VideoPlay");
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(ExecuteAction("Video Capture Play", a, b)) ? 1 : 0;
+  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Play", a, b)) ? 1 : 0;
   if (video->m_bOpening) return 0;
   // While a file plays its list is the one of the page playback came from.
   const int state = video->m_nView == VIDEO_VIEW_PLAYING ? video->m_nPreviousView : video->m_nView;
@@ -350,65 +351,65 @@ int CUISystem::VideoPlay(std::intptr_t a, std::intptr_t b) {
   int index = IndexOfState(*video, state);
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) index = 0;
   const int before = video->m_nPlayState;
-  if (!PlayEntry(*this, *video, state, index)) {
+  if (!PlayEntry(m_system, *video, state, index)) {
     while (plat::ShowCursor(plat::TRUE) < 0) {
     }
     plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_ARROW));
     return 0;
   }
-  auto engine = CoreService<IDiscRunner>();
-  if (engine && EngineState(*engine) == kDiscPlaying && before != 4 && before != 5) SetNamedItemState("PLAY", 1);
-  EnterPlayingPage(*this, *video);
-  NotifyMode(*this, 1);
+  auto engine = m_system.CoreService<IDiscRunner>();
+  if (engine && EngineState(*engine) == kDiscPlaying && before != 4 && before != 5) m_system.SetNamedItemState("PLAY", 1);
+  EnterPlayingPage(m_system, *video);
+  NotifyMode(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoPlayPause(std::intptr_t a, std::intptr_t b) {
-  RunStep("VideoPlayPause");
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoPlayPause(std::intptr_t a, std::intptr_t b) {
+  m_system.RunStep("VideoPlayPause");
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(ExecuteAction("Video Capture Pause", a, b)) ? 1 : 0;
-  auto engine = CoreService<IDiscRunner>();
+  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Pause", a, b)) ? 1 : 0;
+  auto engine = m_system.CoreService<IDiscRunner>();
   if (!engine || video->m_bOpening || video->m_strOpenFile.empty()) return 0;
   if (EngineState(*engine) == kDiscPaused) {
     engine->Play();
-    SetNamedItemState("PLAY", 1);
+    m_system.SetNamedItemState("PLAY", 1);
   } else {
     if (EngineState(*engine) == kDiscScanning) engine->Play();
     engine->Pause();
-    SetNamedItemState("PAUSE", 1);
+    m_system.SetNamedItemState("PAUSE", 1);
   }
-  RefreshPlayState(*this);
-  NotifyMode(*this, 2);
+  RefreshPlayState(m_system);
+  NotifyMode(m_system, 2);
   return 1;
 }
 
-int CUISystem::VideoPlayPauseToggle(std::intptr_t a, std::intptr_t b) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoPlayPauseToggle(std::intptr_t a, std::intptr_t b) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   return video->m_nPlayState == 2 ? VideoPlayPause(a, b) : VideoPlay(a, b);
 }
 
-int CUISystem::VideoPausePlay(std::intptr_t a, std::intptr_t b) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoPausePlay(std::intptr_t a, std::intptr_t b) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   return video->m_nPlayState != 3 ? VideoPlayPause(a, b) : VideoPlay(a, b);
 }
 
-int CUISystem::VideoExitPlayback(std::intptr_t a, std::intptr_t b) {
-  RunStep("VideoExitPlayback");
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoExitPlayback(std::intptr_t a, std::intptr_t b) {
+  m_system.RunStep("VideoExitPlayback");
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(ExecuteAction("Video Capture Stop", a, b)) ? 1 : 0;
-  return LeavePlayback(*this);
+  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Stop", a, b)) ? 1 : 0;
+  return LeavePlayback(m_system);
 }
 
-int CUISystem::VideoKeyFastForward(std::intptr_t a, std::intptr_t b) {
-  RunStep("VideoKeyFastForward");
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoKeyFastForward(std::intptr_t a, std::intptr_t b) {
+  m_system.RunStep("VideoKeyFastForward");
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(ExecuteAction("Video Capture FastForeward", a, b)) ? 1 : 0;
-  auto engine = CoreService<IDiscRunner>();
+  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture FastForeward", a, b)) ? 1 : 0;
+  auto engine = m_system.CoreService<IDiscRunner>();
   if (!engine || video->m_strOpenFile.empty() || video->m_bOpening || !video->m_bKeyAnswer4) return 0;
   int speed = EngineSpeed(*engine);
   if (speed < 1) speed = kNormalSpeed;
@@ -420,18 +421,18 @@ int CUISystem::VideoKeyFastForward(std::intptr_t a, std::intptr_t b) {
   } else {
     engine->FastForward(ladder[index + 1]);
   }
-  ShowSpeed(*this, *engine);
-  RefreshPlayState(*this);
-  NotifyMode(*this, 4);
+  ShowSpeed(m_system, *engine);
+  RefreshPlayState(m_system);
+  NotifyMode(m_system, 4);
   return 1;
 }
 
-int CUISystem::VideoKeyRewind(std::intptr_t a, std::intptr_t b) {
-  RunStep("VideoKeyRewind");
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoKeyRewind(std::intptr_t a, std::intptr_t b) {
+  m_system.RunStep("VideoKeyRewind");
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(ExecuteAction("Video Capture Rewind", a, b)) ? 1 : 0;
-  auto engine = CoreService<IDiscRunner>();
+  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Rewind", a, b)) ? 1 : 0;
+  auto engine = m_system.CoreService<IDiscRunner>();
   if (!engine || video->m_strOpenFile.empty() || video->m_bOpening || !video->m_bKeyAnswer5) return 0;
   const int speed = EngineSpeed(*engine);
   if (speed >= 1) {
@@ -446,34 +447,34 @@ int CUISystem::VideoKeyRewind(std::intptr_t a, std::intptr_t b) {
       engine->Rewind(-ladder[index - 1]);
     }
   }
-  ShowSpeed(*this, *engine);
-  RefreshPlayState(*this);
-  NotifyMode(*this, 5);
+  ShowSpeed(m_system, *engine);
+  RefreshPlayState(m_system);
+  NotifyMode(m_system, 5);
   return 1;
 }
 
-int CUISystem::VideoKeyPrevious(std::intptr_t, std::intptr_t) {
-  RunStep("VideoKeyPrevious");
-  return StepFile(*this, -1);
+int CVideoController::VideoKeyPrevious(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("VideoKeyPrevious");
+  return StepFile(m_system, -1);
 }
 
-int CUISystem::VideoKeyNext(std::intptr_t, std::intptr_t) {
-  RunStep("VideoKeyNext");
-  return StepFile(*this, +1);
+int CVideoController::VideoKeyNext(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("VideoKeyNext");
+  return StepFile(m_system, +1);
 }
 
-int CUISystem::VideoChangeVideoSize(std::intptr_t a, std::intptr_t) { return PlaceVideo(*this, a != 0); }
+int CVideoController::VideoChangeVideoSize(std::intptr_t a, std::intptr_t) { return PlaceVideo(m_system, a != 0); }
 
-int CUISystem::VideoStartPositionTimer() {
-  RunStep("VideoStartPositionTimer");
-  if (CVideoConfig* video = Section(*this)) StartSizeTimer(*this, *video);
+int CVideoController::VideoStartPositionTimer() {
+  m_system.RunStep("VideoStartPositionTimer");
+  if (CVideoConfig* video = Section(m_system)) StartSizeTimer(m_system, *video);
   return 1;
 }
 
-int CUISystem::VideoTakeSnapshot(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
-  auto engine = CoreService<IDiscRunner>();
-  if (!video || !engine || !m_pConfig || video->m_strOpenFile.empty() || video->m_bOpening) return 0;
+int CVideoController::VideoTakeSnapshot(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  auto engine = m_system.CoreService<IDiscRunner>();
+  if (!video || !engine || !m_system.Config() || video->m_strOpenFile.empty() || video->m_bOpening) return 0;
   std::error_code error;
   if (video->m_strSnapshotFolder.empty()) return 0;
   std::filesystem::create_directories(video->m_strSnapshotFolder, error);
@@ -488,10 +489,10 @@ int CUISystem::VideoTakeSnapshot(std::intptr_t, std::intptr_t) {
   // The bitmap goes only once its JPEG copy is safely written; without the
   // picture component, or when the copy fails, the bitmap is the snapshot.
   bool keepBitmap = true;
-  auto picture = CoreService<IImageFx>();
+  auto picture = m_system.CoreService<IImageFx>();
   if (picture && plat::SUCCEEDED(picture->Initialize()) && plat::SUCCEEDED(picture->LoadImage(bitmap.c_str()))) {
     picture->SetResolution(72, 72);
-    if (VendorId() == 2) {
+    if (m_system.VendorId() == 2) {
       picture->Save();
     } else {
       const std::string jpeg = ReserveSnapshotName(pattern, ".JPG");
@@ -507,37 +508,37 @@ int CUISystem::VideoTakeSnapshot(std::intptr_t, std::intptr_t) {
     picture->CloseImage();
   }
   if (!keepBitmap) std::filesystem::remove(bitmap, error);
-  SetNamedItemState("SNAPSHOT", 1);
-  if (m_pConfig->m_bSoundEffect && !m_pConfig->m_strSnapshotSound.empty()) {
+  m_system.SetNamedItemState("SNAPSHOT", 1);
+  if (m_system.Config()->m_bSoundEffect && !m_system.Config()->m_strSnapshotSound.empty()) {
     plat::PlaySound(nullptr, nullptr, plat::SND_NOWAIT);
-    plat::PlaySound(m_pConfig->m_strSnapshotSound.c_str(), nullptr, plat::SND_NOWAIT | plat::SND_ASYNC);
+    plat::PlaySound(m_system.Config()->m_strSnapshotSound.c_str(), nullptr, plat::SND_NOWAIT | plat::SND_ASYNC);
   }
   return 1;
 }
 
-void CUISystem::VideoOnValidOperationsChange(std::uint32_t prohibited) {
-  CVideoConfig* video = Section(*this);
+void CVideoController::VideoOnValidOperationsChange(std::uint32_t prohibited) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return;
   video->m_bFastForwardPermitted = (prohibited & 0x100u) ? 0 : 1;
   video->m_bRewindPermitted = (prohibited & 0x200u) ? 0 : 1;
-  RefreshPlayState(*this);
+  RefreshPlayState(m_system);
 }
 
-void CUISystem::VideoOnRateChange(std::int32_t speed) {
-  CVideoConfig* video = Section(*this);
+void CVideoController::VideoOnRateChange(std::int32_t speed) {
+  CVideoConfig* video = Section(m_system);
   if (!video || video->m_strOpenFile.empty()) return;
-  if (video->m_nPlayState != 3) ShowStatusText(speed);
-  RefreshPlayState(*this);
+  if (video->m_nPlayState != 3) m_system.ShowStatusText(speed);
+  RefreshPlayState(m_system);
 }
 
-void CUISystem::VideoOnPlaybackEnded() {
-  CVideoConfig* video = Section(*this);
+void CVideoController::VideoOnPlaybackEnded() {
+  CVideoConfig* video = Section(m_system);
   if (!video || video->m_strOpenFile.empty() || video->m_bOpening) return;
-  CloseFile(*this);
+  CloseFile(m_system);
   video->m_nView = video->m_nPreviousView;
-  if (m_pUICallback) m_pUICallback->HideOsd();
-  ShowStatePage(*this);
-  if (m_pUICallback) m_pUICallback->RestorePowerSaving();
+  if (m_system.UICallback()) m_system.UICallback()->HideOsd();
+  ShowStatePage(m_system);
+  if (m_system.UICallback()) m_system.UICallback()->RestorePowerSaving();
   video->SetPlayState(1);
 }
 
@@ -558,3 +559,11 @@ plat::HRESULT CUISystem::GetPlaybackTimes(double* first, double* second) {
   if (second) *second = seconds(static_cast<std::uint32_t>(total));
   return plat::S_OK;
 }
+
+// The Video module's files: permissions, the end of playback and speed changes.
+void CVideoController::VideoDvdEvents::OnValidOperationsChange(std::uint32_t prohibited) {
+  owner_.VideoOnValidOperationsChange(prohibited);
+}
+void CVideoController::VideoDvdEvents::OnComplete() { owner_.VideoOnPlaybackEnded(); }
+void CVideoController::VideoDvdEvents::OnStopped() { owner_.VideoOnPlaybackEnded(); }
+void CVideoController::VideoDvdEvents::OnRateChange(std::int32_t speed) { owner_.VideoOnRateChange(speed); }

@@ -14,8 +14,9 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/section_text.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/video_capture_internal.h"
-#include "corebridge/modules/video_controller_internal.h"
+#include "corebridge/modules/capture/video_capture_internal.h"
+#include "corebridge/modules/video/video_controller.h"
+#include "corebridge/modules/video/video_controller_internal.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/drive_table.h"
 
@@ -101,82 +102,82 @@ bool DeleteVideoFile(const std::string& path) {
 
 }  // namespace
 
-int CUISystem::VideoEntry(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
-  if (!m_pConfig || !video) return 0;
-  if (m_pConfig->m_nActiveModule == MODULE_VIDEO) return 1;
-  if (m_pConfig->m_nActiveModule != MODULE_NONE) OnHome(0, 0);
-  if (m_pVideoPage) m_pVideoPage->EnterModule();
+int CVideoController::VideoEntry(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  if (!m_system.Config() || !video) return 0;
+  if (m_system.Config()->m_nActiveModule == MODULE_VIDEO) return 1;
+  if (m_system.Config()->m_nActiveModule != MODULE_NONE) m_system.OnHome(0, 0);
+  if (m_system.VideoPageCallback()) m_system.VideoPageCallback()->EnterModule();
   video->m_speedLadder = kSpeedLadder;
-  m_pConfig->m_nActiveModule = MODULE_VIDEO;
+  m_system.Config()->m_nActiveModule = MODULE_VIDEO;
   // Stored volume and mute, and the playback bar's view of them.
-  m_coreAudioSink.OnMixerChange();
-  video_capture::BuildDiscFormats(*this, *video);
-  if (m_pUICallback) m_pUICallback->NotifyCaptionBar(1);
+  m_system.CoreAudioSink()->OnMixerChange();
+  video_capture::BuildDiscFormats(m_system, *video);
+  if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
   return 1;
 }
 
-int CUISystem::VideoMyVideos(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_FOLDER, true);
+int CVideoController::VideoMyVideos(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_FOLDER, true);
   return 1;
 }
 
-int CUISystem::VideoRecentVideos(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_RECENT, true);
+int CVideoController::VideoRecentVideos(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_RECENT, true);
   return 1;
 }
 
-int CUISystem::VideoBrowsePage(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_BROWSE, true);
+int CVideoController::VideoBrowsePage(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_BROWSE, true);
   return 1;
 }
 
-int CUISystem::VideoEditPage(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoEditPage(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (video && video->m_bEditList) {
     video->m_nEditIndex = 0;
-    GoToState(*this, VIDEO_VIEW_EDIT, true);
+    GoToState(m_system, VIDEO_VIEW_EDIT, true);
   }
   return 1;
 }
 
-int CUISystem::VideoMarkPage(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_MARK, false);
+int CVideoController::VideoMarkPage(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_MARK, false);
   return 1;
 }
 
-int CUISystem::VideoBurnVideo(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_BURN, false);
+int CVideoController::VideoBurnVideo(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_BURN, false);
   return 1;
 }
 
-int CUISystem::VideoGeneralSetting(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_GENERAL_SETTING, false);
+int CVideoController::VideoGeneralSetting(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_GENERAL_SETTING, false);
   return 1;
 }
 
-int CUISystem::VideoCaptureSetting(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_CAPTURE_SETTING, false);
+int CVideoController::VideoCaptureSetting(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_CAPTURE_SETTING, false);
   return 1;
 }
 
-int CUISystem::VideoBurnSelectReturn(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoBurnSelectReturn(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  GoToState(*this, video->m_nPreviousView, false);
+  GoToState(m_system, video->m_nPreviousView, false);
   return 1;
 }
 
-int CUISystem::VideoSettingReturn(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSettingReturn(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  GoToState(*this, video->m_nPreviousView, false);
+  GoToState(m_system, video->m_nPreviousView, false);
   if (!section_text::FolderExists(video->m_strDefaultFolder)) VideoReturnToDeviceSelection(0, 0);
   return 1;
 }
 
-int CUISystem::VideoReturnToDeviceSelection(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoReturnToDeviceSelection(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   if (!video->m_strDeviceName.empty()) {
     // Opened on a volume by another module: the page's state 17 sends the
@@ -184,99 +185,99 @@ int CUISystem::VideoReturnToDeviceSelection(std::intptr_t, std::intptr_t) {
     VideoStopModule(0, 0);
     video->m_nPendingActionMode = 0;
     video->m_strDeviceName.clear();
-    GoToState(*this, VIDEO_VIEW_DEVICE_RETURN, false);
+    GoToState(m_system, VIDEO_VIEW_DEVICE_RETURN, false);
   } else {
-    GoToState(*this, VIDEO_VIEW_DEVICES, true);
+    GoToState(m_system, VIDEO_VIEW_DEVICES, true);
   }
   return 1;
 }
 
-int CUISystem::VideoRecord(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
-  if (!video || VendorId() != 4 || video->m_strDeviceName.empty() || video->m_arrEditList.empty()) return 0;
+int CVideoController::VideoRecord(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  if (!video || m_system.VendorId() != 4 || video->m_strDeviceName.empty() || video->m_arrEditList.empty()) return 0;
   VideoStopModule(0, 0);
   video->m_nPendingActionMode = 1;
   video->m_strDeviceName.clear();
-  GoToState(*this, VIDEO_VIEW_DEVICE_RETURN, false);
+  GoToState(m_system, VIDEO_VIEW_DEVICE_RETURN, false);
   return 1;
 }
 
-int CUISystem::VideoClearRecentRecords(std::intptr_t, std::intptr_t) {
-  if (m_pVideoPage) m_pVideoPage->ClearRecentVideos();
-  RedrawPage(*this, 1);
+int CVideoController::VideoClearRecentRecords(std::intptr_t, std::intptr_t) {
+  if (m_system.VideoPageCallback()) m_system.VideoPageCallback()->ClearRecentVideos();
+  RedrawPage(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoDelete(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoDelete(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   bool all = true;
   for (const std::string& path : video->m_arrEditList) all = DeleteVideoFile(path) && all;
   video->m_arrEditList.clear();
   video->m_nEditIndex = -1;
-  RedrawPage(*this, 0);
+  RedrawPage(m_system, 0);
   return all ? 1 : 0;
 }
 
-int CUISystem::VideoSortByName(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSortByName(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   video->SetVideoSortMode(VIDEO_SORT_BY_NAME);
   video->SortVideoFiles();
-  RedrawPage(*this, 1);
+  RedrawPage(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoSortByDate(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSortByDate(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   video->SetVideoSortMode(VIDEO_SORT_BY_DATE);
   video->SortVideoFiles();
-  RedrawPage(*this, 1);
+  RedrawPage(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoScreenSizeStep(std::intptr_t, std::intptr_t) {
-  SetScreenRatioMode(0);
-  RedrawPage(*this, 1);
+int CVideoController::VideoScreenSizeStep(std::intptr_t, std::intptr_t) {
+  m_system.SetScreenRatioMode(0);
+  RedrawPage(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoScreenModeStep(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
-  if (!video || !m_pConfig) return 0;
-  int& mode = m_pConfig->m_nDisplayMode == 1 ? video->m_nScreenMode4x3 : video->m_nScreenMode16x9;
+int CVideoController::VideoScreenModeStep(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  if (!video || !m_system.Config()) return 0;
+  int& mode = m_system.Config()->m_nDisplayMode == 1 ? video->m_nScreenMode4x3 : video->m_nScreenMode16x9;
   mode = mode == 1 ? 2 : 1;
-  RedrawPage(*this, 1);
+  RedrawPage(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoSetSnapshotFolder(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSetSnapshotFolder(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   video->m_nFolderKind = 0;
-  GoToState(*this, VIDEO_VIEW_SELECT_FOLDER, false);
+  GoToState(m_system, VIDEO_VIEW_SELECT_FOLDER, false);
   return 1;
 }
 
-int CUISystem::VideoSetDefaultFolder(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSetDefaultFolder(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   video->m_nFolderKind = 1;
-  GoToState(*this, VIDEO_VIEW_SELECT_FOLDER, false);
+  GoToState(m_system, VIDEO_VIEW_SELECT_FOLDER, false);
   return 1;
 }
 
-int CUISystem::VideoSetCapturedFolder(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSetCapturedFolder(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   video->m_nFolderKind = 2;
-  GoToState(*this, VIDEO_VIEW_SELECT_FOLDER, false);
+  GoToState(m_system, VIDEO_VIEW_SELECT_FOLDER, false);
   return 1;
 }
 
-int CUISystem::VideoSelectFolder(std::intptr_t a, std::intptr_t b) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoSelectFolder(std::intptr_t a, std::intptr_t b) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   // An empty selection never replaces a folder setting.
   const std::string& chosen = video->m_strSelectedFolder;
@@ -285,7 +286,7 @@ int CUISystem::VideoSelectFolder(std::intptr_t a, std::intptr_t b) {
       case 0: video->m_strSnapshotFolder = chosen; break;
       case 1: video->m_strDefaultFolder = chosen; break;
       case 2:
-        (VendorId() == 2 ? video->m_strArchiveFolder : video->m_strCapturedFolder) = chosen;
+        (m_system.VendorId() == 2 ? video->m_strArchiveFolder : video->m_strCapturedFolder) = chosen;
         break;
       default: break;
     }
@@ -293,48 +294,48 @@ int CUISystem::VideoSelectFolder(std::intptr_t a, std::intptr_t b) {
   return VideoCancelSelectFolder(a, b);
 }
 
-int CUISystem::VideoCancelSelectFolder(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoCancelSelectFolder(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   video->m_strSelectedFolder.clear();
-  GoToState(*this, video->m_nFolderKind == 2 ? VIDEO_VIEW_CAPTURE_SETTING : VIDEO_VIEW_GENERAL_SETTING, false);
+  GoToState(m_system, video->m_nFolderKind == 2 ? VIDEO_VIEW_CAPTURE_SETTING : VIDEO_VIEW_GENERAL_SETTING, false);
   return 1;
 }
 
-int CUISystem::VideoDefaultSetting(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
-  if (!video || !m_pConfig) return 0;
+int CVideoController::VideoDefaultSetting(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  if (!video || !m_system.Config()) return 0;
   video->ResetVideoDefaults();
-  if (VendorId() == 2) {
+  if (m_system.VendorId() == 2) {
     if (!video->m_arrDiscFormats.empty()) {
       video->m_nDiscTypeIndex = 0;
       video->m_strDiscFormat = video->m_arrDiscFormats.front();
     }
-    video->m_strBrowseFolder = m_pConfig->m_strVideoFolder;
-    RedrawPage(*this, 1);
+    video->m_strBrowseFolder = m_system.Config()->m_strVideoFolder;
+    RedrawPage(m_system, 1);
   }
-  if (video->m_nView == VIDEO_VIEW_GENERAL_SETTING) RedrawPage(*this, 1);
+  if (video->m_nView == VIDEO_VIEW_GENERAL_SETTING) RedrawPage(m_system, 1);
   return 1;
 }
 
-int CUISystem::VideoArchive(std::intptr_t, std::intptr_t) {
-  GoToState(*this, VIDEO_VIEW_BROWSE, true);
+int CVideoController::VideoArchive(std::intptr_t, std::intptr_t) {
+  GoToState(m_system, VIDEO_VIEW_BROWSE, true);
   return 1;
 }
 
-int CUISystem::VideoCdDvd(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(*this);
-  if (!video || !m_pConfig) return 0;
-  const auto volume = plat::FindVolume(m_pConfig->m_szDriveRoots[1]);
+int CVideoController::VideoCdDvd(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  if (!video || !m_system.Config()) return 0;
+  const auto volume = plat::FindVolume(m_system.Config()->m_szDriveRoots[1]);
   if (!volume || volume->root.empty()) return 0;
   video->m_strOpenFolderPath = volume->root;
   video->m_bOpenFolderPending = 1;
-  GoToState(*this, VIDEO_VIEW_BROWSE, true);
+  GoToState(m_system, VIDEO_VIEW_BROWSE, true);
   return 1;
 }
 
-int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   const std::string& target = folder.empty() ? video->m_strDefaultFolder : folder;
   video->m_strPendingAction = backAction;
@@ -342,22 +343,22 @@ int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& b
   video->m_strOpenFolderPath = target;
   video->m_bOpenFolderPending = 1;
   if (!VideoEntry(0, 0)) return 0;
-  GoToState(*this, VIDEO_VIEW_BROWSE, true);
+  GoToState(m_system, VIDEO_VIEW_BROWSE, true);
   return 1;
 }
 
-int CUISystem::VideoBack(std::intptr_t, std::intptr_t) {
-  RunStep("VideoBack");
-  CVideoConfig* video = Section(*this);
+int CVideoController::VideoBack(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("VideoBack");
+  CVideoConfig* video = Section(m_system);
   if (!video) return 0;
   switch (video->m_nView) {
     case 0:
-    case VIDEO_VIEW_DEVICES: return OnHome(0, 0);
+    case VIDEO_VIEW_DEVICES: return m_system.OnHome(0, 0);
     case VIDEO_VIEW_FOLDER: return VideoReturnToDeviceSelection(0, 0);
     case VIDEO_VIEW_PLAYING: return VideoExitPlayback(0, 0);
     case VIDEO_VIEW_CAPTURE:
     case VIDEO_VIEW_NO_CAPTURE_DEVICE:
-      return plat::SUCCEEDED(ExecuteAction("Video Capture Video Return", 0, 0)) ? 1 : 0;
+      return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Video Return", 0, 0)) ? 1 : 0;
     case VIDEO_VIEW_CAPTURE_SETTING: return VideoSettingReturn(0, 0);
     case VIDEO_VIEW_SELECT_FOLDER:
       VideoCancelSelectFolder(0, 0);
@@ -370,31 +371,31 @@ int CUISystem::VideoBack(std::intptr_t, std::intptr_t) {
   }
 }
 
-int CUISystem::VideoStopModule(std::intptr_t, std::intptr_t) {
-  RunStep("VideoStopModule");
-  CVideoConfig* video = Section(*this);
-  VideoCaptureStopModule();
-  if (m_pUICallback) m_pUICallback->SetPlaybackBarVisible(0, 0);
+int CVideoController::VideoStopModule(std::intptr_t, std::intptr_t) {
+  m_system.RunStep("VideoStopModule");
+  CVideoConfig* video = Section(m_system);
+  m_system.Capture().VideoCaptureStopModule();
+  if (m_system.UICallback()) m_system.UICallback()->SetPlaybackBarVisible(0, 0);
   if (video) {
     if (!video->m_strOpenFile.empty()) {
-      StopFile(*this);
-      if (m_pUICallback) m_pUICallback->SetCaptionBarVisible(0, 0);
+      StopFile(m_system);
+      if (m_system.UICallback()) m_system.UICallback()->SetCaptionBarVisible(0, 0);
     }
     video->m_nView = VIDEO_VIEW_FOLDER;
     video->m_nPreviousView = VIDEO_VIEW_FOLDER;
   }
-  if (m_pConfig) m_pConfig->m_nActiveModule = MODULE_NONE;
+  if (m_system.Config()) m_system.Config()->m_nActiveModule = MODULE_NONE;
   return 1;
 }
 
-int CUISystem::VideoOnDeviceChange(int event, int drive) {
-  RunStep(("VideoOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
-  CVideoConfig* video = Section(*this);
-  if (!video || !m_pConfig) return 0;
+int CVideoController::VideoOnDeviceChange(int event, int drive) {
+  m_system.RunStep(("VideoOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
+  CVideoConfig* video = Section(m_system);
+  if (!video || !m_system.Config()) return 0;
   if (event == 0x8000) {
-    if (m_pVideoPage) m_pVideoPage->ResetDeviceList();
+    if (m_system.VideoPageCallback()) m_system.VideoPageCallback()->ResetDeviceList();
     int kind = 0;
-    if (GetDriveMediaKind(drive, kind) && kind == 1 && m_pConfig->m_pMusic) m_pConfig->m_pMusic->m_bRescan = 1;
+    if (m_system.GetDriveMediaKind(drive, kind) && kind == 1 && m_system.Config()->m_pMusic) m_system.Config()->m_pMusic->m_bRescan = 1;
     return 1;
   }
   if (event == 0x8004 && drive >= 0 && drive < 26) {
@@ -404,7 +405,7 @@ int CUISystem::VideoOnDeviceChange(int event, int drive) {
     // or is gone with the volume.
     const bool held = StartsWithNoCase(folder, letter) || (!folder.empty() && !section_text::FolderExists(folder));
     if (held && (video->m_nView == VIDEO_VIEW_FOLDER || video->m_nView == VIDEO_VIEW_PLAYING)) {
-      if (!video->m_strOpenFile.empty()) StopFile(*this);
+      if (!video->m_strOpenFile.empty()) StopFile(m_system);
       VideoReturnToDeviceSelection(0, 0);
     }
     return 1;

@@ -1,5 +1,5 @@
 // The ten capture presets and their look-up by disc format and frame rate.
-#include "corebridge/modules/video_capture_presets.h"
+#include "corebridge/modules/capture/video_capture_presets.h"
 
 #include <cmath>
 #include <iterator>
