@@ -5,6 +5,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
@@ -19,7 +20,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("TV Entry", 4, &CUISystem::ToController<&CTvController::TVActionById<4>>);
   m_actions.Register("Radio Entry", 5, &CUISystem::RadioActionById<5>);
   m_actions.Register("Record Entry", 6, &CUISystem::RecordEntry);
-  m_actions.Register("Authoring Entry", 7, &CUISystem::OnAuthoringEntry);
+  m_actions.Register("Authoring Entry", 7, &CUISystem::ToController<&CAuthoringController::OnAuthoringEntry>);
   m_actions.Register("Burning Entry", 8, &CUISystem::OnBurningEntry);
   m_actions.Register("Home", 9, &CUISystem::OnHome);
   m_actions.Register("Back", 10, &CUISystem::OnBack);
@@ -30,7 +31,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register(CVideoController::Actions());
   m_actions.Register(CTvController::Actions());
   RegisterRadioActions();
-  RegisterAuthoringActions();
+  m_actions.Register(CAuthoringController::Actions());
   RegisterRecordActions();
   RegisterBurningActions();
   m_actions.Register("Vol Mute", 505, &CUISystem::OnVolMute);

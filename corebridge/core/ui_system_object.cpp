@@ -10,6 +10,7 @@
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/schedule_timer.h"
 #include "corebridge/core/xml_settings.h"
+#include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
@@ -43,7 +44,8 @@ std::shared_ptr<IDesktopBackend> DefaultDesktop(std::shared_ptr<IDesktopBackend>
 CUISystem::CUISystem(CUISystemServices services)
     : m_services(std::move(services)), m_pTvController(std::make_unique<CTvController>(*this)),
       m_pVideoController(std::make_unique<CVideoController>(*this)),
-      m_pCaptureController(std::make_unique<CCaptureController>(*this)) {
+      m_pCaptureController(std::make_unique<CCaptureController>(*this)),
+      m_pAuthoringController(std::make_unique<CAuthoringController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
   if (!m_services.sleepInhibitor) m_services.sleepInhibitor = std::make_shared<plat::FakeSleepInhibitor>();
@@ -73,8 +75,7 @@ CUISystem::~CUISystem() {
   m_pDesktop->DesktopRestore(nullptr);
   m_pDesktop.reset();
   m_pScheduleList.reset();
-  if (m_pAuthoringEngine) m_pAuthoringEngine->SetEventSink(nullptr);
-  m_pAuthoringEngine.Reset();
+  m_pAuthoringController->ReleaseEngine();
   m_pCoreObject.Reset();
   m_actions.Clear();
 }
@@ -198,8 +199,7 @@ HRESULT CUISystem::Stop() {
   if (AppFlags() & 0x40) {
     if (auto drives = CoreService<IDriveEnumerator>()) drives->ReleasePhotoNotifySink();
   }
-  if (m_pAuthoringEngine) m_pAuthoringEngine->SetEventSink(nullptr);
-  m_pAuthoringEngine.Reset();
+  m_pAuthoringController->ReleaseEngine();
   m_pCoreObject.Reset();
   m_pVideoForwarder.reset();
   m_services.sleepInhibitor->Release();

@@ -40,6 +40,7 @@ class CScheduleTimer;
 class CHiddenWindow;
 class CAudioProfileList;
 class CDisplayProbe;
+class CAuthoringController;
 class CCaptureController;
 class CTvController;
 class CVideoController;
@@ -226,6 +227,8 @@ class CUISystem : public IUISystem {
   IMusicPageEvents* MusicPageCallback() const { return m_pMusicPage; }
   IVideoPageEvents* VideoPageCallback() const { return m_pVideoPage; }
   ITvPageEvents* TVPageCallback() const { return m_pTvPage; }
+  IRecordPageEvents* RecordPageCallback() const { return m_pRecordPage; }
+  IAuthoringPageEvents* AuthoringPageCallback() const { return m_pAuthoringPage; }
 
   // --- Handlers of the system words ----------------------------------------------
   int OnHome(std::intptr_t a, std::intptr_t b);
@@ -244,6 +247,7 @@ class CUISystem : public IUISystem {
   CTvController& Tv() { return *m_pTvController; }
   CVideoController& Video() { return *m_pVideoController; }
   CCaptureController& Capture() { return *m_pCaptureController; }
+  CAuthoringController& Authoring() { return *m_pAuthoringController; }
   // Hand-overs between the modules.
   // Opens the Video module on `folder` (the default folder when empty) in
   // the browse page, with `backAction` as the way back (TV, record hub).
@@ -264,7 +268,6 @@ class CUISystem : public IUISystem {
   void RegisterPhotoActions();
   void RegisterRadioActions();
   void RegisterRecordActions();
-  void RegisterAuthoringActions();
   void RegisterBurningActions();
 
   // --- Movie controller (corebridge/modules/movie_*.cpp) ---------------------
@@ -614,18 +617,6 @@ class CUISystem : public IUISystem {
   // The record hub's Photo hand-over: Photo opens on `path` (photo_views.cpp).
   int PhotoSendToRecord(const std::string& path, const std::string& backAction);
 
-  // The authoring controller (authoring_controller.cpp).
-  int OnAuthoringEntry(std::intptr_t a, std::intptr_t b);
-  int OnAuthoringReturn(std::intptr_t a, std::intptr_t b);
-  int OnAuthoringBurn(std::intptr_t a, std::intptr_t b);
-  int OnAuthoringBurnDVDFolder(std::intptr_t a, std::intptr_t b);
-  int OnAuthoringStopBurn(std::intptr_t a, std::intptr_t b);
-  int OnAuthoringPreview(std::intptr_t element, std::intptr_t b);
-  int OnAuthoringDiscTypeLeft(std::intptr_t a, std::intptr_t b);
-  int OnAuthoringDiscTypeRight(std::intptr_t a, std::intptr_t b);
-  // The engine's notices, as the sink's slots 0 and 7 carry them.
-  int AuthoringSinkSetWindow(int element);
-  int AuthoringSinkNotify(std::intptr_t status);
   // The burning hub (burning_hub.cpp).
   int OnBurningEntry(std::intptr_t a, std::intptr_t b);
   int OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t b);
@@ -642,6 +633,7 @@ class CUISystem : public IUISystem {
   CTvController& ControllerOf(ControllerAction<CTvController>) { return *m_pTvController; }
   CVideoController& ControllerOf(ControllerAction<CVideoController>) { return *m_pVideoController; }
   CCaptureController& ControllerOf(ControllerAction<CCaptureController>) { return *m_pCaptureController; }
+  CAuthoringController& ControllerOf(ControllerAction<CAuthoringController>) { return *m_pAuthoringController; }
   void ReadRegistryValues();
   int ExitModule(int module, int movieFlag);
 
@@ -825,31 +817,6 @@ class CUISystem : public IUISystem {
     // follows is then no completion of the track.
     bool stopRequested_ = false;
   };
-  // The authoring engine's events: slot 0 shows an element in the preview,
-  // slot 7 reports the job's status; the others do nothing.
-  class AuthoringSink final : public IAuthoringEventSink {
-   public:
-    explicit AuthoringSink(CUISystem& owner) : owner_(owner) {}
-    int Notify0(SinkArg a, SinkArg) override { return owner_.AuthoringSinkSetWindow(static_cast<int>(a)); }
-    int Notify1(SinkArg, SinkArg) override { return 0; }
-    int Notify2(SinkArg, SinkArg) override { return 0; }
-    int Notify3(SinkArg, SinkArg) override { return 0; }
-    int Notify4(SinkArg, SinkArg) override { return 0; }
-    int Notify5(SinkArg, SinkArg) override { return 0; }
-    int Notify6(SinkArg, SinkArg) override { return 0; }
-    int Notify7(SinkArg a, SinkArg) override { return owner_.AuthoringSinkNotify(a); }
-    int Notify8(SinkArg, SinkArg) override { return 0; }
-    int Notify9(SinkArg, SinkArg) override { return 0; }
-    int Notify10(SinkArg, SinkArg) override { return 0; }
-    int Notify11(SinkArg, SinkArg) override { return 0; }
-    int Notify12(SinkArg, SinkArg) override { return 0; }
-    int Notify13(SinkArg, SinkArg) override { return 0; }
-    int Notify14(SinkArg, SinkArg) override { return 0; }
-    int Notify15(SinkArg, SinkArg) override { return 0; }
-
-   private:
-    CUISystem& owner_;
-  };
   // The radio engine's events as the Radio controller handles them
   // (radio_events.cpp); dropped while the radio is not the active module.
   class RadioSinkTable final : public IRadioEventSink {
@@ -944,6 +911,7 @@ class CUISystem : public IUISystem {
   std::unique_ptr<CTvController> m_pTvController;
   std::unique_ptr<CVideoController> m_pVideoController;
   std::unique_ptr<CCaptureController> m_pCaptureController;
+  std::unique_ptr<CAuthoringController> m_pAuthoringController;
   SlideShowSinkTable m_slideShowSink{*this};
   CoreAudioSinkTable m_coreAudioSink{*this};
   WMPlayerSink m_wmPlayerSink{*this};
@@ -951,9 +919,6 @@ class CUISystem : public IUISystem {
   MovieDvdEvents m_movieDvdEvents{*this};
   RipperSinkTable m_mp3RipperSink{*this, RipperSinkTable::Ripper::Mp3};
   RipperSinkTable m_wmaRipperSink{*this, RipperSinkTable::Ripper::Wma};
-  AuthoringSink m_authoringSink{*this};
-  // The authoring engine, obtained once from the core object.
-  plat::ComPtr<IAuthoringEngine> m_pAuthoringEngine;
   RadioSinkTable m_radioSink{*this};
   KeySink m_keyDispatchSink{*this};
   PhotoNoticeSink m_photoNotifySink{*this};

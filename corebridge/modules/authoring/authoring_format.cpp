@@ -1,4 +1,4 @@
-#include "corebridge/modules/authoring_format.h"
+#include "corebridge/modules/authoring/authoring_format.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/authoring_format.h"
+#include "corebridge/modules/authoring/authoring_controller.h"
+#include "corebridge/modules/authoring/authoring_format.h"
 #include "platform/win/file_dialog.h"
 
 using plat::FAILED;
@@ -31,16 +32,16 @@ plat::ComPtr<IAuthoringEngine> EnsureEngine(CUISystem& system, plat::ComPtr<IAut
 
 }  // namespace
 
-int CUISystem::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pAuthoring) return 0;
-  auto engine = EnsureEngine(*this, m_pAuthoringEngine);
-  CAuthoringConfig& job = *m_pConfig->m_pAuthoring;
+int CAuthoringController::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
+  if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
+  auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
+  CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
   job.m_arrElements.clear();
   // A job starts as a DVD until the user picks another disc type; no type
   // at all would leave the engine's writer unchosen.
   if (job.m_nDiscType < AUTHORING_DISC_DVD || job.m_nDiscType > AUTHORING_DISC_DATACD)
     job.m_nDiscType = AUTHORING_DISC_DVD;
-  const int module = m_pConfig->m_nActiveModule;
+  const int module = m_system.Config()->m_nActiveModule;
   if (module == MODULE_PHOTO || module == MODULE_VIDEO) {
     plat::OpenFileRequest request;
     request.filter = module == MODULE_PHOTO ? kPhotoFilter : kVideoFilter;
@@ -48,7 +49,7 @@ int CUISystem::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
     std::vector<std::string> chosen;
     if (plat::GetOpenFileNames(request, chosen)) job.m_arrElements = std::move(chosen);
   }
-  if (m_pAuthoringPage) m_pAuthoringPage->ShowAuthoringPage();
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->ShowAuthoringPage();
   if (!engine) return 0;
   if (FAILED(engine->Initialize())) return 0;
   // A new job starts empty: the chosen files become its elements.
@@ -56,17 +57,17 @@ int CUISystem::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
     if (FAILED(engine->AddElement(path.c_str()))) return 0;
   }
   // Photos on the disc show as long as in the Photo module's slide shows.
-  if (m_pConfig->m_pPhoto &&
-      FAILED(engine->SetStillSeconds(std::clamp(m_pConfig->m_pPhoto->m_nSlideDuration, 1, 60))))
+  if (m_system.Config()->m_pPhoto &&
+      FAILED(engine->SetStillSeconds(std::clamp(m_system.Config()->m_pPhoto->m_nSlideDuration, 1, 60))))
     return 0;
   if (FAILED(engine->SetEventSink(&m_authoringSink))) return 0;
-  if (m_pUICallback) m_pUICallback->NotifyCaptionBar(1);
+  if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
   return 1;
 }
 
-int CUISystem::OnAuthoringReturn(std::intptr_t, std::intptr_t) {
-  auto engine = EnsureEngine(*this, m_pAuthoringEngine);
-  if (!engine || !m_pConfig || !m_pConfig->m_pAuthoring) return 0;
+int CAuthoringController::OnAuthoringReturn(std::intptr_t, std::intptr_t) {
+  auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
+  if (!engine || !m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
   int count = 0;
   std::array<char, kAuthoringWriterNameBytes> writer{};
   AuthoringDiscInfo disc{};
@@ -77,7 +78,7 @@ int CUISystem::OnAuthoringReturn(std::intptr_t, std::intptr_t) {
   if (FAILED(engine->GetDiscInfo(0, &disc))) return 0;
   if (FAILED(engine->GetVolumeLabelCount(&count))) return 0;
   if (FAILED(engine->GetVolumeLabel(0, label.data()))) return 0;
-  if (FAILED(engine->SetDiscType(m_pConfig->m_pAuthoring->m_nDiscType - 1))) return 0;
+  if (FAILED(engine->SetDiscType(m_system.Config()->m_pAuthoring->m_nDiscType - 1))) return 0;
   int current = -1;
   if (FAILED(engine->GetCurrentWriter(&current))) return 0;
   if (FAILED(engine->SelectWriter(current, 1))) return 0;
@@ -85,10 +86,10 @@ int CUISystem::OnAuthoringReturn(std::intptr_t, std::intptr_t) {
   return 0;
 }
 
-int CUISystem::OnAuthoringBurn(std::intptr_t, std::intptr_t) {
-  auto engine = EnsureEngine(*this, m_pAuthoringEngine);
-  if (!engine || !m_pConfig || !m_pConfig->m_pAuthoring) return 0;
-  const CAuthoringConfig& job = *m_pConfig->m_pAuthoring;
+int CAuthoringController::OnAuthoringBurn(std::intptr_t, std::intptr_t) {
+  auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
+  if (!engine || !m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
+  const CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
   int count = 0;
   if (FAILED(engine->GetElementCount(-1, &count)) || count <= 0) return 0;
   // The disc type may have changed on the page since the writer was chosen:
@@ -123,15 +124,15 @@ int CUISystem::OnAuthoringBurn(std::intptr_t, std::intptr_t) {
   return 0;
 }
 
-int CUISystem::OnAuthoringBurnDVDFolder(std::intptr_t, std::intptr_t) {
-  auto engine = EnsureEngine(*this, m_pAuthoringEngine);
+int CAuthoringController::OnAuthoringBurnDVDFolder(std::intptr_t, std::intptr_t) {
+  auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
   if (!engine) return 0;
   if (FAILED(engine->Initialize())) {
-    m_services.messageBox("Initialize AuthoringEngine Failed!!");
+    m_system.Services().messageBox("Initialize AuthoringEngine Failed!!");
     return 0;
   }
   if (FAILED(engine->SetEventSink(&m_authoringSink))) {
-    m_services.messageBox("Set AuthoringEngine Callback Failed!!");
+    m_system.Services().messageBox("Set AuthoringEngine Callback Failed!!");
     return 0;
   }
   const std::string folder = AuthoringDvdFolder();
@@ -142,38 +143,38 @@ int CUISystem::OnAuthoringBurnDVDFolder(std::intptr_t, std::intptr_t) {
   return SUCCEEDED(engine->BurnFolder()) ? 1 : 0;
 }
 
-int CUISystem::OnAuthoringStopBurn(std::intptr_t, std::intptr_t) {
-  if (auto engine = EnsureEngine(*this, m_pAuthoringEngine)) engine->Cancel(plat::E_FAIL);
+int CAuthoringController::OnAuthoringStopBurn(std::intptr_t, std::intptr_t) {
+  if (auto engine = EnsureEngine(m_system, m_pAuthoringEngine)) engine->Cancel(plat::E_FAIL);
   return 0;
 }
 
-int CUISystem::OnAuthoringDiscTypeLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pAuthoring) return 0;
-  int& type = m_pConfig->m_pAuthoring->m_nDiscType;
+int CAuthoringController::OnAuthoringDiscTypeLeft(std::intptr_t, std::intptr_t) {
+  if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
+  int& type = m_system.Config()->m_pAuthoring->m_nDiscType;
   type = type <= AUTHORING_DISC_DVD || type > AUTHORING_DISC_DATACD ? AUTHORING_DISC_DATACD : type - 1;
-  if (m_pAuthoringPage) m_pAuthoringPage->Redraw(1);
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
   return 1;
 }
 
-int CUISystem::OnAuthoringDiscTypeRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pAuthoring) return 0;
-  int& type = m_pConfig->m_pAuthoring->m_nDiscType;
+int CAuthoringController::OnAuthoringDiscTypeRight(std::intptr_t, std::intptr_t) {
+  if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
+  int& type = m_system.Config()->m_pAuthoring->m_nDiscType;
   type = type >= AUTHORING_DISC_DATACD || type < AUTHORING_DISC_DVD ? AUTHORING_DISC_DVD : type + 1;
-  if (m_pAuthoringPage) m_pAuthoringPage->Redraw(1);
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
   return 1;
 }
 
 // Shows an element of the job (the first without an argument) in the
 // Authoring page's preview area and plays it there.
-int CUISystem::OnAuthoringPreview(std::intptr_t element, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pAuthoring) return 0;
-  const auto count = static_cast<std::intptr_t>(m_pConfig->m_pAuthoring->m_arrElements.size());
+int CAuthoringController::OnAuthoringPreview(std::intptr_t element, std::intptr_t) {
+  if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
+  const auto count = static_cast<std::intptr_t>(m_system.Config()->m_pAuthoring->m_arrElements.size());
   if (element < 0 || element >= count) return 0;
   return AuthoringSinkSetWindow(static_cast<int>(element));
 }
 
-int CUISystem::AuthoringSinkSetWindow(int element) {
-  auto engine = EnsureEngine(*this, m_pAuthoringEngine);
+int CAuthoringController::AuthoringSinkSetWindow(int element) {
+  auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
   if (!engine) return 0;
   int playing = 0;
   if (FAILED(engine->IsPreviewPlaying(&playing))) return 0;
@@ -181,7 +182,7 @@ int CUISystem::AuthoringSinkSetWindow(int element) {
   if (FAILED(engine->SetPreviewElement(element, 0, 1, 1))) return 0;
   plat::HWND window = nullptr;
   plat::RECT area{};
-  if (!m_pAuthoringPage || !m_pAuthoringPage->GetPreviewArea(&window, &area)) return 0;
+  if (!m_system.AuthoringPageCallback() || !m_system.AuthoringPageCallback()->GetPreviewArea(&window, &area)) return 0;
   if (FAILED(engine->SetPreviewWindow(window, area.left, area.top, area.right, area.bottom))) return 0;
   int shown = 0;
   if (FAILED(engine->IsPreviewShown(&shown))) return 0;
@@ -189,16 +190,21 @@ int CUISystem::AuthoringSinkSetWindow(int element) {
   return SUCCEEDED(engine->PlayPreview()) ? 1 : 0;
 }
 
-int CUISystem::AuthoringSinkNotify(std::intptr_t) {
-  auto engine = EnsureEngine(*this, m_pAuthoringEngine);
-  if (!engine || !m_pConfig || !m_pConfig->m_pAuthoring) return 0;
+int CAuthoringController::AuthoringSinkNotify(std::intptr_t) {
+  auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
+  if (!engine || !m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
   AuthoringStatus status;
   if (FAILED(engine->PublishStatus(&status))) return 0;
-  CAuthoringConfig& job = *m_pConfig->m_pAuthoring;
+  CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
   job.m_nStage = status.stage;
   job.m_nElapsedSeconds = status.elapsedSeconds;
   job.m_llTotalBytes = status.totalBytes;
   job.m_nDiscRemainMB = status.discRemainMB;
-  if (m_pAuthoringPage) m_pAuthoringPage->Redraw(1);
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
   return 1;
+}
+
+void CAuthoringController::ReleaseEngine() {
+  if (m_pAuthoringEngine) m_pAuthoringEngine->SetEventSink(nullptr);
+  m_pAuthoringEngine.Reset();
 }
