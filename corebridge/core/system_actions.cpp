@@ -6,6 +6,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/authoring/authoring_controller.h"
+#include "corebridge/modules/record/record_hub_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
@@ -19,9 +20,9 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("Video Entry", 3, &CUISystem::ToController<&CVideoController::VideoEntry>);
   m_actions.Register("TV Entry", 4, &CUISystem::ToController<&CTvController::TVActionById<4>>);
   m_actions.Register("Radio Entry", 5, &CUISystem::RadioActionById<5>);
-  m_actions.Register("Record Entry", 6, &CUISystem::RecordEntry);
+  m_actions.Register("Record Entry", 6, &CUISystem::ToController<&CRecordHubController::RecordEntry>);
   m_actions.Register("Authoring Entry", 7, &CUISystem::ToController<&CAuthoringController::OnAuthoringEntry>);
-  m_actions.Register("Burning Entry", 8, &CUISystem::OnBurningEntry);
+  m_actions.Register("Burning Entry", 8, &CUISystem::ToController<&CRecordHubController::OnBurningEntry>);
   m_actions.Register("Home", 9, &CUISystem::OnHome);
   m_actions.Register("Back", 10, &CUISystem::OnBack);
   m_actions.Register("On Hide OSD", 11, &CUISystem::OnHideOsd);
@@ -32,8 +33,8 @@ void CUISystem::BuildActionTable() {
   m_actions.Register(CTvController::Actions());
   RegisterRadioActions();
   m_actions.Register(CAuthoringController::Actions());
-  RegisterRecordActions();
-  RegisterBurningActions();
+  m_actions.Register(CRecordHubController::RecordActions());
+  m_actions.Register(CRecordHubController::BurningActions());
   m_actions.Register("Vol Mute", 505, &CUISystem::OnVolMute);
   m_actions.Register("Vol Unmute", 506, &CUISystem::OnVolUnmute);
   m_actions.Register("Vol Mute", 505, &CUISystem::OnVolMute);
@@ -53,7 +54,7 @@ int CUISystem::ExitModule(int module, int movieFlag) {
     case MODULE_MOVIE: return MovieStopModule(movieFlag, 0);
     case MODULE_RADIO: return RadioStopModule(0, 0);
     case MODULE_RECORD:
-    case MODULE_BURNING: return RecordStopModule(0, 0);
+    case MODULE_BURNING: return m_pRecordHubController->RecordStopModule(0, 0);
     case MODULE_VIDEO: return m_pVideoController->VideoStopModule(0, 0);
     case MODULE_TV: return m_pTvController->TVStopModule(0, 0);
     default: return 0;
@@ -86,7 +87,7 @@ int CUISystem::OnBack(std::intptr_t, std::intptr_t) {
     case MODULE_MOVIE: OnMovieBack(0, 0); break;
     case MODULE_RADIO: RadioBack(0, 0); break;
     case MODULE_RECORD:
-    case MODULE_BURNING: RecordBack(0, 0); break;
+    case MODULE_BURNING: m_pRecordHubController->RecordBack(0, 0); break;
     case MODULE_VIDEO: m_pVideoController->VideoBack(0, 0); break;
     case MODULE_TV: m_pTvController->TVBack(0, 0); break;
     case MODULE_SETTING:

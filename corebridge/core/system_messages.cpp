@@ -6,13 +6,14 @@
 #include <string>
 
 #include "corebridge/core/config.h"
-#include "corebridge/core/video_config.h"
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/radio_config.h"
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/video/video_controller.h"
+#include "corebridge/core/video_config.h"
+#include "corebridge/modules/record/record_hub_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
 #include "platform/sys/drive_table.h"
 #include "platform/sys/power_status.h"
@@ -243,7 +244,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
         // page offers to copy from it.
         const std::string root{static_cast<char>('A' + drive), ':', '\\'};
         if (drive >= 0 && drive < 26 && !m_pConfig->m_bSuppress && GetDriveTypeA(root.c_str()) == DRIVE_REMOVABLE) {
-          RecordEntry(0, 0);
+          m_pRecordHubController->RecordEntry(0, 0);
         }
       }
       return 0;

@@ -12,6 +12,7 @@
 #include "corebridge/core/xml_settings.h"
 #include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/capture/capture_controller.h"
+#include "corebridge/modules/record/record_hub_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
@@ -45,7 +46,8 @@ CUISystem::CUISystem(CUISystemServices services)
     : m_services(std::move(services)), m_pTvController(std::make_unique<CTvController>(*this)),
       m_pVideoController(std::make_unique<CVideoController>(*this)),
       m_pCaptureController(std::make_unique<CCaptureController>(*this)),
-      m_pAuthoringController(std::make_unique<CAuthoringController>(*this)) {
+      m_pAuthoringController(std::make_unique<CAuthoringController>(*this)),
+      m_pRecordHubController(std::make_unique<CRecordHubController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
   if (!m_services.sleepInhibitor) m_services.sleepInhibitor = std::make_shared<plat::FakeSleepInhibitor>();

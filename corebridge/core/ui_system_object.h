@@ -42,6 +42,7 @@ class CAudioProfileList;
 class CDisplayProbe;
 class CAuthoringController;
 class CCaptureController;
+class CRecordHubController;
 class CTvController;
 class CVideoController;
 class ILocalClock;
@@ -248,6 +249,7 @@ class CUISystem : public IUISystem {
   CVideoController& Video() { return *m_pVideoController; }
   CCaptureController& Capture() { return *m_pCaptureController; }
   CAuthoringController& Authoring() { return *m_pAuthoringController; }
+  CRecordHubController& RecordHub() { return *m_pRecordHubController; }
   // Hand-overs between the modules.
   // Opens the Video module on `folder` (the default folder when empty) in
   // the browse page, with `backAction` as the way back (TV, record hub).
@@ -267,8 +269,6 @@ class CUISystem : public IUISystem {
   void RegisterMusicActions();
   void RegisterPhotoActions();
   void RegisterRadioActions();
-  void RegisterRecordActions();
-  void RegisterBurningActions();
 
   // --- Movie controller (corebridge/modules/movie_*.cpp) ---------------------
   // Entering, leaving, the disc and the transport (movie_controller.cpp).
@@ -608,19 +608,8 @@ class CUISystem : public IUISystem {
   // The music player, made ready for playing recordings of the radio.
   int RadioEnsurePlayer();
 
-  int RecordStopModule(std::intptr_t a, std::intptr_t b);
-  int RecordBack(std::intptr_t a, std::intptr_t b);
-  // The record hub (record_hub.cpp).
-  int RecordEntry(std::intptr_t a, std::intptr_t b);
-  int RecordEnterOtherModule(std::intptr_t root, std::intptr_t b);
-  int RecordGoBackDoor(std::intptr_t flag, std::intptr_t chosen);
-  // The record hub's Photo hand-over: Photo opens on `path` (photo_views.cpp).
+  // The record hubs' Photo hand-over: Photo opens on `path` (photo_views.cpp).
   int PhotoSendToRecord(const std::string& path, const std::string& backAction);
-
-  // The burning hub (burning_hub.cpp).
-  int OnBurningEntry(std::intptr_t a, std::intptr_t b);
-  int OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t b);
-  int OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list);
 
   // Hooks the module controllers replace; tests watch them.
   std::function<void(const char* step)> m_onControllerStep;
@@ -634,6 +623,7 @@ class CUISystem : public IUISystem {
   CVideoController& ControllerOf(ControllerAction<CVideoController>) { return *m_pVideoController; }
   CCaptureController& ControllerOf(ControllerAction<CCaptureController>) { return *m_pCaptureController; }
   CAuthoringController& ControllerOf(ControllerAction<CAuthoringController>) { return *m_pAuthoringController; }
+  CRecordHubController& ControllerOf(ControllerAction<CRecordHubController>) { return *m_pRecordHubController; }
   void ReadRegistryValues();
   int ExitModule(int module, int movieFlag);
 
@@ -912,6 +902,7 @@ class CUISystem : public IUISystem {
   std::unique_ptr<CVideoController> m_pVideoController;
   std::unique_ptr<CCaptureController> m_pCaptureController;
   std::unique_ptr<CAuthoringController> m_pAuthoringController;
+  std::unique_ptr<CRecordHubController> m_pRecordHubController;
   SlideShowSinkTable m_slideShowSink{*this};
   CoreAudioSinkTable m_coreAudioSink{*this};
   WMPlayerSink m_wmPlayerSink{*this};

@@ -6,6 +6,7 @@
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/record/hub_handover.h"
+#include "corebridge/modules/record/record_hub_controller.h"
 #include "interfaces/chosen_files.h"
 
 namespace {
@@ -19,43 +20,43 @@ constexpr int kResultFilesChosen = 2;
 
 }  // namespace
 
-int CUISystem::OnBurningEntry(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pRecord) return 0;
-  if (!(m_pConfig->m_aFeatureWords[FEATURE_ROOT] & kBurningFeatureBit)) return 0;
-  CRecordConfig& hub = *m_pConfig->m_pRecord;
+int CRecordHubController::OnBurningEntry(std::intptr_t, std::intptr_t) {
+  if (!m_system.Config() || !m_system.Config()->m_pRecord) return 0;
+  if (!(m_system.Config()->m_aFeatureWords[FEATURE_ROOT] & kBurningFeatureBit)) return 0;
+  CRecordConfig& hub = *m_system.Config()->m_pRecord;
   hub.m_strTitleImage = "Layout\\Img\\Common\\Title_Burn.BMP";
   hub.m_arrChoices.clear();
   for (const char* key : {"BURN_VIDEO", "BURN_AUDIO", "BURN_PHOTO"}) {
     std::string text;
-    if (m_pUICallback) m_pUICallback->LookupString(key, text);
+    if (m_system.UICallback()) m_system.UICallback()->LookupString(key, text);
     hub.m_arrChoices.push_back(text);
   }
-  m_pConfig->m_nActiveModule = MODULE_BURNING;
-  if (m_pRecordPage) m_pRecordPage->ShowRecordPage();
-  if (m_pUICallback) m_pUICallback->NotifyCaptionBar(1);
+  m_system.Config()->m_nActiveModule = MODULE_BURNING;
+  if (m_system.RecordPageCallback()) m_system.RecordPageCallback()->ShowRecordPage();
+  if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
   return 1;
 }
 
-int CUISystem::OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pRecord) return 0;
-  CRecordConfig& hub = *m_pConfig->m_pRecord;
+int CRecordHubController::OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t) {
+  if (!m_system.Config() || !m_system.Config()->m_pRecord) return 0;
+  CRecordConfig& hub = *m_system.Config()->m_pRecord;
   const char* text = reinterpret_cast<const char*>(root);
   hub.m_strTargetPath = text ? text : "";
   if (hub.m_strTargetPath.empty()) return 0;
   // Music picks from its own folders; an optical drive is no place to choose
   // files to burn from.
-  return HubEnterChosenModule(*this, hub.m_nChosenKind, hub.m_strTargetPath, kBackAction, [&](plat::UINT type) {
-    return type == plat::DRIVE_CDROM ? 0 : MusicEnterCopyToFolder(kBackAction);
+  return HubEnterChosenModule(m_system, hub.m_nChosenKind, hub.m_strTargetPath, kBackAction, [&](plat::UINT type) {
+    return type == plat::DRIVE_CDROM ? 0 : m_system.MusicEnterCopyToFolder(kBackAction);
   });
 }
 
-int CUISystem::OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list) {
-  if (!m_pConfig || !m_pConfig->m_pRecord) return 0;
+int CRecordHubController::OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list) {
+  if (!m_system.Config() || !m_system.Config()->m_pRecord) return 0;
   OnBurningEntry(0, 0);
-  CRecordConfig& hub = *m_pConfig->m_pRecord;
+  CRecordConfig& hub = *m_system.Config()->m_pRecord;
   // Coming back from a module, the hub is the burning side even when the
   // feature word has been turned off meanwhile.
-  m_pConfig->m_nActiveModule = MODULE_BURNING;
+  m_system.Config()->m_nActiveModule = MODULE_BURNING;
   const auto* files = reinterpret_cast<const ChosenFiles*>(list);
   if (chosen == 1 && files && !files->files.empty()) {
     hub.m_arrFiles = files->files;
@@ -67,6 +68,6 @@ int CUISystem::OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list) {
     hub.m_nResultState = kResultNothingChosen;
     hub.m_nState = kHubVolumes;
   }
-  if (m_pRecordPage) m_pRecordPage->ShowSubPage();
+  if (m_system.RecordPageCallback()) m_system.RecordPageCallback()->ShowSubPage();
   return 1;
 }
