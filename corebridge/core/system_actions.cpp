@@ -10,6 +10,7 @@
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
+#include "corebridge/modules/radio/radio_controller.h"
 
 void CUISystem::BuildActionTable() {
   m_actions.Clear();
@@ -19,7 +20,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("Photo Entry", 2, &CUISystem::OnPhotoEntry);
   m_actions.Register("Video Entry", 3, &CUISystem::ToController<&CVideoController::VideoEntry>);
   m_actions.Register("TV Entry", 4, &CUISystem::ToController<&CTvController::TVActionById<4>>);
-  m_actions.Register("Radio Entry", 5, &CUISystem::RadioActionById<5>);
+  m_actions.Register("Radio Entry", 5, &CUISystem::ToController<&CRadioController::RadioActionById<5>>);
   m_actions.Register("Record Entry", 6, &CUISystem::ToController<&CRecordHubController::RecordEntry>);
   m_actions.Register("Authoring Entry", 7, &CUISystem::ToController<&CAuthoringController::OnAuthoringEntry>);
   m_actions.Register("Burning Entry", 8, &CUISystem::ToController<&CRecordHubController::OnBurningEntry>);
@@ -31,7 +32,7 @@ void CUISystem::BuildActionTable() {
   RegisterPhotoActions();
   m_actions.Register(CVideoController::Actions());
   m_actions.Register(CTvController::Actions());
-  RegisterRadioActions();
+  m_actions.Register(CRadioController::Actions());
   m_actions.Register(CAuthoringController::Actions());
   m_actions.Register(CRecordHubController::RecordActions());
   m_actions.Register(CRecordHubController::BurningActions());
@@ -52,7 +53,7 @@ int CUISystem::ExitModule(int module, int movieFlag) {
     case MODULE_PHOTO: return PhotoStopModule(0, 0);
     case MODULE_MUSIC: return MusicStopModule(0, 0);
     case MODULE_MOVIE: return MovieStopModule(movieFlag, 0);
-    case MODULE_RADIO: return RadioStopModule(0, 0);
+    case MODULE_RADIO: return m_pRadioController->RadioStopModule(0, 0);
     case MODULE_RECORD:
     case MODULE_BURNING: return m_pRecordHubController->RecordStopModule(0, 0);
     case MODULE_VIDEO: return m_pVideoController->VideoStopModule(0, 0);
@@ -85,7 +86,7 @@ int CUISystem::OnBack(std::intptr_t, std::intptr_t) {
     case MODULE_PHOTO: PhotoBack(0, 0); break;
     case MODULE_MUSIC: OnMusicBack(0, 0); break;
     case MODULE_MOVIE: OnMovieBack(0, 0); break;
-    case MODULE_RADIO: RadioBack(0, 0); break;
+    case MODULE_RADIO: m_pRadioController->RadioBack(0, 0); break;
     case MODULE_RECORD:
     case MODULE_BURNING: m_pRecordHubController->RecordBack(0, 0); break;
     case MODULE_VIDEO: m_pVideoController->VideoBack(0, 0); break;

@@ -21,6 +21,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "corebridge/modules/radio/radio_controller.h"
 
 using namespace plat;
 
@@ -251,7 +252,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
     case MODULE_PHOTO: return PhotoOnDeviceChange(event, drive);
     case MODULE_MUSIC: return MusicOnDeviceChange(event, drive);
     case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
-    case MODULE_RADIO: return RadioOnDeviceChange(event, drive);
+    case MODULE_RADIO: return m_pRadioController->RadioOnDeviceChange(event, drive);
     case MODULE_VIDEO: return m_pVideoController->VideoOnDeviceChange(event, drive);
     case MODULE_TV: return m_pTvController->TVOnDeviceChange(event, drive);
     case MODULE_RECORD:
@@ -393,7 +394,7 @@ void CUISystem::OnRecordMonitorTimer() {
     available = bytes;
   }
   if (known && available < kMinimumFreeBytes) {
-    RadioStopRecording(0, 0);
+    m_pRadioController->RadioStopRecording(0, 0);
     return;
   }
   struct stat st {};
@@ -401,8 +402,8 @@ void CUISystem::OnRecordMonitorTimer() {
   // A recording the schedule started goes on as the schedule, whichever
   // state its start gave it (the engine's own recording reports 2).
   if (state == 2 && !m_pConfig->m_pRadio->m_pRecordingSchedule) {
-    RadioStopRecording(0, 0);
-    OnRadioRecord(0, 0);
+    m_pRadioController->RadioStopRecording(0, 0);
+    m_pRadioController->OnRadioRecord(0, 0);
   } else {
     // The schedule goes on in the new file: it is let go before the stop so
     // its history gets no "stopped" entry for the change of file.
@@ -411,8 +412,8 @@ void CUISystem::OnRecordMonitorTimer() {
       copy = *running;
       running.reset();
     }
-    RadioStopRecording(0, 0);
-    RadioPrepareRecording(copy);
+    m_pRadioController->RadioStopRecording(0, 0);
+    m_pRadioController->RadioPrepareRecording(copy);
   }
 }
 

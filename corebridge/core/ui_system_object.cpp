@@ -13,6 +13,7 @@
 #include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
@@ -47,7 +48,8 @@ CUISystem::CUISystem(CUISystemServices services)
       m_pVideoController(std::make_unique<CVideoController>(*this)),
       m_pCaptureController(std::make_unique<CCaptureController>(*this)),
       m_pAuthoringController(std::make_unique<CAuthoringController>(*this)),
-      m_pRecordHubController(std::make_unique<CRecordHubController>(*this)) {
+      m_pRecordHubController(std::make_unique<CRecordHubController>(*this)),
+      m_pRadioController(std::make_unique<CRadioController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
   if (!m_services.sleepInhibitor) m_services.sleepInhibitor = std::make_shared<plat::FakeSleepInhibitor>();
@@ -85,6 +87,7 @@ CUISystem::~CUISystem() {
 CUISystem* CUISystem::Instance() { return g_pUISystem; }
 
 IGrabberEventSink* CUISystem::GrabberSink() { return m_pTvController->GrabberSink(); }
+IRadioEventSink* CUISystem::RadioSink() { return m_pRadioController->RadioSink(); }
 IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->VideoDvdEventSink(); }
 
 int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {

@@ -42,6 +42,7 @@ class CAudioProfileList;
 class CDisplayProbe;
 class CAuthoringController;
 class CCaptureController;
+class CRadioController;
 class CRecordHubController;
 class CTvController;
 class CVideoController;
@@ -216,7 +217,7 @@ class CUISystem : public IUISystem {
   IPhotoNotifySink* PhotoNotifySink() { return &m_photoNotifySink; }
   IStatusSink* StatusSink() { return &m_statusSink; }
   IGrabberEventSink* GrabberSink();
-  IRadioEventSink* RadioSink() { return &m_radioSink; }
+  IRadioEventSink* RadioSink();
   IWMPlayerEventSink* WMPlayerEventSink() { return &m_wmPlayerSink; }
   IRipperEventSink* WmaRipperSink() { return &m_wmaRipperSink; }
   IDvdEventSink* DvdEventSink() { return &m_dvdSink; }
@@ -228,6 +229,7 @@ class CUISystem : public IUISystem {
   IMusicPageEvents* MusicPageCallback() const { return m_pMusicPage; }
   IVideoPageEvents* VideoPageCallback() const { return m_pVideoPage; }
   ITvPageEvents* TVPageCallback() const { return m_pTvPage; }
+  IRadioPageEvents* RadioPageCallback() const { return m_pRadioPage; }
   IRecordPageEvents* RecordPageCallback() const { return m_pRecordPage; }
   IAuthoringPageEvents* AuthoringPageCallback() const { return m_pAuthoringPage; }
 
@@ -250,6 +252,7 @@ class CUISystem : public IUISystem {
   CCaptureController& Capture() { return *m_pCaptureController; }
   CAuthoringController& Authoring() { return *m_pAuthoringController; }
   CRecordHubController& RecordHub() { return *m_pRecordHubController; }
+  CRadioController& Radio() { return *m_pRadioController; }
   // Hand-overs between the modules.
   // Opens the Video module on `folder` (the default folder when empty) in
   // the browse page, with `backAction` as the way back (TV, record hub).
@@ -268,7 +271,6 @@ class CUISystem : public IUISystem {
   void RegisterMovieActions();
   void RegisterMusicActions();
   void RegisterPhotoActions();
-  void RegisterRadioActions();
 
   // --- Movie controller (corebridge/modules/movie_*.cpp) ---------------------
   // Entering, leaving, the disc and the transport (movie_controller.cpp).
@@ -586,28 +588,6 @@ class CUISystem : public IUISystem {
   ISlideShowEventSink* SlideShowSink() { return &m_slideShowSink; }
   IPhotoPageEvents* PhotoPageCallback() const { return m_pPhotoPage; }
 
-  // The Radio controller (corebridge/modules/radio_*.cpp): every Radio
-  // action goes through RadioRun with its action id.
-  template <int kId>
-  int RadioActionById(std::intptr_t a, std::intptr_t b) {
-    return RadioRun(kId, a, b);
-  }
-  int RadioRun(int id, std::intptr_t a, std::intptr_t b);
-  IRadioPageEvents* RadioPageCallback() const { return m_pRadioPage; }
-  // Set while a radio wait pumps messages: radio actions are refused then.
-  int m_nRadioWaits = 0;
-  int RadioStopModule(std::intptr_t a, std::intptr_t b);
-  int RadioBack(std::intptr_t a, std::intptr_t b);
-  int RadioOnDeviceChange(int event, int drive);
-  int RadioStart(std::intptr_t a, std::intptr_t b);
-  int RadioPrepareRecording(const CScheduleItem& item);
-  int RadioScheduleRecord(int flag);
-  int RadioCommand(std::intptr_t a, std::intptr_t b);
-  int RadioStopRecording(std::intptr_t a, std::intptr_t b);
-  int OnRadioRecord(std::intptr_t a, std::intptr_t b);
-  // The music player, made ready for playing recordings of the radio.
-  int RadioEnsurePlayer();
-
   // The record hubs' Photo hand-over: Photo opens on `path` (photo_views.cpp).
   int PhotoSendToRecord(const std::string& path, const std::string& backAction);
 
@@ -624,6 +604,7 @@ class CUISystem : public IUISystem {
   CCaptureController& ControllerOf(ControllerAction<CCaptureController>) { return *m_pCaptureController; }
   CAuthoringController& ControllerOf(ControllerAction<CAuthoringController>) { return *m_pAuthoringController; }
   CRecordHubController& ControllerOf(ControllerAction<CRecordHubController>) { return *m_pRecordHubController; }
+  CRadioController& ControllerOf(ControllerAction<CRadioController>) { return *m_pRadioController; }
   void ReadRegistryValues();
   int ExitModule(int module, int movieFlag);
 
@@ -807,27 +788,6 @@ class CUISystem : public IUISystem {
     // follows is then no completion of the track.
     bool stopRequested_ = false;
   };
-  // The radio engine's events as the Radio controller handles them
-  // (radio_events.cpp); dropped while the radio is not the active module.
-  class RadioSinkTable final : public IRadioEventSink {
-   public:
-    explicit RadioSinkTable(CUISystem& owner) : owner_(owner) {}
-    int OnSearchStarted() override;
-    int OnStationFound(int frequency) override;
-    int OnSearchEnded() override;
-    int OnRecordingStarted() override;
-    int OnRecordingStopped() override;
-    int Reserved5() override { return 0; }
-    int OnRadioText(const char* text) override;
-    int OnProgramType(const char* name) override;
-    int OnClockTime(const char* text) override;
-    int OnStationName(const char* name) override;
-
-   private:
-    // Stores an RDS text and has the page draw it; 0 without RDS.
-    int OnRdsText(std::string CRadioConfig::*field, const char* text);
-    CUISystem& owner_;
-  };
   class KeySink final : public IKeyDispatchSink {
    public:
     explicit KeySink(CUISystem& owner) : owner_(owner) {}
@@ -903,6 +863,7 @@ class CUISystem : public IUISystem {
   std::unique_ptr<CCaptureController> m_pCaptureController;
   std::unique_ptr<CAuthoringController> m_pAuthoringController;
   std::unique_ptr<CRecordHubController> m_pRecordHubController;
+  std::unique_ptr<CRadioController> m_pRadioController;
   SlideShowSinkTable m_slideShowSink{*this};
   CoreAudioSinkTable m_coreAudioSink{*this};
   WMPlayerSink m_wmPlayerSink{*this};
@@ -910,7 +871,6 @@ class CUISystem : public IUISystem {
   MovieDvdEvents m_movieDvdEvents{*this};
   RipperSinkTable m_mp3RipperSink{*this, RipperSinkTable::Ripper::Mp3};
   RipperSinkTable m_wmaRipperSink{*this, RipperSinkTable::Ripper::Wma};
-  RadioSinkTable m_radioSink{*this};
   KeySink m_keyDispatchSink{*this};
   PhotoNoticeSink m_photoNotifySink{*this};
   ImageAcquireSinkTable m_imageAcquireSink{*this};
@@ -957,6 +917,8 @@ class CUISystem : public IUISystem {
   } m_schedule;
 
   friend class CHiddenWindow;
+  friend class CModuleController;
+  friend class CRadioController;  // the music player for recordings
   friend class CUISystemTestAccess;
 };
 

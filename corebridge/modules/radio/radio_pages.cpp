@@ -3,7 +3,7 @@
 #include <string>
 
 #include "corebridge/core/schedule_list.h"
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 

@@ -16,7 +16,7 @@
 #include "platform/com/automation.h"
 #include "platform/core/file_time.h"
 #include "platform/sys/drive_table.h"
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 
@@ -154,7 +154,7 @@ int RecordedPage(Ctx& c) {
   // page; the radio stays the active module and the music player plays what
   // is picked there. (Handing the folder to the Music page would make Music
   // the active module and its page the frame's, behind the radio's back.)
-  const int opened = c.sys.RadioEnsurePlayer();
+  const int opened = c.sys.Radio().RadioEnsurePlayer();
   c.ShowCurrent();
   c.RefreshList();
   if (IWMPlayer* player = c.sys.WMPlayer()) {
@@ -308,8 +308,8 @@ int RecordingAction(Ctx& c, int id) {
   const int state = radio.m_nRecordState;
   switch (id) {
     case kRecordedRadioPage: return RecordedPage(c);
-    case kRecord: return c.sys.OnRadioRecord(0, 0);
-    case kStop: return c.sys.RadioStopRecording(0, 0);
+    case kRecord: return c.sys.Radio().OnRadioRecord(0, 0);
+    case kStop: return c.sys.Radio().RadioStopRecording(0, 0);
     case kPlay:
       if (radio.m_nPage != kPageRecorded) return 0;
       return PlayRecorded(c);
@@ -322,7 +322,7 @@ int RecordingAction(Ctx& c, int id) {
     }
     case kFastforward:
     case kRewind: {
-      if (state == RADIO_LISTENING) return c.sys.RadioRun(id == kFastforward ? kFinetuneUp : kFinetuneDown, 0, 0);
+      if (state == RADIO_LISTENING) return c.sys.Radio().RadioRun(id == kFastforward ? kFinetuneUp : kFinetuneDown, 0, 0);
       if (state != RADIO_PLAYING_RECORDING && state != RADIO_RECORDING_PAUSED) return 0;
       IWMPlayer* player = c.sys.WMPlayer();
       if (!player) return 0;
@@ -340,21 +340,21 @@ int RecordingAction(Ctx& c, int id) {
 
 using namespace radio_controller;
 
-int CUISystem::OnRadioRecord(std::intptr_t, std::intptr_t) {
+int CRadioController::OnRadioRecord(std::intptr_t, std::intptr_t) {
   RunStep("OnRadioRecord");
-  auto c = MakeCtx(*this);
+  auto c = MakeCtx(m_system);
   if (!c || !c->engine) return 0;
   return StartManualRecording(*c);
 }
 
 // "Radio Stop": whatever runs stops, then the page redraws.
-int CUISystem::RadioStopRecording(std::intptr_t, std::intptr_t) {
+int CRadioController::RadioStopRecording(std::intptr_t, std::intptr_t) {
   RunStep("RadioStopRecording");
-  auto c = MakeCtx(*this);
+  auto c = MakeCtx(m_system);
   if (!c) return 0;
   const int result = StopAll(*c);
   c->Redraw(0);
   return result;
 }
 
-int CUISystem::RadioEnsurePlayer() { return MusicEnsurePlayer(); }
+int CRadioController::RadioEnsurePlayer() { return m_system.MusicEnsurePlayer(); }

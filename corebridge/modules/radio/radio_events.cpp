@@ -3,7 +3,7 @@
 // texts; and the signal poll of the schedule timer's tick.
 #include <string>
 
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 using namespace radio_controller;
 
@@ -25,8 +25,8 @@ bool OnTextPages(int page) { return page == kPageMain || page == kPageRadioText 
 
 }  // namespace
 
-int CUISystem::RadioSinkTable::OnSearchStarted() {
-  auto c = EventCtx(owner_);
+int CRadioController::RadioSinkTable::OnSearchStarted() {
+  auto c = EventCtx(owner_.m_system);
   if (!c) return 0;
   Mute(*c, 1);
   c->radio.m_nRecordState = RADIO_SCANNING;
@@ -34,8 +34,8 @@ int CUISystem::RadioSinkTable::OnSearchStarted() {
   return 1;
 }
 
-int CUISystem::RadioSinkTable::OnStationFound(int frequency) {
-  auto c = EventCtx(owner_);
+int CRadioController::RadioSinkTable::OnStationFound(int frequency) {
+  auto c = EventCtx(owner_.m_system);
   if (!c) return 0;
   CRadioConfig& radio = c->radio;
   const std::string name = radio.m_strRdsText.empty() ? FrequencyText(frequency, radio.m_nCurBand) : radio.m_strRdsText;
@@ -52,8 +52,8 @@ int CUISystem::RadioSinkTable::OnStationFound(int frequency) {
   return 1;
 }
 
-int CUISystem::RadioSinkTable::OnSearchEnded() {
-  auto c = EventCtx(owner_);
+int CRadioController::RadioSinkTable::OnSearchEnded() {
+  auto c = EventCtx(owner_.m_system);
   if (!c) return 0;
   CRadioConfig& radio = c->radio;
   Mute(*c, 0);
@@ -72,8 +72,8 @@ int CUISystem::RadioSinkTable::OnSearchEnded() {
   return 1;
 }
 
-int CUISystem::RadioSinkTable::OnRecordingStarted() {
-  auto c = EventCtx(owner_);
+int CRadioController::RadioSinkTable::OnRecordingStarted() {
+  auto c = EventCtx(owner_.m_system);
   if (!c) return 0;
   if (c->Vendor4() && c->radio.m_nPage != kPageMainStation) {
     c->SetPage(kPageMainStation);
@@ -85,36 +85,36 @@ int CUISystem::RadioSinkTable::OnRecordingStarted() {
   return 1;
 }
 
-int CUISystem::RadioSinkTable::OnRecordingStopped() {
-  auto c = EventCtx(owner_);
+int CRadioController::RadioSinkTable::OnRecordingStopped() {
+  auto c = EventCtx(owner_.m_system);
   if (!c) return 0;
   int& state = c->radio.m_nRecordState;
   if (state == RADIO_RECORDING || state == RADIO_SCHEDULED_RECORDING) state = RADIO_LISTENING;
   return 1;
 }
 
-int CUISystem::RadioSinkTable::OnRdsText(std::string CRadioConfig::*field, const char* text) {
-  auto c = EventCtx(owner_);
+int CRadioController::RadioSinkTable::OnRdsText(std::string CRadioConfig::*field, const char* text) {
+  auto c = EventCtx(owner_.m_system);
   if (!c || !c->radio.m_bRadioText) return 0;
   c->radio.*field = text ? text : "";
   if (OnTextPages(c->radio.m_nPage)) c->DrawText();
   return 1;
 }
 
-int CUISystem::RadioSinkTable::OnRadioText(const char* text) { return OnRdsText(&CRadioConfig::m_strRdsText, text); }
-int CUISystem::RadioSinkTable::OnProgramType(const char* name) {
+int CRadioController::RadioSinkTable::OnRadioText(const char* text) { return OnRdsText(&CRadioConfig::m_strRdsText, text); }
+int CRadioController::RadioSinkTable::OnProgramType(const char* name) {
   return OnRdsText(&CRadioConfig::m_strRdsType, name);
 }
-int CUISystem::RadioSinkTable::OnClockTime(const char* text) {
+int CRadioController::RadioSinkTable::OnClockTime(const char* text) {
   return OnRdsText(&CRadioConfig::m_strRdsDateTime, text);
 }
-int CUISystem::RadioSinkTable::OnStationName(const char* name) {
+int CRadioController::RadioSinkTable::OnStationName(const char* name) {
   return OnRdsText(&CRadioConfig::m_strRdsStation, name);
 }
 
-int CUISystem::RadioCommand(std::intptr_t, std::intptr_t) {
+int CRadioController::RadioCommand(std::intptr_t, std::intptr_t) {
   RunStep("RadioCommand");
-  auto c = EventCtx(*this);
+  auto c = EventCtx(m_system);
   if (!c || !c->engine || !OnTextPages(c->radio.m_nPage)) return 0;
   int level = 0;
   if (FAILED(c->engine->GetSignalStrength(&level))) return 0;

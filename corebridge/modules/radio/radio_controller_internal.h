@@ -12,6 +12,7 @@
 #include "corebridge/core/radio_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "interfaces/radiodeck.h"
+#include "corebridge/modules/radio/radio_controller.h"
 
 namespace radio_controller {
 

@@ -7,7 +7,7 @@
 #include "corebridge/core/civil_time.h"
 #include "corebridge/core/local_clock.h"
 #include "corebridge/core/schedule_list.h"
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 
@@ -201,15 +201,15 @@ int ScheduleAction(Ctx& c, int id) {
 using namespace radio_controller;
 
 // The recording of a due radio schedule.
-int CUISystem::RadioPrepareRecording(const CScheduleItem& item) {
+int CRadioController::RadioPrepareRecording(const CScheduleItem& item) {
   RunStep("RadioPrepareRecording");
   if (!m_pConfig || !m_pConfig->m_pRadio) return 0;
   std::uint64_t available = 0;
-  if (FreeSpace(*this, m_pConfig->m_pRadio->m_strRecordFolder, available) && available < kScheduledRecordMinFree)
+  if (FreeSpace(m_system, m_pConfig->m_pRadio->m_strRecordFolder, available) && available < kScheduledRecordMinFree)
     return 0;
-  if (m_pConfig->m_nActiveModule != MODULE_RADIO) StartRadio(*this);
+  if (m_pConfig->m_nActiveModule != MODULE_RADIO) StartRadio(m_system);
   if (m_pConfig->m_nActiveModule != MODULE_RADIO) return 0;
-  auto c = MakeCtx(*this);
+  auto c = MakeCtx(m_system);
   if (!c || !c->engine) return 0;
   CRadioConfig& radio = c->radio;
   StopAll(*c);
@@ -218,18 +218,18 @@ int CUISystem::RadioPrepareRecording(const CScheduleItem& item) {
   const int band = BandOf(radio, frequency);
   if (band != radio.m_nCurBand) ChooseBand(*c, band);
   Tune(*c, frequency);
-  radio.m_pRecordingSchedule->SetBeginDate(Clock(*this).Now());
+  radio.m_pRecordingSchedule->SetBeginDate(Clock(m_system).Now());
   std::string file = item.GetRecFileName();
-  file = file.empty() ? RecordingFileName(*this, radio, frequency, band) : UniqueFileName(file);
+  file = file.empty() ? RecordingFileName(m_system, radio, frequency, band) : UniqueFileName(file);
   if (StartRecordingInto(*c, file, 1)) return 1;
   radio.m_pRecordingSchedule.reset();
   return 0;
 }
 
 // The end of a radio schedule's time.
-int CUISystem::RadioScheduleRecord(int) {
+int CRadioController::RadioScheduleRecord(int) {
   RunStep("RadioScheduleRecord");
-  auto c = MakeCtx(*this);
+  auto c = MakeCtx(m_system);
   if (!c) return 0;
   const int ended = EndScheduledRecording(*c, 4);
   if (ended) c->Redraw(0);

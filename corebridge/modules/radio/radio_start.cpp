@@ -9,7 +9,7 @@
 
 #include "corebridge/core/audio_profile.h"
 #include "platform/com/module_path.h"
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 

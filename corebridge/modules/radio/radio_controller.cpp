@@ -10,7 +10,7 @@
 #include <string>
 
 #include "corebridge/core/music_config.h"
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 
@@ -195,9 +195,9 @@ void Mute(Ctx& c, int mute) {
 }
 
 void Wait(Ctx& c, int ms) {
-  ++c.sys.m_nRadioWaits;
+  ++c.sys.Radio().m_nRadioWaits;
   c.sys.WaitPumpingMessages(ms);
-  --c.sys.m_nRadioWaits;
+  --c.sys.Radio().m_nRadioWaits;
 }
 
 void ReadBandLimits(Ctx& c) {
@@ -319,7 +319,7 @@ namespace {
 
 int Dispatch(Ctx& c, int id, std::intptr_t a) {
   switch (id) {
-    case kExit: return c.sys.RadioStopModule(0, 0);
+    case kExit: return c.sys.Radio().RadioStopModule(0, 0);
     case kSetFrequency: return Tune(c, static_cast<int>(a));
     case kFinetuneDown: return FineTune(c, false);
     case kFinetuneUp: return FineTune(c, true);
@@ -327,7 +327,7 @@ int Dispatch(Ctx& c, int id, std::intptr_t a) {
     case kForwardScan: return Seek(c, true);
     case kChooseFM: return ChooseBand(c, RADIO_BAND_FM);
     case kChooseAM: return ChooseBand(c, RADIO_BAND_AM);
-    case kBack: return c.sys.RadioBack(0, 0);
+    case kBack: return c.sys.Radio().RadioBack(0, 0);
     case kPrevious:
     case kNext:
     case kAutoScan:
@@ -380,24 +380,24 @@ int Dispatch(Ctx& c, int id, std::intptr_t a) {
 
 using namespace radio_controller;
 
-int CUISystem::RadioRun(int id, std::intptr_t a, std::intptr_t) {
+int CRadioController::RadioRun(int id, std::intptr_t a, std::intptr_t) {
   // A seek or retune waits with the messages flowing; a radio action that
   // arrives meanwhile would retune under it.
   if (m_nRadioWaits > 0) return 0;
-  if (id == kEntry) return StartRadio(*this);
-  auto c = MakeCtx(*this);
+  if (id == kEntry) return StartRadio(m_system);
+  auto c = MakeCtx(m_system);
   if (!c || !c->engine) return 0;
   return Dispatch(*c, id, a);
 }
 
-int CUISystem::RadioStart(std::intptr_t, std::intptr_t) {
+int CRadioController::RadioStart(std::intptr_t, std::intptr_t) {
   RunStep("RadioStart");
-  return StartRadio(*this);
+  return StartRadio(m_system);
 }
 
-int CUISystem::RadioStopModule(std::intptr_t, std::intptr_t) {
+int CRadioController::RadioStopModule(std::intptr_t, std::intptr_t) {
   RunStep("RadioStopModule");
-  auto c = MakeCtx(*this);
+  auto c = MakeCtx(m_system);
   if (!c) {
     if (m_pConfig) m_pConfig->m_nActiveModule = MODULE_NONE;
     return 1;
@@ -405,20 +405,20 @@ int CUISystem::RadioStopModule(std::intptr_t, std::intptr_t) {
   return StopRadio(*c);
 }
 
-int CUISystem::RadioBack(std::intptr_t, std::intptr_t) {
+int CRadioController::RadioBack(std::intptr_t, std::intptr_t) {
   RunStep("RadioBack");
-  auto c = MakeCtx(*this);
+  auto c = MakeCtx(m_system);
   if (!c) return 0;
   return radio_controller::Back(*c);
 }
 
-int CUISystem::RadioOnDeviceChange(int event, int drive) {
+int CRadioController::RadioOnDeviceChange(int event, int drive) {
   RunStep(("RadioOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
   // A volume of kind 1 that arrives while the radio runs may hold music.
   constexpr int kArrival = 0x8000;
   if (event != kArrival || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   int kind = 0;
-  if (FAILED(GetDriveInfo(drive, &kind)) || kind != 1) return 0;
+  if (FAILED(m_system.GetDriveInfo(drive, &kind)) || kind != 1) return 0;
   m_pConfig->m_pMusic->m_bRescan = 1;
   return 1;
 }

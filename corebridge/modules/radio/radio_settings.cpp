@@ -5,7 +5,7 @@
 #include <string>
 
 #include "corebridge/core/audio_profile.h"
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 

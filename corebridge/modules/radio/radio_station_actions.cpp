@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
 
