@@ -7,6 +7,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "corebridge/modules/photo/photo_controller.h"
 
 using namespace plat;
 
@@ -56,11 +57,11 @@ LRESULT CHiddenWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PHOTO_REFRESH:
-      if (m_owner.Config() && m_owner.Config()->m_nActiveModule == 1) m_owner.PhotoOnRefreshMessage();
+      if (m_owner.Config() && m_owner.Config()->m_nActiveModule == 1) m_owner.Photo().PhotoOnRefreshMessage();
       return 0;
     case WM_PHOTO_NOTIFY:
       if (m_owner.Config() && m_owner.Config()->m_nActiveModule == 1) {
-        m_owner.PhotoOnNotifyMessage(static_cast<std::intptr_t>(wParam));
+        m_owner.Photo().PhotoOnNotifyMessage(static_cast<std::intptr_t>(wParam));
       }
       return 0;
     case WM_DEVICE_CHANGE_UI:

@@ -27,10 +27,15 @@ class CModuleController {
         m_pRadioPage(system.m_pRadioPage),
         m_pVideoPage(system.m_pVideoPage),
         m_pRecordPage(system.m_pRecordPage),
-        m_pWMPlayer(system.m_pWMPlayer) {}
+        m_pWMPlayer(system.m_pWMPlayer),
+        m_coreAudioSink(system.m_coreAudioSink) {}
   ~CModuleController() = default;
 
   void RunStep(const char* step) const { m_system.RunStep(step); }
+  template <class Interface>
+  plat::ComPtr<Interface> CoreService() const {
+    return m_system.CoreService<Interface>();
+  }
 
   CUISystem& m_system;
   const std::unique_ptr<CConfig>& m_pConfig;
@@ -46,4 +51,6 @@ class CModuleController {
   IRecordPageEvents* const& m_pRecordPage;
   // The media player host the Music controller made, shared with Photo and Radio.
   plat::ComPtr<IWMPlayer>& m_pWMPlayer;
+  // The core's own event table that controllers hand to engines.
+  CUISystem::CoreAudioSinkTable& m_coreAudioSink;
 };

@@ -13,6 +13,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "corebridge/modules/photo/photo_controller.h"
 
 using namespace plat;
 
@@ -175,29 +176,29 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       if (!slideShow && !single) return false;
       switch (code) {
         case 9:
-          choice = single ? Choice{"Photo NextImage", &CUISystem::OnPhotoNextImage} : Choice{"Vol Down", &CUISystem::OnVolDown};
+          choice = single ? Choice{"Photo NextImage", &CUISystem::ToController<&CPhotoController::OnPhotoNextImage>} : Choice{"Vol Down", &CUISystem::OnVolDown};
           break;
         case 10:
-          choice = single ? Choice{"Photo PreviousImage", &CUISystem::OnPhotoPreviousImage}
+          choice = single ? Choice{"Photo PreviousImage", &CUISystem::ToController<&CPhotoController::OnPhotoPreviousImage>}
                           : Choice{"Vol Up", &CUISystem::OnVolUp};
           break;
         case 11:
-          choice = slideShow ? Choice{"Photo Slideshow NextSlide", &CUISystem::OnPhotoSlideshowNextSlide}
-                             : Choice{"Photo Rotate Right", &CUISystem::OnPhotoRotateRight};
+          choice = slideShow ? Choice{"Photo Slideshow NextSlide", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowNextSlide>}
+                             : Choice{"Photo Rotate Right", &CUISystem::ToController<&CPhotoController::OnPhotoRotateRight>};
           break;
         case 12:
-          choice = slideShow ? Choice{"Photo Slideshow PreviousSlide", &CUISystem::OnPhotoSlideshowPreviousSlide}
-                             : Choice{"Photo Rotate Left", &CUISystem::OnPhotoRotateLeft};
+          choice = slideShow ? Choice{"Photo Slideshow PreviousSlide", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowPreviousSlide>}
+                             : Choice{"Photo Rotate Left", &CUISystem::ToController<&CPhotoController::OnPhotoRotateLeft>};
           break;
-        case 13: choice = {"Photo Slideshow Stop", &CUISystem::PhotoStopSlideShow}; break;
-        case 14: choice = {"Photo Slideshow Play Pause", &CUISystem::OnPhotoSlideshowPlayPause}; break;
+        case 13: choice = {"Photo Slideshow Stop", &CUISystem::ToController<&CPhotoController::PhotoStopSlideShow>}; break;
+        case 14: choice = {"Photo Slideshow Play Pause", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowPlayPause>}; break;
         case 49:
-          choice = slideShow ? Choice{"Photo Slideshow Fastforward", &CUISystem::OnPhotoSlideshowFastforward}
-                             : Choice{"Photo Rotate Right", &CUISystem::OnPhotoRotateRight};
+          choice = slideShow ? Choice{"Photo Slideshow Fastforward", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowFastforward>}
+                             : Choice{"Photo Rotate Right", &CUISystem::ToController<&CPhotoController::OnPhotoRotateRight>};
           break;
         case 50:
-          choice = slideShow ? Choice{"Photo Slideshow Rewind", &CUISystem::OnPhotoSlideshowRewind}
-                             : Choice{"Photo Rotate Left", &CUISystem::OnPhotoRotateLeft};
+          choice = slideShow ? Choice{"Photo Slideshow Rewind", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowRewind>}
+                             : Choice{"Photo Rotate Left", &CUISystem::ToController<&CPhotoController::OnPhotoRotateLeft>};
           break;
         default: break;
       }

@@ -22,6 +22,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "corebridge/modules/radio/radio_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
 
 using namespace plat;
 
@@ -101,7 +102,7 @@ void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
       if (m_pHomePage) m_pHomePage->Redraw(&config, 1);
       break;
     case MODULE_PHOTO:
-      PhotoOnDisplayChange();
+      m_pPhotoController->PhotoOnDisplayChange();
       if (m_pPhotoPage) m_pPhotoPage->Redraw(1);
       break;
     case MODULE_MUSIC:
@@ -191,7 +192,7 @@ void CUISystem::StopPlaybackForSuspend(bool criticalBattery) {
   if (!m_pConfig) return;
   switch (m_pConfig->m_nActiveModule) {
     case MODULE_PHOTO:
-      if (m_pStates->nPhotoState == 1 || (criticalBattery && m_pStates->bSlideShowPending)) PhotoStopSlideShow(0, 0);
+      if (m_pStates->nPhotoState == 1 || (criticalBattery && m_pStates->bSlideShowPending)) m_pPhotoController->PhotoStopSlideShow(0, 0);
       break;
     case MODULE_MUSIC:
       if (m_pStates->nMusicState != 2) OnMusicStop(0, 0);
@@ -249,7 +250,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
         }
       }
       return 0;
-    case MODULE_PHOTO: return PhotoOnDeviceChange(event, drive);
+    case MODULE_PHOTO: return m_pPhotoController->PhotoOnDeviceChange(event, drive);
     case MODULE_MUSIC: return MusicOnDeviceChange(event, drive);
     case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
     case MODULE_RADIO: return m_pRadioController->RadioOnDeviceChange(event, drive);

@@ -13,6 +13,7 @@
 #include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
@@ -49,6 +50,7 @@ CUISystem::CUISystem(CUISystemServices services)
       m_pCaptureController(std::make_unique<CCaptureController>(*this)),
       m_pAuthoringController(std::make_unique<CAuthoringController>(*this)),
       m_pRecordHubController(std::make_unique<CRecordHubController>(*this)),
+      m_pPhotoController(std::make_unique<CPhotoController>(*this)),
       m_pRadioController(std::make_unique<CRadioController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
@@ -69,7 +71,7 @@ CUISystem::CUISystem(CUISystemServices services)
 }
 
 CUISystem::~CUISystem() {
-  DestroyPhotoCaches();  // the photo records' cached bitmaps are the Photo controller's
+  m_pPhotoController->DestroyPhotoCaches();  // the photo records' cached bitmaps are the Photo controller's
   m_pWMPlayer.Reset();
   if (g_pUISystem == this) g_pUISystem = nullptr;
   m_pScheduleTimer.reset();
@@ -88,6 +90,11 @@ CUISystem* CUISystem::Instance() { return g_pUISystem; }
 
 IGrabberEventSink* CUISystem::GrabberSink() { return m_pTvController->GrabberSink(); }
 IRadioEventSink* CUISystem::RadioSink() { return m_pRadioController->RadioSink(); }
+IImageAcquireEventSink* CUISystem::ImageAcquireSink() { return m_pPhotoController->ImageAcquireSink(); }
+ISlideShowEventSink* CUISystem::SlideShowSink() { return m_pPhotoController->SlideShowSink(); }
+int CUISystem::PhotoSendToRecord(const std::string& path, const std::string& backAction) {
+  return m_pPhotoController->PhotoSendToRecord(path, backAction);
+}
 IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->VideoDvdEventSink(); }
 
 int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {

@@ -12,7 +12,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/photo_controller.h"
+#include "corebridge/modules/photo/photo_internal.h"
 #include "interfaces/imagefx.h"
 #include "interfaces/slidedraw.h"
 
@@ -89,7 +89,7 @@ bool CopyExclusive(const std::string& from, const std::string& to, bool& exists)
 
 }  // namespace
 
-int CUISystem::InitPhotoEngines() {
+int CPhotoController::InitPhotoEngines() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_bEnginesReady) return 1;
@@ -100,7 +100,7 @@ int CUISystem::InitPhotoEngines() {
   if (!props || !fx || !acquire) return 0;
   bool ok = plat::SUCCEEDED(props->ResetAdjustments());
   ok = plat::SUCCEEDED(fx->Initialize()) && ok;
-  if (AppFlags() & 0x40) {
+  if (m_system.AppFlags() & 0x40) {
     ok = plat::SUCCEEDED(acquire->Initialize()) && ok;
     LoadAcquireDevices();
   }
@@ -110,7 +110,7 @@ int CUISystem::InitPhotoEngines() {
 
 // Names are built by joining strings, never through a format: a file name is
 // text from the disc, not a pattern.
-std::string CUISystem::MakeEditableCopy(const std::string& path) {
+std::string CPhotoController::MakeEditableCopy(const std::string& path) {
   if (!m_pConfig || !m_pConfig->m_pPhoto || path.empty() || !NeedsWorkingCopy(path)) return path;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (const auto known = photo.m_mapEditedCopies.find(path); known != photo.m_mapEditedCopies.end()) {
@@ -135,7 +135,7 @@ std::string CUISystem::MakeEditableCopy(const std::string& path) {
   return path;
 }
 
-int CUISystem::ApplyPhotoEdit(int index) {
+int CPhotoController::ApplyPhotoEdit(int index) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (!ValidIndex(photo.m_vecPhotos, index)) return 0;
@@ -183,7 +183,7 @@ PhotoRecord* CurrentRecord(CConfig* config) {
 
 }  // namespace
 
-int CUISystem::OnPhotoRotateLeft(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoRotateLeft(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoRotateLeft");
   PhotoRecord* record = CurrentRecord(m_pConfig.get());
   if (!record) return 0;
@@ -194,7 +194,7 @@ int CUISystem::OnPhotoRotateLeft(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoRotateRight(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoRotateRight(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoRotateRight");
   PhotoRecord* record = CurrentRecord(m_pConfig.get());
   if (!record) return 0;
@@ -222,7 +222,7 @@ int Adjust(CConfig* config, int PhotoRecord::*value, int direction) {
 }  // namespace
 
 #define PHOTO_ADJUST_HANDLER(Name, Field, Direction)              \
-  int CUISystem::Name(std::intptr_t, std::intptr_t) {             \
+  int CPhotoController::Name(std::intptr_t, std::intptr_t) {      \
     if (!Adjust(m_pConfig.get(), &PhotoRecord::Field, Direction)) \
       return 0;                                                   \
     PhotoRedraw(0);                                               \

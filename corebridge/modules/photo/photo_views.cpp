@@ -13,7 +13,7 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/photo_controller.h"
+#include "corebridge/modules/photo/photo_internal.h"
 #include "interfaces/chosen_files.h"
 #include "interfaces/core_object.h"
 #include "platform/gdi/objects.h"
@@ -85,7 +85,7 @@ std::optional<plat::VolumeInfo> VolumeOf(const std::string& path) {
 
 // --- Views and history ---------------------------------------------------------
 
-int CUISystem::PhotoGoToView(int view, int refresh) {
+int CPhotoController::PhotoGoToView(int view, int refresh) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (view != photo.m_nPhotoState) photo.m_vecViewHistory.push_back(photo.m_nPhotoState);
@@ -94,7 +94,7 @@ int CUISystem::PhotoGoToView(int view, int refresh) {
   return 1;
 }
 
-int CUISystem::PhotoReturn(int refresh) {
+int CPhotoController::PhotoReturn(int refresh) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   DeletePhotoTempFiles();
@@ -120,7 +120,7 @@ int CUISystem::PhotoReturn(int refresh) {
   return 1;
 }
 
-int CUISystem::PhotoRefreshView() {
+int CPhotoController::PhotoRefreshView() {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !m_pPhotoPage) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   const int view = photo.m_nPhotoState;
@@ -146,7 +146,7 @@ int CUISystem::PhotoRefreshView() {
   return 1;
 }
 
-int CUISystem::PhotoShowDriveSelector() {
+int CPhotoController::PhotoShowDriveSelector() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   photo.m_vecViewHistory.clear();
@@ -160,13 +160,13 @@ int CUISystem::PhotoShowDriveSelector() {
   return 1;
 }
 
-int CUISystem::DeletePhotoTempFiles() {
+int CPhotoController::DeletePhotoTempFiles() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   m_pConfig->m_pPhoto->DeleteTempFiles();
   return 1;
 }
 
-int CUISystem::DestroyPhotoCaches() {
+int CPhotoController::DestroyPhotoCaches() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   for (auto* list : {&photo.m_vecPhotos, &photo.m_vecFolders}) {
@@ -178,13 +178,13 @@ int CUISystem::DestroyPhotoCaches() {
   return 1;
 }
 
-int CUISystem::PhotoSendToRecord(const std::string& folder) {
+int CPhotoController::PhotoSendToRecord(const std::string& folder) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   photo.m_strBackAction.clear();
   m_pConfig->m_nActiveModule = MODULE_PHOTO;
   if (!InitPhotoEngines()) {
-    OnHome(0, 0);
+    m_system.OnHome(0, 0);
     return 0;
   }
   if (m_pPhotoPage) m_pPhotoPage->EnterModule("Photo\\PhotoRecordBrowser");
@@ -202,7 +202,7 @@ int CUISystem::PhotoSendToRecord(const std::string& folder) {
 // The record and burning hubs' hand-over: Photo opens on the volume and
 // keeps the hub's action, which later takes the chosen photos (or nothing)
 // back to the side of the hub that sent the user here.
-int CUISystem::PhotoSendToRecord(const std::string& path, const std::string& backAction) {
+int CPhotoController::PhotoSendToRecord(const std::string& path, const std::string& backAction) {
   const int entered = PhotoSendToRecord(path);
   if (entered) m_pConfig->m_pPhoto->m_strBackAction = backAction;
   return entered;
@@ -210,7 +210,7 @@ int CUISystem::PhotoSendToRecord(const std::string& path, const std::string& bac
 
 // --- Back and the return actions ----------------------------------------------------
 
-int CUISystem::PhotoBack(std::intptr_t, std::intptr_t) {
+int CPhotoController::PhotoBack(std::intptr_t, std::intptr_t) {
   RunStep("PhotoBack");
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
@@ -221,7 +221,7 @@ int CUISystem::PhotoBack(std::intptr_t, std::intptr_t) {
       if (ValidIndex(photo.m_vecPhotos, photo.m_nCurrentPhoto)) ApplyPhotoEdit(photo.m_nCurrentPhoto);
       return PhotoReturn(0);
     case kViewMusicBrowser: return OnPhotoBgMusicBrowserReturn(0, 0);
-    case kViewDriveSelector: return OnHome(0, 0);
+    case kViewDriveSelector: return m_system.OnHome(0, 0);
     case kViewAcquireFolder: return OnPhotoFolderSelectReturn(0, 0);
     case kViewRecordFolder:
     case kViewRecordBrowse: {
@@ -230,7 +230,7 @@ int CUISystem::PhotoBack(std::intptr_t, std::intptr_t) {
       const std::string back = std::exchange(photo.m_strBackAction, {});
       PhotoStopModule(0, 0);
       if (!back.empty()) {
-        ExecuteAction(back.c_str(), 0, 0);
+        m_system.ExecuteAction(back.c_str(), 0, 0);
         return 1;
       }
       m_pConfig->m_nActiveModule = photo.m_nPhotoState == kViewRecordFolder ? MODULE_RECORD : MODULE_BURNING;
@@ -242,9 +242,9 @@ int CUISystem::PhotoBack(std::intptr_t, std::intptr_t) {
   }
 }
 
-int CUISystem::OnPhotoReturn(std::intptr_t, std::intptr_t) { return PhotoReturn(0); }
+int CPhotoController::OnPhotoReturn(std::intptr_t, std::intptr_t) { return PhotoReturn(0); }
 
-int CUISystem::OnPhotoBgMusicBrowserReturn(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoBgMusicBrowserReturn(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   std::string folder;
@@ -257,7 +257,7 @@ int CUISystem::OnPhotoBgMusicBrowserReturn(std::intptr_t, std::intptr_t) {
   return PhotoReturn(0);
 }
 
-int CUISystem::OnPhotoFolderSelectReturn(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoFolderSelectReturn(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   std::string folder;
   if (m_pPhotoPage && m_pPhotoPage->GetBrowserFolder(folder, kSourceFolders, 0)) {
@@ -266,7 +266,7 @@ int CUISystem::OnPhotoFolderSelectReturn(std::intptr_t, std::intptr_t) {
   return PhotoReturn(0);
 }
 
-int CUISystem::OnPhotoBrowseFolderSelectionReturn(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoBrowseFolderSelectionReturn(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   std::string folder;
   if (m_pPhotoPage && m_pPhotoPage->GetBrowserFolder(folder, kSourceFolders, 0)) {
@@ -275,26 +275,26 @@ int CUISystem::OnPhotoBrowseFolderSelectionReturn(std::intptr_t, std::intptr_t) 
   return PhotoReturn(0);
 }
 
-int CUISystem::OnPhotoMenuEditReturn(std::intptr_t, std::intptr_t) { return PhotoReturn(1); }
+int CPhotoController::OnPhotoMenuEditReturn(std::intptr_t, std::intptr_t) { return PhotoReturn(1); }
 
 // --- Going to views -------------------------------------------------------------------
 
-int CUISystem::OnPhotoEditBrowser(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewEditBrowser, 0); }
-int CUISystem::OnPhotoEditView(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewEdit, 0); }
-int CUISystem::OnPhotoBurnningBrowser(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewBurnBrowser, 0); }
-int CUISystem::OnPhotoBurnningPreview(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewBurnPreview, 0); }
-int CUISystem::OnPhotoSetting(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewSettings, 0); }
-int CUISystem::OnPhotoBgMusicBrowserSelection(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoEditBrowser(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewEditBrowser, 0); }
+int CPhotoController::OnPhotoEditView(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewEdit, 0); }
+int CPhotoController::OnPhotoBurnningBrowser(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewBurnBrowser, 0); }
+int CPhotoController::OnPhotoBurnningPreview(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewBurnPreview, 0); }
+int CPhotoController::OnPhotoSetting(std::intptr_t, std::intptr_t) { return PhotoGoToView(kViewSettings, 0); }
+int CPhotoController::OnPhotoBgMusicBrowserSelection(std::intptr_t, std::intptr_t) {
   return PhotoGoToView(kViewMusicBrowser, 1);
 }
-int CUISystem::OnPhotoAcquireImageFolderSelection(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoAcquireImageFolderSelection(std::intptr_t, std::intptr_t) {
   return PhotoGoToView(kViewAcquireFolder, 1);
 }
-int CUISystem::OnPhotoBrowseFolderSelection(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoBrowseFolderSelection(std::intptr_t, std::intptr_t) {
   return PhotoGoToView(kViewBrowseFolder, 1);
 }
 
-int CUISystem::OnPhotoFullscreen(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoFullscreen(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_nPhotoState == kViewFullScreen) {
@@ -311,7 +311,7 @@ int CUISystem::OnPhotoFullscreen(std::intptr_t, std::intptr_t) {
   return PhotoGoToView(kViewFullScreen, 0);
 }
 
-int CUISystem::OnPhotoBrowser(std::intptr_t entry, std::intptr_t kind) {
+int CPhotoController::OnPhotoBrowser(std::intptr_t entry, std::intptr_t kind) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_nPhotoState == kViewBrowser) return 0;
@@ -337,7 +337,7 @@ int CUISystem::OnPhotoBrowser(std::intptr_t entry, std::intptr_t kind) {
   return PhotoGoToView(kViewBrowser, 1);
 }
 
-int CUISystem::OnPhotoArchive(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoArchive(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_nPhotoState == kViewArchive) return 0;
@@ -345,7 +345,7 @@ int CUISystem::OnPhotoArchive(std::intptr_t, std::intptr_t) {
   return PhotoGoToView(kViewArchive, 0);
 }
 
-int CUISystem::OnPhotoCdDvdDevice(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoCdDvdDevice(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_nPhotoState == kViewCdDvd) return 0;
@@ -379,23 +379,23 @@ static int ShowReaderDevice(CUISystem& system, CConfig& config, int slot) {
     return 0;
   }
   photo.m_strCurrentFolder = photo.m_strRootFolder = *folder;
-  return system.PhotoGoToView(view, 0);
+  return system.Photo().PhotoGoToView(view, 0);
 }
 
-int CUISystem::OnPhotoUsbDevice(std::intptr_t, std::intptr_t) {
-  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(*this, *m_pConfig, 1) : 0;
+int CPhotoController::OnPhotoUsbDevice(std::intptr_t, std::intptr_t) {
+  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(m_system, *m_pConfig, 1) : 0;
 }
-int CUISystem::OnPhotoSmartMediaDevice(std::intptr_t, std::intptr_t) {
-  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(*this, *m_pConfig, 2) : 0;
+int CPhotoController::OnPhotoSmartMediaDevice(std::intptr_t, std::intptr_t) {
+  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(m_system, *m_pConfig, 2) : 0;
 }
-int CUISystem::OnPhotoMemoryStickDevice(std::intptr_t, std::intptr_t) {
-  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(*this, *m_pConfig, 3) : 0;
+int CPhotoController::OnPhotoMemoryStickDevice(std::intptr_t, std::intptr_t) {
+  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(m_system, *m_pConfig, 3) : 0;
 }
-int CUISystem::OnPhotoCompactFlashDevice(std::intptr_t, std::intptr_t) {
-  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(*this, *m_pConfig, 4) : 0;
+int CPhotoController::OnPhotoCompactFlashDevice(std::intptr_t, std::intptr_t) {
+  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(m_system, *m_pConfig, 4) : 0;
 }
-int CUISystem::OnPhotoSecureDigitalDevice(std::intptr_t, std::intptr_t) {
-  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(*this, *m_pConfig, 5) : 0;
+int CPhotoController::OnPhotoSecureDigitalDevice(std::intptr_t, std::intptr_t) {
+  return m_pConfig && m_pConfig->m_pPhoto ? ShowReaderDevice(m_system, *m_pConfig, 5) : 0;
 }
 
 // --- Moving through photos ---------------------------------------------------------------
@@ -417,41 +417,41 @@ int StepPhoto(const std::vector<PhotoRecord>& photos, int from, int direction, b
 }  // namespace
 
 static int MovePhoto(CUISystem& system, CPhotoConfig& photo, int direction) {
-  if (system.SlideShowState() != kShowNone) return 0;
+  if (system.Photo().SlideShowState() != kShowNone) return 0;
   const bool any = system.VendorId() == 4;
   const int target = StepPhoto(photo.m_vecPhotos, photo.m_nCurrentPhoto, direction, any);
   if (target < 0 || target == photo.m_nCurrentPhoto) return 0;
   const int view = photo.m_nPhotoState;
   if ((view == kViewEdit || view == kViewFullScreen) && ValidIndex(photo.m_vecPhotos, photo.m_nCurrentPhoto)) {
-    system.ApplyPhotoEdit(photo.m_nCurrentPhoto);
+    system.Photo().ApplyPhotoEdit(photo.m_nCurrentPhoto);
   }
   if (view == kViewFullScreen && !any) system.SetNamedItemState(direction < 0 ? "PREVIOUSPICTURE" : "NEXTPICTURE", 1);
   photo.m_nCurrentPhoto = target;
-  system.PhotoRedraw(0);
-  system.PhotoNotifyMode(direction < 0 ? kModePrevious : kModeNext);
+  system.Photo().PhotoRedraw(0);
+  system.Photo().PhotoNotifyMode(direction < 0 ? kModePrevious : kModeNext);
   return 1;
 }
 
-int CUISystem::OnPhotoPreviousImage(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoPreviousImage(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoPreviousImage");
-  return m_pConfig && m_pConfig->m_pPhoto ? MovePhoto(*this, *m_pConfig->m_pPhoto, -1) : 0;
+  return m_pConfig && m_pConfig->m_pPhoto ? MovePhoto(m_system, *m_pConfig->m_pPhoto, -1) : 0;
 }
 
-int CUISystem::OnPhotoNextImage(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoNextImage(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoNextImage");
-  return m_pConfig && m_pConfig->m_pPhoto ? MovePhoto(*this, *m_pConfig->m_pPhoto, 1) : 0;
+  return m_pConfig && m_pConfig->m_pPhoto ? MovePhoto(m_system, *m_pConfig->m_pPhoto, 1) : 0;
 }
 
 // --- Lists ---------------------------------------------------------------------------------
 
-int CUISystem::OnPhotoClearRecentPicture(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoClearRecentPicture(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   m_pConfig->m_pPhoto->m_arrMultiEdit.clear();
   PhotoRefreshView();
   return 1;
 }
 
-int CUISystem::OnPhotoSortByName(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSortByName(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   SortPhotos(m_pConfig->m_pPhoto->m_vecPhotos, 1);
   m_pConfig->m_pPhoto->m_nPhotoSortKind = 1;
@@ -459,7 +459,7 @@ int CUISystem::OnPhotoSortByName(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoSortByDate(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSortByDate(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   SortPhotos(m_pConfig->m_pPhoto->m_vecPhotos, 2);
   m_pConfig->m_pPhoto->m_nPhotoSortKind = 2;
@@ -481,14 +481,14 @@ bool DeletePhotoFile(const PhotoRecord& record) {
 
 }  // namespace
 
-int CUISystem::OnPhotoDeleteFile(std::intptr_t index, std::intptr_t) {
+int CPhotoController::OnPhotoDeleteFile(std::intptr_t index, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   const auto& photos = m_pConfig->m_pPhoto->m_vecPhotos;
   if (index < 0 || index >= static_cast<std::intptr_t>(photos.size())) return 0;
   return DeletePhotoFile(photos[static_cast<std::size_t>(index)]) ? 1 : 0;
 }
 
-int CUISystem::OnPhotoDeleteAllFile(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoDeleteAllFile(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.CountCheckedPhotos() == 0) return 0;
@@ -508,7 +508,7 @@ std::vector<std::string> CheckedPaths(const std::vector<PhotoRecord>& photos) {
 }
 }  // namespace
 
-int CUISystem::OnPhotoMenuEdit(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoMenuEdit(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   photo.m_arrMultiEdit = CheckedPaths(photo.m_vecPhotos);
@@ -516,27 +516,27 @@ int CUISystem::OnPhotoMenuEdit(std::intptr_t, std::intptr_t) {
   return PhotoGoToView(kViewMultiEdit, 1);
 }
 
-int CUISystem::OnPhotoFileView(std::intptr_t a, std::intptr_t b) { return OnPhotoMenuEdit(a, b); }
+int CPhotoController::OnPhotoFileView(std::intptr_t a, std::intptr_t b) { return OnPhotoMenuEdit(a, b); }
 
 namespace {
 // Shown when the hand-over is asked to send pictures and none is marked.
 constexpr const char* kNothingMarkedText = "PHOTO_NOTHING_MARKED";
 }  // namespace
 
-int CUISystem::OnPhotoRecord(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoRecord(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !m_pConfig->m_pRecord) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   // The hubs' hand-over pages send their marked pictures for every vendor;
   // elsewhere only vendor 4 offers it.
   const bool handOver = photo.m_nPhotoState == kViewRecordFolder || photo.m_nPhotoState == kViewRecordBrowse;
-  if (!handOver && VendorId() != 4) return 0;
+  if (!handOver && m_system.VendorId() != 4) return 0;
   const bool burning = photo.m_nPhotoState == kViewRecordBrowse;
   std::vector<std::string> files = CheckedPaths(photo.m_vecRecordPhotos);
   const std::vector<std::string> more = CheckedPaths(photo.m_vecPhotos);
   files.insert(files.end(), more.begin(), more.end());
   if (files.empty() && handOver) {
     // Nothing to copy or burn: say what is missing and stay.
-    SetNamedItemState(kNothingMarkedText, 1);
+    m_system.SetNamedItemState(kNothingMarkedText, 1);
     return 0;
   }
   const std::string browse = photo.m_strBrowseFolder;
@@ -549,7 +549,7 @@ int CUISystem::OnPhotoRecord(std::intptr_t, std::intptr_t) {
     chosen.files = std::move(files);
     chosen.filter = extensions;
     chosen.folder = browse;
-    ExecuteAction(back.c_str(), 1, reinterpret_cast<std::intptr_t>(&chosen));
+    m_system.ExecuteAction(back.c_str(), 1, reinterpret_cast<std::intptr_t>(&chosen));
     return 1;
   }
   CRecordConfig& record = *m_pConfig->m_pRecord;
@@ -561,9 +561,9 @@ int CUISystem::OnPhotoRecord(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoDestroyPhotoCaches(std::intptr_t, std::intptr_t) { return DestroyPhotoCaches(); }
+int CPhotoController::OnPhotoDestroyPhotoCaches(std::intptr_t, std::intptr_t) { return DestroyPhotoCaches(); }
 
-int CUISystem::OnPhotoKillPhotoFiles(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoKillPhotoFiles(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   DestroyPhotoCaches();
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
@@ -575,7 +575,7 @@ int CUISystem::OnPhotoKillPhotoFiles(std::intptr_t, std::intptr_t) {
 
 // --- Device changes ----------------------------------------------------------------------
 
-int CUISystem::PhotoOnDeviceChange(int event, int drive) {
+int CPhotoController::PhotoOnDeviceChange(int event, int drive) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (event == 0x8000) {

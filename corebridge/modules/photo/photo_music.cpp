@@ -6,7 +6,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/photo_controller.h"
+#include "corebridge/modules/photo/photo_internal.h"
 #include "platform/com/automation.h"
 #include "platform/com/module_path.h"
 
@@ -56,7 +56,7 @@ void ReadTrackInfo(IWMPlayer& player, int item, PhotoMusicRecord& record) {
 
 }  // namespace
 
-int CUISystem::StartBackgroundMusic() {
+int CPhotoController::StartBackgroundMusic() {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !m_pWMPlayer) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   IWMPlayer& player = *m_pWMPlayer.Get();
@@ -98,7 +98,7 @@ int CUISystem::StartBackgroundMusic() {
   return 1;
 }
 
-int CUISystem::PauseBackgroundMusic() {
+int CPhotoController::PauseBackgroundMusic() {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !m_pWMPlayer) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_nMusicState != kMusicPlaying) return 1;
@@ -107,7 +107,7 @@ int CUISystem::PauseBackgroundMusic() {
   return 1;
 }
 
-int CUISystem::StopBackgroundMusic() {
+int CPhotoController::StopBackgroundMusic() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_nMusicState != kMusicStopped && m_pWMPlayer) m_pWMPlayer->Stop();
@@ -117,7 +117,7 @@ int CUISystem::StopBackgroundMusic() {
 
 // The music browser's files as player items, so their titles and lengths can
 // be read; a short sound primes the list and is taken out again.
-int CUISystem::OnPhotoUpdateBgMusicExploreItem(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoUpdateBgMusicExploreItem(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !m_pWMPlayer) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   IWMPlayer& player = *m_pWMPlayer.Get();
@@ -137,7 +137,7 @@ int CUISystem::OnPhotoUpdateBgMusicExploreItem(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoKillBgMusicFiles(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoKillBgMusicFiles(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   m_pConfig->m_pPhoto->m_vecMusic.clear();
   return 1;

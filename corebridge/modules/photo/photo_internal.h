@@ -9,6 +9,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
 #include "platform/sys/drive_table.h"
+#include "corebridge/modules/photo/photo_controller.h"
 
 namespace photo {
 

@@ -12,7 +12,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/photo_controller.h"
+#include "corebridge/modules/photo/photo_internal.h"
 #include "interfaces/imagefx.h"
 #include "platform/com/hresult.h"
 #include "platform/gdi/bitmap.h"
@@ -146,7 +146,7 @@ static HRESULT NewThumbnail(CUISystem& system, PhotoRecord& record, plat::HDC hd
   record.hThumbnail = nullptr;
   plat::HBITMAP bitmap = width > 0 && height > 0 ? plat::CreateCompatibleBitmap(hdc, width, height) : nullptr;
   if (!bitmap && width > 0 && height > 0) {
-    system.DestroyPhotoCaches();
+    system.Photo().DestroyPhotoCaches();
     bitmap = plat::CreateCompatibleBitmap(hdc, width, height);
   }
   if (!bitmap) return plat::E_OUTOFMEMORY;

@@ -8,7 +8,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/photo_controller.h"
+#include "corebridge/modules/photo/photo_internal.h"
 #include "interfaces/image_acquire.h"
 #include "platform/sys/event.h"
 #include "platform/sys/handles.h"
@@ -40,7 +40,7 @@ void PumpWaitingMessages(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-int CUISystem::LoadAcquireDevices() {
+int CPhotoController::LoadAcquireDevices() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   photo.m_vecDevices.clear();
@@ -59,13 +59,13 @@ int CUISystem::LoadAcquireDevices() {
   return 1;
 }
 
-int CUISystem::OnPhotoImageAcquisitionBrowser(std::intptr_t device, std::intptr_t) {
+int CPhotoController::OnPhotoImageAcquisitionBrowser(std::intptr_t device, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   PhotoGoToView(kViewAcquire, 1);
   return SelectAcquireDevice(static_cast<int>(device));
 }
 
-int CUISystem::SelectAcquireDevice(int index) {
+int CPhotoController::SelectAcquireDevice(int index) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (index < 0 || index >= static_cast<int>(photo.m_vecDevices.size())) return 0;
@@ -86,7 +86,7 @@ int CUISystem::SelectAcquireDevice(int index) {
   return StartPhotoAcquire();
 }
 
-int CUISystem::OpenAcquireSession() {
+int CPhotoController::OpenAcquireSession() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   EndPhotoAcquire();
@@ -102,7 +102,7 @@ int CUISystem::OpenAcquireSession() {
   return 1;
 }
 
-int CUISystem::StartPhotoAcquire() {
+int CPhotoController::StartPhotoAcquire() {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !m_pAcquireSession) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (photo.m_bAcquireThreadRunning) EndPhotoAcquire();
@@ -123,7 +123,7 @@ int CUISystem::StartPhotoAcquire() {
   return 1;
 }
 
-int CUISystem::EndPhotoAcquire() {
+int CPhotoController::EndPhotoAcquire() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   m_imageAcquireSink.SetRunning(false);
@@ -146,7 +146,7 @@ int CUISystem::EndPhotoAcquire() {
 }
 
 // WM_USER+842: the worker's pictures, progress and end, on the UI thread.
-int CUISystem::PhotoOnRefreshMessage() {
+int CPhotoController::PhotoOnRefreshMessage() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   bool finished = false;
@@ -172,9 +172,9 @@ int CUISystem::PhotoOnRefreshMessage() {
 }
 
 // WM_USER+845: a camera or scanner came or went.
-int CUISystem::PhotoOnNotifyMessage(std::intptr_t) {
+int CPhotoController::PhotoOnNotifyMessage(std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  if (!(AppFlags() & 0x40) || m_pConfig->m_nActiveModule != MODULE_PHOTO) return 0;
+  if (!(m_system.AppFlags() & 0x40) || m_pConfig->m_nActiveModule != MODULE_PHOTO) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   LoadAcquireDevices();
   if (photo.m_nPhotoState == kViewAcquire) {
@@ -199,7 +199,7 @@ int CUISystem::PhotoOnNotifyMessage(std::intptr_t) {
 
 // --- The acquisition sink ------------------------------------------------------------
 
-int CUISystem::ImageAcquireSinkTable::GetCurrentDevice(AcquireDeviceRecord* device) {
+int CPhotoController::ImageAcquireSinkTable::GetCurrentDevice(AcquireDeviceRecord* device) {
   CConfig* config = owner_.m_pConfig.get();
   if (!device || !config || !config->m_pPhoto) return 0;
   const CPhotoConfig& photo = *config->m_pPhoto;
@@ -217,7 +217,7 @@ int CUISystem::ImageAcquireSinkTable::GetCurrentDevice(AcquireDeviceRecord* devi
 
 // A scan is written to the acquired-image folder; camera pictures go to the
 // component's temporary folder.
-int CUISystem::ImageAcquireSinkTable::GetItems(AcquireItemList* items) {
+int CPhotoController::ImageAcquireSinkTable::GetItems(AcquireItemList* items) {
   CConfig* config = owner_.m_pConfig.get();
   if (!items || !config || !config->m_pPhoto) return 0;
   const CPhotoConfig& photo = *config->m_pPhoto;
@@ -230,12 +230,12 @@ int CUISystem::ImageAcquireSinkTable::GetItems(AcquireItemList* items) {
   return 1;
 }
 
-void CUISystem::ImageAcquireSinkTable::SetWindow(plat::HWND window) {
+void CPhotoController::ImageAcquireSinkTable::SetWindow(plat::HWND window) {
   std::lock_guard<std::mutex> hold(lock_);
   window_ = window;
 }
 
-void CUISystem::ImageAcquireSinkTable::Queue(Event event) {
+void CPhotoController::ImageAcquireSinkTable::Queue(Event event) {
   plat::HWND window = nullptr;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -245,23 +245,23 @@ void CUISystem::ImageAcquireSinkTable::Queue(Event event) {
   if (window) plat::PostMessage(window, WM_PHOTO_REFRESH, 0, 0);
 }
 
-std::vector<CUISystem::ImageAcquireSinkTable::Event> CUISystem::ImageAcquireSinkTable::Drain() {
+std::vector<CPhotoController::ImageAcquireSinkTable::Event> CPhotoController::ImageAcquireSinkTable::Drain() {
   std::lock_guard<std::mutex> hold(lock_);
   return std::exchange(events_, {});
 }
 
-int CUISystem::ImageAcquireSinkTable::OnImage(const char* path, std::int32_t keep) {
+int CPhotoController::ImageAcquireSinkTable::OnImage(const char* path, std::int32_t keep) {
   if (!path) return 0;
   Queue(Event{Event::Image, path, keep});
   return 1;
 }
 
-int CUISystem::ImageAcquireSinkTable::OnFinished() {
+int CPhotoController::ImageAcquireSinkTable::OnFinished() {
   Queue(Event{Event::Finished, {}, 0});
   return 1;
 }
 
-int CUISystem::ImageAcquireSinkTable::OnProgress(std::int32_t percent) {
+int CPhotoController::ImageAcquireSinkTable::OnProgress(std::int32_t percent) {
   Queue(Event{Event::Progress, {}, percent});
   return 1;
 }

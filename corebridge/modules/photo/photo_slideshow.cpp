@@ -11,7 +11,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/display_probe.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/photo_controller.h"
+#include "corebridge/modules/photo/photo_internal.h"
 #include "interfaces/slidedraw.h"
 
 using namespace photo;
@@ -71,33 +71,33 @@ void ShowStateText(CUISystem& system, const char* key) {
 
 // --- Small services ----------------------------------------------------------
 
-void CUISystem::SetSlideShowState(int state) {
+void CPhotoController::SetSlideShowState(int state) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return;
   m_pConfig->m_pPhoto->m_nPhotoPageState = state;
   m_pConfig->m_pPhoto->m_nSlideShowState = state;
 }
 
-int CUISystem::SlideShowState() const {
+int CPhotoController::SlideShowState() const {
   return m_pConfig && m_pConfig->m_pPhoto ? m_pConfig->m_pPhoto->m_nPhotoPageState : kShowNone;
 }
 
-void CUISystem::PhotoNotifyMode(int mode) {
-  if (VendorId() != 1) return;
+void CPhotoController::PhotoNotifyMode(int mode) {
+  if (m_system.VendorId() != 1) return;
   const char* name = mode >= 0 && mode < static_cast<int>(kModeNames.size()) ? kModeNames[mode] : nullptr;
-  PostHotkeyControllerMode(mode, kPhotoModule, name);
+  m_system.PostHotkeyControllerMode(mode, kPhotoModule, name);
 }
 
-int CUISystem::PhotoRedraw(int flag) { return m_pPhotoPage ? m_pPhotoPage->Redraw(flag) : 0; }
+int CPhotoController::PhotoRedraw(int flag) { return m_pPhotoPage ? m_pPhotoPage->Redraw(flag) : 0; }
 
 // --- Entering and leaving ------------------------------------------------------
 
-int CUISystem::OnPhotoEntry(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoEntry(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   if (m_pConfig->m_nActiveModule == MODULE_PHOTO) return 1;
-  if (m_pConfig->m_nActiveModule != MODULE_NONE) OnHome(0, 0);
+  if (m_pConfig->m_nActiveModule != MODULE_NONE) m_system.OnHome(0, 0);
   m_pConfig->m_nActiveModule = MODULE_PHOTO;
   if (!InitPhotoEngines()) {
-    OnHome(0, 0);
+    m_system.OnHome(0, 0);
     return 0;
   }
   if (m_pPhotoPage) m_pPhotoPage->EnterModule(nullptr);
@@ -105,10 +105,10 @@ int CUISystem::OnPhotoEntry(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer) {
     auto player = CoreService<IWMPlayer>();
     if (!player) {
-      OnHome(0, 0);
+      m_system.OnHome(0, 0);
       return 0;
     }
-    player->SetCallback(WMPlayerEventSink());
+    player->SetCallback(m_system.WMPlayerEventSink());
     player->Initialize();
     m_pWMPlayer = std::move(player);
   }
@@ -118,7 +118,7 @@ int CUISystem::OnPhotoEntry(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::PhotoStopModule(std::intptr_t, std::intptr_t) {
+int CPhotoController::PhotoStopModule(std::intptr_t, std::intptr_t) {
   RunStep("PhotoStopModule");
   if (!m_pConfig) return 0;
   if (CPhotoConfig* photo = m_pConfig->m_pPhoto.get()) {
@@ -135,12 +135,12 @@ int CUISystem::PhotoStopModule(std::intptr_t, std::intptr_t) {
 
 // --- Starting, pausing, stopping -------------------------------------------------
 
-int CUISystem::SlideShowStart() {
+int CPhotoController::SlideShowStart() {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   auto show = CoreService<ISlideDraw>();
   if (!show) return 0;
-  if (photo.CountCheckedPhotos() > 0) SetNamedItemState("PLAY", 1);
+  if (photo.CountCheckedPhotos() > 0) m_system.SetNamedItemState("PLAY", 1);
   if (SlideShowState() != kShowNone) {
     show->Run();
     SetSlideShowState(kShowPlaying);
@@ -196,7 +196,7 @@ int CUISystem::SlideShowStart() {
   return 1;
 }
 
-int CUISystem::PlaySlideShow() {
+int CPhotoController::PlaySlideShow() {
   if (!SlideShowStart()) return 0;
   if (m_pUICallback) m_pUICallback->SuspendPowerSaving();
   const CPhotoConfig& photo = *m_pConfig->m_pPhoto;
@@ -204,7 +204,7 @@ int CUISystem::PlaySlideShow() {
   return 1;
 }
 
-int CUISystem::PauseSlideShow() {
+int CPhotoController::PauseSlideShow() {
   const int state = SlideShowState();
   if (state == kShowNone || state == kShowPaused) return 0;
   auto show = CoreService<ISlideDraw>();
@@ -215,13 +215,13 @@ int CUISystem::PauseSlideShow() {
   const plat::HRESULT hr = show->Pause();
   if (plat::FAILED(hr) && state != kShowFastForward && state != kShowRewind) return 0;
   SetSlideShowState(kShowPaused);
-  ShowStateText(*this, "PAUSE");
+  ShowStateText(m_system, "PAUSE");
   return 1;
 }
 
 // Always ends with no show: a renderer that refuses to stop is torn down all
 // the same, so a later start builds a fresh graph instead of running a dead one.
-int CUISystem::StopSlideShow() {
+int CPhotoController::StopSlideShow() {
   if (m_pDisplayProbe) m_pDisplayProbe->HoldDisplayOverlay(0);
   if (auto show = CoreService<ISlideDraw>()) {
     show->Stop();
@@ -237,7 +237,7 @@ int CUISystem::StopSlideShow() {
 }
 
 // Seeks to a whole second; only inside the show.
-int CUISystem::SeekSlideShow(std::int64_t seconds) {
+int CPhotoController::SeekSlideShow(std::int64_t seconds) {
   auto show = CoreService<ISlideDraw>();
   if (!show) return 0;
   std::int64_t duration = 0;
@@ -261,7 +261,7 @@ int CUISystem::SeekSlideShow(std::int64_t seconds) {
 
 // --- Actions ----------------------------------------------------------------------
 
-int CUISystem::OnPhotoSlideshowPlay(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowPlay(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !CoreService<ISlideDraw>()) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   if (SlideShowState() == kShowPlaying) return 0;
@@ -269,7 +269,7 @@ int CUISystem::OnPhotoSlideshowPlay(std::intptr_t, std::intptr_t) {
   const std::size_t depth = photo.m_vecViewHistory.size();
   if (photo.m_nPhotoState == kViewFullScreen) {
     if (m_pPhotoPage) {
-      if (VendorId() != 4) m_pPhotoPage->ShowPage("Photo\\PhotoDisplay");
+      if (m_system.VendorId() != 4) m_pPhotoPage->ShowPage("Photo\\PhotoDisplay");
       m_pPhotoPage->PopHistory(1);
     }
   } else if (photo.m_nPhotoState != kViewSlideShow) {
@@ -288,7 +288,7 @@ int CUISystem::OnPhotoSlideshowPlay(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::PhotoStopSlideShow(std::intptr_t, std::intptr_t) {
+int CPhotoController::PhotoStopSlideShow(std::intptr_t, std::intptr_t) {
   RunStep("PhotoStopSlideShow");
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   if (m_pConfig->m_pPhoto->m_nPhotoState == kViewFullScreen) {
@@ -301,7 +301,7 @@ int CUISystem::PhotoStopSlideShow(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoSlideshowPause(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowPause(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto || !CoreService<ISlideDraw>()) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   const int state = SlideShowState();
@@ -316,25 +316,25 @@ int CUISystem::OnPhotoSlideshowPause(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoSlideshowFastforward(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowFastforward(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoSlideshowFastforward");
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show || SlideShowState() == kShowNone) return 0;
   if (plat::FAILED(show->FastForward(2.0f))) return 0;
   SetSlideShowState(kShowFastForward);
-  ShowStateText(*this, "FASTFORWARD");
+  ShowStateText(m_system, "FASTFORWARD");
   if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
   PhotoNotifyMode(kModeFastForward);
   return 1;
 }
 
-int CUISystem::OnPhotoSlideshowRewind(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowRewind(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoSlideshowRewind");
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show || SlideShowState() == kShowNone) return 0;
   if (plat::FAILED(show->Rewind(2.0f))) return 0;
   SetSlideShowState(kShowRewind);
-  ShowStateText(*this, "REWIND");
+  ShowStateText(m_system, "REWIND");
   if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
   PhotoNotifyMode(kModeRewind);
   return 1;
@@ -357,7 +357,7 @@ std::int64_t StepTarget(std::int64_t position, int duration, int transition, boo
 
 }  // namespace
 
-int CUISystem::OnPhotoSlideshowNextSlide(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowNextSlide(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoSlideshowNextSlide");
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show) return 0;
@@ -366,13 +366,13 @@ int CUISystem::OnPhotoSlideshowNextSlide(std::intptr_t, std::intptr_t) {
   if (plat::FAILED(show->GetCurrentPosition(&position))) return 0;
   const std::int64_t target = StepTarget(position, photo.m_nSlideDuration, photo.m_nTransitionSeconds, true);
   if (target < 0 || !SeekSlideShow(target)) return 0;
-  ShowStateText(*this, "NEXTSLIDE");
+  ShowStateText(m_system, "NEXTSLIDE");
   if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
   PhotoNotifyMode(kModeNext);
   return 1;
 }
 
-int CUISystem::OnPhotoSlideshowPreviousSlide(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowPreviousSlide(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoSlideshowPreviousSlide");
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show) return 0;
@@ -381,13 +381,13 @@ int CUISystem::OnPhotoSlideshowPreviousSlide(std::intptr_t, std::intptr_t) {
   if (plat::FAILED(show->GetCurrentPosition(&position))) return 0;
   const std::int64_t target = StepTarget(position, photo.m_nSlideDuration, photo.m_nTransitionSeconds, false);
   if (target < 0 || !SeekSlideShow(target)) return 0;
-  ShowStateText(*this, "PREVIOUSSLIDE");
+  ShowStateText(m_system, "PREVIOUSSLIDE");
   if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
   PhotoNotifyMode(kModePrevious);
   return 1;
 }
 
-int CUISystem::OnPhotoSlideshowPlayPause(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowPlayPause(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoSlideshowPlayPause");
   const int state = SlideShowState();
   if (state == kShowPlaying) return OnPhotoSlideshowPause(0, 0);
@@ -395,14 +395,14 @@ int CUISystem::OnPhotoSlideshowPlayPause(std::intptr_t, std::intptr_t) {
   return 0;
 }
 
-int CUISystem::OnPhotoSlideshowPausePlay(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowPausePlay(std::intptr_t, std::intptr_t) {
   const int state = SlideShowState();
   if (state == kShowPaused) return OnPhotoSlideshowPlay(0, 0);
   if (state == kShowPlaying || state == kShowFastForward || state == kShowRewind) return OnPhotoSlideshowPause(0, 0);
   return 0;
 }
 
-int CUISystem::OnPhotoSlideshowResize(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoSlideshowResize(std::intptr_t, std::intptr_t) {
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show || SlideShowState() == kShowNone) return 0;
   return plat::SUCCEEDED(show->FitToWindow()) ? 1 : 0;
@@ -410,23 +410,23 @@ int CUISystem::OnPhotoSlideshowResize(std::intptr_t, std::intptr_t) {
 
 // --- Settings -------------------------------------------------------------------------
 
-int CUISystem::OnPhotoPictureDurationLeft(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoPictureDurationLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   int& duration = m_pConfig->m_pPhoto->m_nSlideDuration;
-  duration = VendorId() == 1 ? StepDuration(kDurationsFiveKey, duration, -1) : StepDuration(kDurations, duration, -1);
+  duration = m_system.VendorId() == 1 ? StepDuration(kDurationsFiveKey, duration, -1) : StepDuration(kDurations, duration, -1);
   PhotoRedraw(1);
   return 1;
 }
 
-int CUISystem::OnPhotoPictureDurationRight(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoPictureDurationRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   int& duration = m_pConfig->m_pPhoto->m_nSlideDuration;
-  duration = VendorId() == 1 ? StepDuration(kDurationsFiveKey, duration, 1) : StepDuration(kDurations, duration, 1);
+  duration = m_system.VendorId() == 1 ? StepDuration(kDurationsFiveKey, duration, 1) : StepDuration(kDurations, duration, 1);
   PhotoRedraw(1);
   return 1;
 }
 
-int CUISystem::OnPhotoTransitionEffectLeft(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoTransitionEffectLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   int& mode = m_pConfig->m_pPhoto->m_nTransition;
   mode = ((mode % 6) + 5) % 6;
@@ -434,7 +434,7 @@ int CUISystem::OnPhotoTransitionEffectLeft(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoTransitionEffectRight(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoTransitionEffectRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   int& mode = m_pConfig->m_pPhoto->m_nTransition;
   mode = ((mode % 6) + 7) % 6;
@@ -442,16 +442,16 @@ int CUISystem::OnPhotoTransitionEffectRight(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnPhotoPlayBgMusicLeft(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoPlayBgMusicLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   m_pConfig->m_pPhoto->m_bPlayBgMusic = m_pConfig->m_pPhoto->m_bPlayBgMusic ? 0 : 1;
   PhotoRedraw(1);
   return 1;
 }
 
-int CUISystem::OnPhotoPlayBgMusicRight(std::intptr_t a, std::intptr_t b) { return OnPhotoPlayBgMusicLeft(a, b); }
+int CPhotoController::OnPhotoPlayBgMusicRight(std::intptr_t a, std::intptr_t b) { return OnPhotoPlayBgMusicLeft(a, b); }
 
-int CUISystem::OnPhotoLoadDefaultSetting(std::intptr_t, std::intptr_t) {
+int CPhotoController::OnPhotoLoadDefaultSetting(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   photo.m_nSlideDuration = 3;
@@ -465,7 +465,7 @@ int CUISystem::OnPhotoLoadDefaultSetting(std::intptr_t, std::intptr_t) {
 
 // --- Display changes and the renderer's events ---------------------------------------
 
-int CUISystem::PhotoOnDisplayChange() {
+int CPhotoController::PhotoOnDisplayChange() {
   RunStep("PhotoOnDisplayChange");
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   DestroyPhotoCaches();
@@ -479,10 +479,10 @@ int CUISystem::PhotoOnDisplayChange() {
   return 1;
 }
 
-int CUISystem::SlideShowSinkTable::OnShowEnded() {
+int CPhotoController::SlideShowSinkTable::OnShowEnded() {
   owner_.m_pStates->bSlideShowPending = 0;
   owner_.PhotoStopSlideShow(0, 0);
   return 1;
 }
 
-int CUISystem::SlideShowSinkTable::OnRewindAtStart() { return owner_.OnPhotoSlideshowPlay(0, 0); }
+int CPhotoController::SlideShowSinkTable::OnRewindAtStart() { return owner_.OnPhotoSlideshowPlay(0, 0); }
