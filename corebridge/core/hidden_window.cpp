@@ -8,6 +8,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/music/music_controller.h"
 
 using namespace plat;
 
@@ -79,7 +80,7 @@ LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       m_owner.ScheduleTick();
       return 0;
     case WM_MUSIC_WORKER_DONE:
-      m_owner.MusicWorkerDeliver();
+      m_owner.Music().MusicWorkerDeliver();
       return 0;
     // System notices from the platform's sources reach the system core here
     // when no frame forwards them.

@@ -14,6 +14,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/music/music_controller.h"
 
 using namespace plat;
 
@@ -160,12 +161,12 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Music Next Track", &CUISystem::OnMusicNextTrack}; break;
-        case 12: choice = {"Music Previous Track", &CUISystem::OnMusicPreviousTrack}; break;
-        case 13: choice = {"Music Stop", &CUISystem::OnMusicStop}; break;
-        case 14: choice = {"Music Play Pause", &CUISystem::OnMusicPlayPause}; break;
-        case 49: choice = {"Music Fastforward", &CUISystem::OnMusicFastforward}; break;
-        case 50: choice = {"Music Rewind", &CUISystem::OnMusicRewind}; break;
+        case 11: choice = {"Music Next Track", &CUISystem::ToController<&CMusicController::OnMusicNextTrack>}; break;
+        case 12: choice = {"Music Previous Track", &CUISystem::ToController<&CMusicController::OnMusicPreviousTrack>}; break;
+        case 13: choice = {"Music Stop", &CUISystem::ToController<&CMusicController::OnMusicStop>}; break;
+        case 14: choice = {"Music Play Pause", &CUISystem::ToController<&CMusicController::OnMusicPlayPause>}; break;
+        case 49: choice = {"Music Fastforward", &CUISystem::ToController<&CMusicController::OnMusicFastforward>}; break;
+        case 50: choice = {"Music Rewind", &CUISystem::ToController<&CMusicController::OnMusicRewind>}; break;
         default: break;
       }
       break;

@@ -12,12 +12,13 @@
 #include "platform/sys/debug_output.h"
 #include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/music/music_controller.h"
 
 void CUISystem::BuildActionTable() {
   m_actions.Clear();
   // The entries of the modules and the system words come first.
   m_actions.Register("Movie Entry", 0, &CUISystem::OnMovieEntry);
-  m_actions.Register("Music Entry", 1, &CUISystem::OnMusicEntry);
+  m_actions.Register("Music Entry", 1, &CUISystem::ToController<&CMusicController::OnMusicEntry>);
   m_actions.Register("Photo Entry", 2, &CUISystem::ToController<&CPhotoController::OnPhotoEntry>);
   m_actions.Register("Video Entry", 3, &CUISystem::ToController<&CVideoController::VideoEntry>);
   m_actions.Register("TV Entry", 4, &CUISystem::ToController<&CTvController::TVActionById<4>>);
@@ -29,7 +30,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("Back", 10, &CUISystem::OnBack);
   m_actions.Register("On Hide OSD", 11, &CUISystem::OnHideOsd);
   RegisterMovieActions();
-  RegisterMusicActions();
+  m_actions.Register(CMusicController::Actions());
   m_actions.Register(CPhotoController::Actions());
   m_actions.Register(CVideoController::Actions());
   m_actions.Register(CTvController::Actions());
@@ -52,7 +53,7 @@ int CUISystem::OnNoEffect(std::intptr_t, std::intptr_t) { return 1; }
 int CUISystem::ExitModule(int module, int movieFlag) {
   switch (module) {
     case MODULE_PHOTO: return m_pPhotoController->PhotoStopModule(0, 0);
-    case MODULE_MUSIC: return MusicStopModule(0, 0);
+    case MODULE_MUSIC: return m_pMusicController->MusicStopModule(0, 0);
     case MODULE_MOVIE: return MovieStopModule(movieFlag, 0);
     case MODULE_RADIO: return m_pRadioController->RadioStopModule(0, 0);
     case MODULE_RECORD:
@@ -85,7 +86,7 @@ int CUISystem::OnBack(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   switch (m_pConfig->m_nActiveModule) {
     case MODULE_PHOTO: m_pPhotoController->PhotoBack(0, 0); break;
-    case MODULE_MUSIC: OnMusicBack(0, 0); break;
+    case MODULE_MUSIC: m_pMusicController->OnMusicBack(0, 0); break;
     case MODULE_MOVIE: OnMovieBack(0, 0); break;
     case MODULE_RADIO: m_pRadioController->RadioBack(0, 0); break;
     case MODULE_RECORD:

@@ -23,6 +23,7 @@
 #include "platform/win/window.h"
 #include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/music/music_controller.h"
 
 using namespace plat;
 
@@ -195,8 +196,8 @@ void CUISystem::StopPlaybackForSuspend(bool criticalBattery) {
       if (m_pStates->nPhotoState == 1 || (criticalBattery && m_pStates->bSlideShowPending)) m_pPhotoController->PhotoStopSlideShow(0, 0);
       break;
     case MODULE_MUSIC:
-      if (m_pStates->nMusicState != 2) OnMusicStop(0, 0);
-      if (m_pStates->bMusicRipping) OnMusicStopRipping(0, 0);
+      if (m_pStates->nMusicState != 2) m_pMusicController->OnMusicStop(0, 0);
+      if (m_pStates->bMusicRipping) m_pMusicController->OnMusicStopRipping(0, 0);
       break;
     case MODULE_MOVIE:
       if (m_pStates->nMoviePlayState != 2) ExecuteAction("Movie Stop", 0, 0);
@@ -235,8 +236,8 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
         int kind = 0;
         if (GetDriveMediaKind(drive, kind)) {
           if (kind == 1) {
-            OnMusicEntry(0, 0);
-            MusicOnDeviceChange(event, drive);
+            m_pMusicController->OnMusicEntry(0, 0);
+            m_pMusicController->MusicOnDeviceChange(event, drive);
           } else if (kind >= 2 && kind <= 7 && !m_pConfig->m_bSuppress) {
             FindDiscDrive(drive, 0);
             OnMovieEntry(drive, 1);
@@ -251,7 +252,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
       }
       return 0;
     case MODULE_PHOTO: return m_pPhotoController->PhotoOnDeviceChange(event, drive);
-    case MODULE_MUSIC: return MusicOnDeviceChange(event, drive);
+    case MODULE_MUSIC: return m_pMusicController->MusicOnDeviceChange(event, drive);
     case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
     case MODULE_RADIO: return m_pRadioController->RadioOnDeviceChange(event, drive);
     case MODULE_VIDEO: return m_pVideoController->VideoOnDeviceChange(event, drive);
@@ -439,7 +440,7 @@ void CUISystem::OnCdDriveTimer() {
     const char root[] = {letter, ':', '\\', 0};
     if (GetDriveTypeA(root) != DRIVE_CDROM || n-- > 0) continue;
     const char drive[] = {letter, ':', 0};
-    MusicLoadAudioCd(drive);
+    m_pMusicController->MusicLoadAudioCd(drive);
     if (m_pMusicPage) m_pMusicPage->Redraw(1);
     return;
   }

@@ -13,6 +13,7 @@
 #include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/music/music_controller.h"
 #include "corebridge/modules/photo/photo_controller.h"
 #include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
@@ -50,6 +51,7 @@ CUISystem::CUISystem(CUISystemServices services)
       m_pCaptureController(std::make_unique<CCaptureController>(*this)),
       m_pAuthoringController(std::make_unique<CAuthoringController>(*this)),
       m_pRecordHubController(std::make_unique<CRecordHubController>(*this)),
+      m_pMusicController(std::make_unique<CMusicController>(*this)),
       m_pPhotoController(std::make_unique<CPhotoController>(*this)),
       m_pRadioController(std::make_unique<CRadioController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
@@ -94,6 +96,19 @@ IImageAcquireEventSink* CUISystem::ImageAcquireSink() { return m_pPhotoControlle
 ISlideShowEventSink* CUISystem::SlideShowSink() { return m_pPhotoController->SlideShowSink(); }
 int CUISystem::PhotoSendToRecord(const std::string& path, const std::string& backAction) {
   return m_pPhotoController->PhotoSendToRecord(path, backAction);
+}
+IWMPlayerEventSink* CUISystem::WMPlayerEventSink() { return m_pMusicController->WMPlayerEventSink(); }
+IRipperEventSink* CUISystem::WmaRipperSink() { return m_pMusicController->WmaRipperSink(); }
+IRipperEventSink* CUISystem::Mp3RipperSink() { return m_pMusicController->Mp3RipperSink(); }
+int CUISystem::MusicEnsurePlayer() { return m_pMusicController->MusicEnsurePlayer(); }
+int CUISystem::MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction) {
+  return m_pMusicController->MusicOpenFromOtherModule(folder, backAction);
+}
+int CUISystem::MusicEnterCopyToDrive(const std::string& path, const std::string& backAction) {
+  return m_pMusicController->MusicEnterCopyToDrive(path, backAction);
+}
+int CUISystem::MusicEnterCopyToFolder(const std::string& backAction) {
+  return m_pMusicController->MusicEnterCopyToFolder(backAction);
 }
 IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->VideoDvdEventSink(); }
 

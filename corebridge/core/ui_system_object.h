@@ -42,6 +42,7 @@ class CAudioProfileList;
 class CDisplayProbe;
 class CAuthoringController;
 class CCaptureController;
+class CMusicController;
 class CPhotoController;
 class CRadioController;
 class CRecordHubController;
@@ -219,10 +220,10 @@ class CUISystem : public IUISystem {
   IStatusSink* StatusSink() { return &m_statusSink; }
   IGrabberEventSink* GrabberSink();
   IRadioEventSink* RadioSink();
-  IWMPlayerEventSink* WMPlayerEventSink() { return &m_wmPlayerSink; }
-  IRipperEventSink* WmaRipperSink() { return &m_wmaRipperSink; }
+  IWMPlayerEventSink* WMPlayerEventSink();
+  IRipperEventSink* WmaRipperSink();
   IDvdEventSink* DvdEventSink() { return &m_dvdSink; }
-  IRipperEventSink* Mp3RipperSink() { return &m_mp3RipperSink; }
+  IRipperEventSink* Mp3RipperSink();
 
   // The media player host the Music controller created (null when none).
   IWMPlayer* WMPlayer() const { return m_pWMPlayer.Get(); }
@@ -256,6 +257,7 @@ class CUISystem : public IUISystem {
   CCaptureController& Capture() { return *m_pCaptureController; }
   CAuthoringController& Authoring() { return *m_pAuthoringController; }
   CRecordHubController& RecordHub() { return *m_pRecordHubController; }
+  CMusicController& Music() { return *m_pMusicController; }
   CPhotoController& Photo() { return *m_pPhotoController; }
   CRadioController& Radio() { return *m_pRadioController; }
   // Hand-overs between the modules.
@@ -274,7 +276,6 @@ class CUISystem : public IUISystem {
   }
 
   void RegisterMovieActions();
-  void RegisterMusicActions();
 
   // --- Movie controller (corebridge/modules/movie_*.cpp) ---------------------
   // Entering, leaving, the disc and the transport (movie_controller.cpp).
@@ -394,92 +395,12 @@ class CUISystem : public IUISystem {
   IDvdEventSink* VideoDvdEventSink();
   int MovieDiscOpen() const { return m_bDiscOpen; }
 
-  int OnMusicEntry(std::intptr_t a, std::intptr_t b);
-  int OnMusicStop(std::intptr_t a, std::intptr_t b);
-  int OnMusicPlayPause(std::intptr_t a, std::intptr_t b);
-  int OnMusicPreviousTrack(std::intptr_t a, std::intptr_t b);
-  int OnMusicNextTrack(std::intptr_t a, std::intptr_t b);
-  int OnMusicFastforward(std::intptr_t a, std::intptr_t b);
-  int OnMusicRewind(std::intptr_t a, std::intptr_t b);
-  int OnMusicBack(std::intptr_t a, std::intptr_t b);
-  int OnMusicStopRipping(std::intptr_t a, std::intptr_t b);
-  int OnMusicStopMediaSearch(std::intptr_t a, std::intptr_t b);
-  int MusicStopModule(std::intptr_t a, std::intptr_t b);
-  int MusicOnDeviceChange(int event, int drive);
-  int MusicLoadAudioCd(const std::string& drive);
-  int OnMusicAlbumArtPath(std::intptr_t entry, std::intptr_t b);
-  int OnMusicNextEffect(std::intptr_t a, std::intptr_t b);
-  int OnMusicPreviousEffect(std::intptr_t a, std::intptr_t b);
-  // Ends a rip that did not reach the end of its track: marks the entry at
-  // m_nRipIndex "Incomplete" and removes its output file.
-  int CleanupIncompleteRip();
-  // 1 for a URL the Music module plays; otherwise stops playback and gives 0.
-  int IsPlayableMediaFile(const std::string& url);
-  int MusicShowModeText(const char* key, int lasting);
-  int MusicPlaySelected();
-  int MusicShowSongInfo();
-  // Library, browsing and transport (corebridge/modules/music_*.cpp).
-  int OnMusicMenu(std::intptr_t a, std::intptr_t b);
-  int OnReturnFromSettings(std::intptr_t a, std::intptr_t b);
-  int OnMusicMediaLibrary(std::intptr_t a, std::intptr_t b);
-  int OnMusicAlbum(std::intptr_t a, std::intptr_t b);
-  int OnMusicArtist(std::intptr_t a, std::intptr_t b);
-  int OnMusicGenre(std::intptr_t a, std::intptr_t b);
-  int OnMusicPlaylist(std::intptr_t a, std::intptr_t b);
-  int OnMusicSettings(std::intptr_t a, std::intptr_t b);
-  int OnMusicClickList(std::intptr_t item, std::intptr_t b);
-  int OnMusicFilebrowsingComplete(std::intptr_t a, std::intptr_t b);
-  int OnMusicPlay(std::intptr_t a, std::intptr_t b);
-  int OnMusicPause(std::intptr_t a, std::intptr_t b);
-  int OnMusicPausePlay(std::intptr_t a, std::intptr_t b);
-  int OnMusicShuffle(std::intptr_t a, std::intptr_t b);
-  int OnMusicRepeatAll(std::intptr_t a, std::intptr_t b);
-  int OnMusicSortByName(std::intptr_t a, std::intptr_t b);
-  int OnMusicSortByDate(std::intptr_t a, std::intptr_t b);
-  int OnMusicMixerDeviceLeft(std::intptr_t step, std::intptr_t b);
-  int OnMusicMixerDeviceRight(std::intptr_t step, std::intptr_t b);
-  int OnMusicMixerSourceLeft(std::intptr_t step, std::intptr_t b);
-  int OnMusicMixerSourceRight(std::intptr_t step, std::intptr_t b);
-  int OnReturnFromVisualization(std::intptr_t a, std::intptr_t b);
-  int OnMusicVisualization(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectVisualizationEnter(std::intptr_t a, std::intptr_t b);
-  int OnMusicResize(std::intptr_t a, std::intptr_t b);
-  int OnMusicShowSongInformationLeft(std::intptr_t a, std::intptr_t b);
-  int OnMusicVisualizationPlusSelection(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectDefaultFolder(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectDefaultFolderReturn(std::intptr_t a, std::intptr_t b);
-  int OnMusicDefualtSettingEnter(std::intptr_t a, std::intptr_t b);
-  int OnMusicStartMediaSearch(std::intptr_t a, std::intptr_t b);
-  int OnMusicCloseSearch(std::intptr_t a, std::intptr_t b);
-  int OnMusicRefreshMediaLibrary(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseByPath(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseByAlbum(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseByArtist(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseBySong(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectAll(std::intptr_t a, std::intptr_t b);
-  int OnMusicTagFiles(std::intptr_t item, std::intptr_t b);
-  int OnMusicTagFolders(std::intptr_t item, std::intptr_t b);
-  int OnMusicDeleteFiles(std::intptr_t a, std::intptr_t b);
-  int OnMusicCopy(std::intptr_t a, std::intptr_t b);
-  // Audio CDs and ripping (music_rip.cpp).
-  int OnMusicRipCD(std::intptr_t a, std::intptr_t b);
-  int OnMusicRippingFormatLeft(std::intptr_t a, std::intptr_t b);
-  int OnMusicRipNow(std::intptr_t a, std::intptr_t b);
-  int OnMusicResumeRipping(std::intptr_t a, std::intptr_t b);
-  int MusicRipRun();
-  int MusicRipTrack(const MusicRecord& job);
-  // The file path of a player CD URL ("wmpcd://n/m"); empty when none.
-  std::string CdTrackPath(const std::string& url) const;
-  std::string TrackSourcePath(int index);
-  // Entry points of the other modules.
+  // The hand-overs to Music: the player made ready (Photo, Radio), and Music
+  // opened for another module (the record and burning hubs).
+  int MusicEnsurePlayer();
   int MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction);
   int MusicEnterCopyToDrive(const std::string& path, const std::string& backAction);
   int MusicEnterCopyToFolder(const std::string& backAction);
-  // The music worker (music_worker.cpp).
-  int MusicWorkerStart();
-  int MusicWorkerJoin();
-  void MusicWorkerDeliver();
-
   // The record hubs' Photo hand-over: Photo opens on `path` (photo_views.cpp).
   int PhotoSendToRecord(const std::string& path, const std::string& backAction);
 
@@ -496,6 +417,7 @@ class CUISystem : public IUISystem {
   CCaptureController& ControllerOf(ControllerAction<CCaptureController>) { return *m_pCaptureController; }
   CAuthoringController& ControllerOf(ControllerAction<CAuthoringController>) { return *m_pAuthoringController; }
   CRecordHubController& ControllerOf(ControllerAction<CRecordHubController>) { return *m_pRecordHubController; }
+  CMusicController& ControllerOf(ControllerAction<CMusicController>) { return *m_pMusicController; }
   CPhotoController& ControllerOf(ControllerAction<CPhotoController>) { return *m_pPhotoController; }
   CRadioController& ControllerOf(ControllerAction<CRadioController>) { return *m_pRadioController; }
   void ReadRegistryValues();
@@ -539,28 +461,6 @@ class CUISystem : public IUISystem {
   void MovieOnDiscClosed();
   void MovieOnAudioNotSupported();
 
-  // Music controller helpers (music_controller.cpp).
-  int MusicEnsurePlayer();
-  int MusicCurrentPage() const;
-  void MusicShowPage(int page);
-  int MusicRedraw(int flag);
-  void MusicRemoteNotice(int mode, const char* text);
-  void MusicOsd(const char* key);
-  int MusicStopPlayback();
-  int MusicStopRecording();
-  int MusicStepMixerDevice(std::intptr_t step);
-  int MusicStepMixerSource(std::intptr_t step);
-  void MusicReadMixerSources();
-  int MusicSelectSource(int item);
-  int MusicBuildAlbumList();
-  int MusicBuildNamedList(const char* attribute, std::vector<MusicRecord>& list);
-  int MusicBuildPlaylistList();
-  int MusicReadTrackList(int from);
-  int MusicLoadRemembered(int page, int item);
-  int MusicRebuildBrowsingPlaylist(bool addWavToLibrary);
-  int MusicSort(int mode);
-  int MusicStepEffect(int direction);
-
   int m_bDiscOpen = 0;        // a disc is open on the DVD engine
   int m_bPlaybackPower = 0;   // the playback power scheme is in force
 
@@ -569,25 +469,6 @@ class CUISystem : public IUISystem {
    public:
     explicit CoreAudioSinkTable(CUISystem& owner) : owner_(owner) {}
     int OnMixerChange() override;
-
-   private:
-    CUISystem& owner_;
-  };
-  // The player's events (engine_sinks.cpp).
-  class WMPlayerSink final : public IWMPlayerEventSink {
-   public:
-    explicit WMPlayerSink(CUISystem& owner) : owner_(owner) {}
-    plat::HRESULT OnMediaChange() override;
-    int OnPlaying() override;
-    int OnPaused() override;
-    int OnStopped() override;
-    int OnMediaEnded() override;
-    int OnReady() override;
-    int OnMouseMove() override;
-    int OnClick() override;
-    int OnKeyDown(int keyCode, int shiftState) override;
-    int OnSearchProgress() override;
-    int OnPosition(double seconds) override;
 
    private:
     CUISystem& owner_;
@@ -648,26 +529,6 @@ class CUISystem : public IUISystem {
    private:
     CUISystem& owner_;
   };
-  // The rippers' progress and end of each track, one table per ripper
-  // (ripper_sink.cpp).
-  class RipperSinkTable final : public IRipperEventSink {
-   public:
-    enum class Ripper { Mp3, Wma };
-    RipperSinkTable(CUISystem& owner, Ripper ripper) : owner_(owner), ripper_(ripper) {}
-    int OnProgress(float fraction) override;
-    int OnFinished() override;
-    int OnAborted() override;
-
-   private:
-    // Stops and releases this table's ripper; reads its position and length
-    // first. False when the position could not be read.
-    bool StopRipper(std::int64_t& position, std::int64_t& duration, bool& present);
-    CUISystem& owner_;
-    Ripper ripper_;
-    // Set when OnProgress asked the ripper to stop: the OnFinished that
-    // follows is then no completion of the track.
-    bool stopRequested_ = false;
-  };
   class KeySink final : public IKeyDispatchSink {
    public:
     explicit KeySink(CUISystem& owner) : owner_(owner) {}
@@ -708,14 +569,12 @@ class CUISystem : public IUISystem {
   std::unique_ptr<CCaptureController> m_pCaptureController;
   std::unique_ptr<CAuthoringController> m_pAuthoringController;
   std::unique_ptr<CRecordHubController> m_pRecordHubController;
+  std::unique_ptr<CMusicController> m_pMusicController;
   std::unique_ptr<CPhotoController> m_pPhotoController;
   std::unique_ptr<CRadioController> m_pRadioController;
   CoreAudioSinkTable m_coreAudioSink{*this};
-  WMPlayerSink m_wmPlayerSink{*this};
   DvdSink m_dvdSink{*this};
   MovieDvdEvents m_movieDvdEvents{*this};
-  RipperSinkTable m_mp3RipperSink{*this, RipperSinkTable::Ripper::Mp3};
-  RipperSinkTable m_wmaRipperSink{*this, RipperSinkTable::Ripper::Wma};
   KeySink m_keyDispatchSink{*this};
   PhotoNoticeSink m_photoNotifySink{*this};
   MusicStatusSink m_statusSink{*this};
@@ -736,8 +595,6 @@ class CUISystem : public IUISystem {
   IAuthoringPageEvents* m_pAuthoringPage = nullptr;
   IModule9PageEvents* m_pModule9Page = nullptr;
   plat::ComPtr<IWMPlayer> m_pWMPlayer;
-  // The music worker's shared state while one runs (music_worker.cpp).
-  std::shared_ptr<MusicWorkerState> m_musicWorker;
   std::unique_ptr<CHiddenWindow> m_pHiddenWindow;
   std::unique_ptr<CScheduleList> m_pScheduleList;
   std::unique_ptr<CScheduleTimer> m_pScheduleTimer;

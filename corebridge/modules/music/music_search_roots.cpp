@@ -1,4 +1,4 @@
-#include "corebridge/modules/music_search_roots.h"
+#include "corebridge/modules/music/music_search_roots.h"
 
 #include <algorithm>
 

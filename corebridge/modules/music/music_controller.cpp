@@ -8,7 +8,8 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/music_sources.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/music_pages.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/music/music_pages.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
 #include "platform/com/automation.h"
@@ -18,38 +19,38 @@ using namespace music;
 
 // --- Small helpers -----------------------------------------------------------
 
-int CUISystem::MusicCurrentPage() const {
+int CMusicController::MusicCurrentPage() const {
   int page = 0;
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   m_pConfig->m_pMusic->PeekMusicPage(page);
   return page;
 }
 
-void CUISystem::MusicShowPage(int page) {
+void CMusicController::MusicShowPage(int page) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return;
   m_pConfig->m_pMusic->PushMusicPage(page);
   if (m_pStates) m_pStates->nMusicSourceView = page;
   if (m_pMusicPage) m_pMusicPage->ShowPage();
 }
 
-int CUISystem::MusicRedraw(int flag) { return m_pMusicPage ? m_pMusicPage->Redraw(flag) : 0; }
+int CMusicController::MusicRedraw(int flag) { return m_pMusicPage ? m_pMusicPage->Redraw(flag) : 0; }
 
-void CUISystem::MusicRemoteNotice(int mode, const char* text) {
-  if (VendorId() != 1 || !m_pConfig || !m_pConfig->m_pMusic) return;
-  PostHotkeyControllerMode(mode, m_pConfig->m_pMusic->m_bPlayFromCd ? kRemoteCdModule : kRemoteMusicModule, text);
+void CMusicController::MusicRemoteNotice(int mode, const char* text) {
+  if (m_system.VendorId() != 1 || !m_pConfig || !m_pConfig->m_pMusic) return;
+  m_system.PostHotkeyControllerMode(mode, m_pConfig->m_pMusic->m_bPlayFromCd ? kRemoteCdModule : kRemoteMusicModule, text);
 }
 
-void CUISystem::MusicOsd(const char* key) { MusicShowModeText(key, 0); }
+void CMusicController::MusicOsd(const char* key) { MusicShowModeText(key, 0); }
 
 // Obtains the player on first use and hands it the player sink; later uses
 // only initialise it again. The modes and the visualizations are read once.
-int CUISystem::MusicEnsurePlayer() {
+int CMusicController::MusicEnsurePlayer() {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!m_pWMPlayer) {
     auto player = CoreService<IWMPlayer>();
     if (!player) return 0;
-    player->SetCallback(WMPlayerEventSink());
+    player->SetCallback(m_system.WMPlayerEventSink());
     m_pWMPlayer = std::move(player);
   }
   if (plat::FAILED(m_pWMPlayer->Initialize())) return 0;
@@ -78,7 +79,7 @@ int CUISystem::MusicEnsurePlayer() {
   return 1;
 }
 
-int CUISystem::MusicStopPlayback() {
+int CMusicController::MusicStopPlayback() {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (m_pWMPlayer) m_pWMPlayer->Stop();
@@ -88,11 +89,11 @@ int CUISystem::MusicStopPlayback() {
 
 // --- Entry and exit ----------------------------------------------------------
 
-int CUISystem::OnMusicEntry(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicEntry(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicEntry");
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (m_pConfig->m_nActiveModule == MODULE_MUSIC) return 1;
-  if (m_pConfig->m_nActiveModule != MODULE_NONE) OnHome(0, 0);
+  if (m_pConfig->m_nActiveModule != MODULE_NONE) m_system.OnHome(0, 0);
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!MusicEnsurePlayer()) return 0;
   music.m_bPlayFromCd = 0;
@@ -100,8 +101,8 @@ int CUISystem::OnMusicEntry(std::intptr_t, std::intptr_t) {
   m_pConfig->m_nActiveModule = MODULE_MUSIC;
   if (m_pMusicPage) m_pMusicPage->EnterModule();
 
-  if (auto mp3 = CoreService<ICdToMp3>()) mp3->SetEventSink(Mp3RipperSink());
-  if (auto wma = CoreService<ICdToWma>()) wma->SetEventSink(WmaRipperSink());
+  if (auto mp3 = CoreService<ICdToMp3>()) mp3->SetEventSink(m_system.Mp3RipperSink());
+  if (auto wma = CoreService<ICdToWma>()) wma->SetEventSink(m_system.WmaRipperSink());
 
   plat::UINT current = 0;
   if (plat::SUCCEEDED(m_pWMPlayer->GetCurVisualizationIndex(&current))) {
@@ -113,7 +114,7 @@ int CUISystem::OnMusicEntry(std::intptr_t, std::intptr_t) {
 
   if (!music.m_pMixerProfiles1) music.m_pMixerProfiles1 = std::make_unique<CAudioProfileList>();
   music.m_arrMixerDevices.clear();
-  if (EnumMixerDevices(*music.m_pMixerProfiles1)) {
+  if (m_system.EnumMixerDevices(*music.m_pMixerProfiles1)) {
     for (const CAudioProfile& device : music.m_pMixerProfiles1->m_profiles) music.m_arrMixerDevices.push_back(device.m_strName);
   }
   music.m_nMixerDeviceIndex = music.m_arrMixerDevices.empty() ? -1 : 0;
@@ -144,7 +145,7 @@ int CUISystem::OnMusicEntry(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::MusicStopModule(std::intptr_t, std::intptr_t) {
+int CMusicController::MusicStopModule(std::intptr_t, std::intptr_t) {
   RunStep("MusicStopModule");
   if (!m_pConfig) return 0;
   if (CMusicConfig* music = m_pConfig->m_pMusic.get()) {
@@ -166,7 +167,7 @@ int CUISystem::MusicStopModule(std::intptr_t, std::intptr_t) {
 
 // --- Going back --------------------------------------------------------------
 
-int CUISystem::OnMusicBack(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicBack(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicBack");
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -179,7 +180,7 @@ int CUISystem::OnMusicBack(std::intptr_t, std::intptr_t) {
 
   int left = 0;
   music.PopMusicPage(left);
-  const int vendor = VendorId();
+  const int vendor = m_system.VendorId();
   if (left == kVisualizationPage) {
     if (m_pWMPlayer) {
       plat::HWND owner = nullptr;
@@ -228,18 +229,18 @@ int CUISystem::OnMusicBack(std::intptr_t, std::intptr_t) {
     // The module that opened Music gets control back through its action.
     music.m_bFromOtherModule = 0;
     const std::string action = music.m_strBackAction;
-    if (!action.empty()) ExecuteAction(action.c_str(), 0, 0);
+    if (!action.empty()) m_system.ExecuteAction(action.c_str(), 0, 0);
     return 1;
   }
   if (vendor != 2 && music.m_nMusicState != MUSIC_STOPPED) MusicStopPlayback();
-  OnHome(0, 0);
+  m_system.OnHome(0, 0);
   return 1;
 }
 
 // --- Source selection on the device page -------------------------------------
 
 // Row n of the device page: the source list the page draws its rows from.
-int CUISystem::MusicSelectSource(int item) {
+int CMusicController::MusicSelectSource(int item) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   auto browse = [&](const std::string& folder) {
@@ -252,7 +253,7 @@ int CUISystem::MusicSelectSource(int item) {
     if (m_pMusicPage) m_pMusicPage->OpenBrowserFolder();
     return OnReturnFromSettings(0, 0);
   };
-  const int flags = AppFlags();
+  const int flags = m_system.AppFlags();
   const std::vector<MusicSource> sources = MusicSources(*m_pConfig, flags);
   if (item <= 0) return browse(music.m_strDefaultFolder);
   if (item >= static_cast<int>(sources.size())) return flags & 0x20 ? 0 : 1;
@@ -285,7 +286,7 @@ int CUISystem::MusicSelectSource(int item) {
 
 // --- Entry points of the other modules ---------------------------------------
 
-int CUISystem::MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction) {
+int CMusicController::MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   music.m_strBackAction = backAction;
@@ -309,7 +310,7 @@ int CUISystem::MusicOpenFromOtherModule(const std::string& folder, const std::st
 
 // Music opened by the record hub on a drive root to pick files to copy;
 // "Music Copy" hands them back through `backAction`.
-int CUISystem::MusicEnterCopyToDrive(const std::string& path, const std::string& backAction) {
+int CMusicController::MusicEnterCopyToDrive(const std::string& path, const std::string& backAction) {
   RunStep(("MusicEnterCopyToDrive " + path + " " + backAction).c_str());
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   std::string folder = path;
@@ -321,7 +322,7 @@ int CUISystem::MusicEnterCopyToDrive(const std::string& path, const std::string&
 
 // Music opened by burning to pick files: the device page, and "Music Copy"
 // hands the choice back through `backAction`.
-int CUISystem::MusicEnterCopyToFolder(const std::string& backAction) {
+int CMusicController::MusicEnterCopyToFolder(const std::string& backAction) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   m_pConfig->m_nActiveModule = MODULE_NONE;

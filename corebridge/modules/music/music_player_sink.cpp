@@ -8,6 +8,7 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/music/music_controller.h"
 #include "platform/com/automation.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
@@ -41,7 +42,7 @@ HRESULT ReadTrackInfo(IWMPlayer& player, const char* attribute, std::string& val
 
 }  // namespace
 
-HRESULT CUISystem::WMPlayerSink::OnMediaChange() {
+HRESULT CMusicController::WMPlayerSink::OnMediaChange() {
   CConfig* config = owner_.Config();
   IWMPlayer* player = owner_.WMPlayer();
   if (!config || !config->m_pMusic || !player) return plat::E_FAIL;
@@ -73,17 +74,17 @@ HRESULT CUISystem::WMPlayerSink::OnMediaChange() {
     for (std::size_t i = 0; i < music.m_vecLibraryTracks.size(); ++i) {
       if (music.m_vecLibraryTracks[i].strTexts[CMusicConfig::kTrackUrlText] != music.m_wstrMediaUrl) continue;
       const int index = static_cast<int>(i);
-      if (IsListPage(page)) owner_.OnMusicAlbumArtPath(index, 0);
+      if (IsListPage(page)) owner_.Music().OnMusicAlbumArtPath(index, 0);
       music.m_nNowPlayingIndex = index;
       if (IMusicPageEvents* musicPage = owner_.MusicPageCallback()) musicPage->ShowListPanelItem();
       break;
     }
   }
-  if (page == CMusicConfig::kVisualizationPage && music.m_bWithSongInfo) owner_.MusicShowSongInfo();
+  if (page == CMusicConfig::kVisualizationPage && music.m_bWithSongInfo) owner_.Music().MusicShowSongInfo();
   return hr;
 }
 
-int CUISystem::WMPlayerSink::OnPlaying() {
+int CMusicController::WMPlayerSink::OnPlaying() {
   CConfig* config = owner_.Config();
   IWMPlayer* player = owner_.WMPlayer();
   if (!config || !config->m_pMusic || !player) return 0;
@@ -92,12 +93,12 @@ int CUISystem::WMPlayerSink::OnPlaying() {
   if (music.m_bStopOnNextPlay) {
     music.m_bStopOnNextPlay = 0;
     music.m_nMusicState = MUSIC_STOPPED;
-    owner_.OnMusicStop(0, 0);
+    owner_.Music().OnMusicStop(0, 0);
     return 0;
   }
   std::string url;
   ReadTrackInfo(*player, "SourceURL", url);
-  if (!owner_.IsPlayableMediaFile(url)) return 0;
+  if (!owner_.Music().IsPlayableMediaFile(url)) return 0;
 
   switch (config->m_nActiveModule) {
     case MODULE_PHOTO:
@@ -122,17 +123,17 @@ int CUISystem::WMPlayerSink::OnPlaying() {
   }
 }
 
-int CUISystem::WMPlayerSink::OnPaused() {
+int CMusicController::WMPlayerSink::OnPaused() {
   CConfig* config = owner_.Config();
   if (!config || !config->m_pMusic || !InMusicOrRadio(*config)) return 0;
   config->m_pMusic->m_nMusicState = MUSIC_PAUSED;
   if (IMusicPageEvents* musicPage = owner_.MusicPageCallback()) musicPage->Redraw(0);
-  owner_.MusicShowModeText("PAUSE", config->m_bPauseNoticeText != 0 ? 1 : 0);
+  owner_.Music().MusicShowModeText("PAUSE", config->m_bPauseNoticeText != 0 ? 1 : 0);
   IFrameServices* frame = owner_.UICallback();
   return frame ? frame->NotifyPlaybackBar(0) : 0;
 }
 
-int CUISystem::WMPlayerSink::OnStopped() {
+int CMusicController::WMPlayerSink::OnStopped() {
   CConfig* config = owner_.Config();
   if (!config) return 0;
   if (config->m_nActiveModule == MODULE_PHOTO) {
@@ -152,7 +153,7 @@ int CUISystem::WMPlayerSink::OnStopped() {
   if (page == CMusicConfig::kVisualizationPage) {
     int popped = 0;
     music.PopMusicPage(popped);
-    owner_.MusicPlaySelected();
+    owner_.Music().MusicPlaySelected();
     if (musicPage) {
       musicPage->ShowPage();
       musicPage->RefreshListPanel();
@@ -160,7 +161,7 @@ int CUISystem::WMPlayerSink::OnStopped() {
   }
   music.m_nMusicState = MUSIC_STOPPED;
   music.m_nNowPlayingIndex = -1;
-  owner_.MusicShowModeText("STOP", 0);
+  owner_.Music().MusicShowModeText("STOP", 0);
   if (frame) {
     frame->SetCaptionBarVisible(1, 0);
     frame->SetPlaybackBarVisible(0, 0);
@@ -170,23 +171,23 @@ int CUISystem::WMPlayerSink::OnStopped() {
   return frame ? frame->NotifyPlaybackBar(0) : 0;
 }
 
-int CUISystem::WMPlayerSink::OnMediaEnded() {
+int CMusicController::WMPlayerSink::OnMediaEnded() {
   CConfig* config = owner_.Config();
   if (config && config->m_pMusic) config->m_pMusic->m_dPlayPosition = 0;
   return 0;
 }
 
-int CUISystem::WMPlayerSink::OnReady() {
+int CMusicController::WMPlayerSink::OnReady() {
   CConfig* config = owner_.Config();
   if (!config || !config->m_pMusic || !InMusicOrRadio(*config)) return 0;
   if (config->m_pMusic->m_nMusicState != MUSIC_STOPPED) {
-    owner_.OnMusicStop(0, 0);
+    owner_.Music().OnMusicStop(0, 0);
     if (config->m_nActiveModule == MODULE_RADIO) OnStopped();
   }
   return 0;
 }
 
-int CUISystem::WMPlayerSink::OnMouseMove() {
+int CMusicController::WMPlayerSink::OnMouseMove() {
   CConfig* config = owner_.Config();
   IMusicPageEvents* musicPage = owner_.MusicPageCallback();
   if (!config || !musicPage || !InMusicOrRadio(*config)) return 0;
@@ -194,7 +195,7 @@ int CUISystem::WMPlayerSink::OnMouseMove() {
   return 1;
 }
 
-int CUISystem::WMPlayerSink::OnClick() {
+int CMusicController::WMPlayerSink::OnClick() {
   CConfig* config = owner_.Config();
   if (!config || !config->m_pMusic || !InMusicOrRadio(*config)) return 0;
   CMusicConfig& music = *config->m_pMusic;
@@ -202,14 +203,14 @@ int CUISystem::WMPlayerSink::OnClick() {
   if (TopMusicPage(music) != CMusicConfig::kVisualizationPage || !musicPage) return 0;
   int popped = 0;
   music.PopMusicPage(popped);
-  owner_.MusicPlaySelected();
+  owner_.Music().MusicPlaySelected();
   musicPage->ShowPage();
   musicPage->RefreshListPanel();
   musicPage->ShowListPanelItem();
   return musicPage->Redraw(0);
 }
 
-int CUISystem::WMPlayerSink::OnKeyDown(int keyCode, int /*shiftState*/) {
+int CMusicController::WMPlayerSink::OnKeyDown(int keyCode, int /*shiftState*/) {
   CConfig* config = owner_.Config();
   if (!config || !config->m_pMusic || !InMusicOrRadio(*config)) return 0;
   if (TopMusicPage(*config->m_pMusic) != CMusicConfig::kVisualizationPage) return 1;
@@ -217,19 +218,19 @@ int CUISystem::WMPlayerSink::OnKeyDown(int keyCode, int /*shiftState*/) {
     case plat::VK_RETURN:
       return OnClick();
     case plat::VK_LEFT:
-      return owner_.OnMusicPreviousEffect(0, 0);
+      return owner_.Music().OnMusicPreviousEffect(0, 0);
     case plat::VK_UP:
-      return owner_.OnMusicRewind(0, 0);
+      return owner_.Music().OnMusicRewind(0, 0);
     case plat::VK_RIGHT:
-      return owner_.OnMusicNextEffect(0, 0);
+      return owner_.Music().OnMusicNextEffect(0, 0);
     case plat::VK_DOWN:
-      return owner_.OnMusicFastforward(0, 0);
+      return owner_.Music().OnMusicFastforward(0, 0);
     default:
       return 1;
   }
 }
 
-int CUISystem::WMPlayerSink::OnSearchProgress() {
+int CMusicController::WMPlayerSink::OnSearchProgress() {
   IWMPlayer* player = owner_.WMPlayer();
   CConfig* config = owner_.Config();
   if (!player || !config || !config->m_pMusic) return 1;
@@ -248,7 +249,7 @@ int CUISystem::WMPlayerSink::OnSearchProgress() {
   return 1;
 }
 
-int CUISystem::WMPlayerSink::OnPosition(double seconds) {
+int CMusicController::WMPlayerSink::OnPosition(double seconds) {
   CConfig* config = owner_.Config();
   IMusicPageEvents* musicPage = owner_.MusicPageCallback();
   if (!config || !config->m_pMusic || config->m_nActiveModule != MODULE_MUSIC) return 0;

@@ -11,8 +11,9 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/music_names.h"
-#include "corebridge/modules/music_pages.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/music/music_names.h"
+#include "corebridge/modules/music/music_pages.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
 #include "platform/com/automation.h"
@@ -45,7 +46,7 @@ std::string LowerExtension(const std::string& path) {
 
 // --- Loading a CD ------------------------------------------------------------
 
-int CUISystem::MusicLoadAudioCd(const std::string& driveText) {
+int CMusicController::MusicLoadAudioCd(const std::string& driveText) {
   RunStep(("MusicLoadAudioCd " + driveText).c_str());
   if (!m_pConfig || !m_pConfig->m_pMusic || !m_pWMPlayer) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -77,7 +78,7 @@ int CUISystem::MusicLoadAudioCd(const std::string& driveText) {
 
 // "wmpcd://n/m": n the n-th optical drive in letter order, m the m-th audio
 // track from 0; the file is "X:\TrackNN.cda" with NN = m + 1.
-std::string CUISystem::CdTrackPath(const std::string& url) const {
+std::string CMusicController::CdTrackPath(const std::string& url) const {
   constexpr std::string_view kScheme = "wmpcd://";
   if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return {};
   const std::string rest = url.substr(kScheme.size());
@@ -103,7 +104,7 @@ std::string CUISystem::CdTrackPath(const std::string& url) const {
   return {};
 }
 
-std::string CUISystem::TrackSourcePath(int index) {
+std::string CMusicController::TrackSourcePath(int index) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return {};
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (index == -1) {
@@ -115,12 +116,12 @@ std::string CUISystem::TrackSourcePath(int index) {
 
 // --- Rip actions -------------------------------------------------------------
 
-int CUISystem::OnMusicRipCD(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicRipCD(std::intptr_t, std::intptr_t) {
   MusicShowPage(kRipSelectPage);
   return 1;
 }
 
-int CUISystem::OnMusicRippingFormatLeft(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicRippingFormatLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   int& format = m_pConfig->m_pMusic->m_nRippingFormat;
   if (format == 1) format = 2;
@@ -129,7 +130,7 @@ int CUISystem::OnMusicRippingFormatLeft(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicStopRipping(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicStopRipping(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicStopRipping");
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (m_pConfig->m_pMusic->m_bRipping) CleanupIncompleteRip();
@@ -137,9 +138,9 @@ int CUISystem::OnMusicStopRipping(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicResumeRipping(std::intptr_t, std::intptr_t) { return MusicRipRun(); }
+int CMusicController::OnMusicResumeRipping(std::intptr_t, std::intptr_t) { return MusicRipRun(); }
 
-int CUISystem::OnMusicRipNow(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicRipNow(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic || !m_pWMPlayer) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (music.m_nMusicState != MUSIC_STOPPED) OnMusicStop(0, 0);
@@ -206,7 +207,7 @@ int CUISystem::OnMusicRipNow(std::intptr_t, std::intptr_t) {
 
 // Rips the jobs from m_nRipIndex on, one at a time, pumping this thread's
 // messages while a track runs; the ripper's reports end each track.
-int CUISystem::MusicRipRun() {
+int CMusicController::MusicRipRun() {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (music.m_bRipping) return 0;  // a rip loop runs further down this stack
@@ -252,7 +253,7 @@ int CUISystem::MusicRipRun() {
 }
 
 // Starts one job on the ripper of its output's extension; 0 when a step fails.
-int CUISystem::MusicRipTrack(const MusicRecord& job) {
+int CMusicController::MusicRipTrack(const MusicRecord& job) {
   const std::string& source = job.strTexts[1];
   const std::string& output = job.strTexts[CMusicConfig::kRipOutputPathText];
   std::error_code error;
@@ -275,7 +276,7 @@ int CUISystem::MusicRipTrack(const MusicRecord& job) {
       ripper->Uninitialize();
       return 0;
     }
-    WaitPumpingMessages(500);
+    m_system.WaitPumpingMessages(500);
     if (plat::FAILED(ripper->OpenSource(source.c_str())) ||
         plat::FAILED(ripper->BuildRipGraph(output.c_str(), kWmaBitRate, 0)) || plat::FAILED(ripper->Run())) {
       ripper->Uninitialize();
@@ -288,7 +289,7 @@ int CUISystem::MusicRipTrack(const MusicRecord& job) {
 
 // --- Device changes ----------------------------------------------------------
 
-int CUISystem::MusicOnDeviceChange(int event, int drive) {
+int CMusicController::MusicOnDeviceChange(int event, int drive) {
   RunStep(("MusicOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -317,7 +318,7 @@ int CUISystem::MusicOnDeviceChange(int event, int drive) {
     if (playingFromIt && music.m_nMusicState != MUSIC_STOPPED) MusicStopPlayback();
     const bool browsed = DriveOf(music.m_strBrowseFolder) == driveText || DriveOf(music.m_strCurrentDrive) == driveText;
     if (!driveText.empty() && browsed && MusicCurrentPage() != kDevicePage) {
-      if (VendorId() == 1 && MusicCurrentPage() == kRipPageA) {
+      if (m_system.VendorId() == 1 && MusicCurrentPage() == kRipPageA) {
         int left = 0;
         while (MusicCurrentPage() != kCdPage && music.PopMusicPage(left)) {
         }

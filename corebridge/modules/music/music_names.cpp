@@ -1,6 +1,6 @@
 // Safe and unique names for ripped files: disc texts never become paths
 // outside the output folder, and two tracks of one title never share a file.
-#include "corebridge/modules/music_names.h"
+#include "corebridge/modules/music/music_names.h"
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include "corebridge/modules/music_album_art.h"
+#include "corebridge/modules/music/music_album_art.h"
 
 #include <array>
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/music/music_controller.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
 #include "platform/win/message.h"
@@ -34,7 +35,7 @@ bool StopAndRead(const plat::ComPtr<Ripper>& ripper, std::int64_t& position, std
 
 }  // namespace
 
-bool CUISystem::RipperSinkTable::StopRipper(std::int64_t& position, std::int64_t& duration, bool& present) {
+bool CMusicController::RipperSinkTable::StopRipper(std::int64_t& position, std::int64_t& duration, bool& present) {
   present = false;
   if (ripper_ == Ripper::Wma) {
     if (plat::ComPtr<ICdToWma> ripper = owner_.CoreService<ICdToWma>()) {
@@ -48,7 +49,7 @@ bool CUISystem::RipperSinkTable::StopRipper(std::int64_t& position, std::int64_t
   return false;
 }
 
-int CUISystem::RipperSinkTable::OnProgress(float fraction) {
+int CMusicController::RipperSinkTable::OnProgress(float fraction) {
   CConfig* config = owner_.Config();
   IMusicPageEvents* musicPage = owner_.MusicPageCallback();
   if (!config || !config->m_pMusic || !musicPage || !config->m_pMusic->m_bRipping) {
@@ -70,7 +71,7 @@ int CUISystem::RipperSinkTable::OnProgress(float fraction) {
   return 1;
 }
 
-int CUISystem::RipperSinkTable::OnFinished() {
+int CMusicController::RipperSinkTable::OnFinished() {
   // A stop this sink asked for is no completion of the track.
   const bool stopRequested = stopRequested_;
   stopRequested_ = false;
@@ -107,16 +108,16 @@ int CUISystem::RipperSinkTable::OnFinished() {
   } else {
     // The entry keeps its index so the clean-up marks and removes this
     // track's own output, not the next one's.
-    owner_.CleanupIncompleteRip();
+    owner_.Music().CleanupIncompleteRip();
   }
   return musicPage->Redraw(1);
 }
 
-int CUISystem::RipperSinkTable::OnAborted() {
+int CMusicController::RipperSinkTable::OnAborted() {
   stopRequested_ = false;
   CConfig* config = owner_.Config();
   IMusicPageEvents* musicPage = owner_.MusicPageCallback();
   if (!config || !config->m_pMusic || !musicPage) return 0;
-  owner_.CleanupIncompleteRip();
+  owner_.Music().CleanupIncompleteRip();
   return musicPage->Redraw(0);
 }

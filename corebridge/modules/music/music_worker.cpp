@@ -17,7 +17,8 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/music_worker.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/music/music_worker.h"
 #include "platform/com/automation.h"
 #include "platform/win/message.h"
 
@@ -65,7 +66,7 @@ namespace {
 constexpr auto kJoinLimit = std::chrono::seconds(5);
 }
 
-int CUISystem::MusicWorkerStart() {
+int CMusicController::MusicWorkerStart() {
   if (!m_pConfig || !m_pConfig->m_pMusic || m_musicWorker) return 0;
   auto state = std::make_shared<MusicWorkerState>();
   const std::string folder = m_pConfig->m_pMusic->m_strDefaultFolder;
@@ -86,7 +87,7 @@ int CUISystem::MusicWorkerStart() {
   return 1;
 }
 
-int CUISystem::MusicWorkerJoin() {
+int CMusicController::MusicWorkerJoin() {
   if (!m_musicWorker) return 0;
   std::shared_ptr<MusicWorkerState> state = std::move(m_musicWorker);
   state->stop.store(true);
@@ -101,7 +102,7 @@ int CUISystem::MusicWorkerJoin() {
 
 // On the UI thread: the worker's files go into the media library; the
 // library skips files it holds unchanged.
-void CUISystem::MusicWorkerDeliver() {
+void CMusicController::MusicWorkerDeliver() {
   if (!m_musicWorker) return;
   std::shared_ptr<MusicWorkerState> state = m_musicWorker;
   std::vector<std::string> files;

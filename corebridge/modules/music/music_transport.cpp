@@ -7,7 +7,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/music_pages.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/music/music_pages.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
 #include "platform/com/automation.h"
@@ -25,7 +26,7 @@ bool IsMusicPlaybackRefusedPage(int page) {
 
 // --- Play and pause ----------------------------------------------------------
 
-int CUISystem::OnMusicPlay(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPlay(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   const int state = music.m_nMusicState;
@@ -58,7 +59,7 @@ int CUISystem::OnMusicPlay(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicPause(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPause(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (plat::FAILED(m_pWMPlayer->Pause())) return 0;
   m_pConfig->m_pMusic->m_nMusicState = MUSIC_PAUSED;
@@ -68,7 +69,7 @@ int CUISystem::OnMusicPause(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicStop(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicStop(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicStop");
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   const int page = MusicCurrentPage();
@@ -87,7 +88,7 @@ int CUISystem::OnMusicStop(std::intptr_t, std::intptr_t) {
 // The capture page records through the ripper of the recording format (WAV
 // and MP3 share the MP3 ripper): it is stopped and let go, which closes the
 // file it writes. A ripper that records nothing takes both calls harmlessly.
-int CUISystem::MusicStopRecording() {
+int CMusicController::MusicStopRecording() {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (m_pConfig->m_pMusic->m_nRecordingFormat == 2) {
     plat::ComPtr<ICdToWma> ripper = CoreService<ICdToWma>();
@@ -103,7 +104,7 @@ int CUISystem::MusicStopRecording() {
   return 1;
 }
 
-int CUISystem::OnMusicPlayPause(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPlayPause(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicPlayPause");
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -115,7 +116,7 @@ int CUISystem::OnMusicPlayPause(std::intptr_t, std::intptr_t) {
   return OnMusicPlay(0, 0);
 }
 
-int CUISystem::OnMusicPausePlay(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPausePlay(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   const int state = m_pConfig->m_pMusic->m_nMusicState;
   if (state == MUSIC_PAUSED) return OnMusicPlay(0, 0);
@@ -125,7 +126,7 @@ int CUISystem::OnMusicPausePlay(std::intptr_t, std::intptr_t) {
 
 // --- Tracks and scanning -----------------------------------------------------
 
-int CUISystem::OnMusicPreviousTrack(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPreviousTrack(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicPreviousTrack");
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (m_pConfig->m_pMusic->m_nMusicState == MUSIC_STOPPED) return 0;
@@ -135,7 +136,7 @@ int CUISystem::OnMusicPreviousTrack(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicNextTrack(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicNextTrack(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicNextTrack");
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (m_pConfig->m_pMusic->m_nMusicState == MUSIC_STOPPED) return 0;
@@ -145,7 +146,7 @@ int CUISystem::OnMusicNextTrack(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicFastforward(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicFastforward(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicFastforward");
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -158,7 +159,7 @@ int CUISystem::OnMusicFastforward(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicRewind(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicRewind(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicRewind");
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -182,20 +183,20 @@ int ToggleMode(CUISystem& system, IWMPlayer* player, int& flag, const char* mode
 }
 }  // namespace
 
-int CUISystem::OnMusicShuffle(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicShuffle(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
-  if (!ToggleMode(*this, m_pWMPlayer.Get(), m_pConfig->m_pMusic->m_bShuffle, "shuffle")) return 0;
+  if (!ToggleMode(m_system, m_pWMPlayer.Get(), m_pConfig->m_pMusic->m_bShuffle, "shuffle")) return 0;
   MusicRedraw(0);
-  const int vendor = VendorId();
+  const int vendor = m_system.VendorId();
   if (vendor != 1 && vendor != 2 && m_pUICallback) m_pUICallback->NotifyPlaybackBar(1);
   return 1;
 }
 
-int CUISystem::OnMusicRepeatAll(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicRepeatAll(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
-  if (!ToggleMode(*this, m_pWMPlayer.Get(), m_pConfig->m_pMusic->m_bRepeatAll, "loop")) return 0;
+  if (!ToggleMode(m_system, m_pWMPlayer.Get(), m_pConfig->m_pMusic->m_bRepeatAll, "loop")) return 0;
   MusicRedraw(0);
-  const int vendor = VendorId();
+  const int vendor = m_system.VendorId();
   if (vendor != 1 && vendor != 2 && m_pUICallback) m_pUICallback->NotifyPlaybackBar(1);
   return 1;
 }
@@ -204,7 +205,7 @@ int CUISystem::OnMusicRepeatAll(std::intptr_t, std::intptr_t) {
 
 // Moves to the next (or previous) enabled visualization, cyclically; with
 // none enabled it gives up after one turn of the list.
-int CUISystem::MusicStepEffect(int direction) {
+int CMusicController::MusicStepEffect(int direction) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   const int count = static_cast<int>(music.m_arrVisualEffects.size());
@@ -221,21 +222,21 @@ int CUISystem::MusicStepEffect(int direction) {
   return 0;
 }
 
-int CUISystem::OnMusicNextEffect(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicNextEffect(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicNextEffect");
   if (MusicCurrentPage() != kVisualizationPage) return 0;
   return MusicStepEffect(1);
 }
 
-int CUISystem::OnMusicPreviousEffect(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPreviousEffect(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicPreviousEffect");
   if (MusicCurrentPage() != kVisualizationPage) return 0;
   return MusicStepEffect(-1);
 }
 
-int CUISystem::OnReturnFromVisualization(std::intptr_t a, std::intptr_t b) { return OnMusicNextEffect(a, b); }
+int CMusicController::OnReturnFromVisualization(std::intptr_t a, std::intptr_t b) { return OnMusicNextEffect(a, b); }
 
-int CUISystem::OnMusicVisualization(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicVisualization(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (MusicCurrentPage() == kVisualizationPage) return 1;
@@ -259,12 +260,12 @@ int CUISystem::OnMusicVisualization(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicSelectVisualizationEnter(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicSelectVisualizationEnter(std::intptr_t, std::intptr_t) {
   MusicShowPage(kVisualizationSettingsPage);
   return 1;
 }
 
-int CUISystem::OnMusicResize(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicResize(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || MusicCurrentPage() != kVisualizationPage) return 0;
   plat::HWND window = nullptr;
   plat::RECT rect{};
@@ -273,14 +274,14 @@ int CUISystem::OnMusicResize(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicShowSongInformationLeft(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicShowSongInformationLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   m_pConfig->m_pMusic->m_bWithSongInfo ^= 1;
   MusicRedraw(0);
   return 1;
 }
 
-int CUISystem::OnMusicVisualizationPlusSelection(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicVisualizationPlusSelection(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (music.m_nMusicState == MUSIC_STOPPED) return 0;
@@ -295,12 +296,12 @@ int CUISystem::OnMusicVisualizationPlusSelection(std::intptr_t, std::intptr_t) {
 
 // --- Settings ----------------------------------------------------------------
 
-int CUISystem::OnMusicSelectDefaultFolder(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicSelectDefaultFolder(std::intptr_t, std::intptr_t) {
   MusicShowPage(kFolderSelectPage);
   return 1;
 }
 
-int CUISystem::OnMusicSelectDefaultFolderReturn(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicSelectDefaultFolderReturn(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   std::string folder;
@@ -316,7 +317,7 @@ int CUISystem::OnMusicSelectDefaultFolderReturn(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicDefualtSettingEnter(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicDefualtSettingEnter(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   music.m_bWithSongInfo = 1;
@@ -343,20 +344,20 @@ bool StepIndex(int& index, std::intptr_t step, std::size_t size) {
 
 // The page sends its steps with no argument: "Left" then steps back and
 // "Right" forward (an argument, when given, is the step).
-int CUISystem::OnMusicMixerDeviceLeft(std::intptr_t step, std::intptr_t) {
+int CMusicController::OnMusicMixerDeviceLeft(std::intptr_t step, std::intptr_t) {
   return MusicStepMixerDevice(step ? step : -1);
 }
-int CUISystem::OnMusicMixerDeviceRight(std::intptr_t step, std::intptr_t) {
+int CMusicController::OnMusicMixerDeviceRight(std::intptr_t step, std::intptr_t) {
   return MusicStepMixerDevice(step ? step : 1);
 }
-int CUISystem::OnMusicMixerSourceLeft(std::intptr_t step, std::intptr_t) {
+int CMusicController::OnMusicMixerSourceLeft(std::intptr_t step, std::intptr_t) {
   return MusicStepMixerSource(step ? step : -1);
 }
-int CUISystem::OnMusicMixerSourceRight(std::intptr_t step, std::intptr_t) {
+int CMusicController::OnMusicMixerSourceRight(std::intptr_t step, std::intptr_t) {
   return MusicStepMixerSource(step ? step : 1);
 }
 
-int CUISystem::MusicStepMixerDevice(std::intptr_t step) {
+int CMusicController::MusicStepMixerDevice(std::intptr_t step) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!StepIndex(music.m_nMixerDeviceIndex, step, music.m_arrMixerDevices.size())) return 0;
@@ -365,7 +366,7 @@ int CUISystem::MusicStepMixerDevice(std::intptr_t step) {
   return 1;
 }
 
-int CUISystem::MusicStepMixerSource(std::intptr_t step) {
+int CMusicController::MusicStepMixerSource(std::intptr_t step) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!StepIndex(music.m_nMixerSourceIndex, step, music.m_arrMixerSources.size())) return 0;
@@ -375,7 +376,7 @@ int CUISystem::MusicStepMixerSource(std::intptr_t step) {
 
 // The recording lines of the selected mixer device become the source list;
 // its first line is selected (-1 when it has none).
-void CUISystem::MusicReadMixerSources() {
+void CMusicController::MusicReadMixerSources() {
   if (!m_pConfig || !m_pConfig->m_pMusic) return;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   music.m_arrMixerSources.clear();

@@ -9,14 +9,15 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/music_pages.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/music/music_pages.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
 #include "platform/com/automation.h"
 
 // Leaving the visualization view: the player's window goes back to the
 // page's owner with no size, off the screen.
-int CUISystem::MusicPlaySelected() {
+int CMusicController::MusicPlaySelected() {
   RunStep("MusicPlaySelected");
   if (!m_pWMPlayer) return 0;
   plat::HWND owner = nullptr;
@@ -28,7 +29,7 @@ int CUISystem::MusicPlaySelected() {
 }
 
 // The song's title, album and artist over the visualization, one line each.
-int CUISystem::MusicShowSongInfo() {
+int CMusicController::MusicShowSongInfo() {
   RunStep("MusicShowSongInfo");
   if (!m_pConfig || !m_pConfig->m_pMusic || MusicCurrentPage() != music::kVisualizationPage) return 0;
   const CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -45,7 +46,7 @@ int CUISystem::MusicShowSongInfo() {
     if (!lines.empty()) lines += "\n";
     lines += lookup(key) + " : " + *value;
   }
-  if (VendorId() == 3) {
+  if (m_system.VendorId() == 3) {
     if (!lines.empty()) lines += "\n";
     lines += lookup("MUSIC_VIZMENTION");
   }
@@ -53,9 +54,9 @@ int CUISystem::MusicShowSongInfo() {
   return m_pUICallback ? m_pUICallback->ShowOsdTextW(plat::Utf8ToUtf16(lines)) : 0;
 }
 
-int CUISystem::CleanupIncompleteRip() {
+int CMusicController::CleanupIncompleteRip() {
   RunStep("CleanupIncompleteRip");
-  CConfig* config = Config();
+  CConfig* config = m_system.Config();
   if (!config || !config->m_pMusic) return 0;
   CMusicConfig& music = *config->m_pMusic;
   music.m_bRipping = 0;
@@ -86,7 +87,7 @@ int CUISystem::CleanupIncompleteRip() {
   return found;
 }
 
-int CUISystem::IsPlayableMediaFile(const std::string& url) {
+int CMusicController::IsPlayableMediaFile(const std::string& url) {
   const std::size_t slash = url.find_last_of("/\\");
   const std::size_t dot = url.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
@@ -105,16 +106,16 @@ int CUISystem::IsPlayableMediaFile(const std::string& url) {
   return 0;
 }
 
-int CUISystem::MusicShowModeText(const char* key, int lasting) {
-  IFrameServices* frame = UICallback();
+int CMusicController::MusicShowModeText(const char* key, int lasting) {
+  IFrameServices* frame = m_system.UICallback();
   if (frame) frame->HideOsd();
-  CConfig* config = Config();
+  CConfig* config = m_system.Config();
   if (!config) return 0;
   int page = 0;
   const bool onVisualization =
       config->m_pMusic && config->m_pMusic->PeekMusicPage(page) && page == CMusicConfig::kVisualizationPage;
   if ((config->m_nVendorId == 1 || config->m_nVendorId == 2) && !onVisualization) return 0;
-  if (lasting) ShowNamedItem(key);
-  else SetNamedItemState(key, 1);
+  if (lasting) m_system.ShowNamedItem(key);
+  else m_system.SetNamedItemState(key, 1);
   return 1;
 }

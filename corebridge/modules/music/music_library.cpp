@@ -9,9 +9,10 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/music_album_art.h"
-#include "corebridge/modules/music_pages.h"
-#include "corebridge/modules/music_search_roots.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/music/music_album_art.h"
+#include "corebridge/modules/music/music_pages.h"
+#include "corebridge/modules/music/music_search_roots.h"
 #include "interfaces/chosen_files.h"
 #include "platform/com/automation.h"
 #include "platform/sys/drive_table.h"
@@ -44,7 +45,7 @@ bool ReadCollection(IWMPlayer& player, const char* attribute, std::vector<std::s
 
 // --- The library lists -------------------------------------------------------
 
-int CUISystem::MusicBuildAlbumList() {
+int CMusicController::MusicBuildAlbumList() {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   std::vector<std::string> albums;
@@ -67,7 +68,7 @@ int CUISystem::MusicBuildAlbumList() {
   return 1;
 }
 
-int CUISystem::MusicBuildNamedList(const char* attribute, std::vector<MusicRecord>& list) {
+int CMusicController::MusicBuildNamedList(const char* attribute, std::vector<MusicRecord>& list) {
   if (!m_pWMPlayer) return 0;
   std::vector<std::string> names;
   if (!ReadCollection(*m_pWMPlayer.Get(), attribute, names)) return 0;
@@ -82,7 +83,7 @@ int CUISystem::MusicBuildNamedList(const char* attribute, std::vector<MusicRecor
   return 1;
 }
 
-int CUISystem::MusicBuildPlaylistList() {
+int CMusicController::MusicBuildPlaylistList() {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   m_pWMPlayer->UpdatePlaylistArray();
@@ -103,7 +104,7 @@ int CUISystem::MusicBuildPlaylistList() {
 }
 
 // The player's current list as track records; on the genre page only audio.
-int CUISystem::MusicReadTrackList(int from) {
+int CMusicController::MusicReadTrackList(int from) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   int count = 0;
@@ -131,7 +132,7 @@ int CUISystem::MusicReadTrackList(int from) {
 
 // Loads the album, artist, genre or playlist at `item` of the list the track
 // page belongs to, sorted as chosen, and reads its tracks.
-int CUISystem::MusicLoadRemembered(int page, int item) {
+int CMusicController::MusicLoadRemembered(int page, int item) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   const std::vector<MusicRecord>* list = nullptr;
@@ -164,31 +165,31 @@ int CUISystem::MusicLoadRemembered(int page, int item) {
   return MusicReadTrackList(0);
 }
 
-int CUISystem::OnMusicAlbum(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicAlbum(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic || !MusicBuildAlbumList()) return 0;
   MusicShowPage(kAlbumsPage);
   return 1;
 }
 
-int CUISystem::OnMusicArtist(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicArtist(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic || !MusicBuildNamedList("Artist", m_pConfig->m_pMusic->m_vecArtists)) return 0;
   MusicShowPage(kArtistsPage);
   return 1;
 }
 
-int CUISystem::OnMusicGenre(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicGenre(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic || !MusicBuildNamedList("Genre", m_pConfig->m_pMusic->m_vecGenres)) return 0;
   MusicShowPage(kGenresPage);
   return 1;
 }
 
-int CUISystem::OnMusicPlaylist(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicPlaylist(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic || !MusicBuildPlaylistList()) return 0;
   MusicShowPage(kPlaylistsPage);
   return 1;
 }
 
-int CUISystem::OnMusicMediaLibrary(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicMediaLibrary(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   int count = 0;
   m_pWMPlayer->GetAllAudioFileCount(&count);
@@ -202,7 +203,7 @@ int CUISystem::OnMusicMediaLibrary(std::intptr_t, std::intptr_t) {
 
 // --- Clicks on the lists -----------------------------------------------------
 
-int CUISystem::OnMusicClickList(std::intptr_t itemArg, std::intptr_t) {
+int CMusicController::OnMusicClickList(std::intptr_t itemArg, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   const int item = static_cast<int>(itemArg);
@@ -242,7 +243,7 @@ int CUISystem::OnMusicClickList(std::intptr_t itemArg, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicMenu(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicMenu(std::intptr_t, std::intptr_t) {
   switch (MusicCurrentPage()) {
     case kTrackPage: MusicShowPage(kFolderPage); return 1;
     case kCdRecordPage: MusicShowPage(kCdPage); return 1;
@@ -252,7 +253,7 @@ int CUISystem::OnMusicMenu(std::intptr_t, std::intptr_t) {
   }
 }
 
-int CUISystem::OnMusicSettings(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicSettings(std::intptr_t, std::intptr_t) {
   MusicShowPage(kSettingsPage);
   MusicRedraw(0);
   return 1;
@@ -261,7 +262,7 @@ int CUISystem::OnMusicSettings(std::intptr_t, std::intptr_t) {
 // --- Folder browsing ---------------------------------------------------------
 
 // Puts every file of the folder into the player's browsing playlist.
-int CUISystem::MusicRebuildBrowsingPlaylist(bool addWavToLibrary) {
+int CMusicController::MusicRebuildBrowsingPlaylist(bool addWavToLibrary) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   m_pWMPlayer->CleanFileBrowsingPlaylist();
@@ -279,7 +280,7 @@ int CUISystem::MusicRebuildBrowsingPlaylist(bool addWavToLibrary) {
   return 1;
 }
 
-int CUISystem::OnMusicFilebrowsingComplete(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicFilebrowsingComplete(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!music.m_vecPlayList.empty()) {
@@ -293,7 +294,7 @@ int CUISystem::OnMusicFilebrowsingComplete(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnReturnFromSettings(std::intptr_t, std::intptr_t) {
+int CMusicController::OnReturnFromSettings(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (MusicCurrentPage() != kFolderPage) music.PushMusicPage(kFolderPage);
@@ -307,7 +308,7 @@ int CUISystem::OnReturnFromSettings(std::intptr_t, std::intptr_t) {
 
 // --- Sorting -----------------------------------------------------------------
 
-int CUISystem::MusicSort(int mode) {
+int CMusicController::MusicSort(int mode) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   music.m_nSortMode = mode;
@@ -336,12 +337,12 @@ int CUISystem::MusicSort(int mode) {
   return 1;
 }
 
-int CUISystem::OnMusicSortByName(std::intptr_t, std::intptr_t) { return MusicSort(1); }
-int CUISystem::OnMusicSortByDate(std::intptr_t, std::intptr_t) { return MusicSort(2); }
+int CMusicController::OnMusicSortByName(std::intptr_t, std::intptr_t) { return MusicSort(1); }
+int CMusicController::OnMusicSortByDate(std::intptr_t, std::intptr_t) { return MusicSort(2); }
 
 // --- Browse modes ------------------------------------------------------------
 
-int CUISystem::OnMusicBrowseByPath(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicBrowseByPath(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   m_pConfig->m_pMusic->m_nBrowseMode = 0;
   m_pConfig->m_pMusic->m_strBrowseFolder = m_pConfig->m_pMusic->m_strDefaultFolder;
@@ -349,7 +350,7 @@ int CUISystem::OnMusicBrowseByPath(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicBrowseByAlbum(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicBrowseByAlbum(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   m_pConfig->m_pMusic->m_nBrowseMode = 1;
   MusicBuildAlbumList();
@@ -357,7 +358,7 @@ int CUISystem::OnMusicBrowseByAlbum(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicBrowseByArtist(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicBrowseByArtist(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   m_pConfig->m_pMusic->m_nBrowseMode = 2;
   MusicBuildNamedList("Artist", m_pConfig->m_pMusic->m_vecArtists);
@@ -365,7 +366,7 @@ int CUISystem::OnMusicBrowseByArtist(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicBrowseBySong(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicBrowseBySong(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   m_pConfig->m_pMusic->m_nBrowseMode = 3;
   if (m_pMusicPage) m_pMusicPage->ShowPage();
@@ -374,7 +375,7 @@ int CUISystem::OnMusicBrowseBySong(std::intptr_t, std::intptr_t) {
 
 // --- Media search ------------------------------------------------------------
 
-int CUISystem::OnMusicStartMediaSearch(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicStartMediaSearch(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   const std::string roots = MediaSearchRoots(plat::GetVolumes(), m_pConfig->m_strMusicFolder);
@@ -386,7 +387,7 @@ int CUISystem::OnMusicStartMediaSearch(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicStopMediaSearch(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicStopMediaSearch(std::intptr_t, std::intptr_t) {
   RunStep("OnMusicStopMediaSearch");
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -400,12 +401,12 @@ int CUISystem::OnMusicStopMediaSearch(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicCloseSearch(std::intptr_t a, std::intptr_t b) { return OnMusicStopMediaSearch(a, b); }
-int CUISystem::OnMusicRefreshMediaLibrary(std::intptr_t, std::intptr_t) { return OnMusicStartMediaSearch(0, 0); }
+int CMusicController::OnMusicCloseSearch(std::intptr_t a, std::intptr_t b) { return OnMusicStopMediaSearch(a, b); }
+int CMusicController::OnMusicRefreshMediaLibrary(std::intptr_t, std::intptr_t) { return OnMusicStartMediaSearch(0, 0); }
 
 // --- Album art ---------------------------------------------------------------
 
-int CUISystem::OnMusicAlbumArtPath(std::intptr_t entry, std::intptr_t) {
+int CMusicController::OnMusicAlbumArtPath(std::intptr_t entry, std::intptr_t) {
   RunStep(("OnMusicAlbumArtPath " + std::to_string(entry)).c_str());
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
@@ -449,7 +450,7 @@ int CUISystem::OnMusicAlbumArtPath(std::intptr_t entry, std::intptr_t) {
 
 // --- Selection and deletion --------------------------------------------------
 
-int CUISystem::OnMusicSelectAll(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicSelectAll(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   music.m_bRipSelectAll = music.m_bRipSelectAll ? 0 : 1;
@@ -458,7 +459,7 @@ int CUISystem::OnMusicSelectAll(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicTagFiles(std::intptr_t itemArg, std::intptr_t) {
+int CMusicController::OnMusicTagFiles(std::intptr_t itemArg, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   const int page = MusicCurrentPage();
@@ -467,7 +468,7 @@ int CUISystem::OnMusicTagFiles(std::intptr_t itemArg, std::intptr_t) {
   if (page == kFolderPage) {
     if (item >= music.m_vecPlayList.size()) return 0;
     music.m_vecPlayList[item].bChecked ^= 1;
-  } else if (page == kCdPage && VendorId() == 4) {
+  } else if (page == kCdPage && m_system.VendorId() == 4) {
     if (item >= music.m_vecLibraryTracks.size()) return 0;
     music.m_vecLibraryTracks[item].bChecked ^= 1;
   } else {
@@ -477,7 +478,7 @@ int CUISystem::OnMusicTagFiles(std::intptr_t itemArg, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicTagFolders(std::intptr_t itemArg, std::intptr_t) {
+int CMusicController::OnMusicTagFolders(std::intptr_t itemArg, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (MusicCurrentPage() != kFolderPage) return OnMusicTagFiles(itemArg, 0);
@@ -487,7 +488,7 @@ int CUISystem::OnMusicTagFolders(std::intptr_t itemArg, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMusicDeleteFiles(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicDeleteFiles(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!music.m_arrDeletedFiles.empty()) {
@@ -502,7 +503,7 @@ int CUISystem::OnMusicDeleteFiles(std::intptr_t, std::intptr_t) {
 
 // Hands the chosen files to the module that opened Music for copying: the
 // record hub or burning, through the back action it left (1, the files).
-int CUISystem::OnMusicCopy(std::intptr_t, std::intptr_t) {
+int CMusicController::OnMusicCopy(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (music.m_strBackAction.empty()) return 0;
@@ -522,13 +523,13 @@ int CUISystem::OnMusicCopy(std::intptr_t, std::intptr_t) {
   }
   if (chosen.files.empty()) {
     // Nothing to copy or burn: say what is missing and stay.
-    SetNamedItemState("MUSIC_NOTHING_MARKED", 1);
+    m_system.SetNamedItemState("MUSIC_NOTHING_MARKED", 1);
     return 0;
   }
   const std::string action = music.m_strBackAction;
   music.m_bCopyToDriveMode = 0;
   music.m_bCopyToFolderMode = 0;
   music.m_bFromOtherModule = 0;
-  ExecuteAction(action.c_str(), 1, reinterpret_cast<std::intptr_t>(&chosen));
+  m_system.ExecuteAction(action.c_str(), 1, reinterpret_cast<std::intptr_t>(&chosen));
   return 1;
 }
