@@ -161,12 +161,12 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Music Next Track", &CUISystem::ToController<&CMusicController::OnMusicNextTrack>}; break;
-        case 12: choice = {"Music Previous Track", &CUISystem::ToController<&CMusicController::OnMusicPreviousTrack>}; break;
-        case 13: choice = {"Music Stop", &CUISystem::ToController<&CMusicController::OnMusicStop>}; break;
-        case 14: choice = {"Music Play Pause", &CUISystem::ToController<&CMusicController::OnMusicPlayPause>}; break;
-        case 49: choice = {"Music Fastforward", &CUISystem::ToController<&CMusicController::OnMusicFastforward>}; break;
-        case 50: choice = {"Music Rewind", &CUISystem::ToController<&CMusicController::OnMusicRewind>}; break;
+        case 11: choice = {"Music Next Track", kToController<&CMusicController::OnMusicNextTrack>}; break;
+        case 12: choice = {"Music Previous Track", kToController<&CMusicController::OnMusicPreviousTrack>}; break;
+        case 13: choice = {"Music Stop", kToController<&CMusicController::OnMusicStop>}; break;
+        case 14: choice = {"Music Play Pause", kToController<&CMusicController::OnMusicPlayPause>}; break;
+        case 49: choice = {"Music Fastforward", kToController<&CMusicController::OnMusicFastforward>}; break;
+        case 50: choice = {"Music Rewind", kToController<&CMusicController::OnMusicRewind>}; break;
         default: break;
       }
       break;
@@ -177,29 +177,29 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       if (!slideShow && !single) return false;
       switch (code) {
         case 9:
-          choice = single ? Choice{"Photo NextImage", &CUISystem::ToController<&CPhotoController::OnPhotoNextImage>} : Choice{"Vol Down", &CUISystem::OnVolDown};
+          choice = single ? Choice{"Photo NextImage", kToController<&CPhotoController::OnPhotoNextImage>} : Choice{"Vol Down", &CUISystem::OnVolDown};
           break;
         case 10:
-          choice = single ? Choice{"Photo PreviousImage", &CUISystem::ToController<&CPhotoController::OnPhotoPreviousImage>}
+          choice = single ? Choice{"Photo PreviousImage", kToController<&CPhotoController::OnPhotoPreviousImage>}
                           : Choice{"Vol Up", &CUISystem::OnVolUp};
           break;
         case 11:
-          choice = slideShow ? Choice{"Photo Slideshow NextSlide", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowNextSlide>}
-                             : Choice{"Photo Rotate Right", &CUISystem::ToController<&CPhotoController::OnPhotoRotateRight>};
+          choice = slideShow ? Choice{"Photo Slideshow NextSlide", kToController<&CPhotoController::OnPhotoSlideshowNextSlide>}
+                             : Choice{"Photo Rotate Right", kToController<&CPhotoController::OnPhotoRotateRight>};
           break;
         case 12:
-          choice = slideShow ? Choice{"Photo Slideshow PreviousSlide", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowPreviousSlide>}
-                             : Choice{"Photo Rotate Left", &CUISystem::ToController<&CPhotoController::OnPhotoRotateLeft>};
+          choice = slideShow ? Choice{"Photo Slideshow PreviousSlide", kToController<&CPhotoController::OnPhotoSlideshowPreviousSlide>}
+                             : Choice{"Photo Rotate Left", kToController<&CPhotoController::OnPhotoRotateLeft>};
           break;
-        case 13: choice = {"Photo Slideshow Stop", &CUISystem::ToController<&CPhotoController::PhotoStopSlideShow>}; break;
-        case 14: choice = {"Photo Slideshow Play Pause", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowPlayPause>}; break;
+        case 13: choice = {"Photo Slideshow Stop", kToController<&CPhotoController::PhotoStopSlideShow>}; break;
+        case 14: choice = {"Photo Slideshow Play Pause", kToController<&CPhotoController::OnPhotoSlideshowPlayPause>}; break;
         case 49:
-          choice = slideShow ? Choice{"Photo Slideshow Fastforward", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowFastforward>}
-                             : Choice{"Photo Rotate Right", &CUISystem::ToController<&CPhotoController::OnPhotoRotateRight>};
+          choice = slideShow ? Choice{"Photo Slideshow Fastforward", kToController<&CPhotoController::OnPhotoSlideshowFastforward>}
+                             : Choice{"Photo Rotate Right", kToController<&CPhotoController::OnPhotoRotateRight>};
           break;
         case 50:
-          choice = slideShow ? Choice{"Photo Slideshow Rewind", &CUISystem::ToController<&CPhotoController::OnPhotoSlideshowRewind>}
-                             : Choice{"Photo Rotate Left", &CUISystem::ToController<&CPhotoController::OnPhotoRotateLeft>};
+          choice = slideShow ? Choice{"Photo Slideshow Rewind", kToController<&CPhotoController::OnPhotoSlideshowRewind>}
+                             : Choice{"Photo Rotate Left", kToController<&CPhotoController::OnPhotoRotateLeft>};
           break;
         default: break;
       }
@@ -211,14 +211,14 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Video Next Video", &CUISystem::ToController<&CVideoController::VideoKeyNext>}; break;
-        case 12: choice = {"Video Previous Video", &CUISystem::ToController<&CVideoController::VideoKeyPrevious>}; break;
-        case 13: choice = {"Video Stop", &CUISystem::ToController<&CVideoController::VideoExitPlayback>}; break;
+        case 11: choice = {"Video Next Video", kToController<&CVideoController::VideoKeyNext>}; break;
+        case 12: choice = {"Video Previous Video", kToController<&CVideoController::VideoKeyPrevious>}; break;
+        case 13: choice = {"Video Stop", kToController<&CVideoController::VideoExitPlayback>}; break;
         case 14:
-          choice = state == 2 ? Choice{"Video Pause", &CUISystem::ToController<&CVideoController::VideoPlayPause>} : Choice{"Video Play", &CUISystem::ToController<&CVideoController::VideoPlay>};
+          choice = state == 2 ? Choice{"Video Pause", kToController<&CVideoController::VideoPlayPause>} : Choice{"Video Play", kToController<&CVideoController::VideoPlay>};
           break;
-        case 49: choice = {"Video FastForeward", &CUISystem::ToController<&CVideoController::VideoKeyFastForward>}; break;
-        case 50: choice = {"Video Rewind", &CUISystem::ToController<&CVideoController::VideoKeyRewind>}; break;
+        case 49: choice = {"Video FastForeward", kToController<&CVideoController::VideoKeyFastForward>}; break;
+        case 50: choice = {"Video Rewind", kToController<&CVideoController::VideoKeyRewind>}; break;
         default: break;
       }
       break;

@@ -18,14 +18,14 @@ void CUISystem::BuildActionTable() {
   m_actions.Clear();
   // The entries of the modules and the system words come first.
   m_actions.Register("Movie Entry", 0, &CUISystem::OnMovieEntry);
-  m_actions.Register("Music Entry", 1, &CUISystem::ToController<&CMusicController::OnMusicEntry>);
-  m_actions.Register("Photo Entry", 2, &CUISystem::ToController<&CPhotoController::OnPhotoEntry>);
-  m_actions.Register("Video Entry", 3, &CUISystem::ToController<&CVideoController::VideoEntry>);
-  m_actions.Register("TV Entry", 4, &CUISystem::ToController<&CTvController::TVActionById<4>>);
-  m_actions.Register("Radio Entry", 5, &CUISystem::ToController<&CRadioController::RadioActionById<5>>);
-  m_actions.Register("Record Entry", 6, &CUISystem::ToController<&CRecordHubController::RecordEntry>);
-  m_actions.Register("Authoring Entry", 7, &CUISystem::ToController<&CAuthoringController::OnAuthoringEntry>);
-  m_actions.Register("Burning Entry", 8, &CUISystem::ToController<&CRecordHubController::OnBurningEntry>);
+  m_actions.Register("Music Entry", 1, kToController<&CMusicController::OnMusicEntry>);
+  m_actions.Register("Photo Entry", 2, kToController<&CPhotoController::OnPhotoEntry>);
+  m_actions.Register("Video Entry", 3, kToController<&CVideoController::VideoEntry>);
+  m_actions.Register("TV Entry", 4, kToController<&CTvController::TVActionById<4>>);
+  m_actions.Register("Radio Entry", 5, kToController<&CRadioController::RadioActionById<5>>);
+  m_actions.Register("Record Entry", 6, kToController<&CRecordHubController::RecordEntry>);
+  m_actions.Register("Authoring Entry", 7, kToController<&CAuthoringController::OnAuthoringEntry>);
+  m_actions.Register("Burning Entry", 8, kToController<&CRecordHubController::OnBurningEntry>);
   m_actions.Register("Home", 9, &CUISystem::OnHome);
   m_actions.Register("Back", 10, &CUISystem::OnBack);
   m_actions.Register("On Hide OSD", 11, &CUISystem::OnHideOsd);

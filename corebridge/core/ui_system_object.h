@@ -592,5 +592,10 @@ class CUISystem : public IUISystem {
   friend class CUISystemTestAccess;
 };
 
+// The action handler that hands an action to the controller `Handler` is a
+// member of.
+template <auto Handler>
+inline constexpr ActionHandler kToController = &CUISystem::ToController<Handler>;
+
 // Creates a CUISystem for the class factory (aggregatable).
 plat::HRESULT CreateUISystem(plat::IUnknown* outer, const plat::IID& iid, void** out);

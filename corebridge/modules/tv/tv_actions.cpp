@@ -5,7 +5,7 @@
 
 namespace {
 template <int kId>
-constexpr ActionHandler kTv = &CUISystem::ToController<&CTvController::TVActionById<kId>>;
+constexpr ActionHandler kTv = kToController<&CTvController::TVActionById<kId>>;
 }  // namespace
 
 std::span<const ActionRegistration> CTvController::Actions() {
