@@ -3,12 +3,13 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/capture/capture_controller.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "platform/sys/power_status.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "corebridge/modules/photo/photo_controller.h"
-#include "corebridge/modules/music/music_controller.h"
 
 using namespace plat;
 

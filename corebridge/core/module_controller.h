@@ -28,7 +28,9 @@ class CModuleController {
         m_pVideoPage(system.m_pVideoPage),
         m_pRecordPage(system.m_pRecordPage),
         m_pWMPlayer(system.m_pWMPlayer),
-        m_coreAudioSink(system.m_coreAudioSink) {}
+        m_pDesktop(system.m_pDesktop),
+        m_coreAudioSink(system.m_coreAudioSink),
+        m_dvdSink(system.m_dvdSink) {}
   ~CModuleController() = default;
 
   void RunStep(const char* step) const { m_system.RunStep(step); }
@@ -51,6 +53,8 @@ class CModuleController {
   IRecordPageEvents* const& m_pRecordPage;
   // The media player host the Music controller made, shared with Photo and Radio.
   plat::ComPtr<IWMPlayer>& m_pWMPlayer;
-  // The core's own event table that controllers hand to engines.
+  const std::unique_ptr<CDesktopState>& m_pDesktop;
+  // The core's own event tables that controllers hand to engines.
   CUISystem::CoreAudioSinkTable& m_coreAudioSink;
+  CUISystem::DvdSink& m_dvdSink;
 };

@@ -6,6 +6,9 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/registry_key.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/debug_output.h"
@@ -13,8 +16,6 @@
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "corebridge/modules/photo/photo_controller.h"
-#include "corebridge/modules/music/music_controller.h"
 
 using namespace plat;
 
@@ -143,15 +144,15 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Movie NextChapter", &CUISystem::OnMovieNextChapter}; break;
-        case 12: choice = {"Movie PreChapter", &CUISystem::OnMoviePreChapter}; break;
-        case 13: choice = {"Movie Stop", &CUISystem::OnMovieStop}; break;
+        case 11: choice = {"Movie NextChapter", &CUISystem::ToController<&CMovieController::OnMovieNextChapter>}; break;
+        case 12: choice = {"Movie PreChapter", &CUISystem::ToController<&CMovieController::OnMoviePreChapter>}; break;
+        case 13: choice = {"Movie Stop", &CUISystem::ToController<&CMovieController::OnMovieStop>}; break;
         case 14:
-          if (state == 4) choice = {"Movie Pause", &CUISystem::OnMoviePause};
-          else choice = {"Movie Play", &CUISystem::OnMoviePlay};
+          if (state == 4) choice = {"Movie Pause", &CUISystem::ToController<&CMovieController::OnMoviePause>};
+          else choice = {"Movie Play", &CUISystem::ToController<&CMovieController::OnMoviePlay>};
           break;
-        case 49: choice = {"Movie FastForeward", &CUISystem::OnMovieFastForeward}; break;
-        case 50: choice = {"Movie Rewind", &CUISystem::OnMovieRewind}; break;
+        case 49: choice = {"Movie FastForeward", &CUISystem::ToController<&CMovieController::OnMovieFastForeward>}; break;
+        case 50: choice = {"Movie Rewind", &CUISystem::ToController<&CMovieController::OnMovieRewind>}; break;
         default: break;
       }
       break;

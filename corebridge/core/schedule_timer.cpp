@@ -5,10 +5,10 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "platform/win/message.h"
 #include "platform/win/mmtimer.h"
-#include "corebridge/modules/radio/radio_controller.h"
 
 using namespace plat;
 

@@ -6,18 +6,19 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/authoring/authoring_controller.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/record/record_hub_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
-#include "corebridge/modules/radio/radio_controller.h"
-#include "corebridge/modules/photo/photo_controller.h"
-#include "corebridge/modules/music/music_controller.h"
 
 void CUISystem::BuildActionTable() {
   m_actions.Clear();
   // The entries of the modules and the system words come first.
-  m_actions.Register("Movie Entry", 0, &CUISystem::OnMovieEntry);
+  m_actions.Register("Movie Entry", 0, &CUISystem::ToController<&CMovieController::OnMovieEntry>);
   m_actions.Register("Music Entry", 1, kToController<&CMusicController::OnMusicEntry>);
   m_actions.Register("Photo Entry", 2, kToController<&CPhotoController::OnPhotoEntry>);
   m_actions.Register("Video Entry", 3, kToController<&CVideoController::VideoEntry>);
@@ -29,7 +30,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("Home", 9, &CUISystem::OnHome);
   m_actions.Register("Back", 10, &CUISystem::OnBack);
   m_actions.Register("On Hide OSD", 11, &CUISystem::OnHideOsd);
-  RegisterMovieActions();
+  m_actions.Register(CMovieController::Actions());
   m_actions.Register(CMusicController::Actions());
   m_actions.Register(CPhotoController::Actions());
   m_actions.Register(CVideoController::Actions());
@@ -54,7 +55,7 @@ int CUISystem::ExitModule(int module, int movieFlag) {
   switch (module) {
     case MODULE_PHOTO: return m_pPhotoController->PhotoStopModule(0, 0);
     case MODULE_MUSIC: return m_pMusicController->MusicStopModule(0, 0);
-    case MODULE_MOVIE: return MovieStopModule(movieFlag, 0);
+    case MODULE_MOVIE: return m_pMovieController->MovieStopModule(movieFlag, 0);
     case MODULE_RADIO: return m_pRadioController->RadioStopModule(0, 0);
     case MODULE_RECORD:
     case MODULE_BURNING: return m_pRecordHubController->RecordStopModule(0, 0);
@@ -87,7 +88,7 @@ int CUISystem::OnBack(std::intptr_t, std::intptr_t) {
   switch (m_pConfig->m_nActiveModule) {
     case MODULE_PHOTO: m_pPhotoController->PhotoBack(0, 0); break;
     case MODULE_MUSIC: m_pMusicController->OnMusicBack(0, 0); break;
-    case MODULE_MOVIE: OnMovieBack(0, 0); break;
+    case MODULE_MOVIE: m_pMovieController->OnMovieBack(0, 0); break;
     case MODULE_RADIO: m_pRadioController->RadioBack(0, 0); break;
     case MODULE_RECORD:
     case MODULE_BURNING: m_pRecordHubController->RecordBack(0, 0); break;

@@ -11,6 +11,10 @@
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/core/video_config.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
 #include "corebridge/modules/record/record_hub_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
@@ -21,9 +25,6 @@
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "corebridge/modules/radio/radio_controller.h"
-#include "corebridge/modules/photo/photo_controller.h"
-#include "corebridge/modules/music/music_controller.h"
 
 using namespace plat;
 
@@ -110,7 +111,7 @@ void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
       if (m_pMusicPage) m_pMusicPage->Redraw(1);
       break;
     case MODULE_MOVIE:
-      MoviePageRefresh();
+      m_pMovieController->MoviePageRefresh();
       if (m_pMoviePage) m_pMoviePage->OnRedraw(1);
       break;
     case MODULE_RADIO:
@@ -240,7 +241,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
             m_pMusicController->MusicOnDeviceChange(event, drive);
           } else if (kind >= 2 && kind <= 7 && !m_pConfig->m_bSuppress) {
             FindDiscDrive(drive, 0);
-            OnMovieEntry(drive, 1);
+            m_pMovieController->OnMovieEntry(drive, 1);
           }
         }
         // A card or stick that arrives opens the record hub, whose device
@@ -253,7 +254,7 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
       return 0;
     case MODULE_PHOTO: return m_pPhotoController->PhotoOnDeviceChange(event, drive);
     case MODULE_MUSIC: return m_pMusicController->MusicOnDeviceChange(event, drive);
-    case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
+    case MODULE_MOVIE: return m_pMovieController->MovieOnDeviceChange(event, drive);
     case MODULE_RADIO: return m_pRadioController->RadioOnDeviceChange(event, drive);
     case MODULE_VIDEO: return m_pVideoController->VideoOnDeviceChange(event, drive);
     case MODULE_TV: return m_pTvController->TVOnDeviceChange(event, drive);
@@ -326,14 +327,14 @@ int CUISystem::MoviePowerStep(bool battery) {
       QueryBrightness(after);
       m_nBrightnessOffset = before - (after == before ? target : after);
     }
-    return MovieEngineReapplyOnPowerApply();
+    return m_pMovieController->MovieEngineReapplyOnPowerApply();
   }
   if (m_nLcdBrightness) {
     int current = 0;
     // A brightness that cannot be read is left alone.
     if (QueryBrightness(current)) SetBrightness(std::min(current + m_nBrightnessOffset, 10));
   }
-  return MovieEngineReapplyOnPowerRestore();
+  return m_pMovieController->MovieEngineReapplyOnPowerRestore();
 }
 
 int CUISystem::SwitchProcessorScheme() {

@@ -12,10 +12,11 @@
 #include "corebridge/core/xml_settings.h"
 #include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/capture/capture_controller.h"
-#include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/movie/movie_controller.h"
 #include "corebridge/modules/music/music_controller.h"
 #include "corebridge/modules/photo/photo_controller.h"
 #include "corebridge/modules/radio/radio_controller.h"
+#include "corebridge/modules/record/record_hub_controller.h"
 #include "corebridge/modules/tv/tv_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
@@ -51,6 +52,7 @@ CUISystem::CUISystem(CUISystemServices services)
       m_pCaptureController(std::make_unique<CCaptureController>(*this)),
       m_pAuthoringController(std::make_unique<CAuthoringController>(*this)),
       m_pRecordHubController(std::make_unique<CRecordHubController>(*this)),
+      m_pMovieController(std::make_unique<CMovieController>(*this)),
       m_pMusicController(std::make_unique<CMusicController>(*this)),
       m_pPhotoController(std::make_unique<CPhotoController>(*this)),
       m_pRadioController(std::make_unique<CRadioController>(*this)) {
@@ -110,6 +112,8 @@ int CUISystem::MusicEnterCopyToDrive(const std::string& path, const std::string&
 int CUISystem::MusicEnterCopyToFolder(const std::string& backAction) {
   return m_pMusicController->MusicEnterCopyToFolder(backAction);
 }
+IDvdEventSink* CUISystem::MovieDvdEventSink() { return m_pMovieController->MovieDvdEventSink(); }
+int CUISystem::MovieDiscOpen() const { return m_pMovieController->MovieDiscOpen(); }
 IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->VideoDvdEventSink(); }
 
 int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {

@@ -547,7 +547,7 @@ plat::HRESULT CUISystem::GetPlaybackTimes(double* first, double* second) {
   CVideoConfig* video = Section(*this);
   auto engine = CoreService<IDiscRunner>();
   const bool videoFileOpen = video && !video->m_strOpenFile.empty();
-  if (!engine || (!videoFileOpen && !m_bDiscOpen)) return plat::E_FAIL;
+  if (!engine || (!videoFileOpen && !MovieDiscOpen())) return plat::E_FAIL;
   std::uint32_t current = 0;
   int total = 0;
   if (plat::FAILED(engine->GetCurrentTime(&current)) || plat::FAILED(engine->GetTotalTime(&total))) return plat::E_FAIL;

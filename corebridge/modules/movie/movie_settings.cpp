@@ -10,6 +10,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/registry_key.h"
+#include "corebridge/modules/movie/movie_controller.h"
 #include "platform/registry/registry.h"
 #include "corebridge/core/ui_system_object.h"
 #include "platform/com/hresult.h"
@@ -62,40 +63,40 @@ static plat::DWORD MachineDword(const char* name) {
 
 // --- Settings pages -------------------------------------------------------------------
 
-int CUISystem::OnMovieSetting(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSetting(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 7;
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieSettingEntry(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSettingEntry(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 6;
   return 1;
 }
 
-int CUISystem::OnMovieSettingReturn(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSettingReturn(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 4;
   MovieRefreshDriveList();
   return 1;
 }
 
-int CUISystem::OnMovieAudioSetting(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioSetting(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 8;
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieLanguageSetting(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieLanguageSetting(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 9;
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieParentalControlSetting(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieParentalControlSetting(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
-  if (VendorId() != 0) return 1;  // parental control belongs to the maker's own tools
+  if (m_system.VendorId() != 0) return 1;  // parental control belongs to the maker's own tools
   CMovieConfig& movie = MovieState();
   if (movie.m_nMoviePageState == 10 || movie.m_nMoviePageState == 11) return 0;
   movie.m_bLevelRequestPending = 0;
@@ -106,13 +107,13 @@ int CUISystem::OnMovieParentalControlSetting(std::intptr_t, std::intptr_t) {
 
 // --- Video selectors ------------------------------------------------------------------
 
-int CUISystem::OnMovieScreenRatioLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieScreenRatioLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
-  SetScreenRatioMode(0);
+  m_system.SetScreenRatioMode(0);
   return MoviePageRedraw(1);
 }
 
-void CUISystem::MovieSelectWideScreen(bool left) {
+void CMovieController::MovieSelectWideScreen(bool left) {
   int& mode = m_pConfig->m_nWideScreenMode;
   if (m_pConfig->m_nDisplayMode == 1) {
     if (left) mode = mode <= 1 ? 3 : mode - 1;
@@ -122,43 +123,43 @@ void CUISystem::MovieSelectWideScreen(bool left) {
   }
   CMovieConfig& movie = MovieState();
   movie.m_bPageChanged1 = 1;
-  movie.m_bPageChanged2 = VendorId() == 4 ? 0 : 1;
+  movie.m_bPageChanged2 = m_system.VendorId() == 4 ? 0 : 1;
 }
 
-int CUISystem::OnMovieWideScreenModeLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieWideScreenModeLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieSelectWideScreen(true);
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieWideScreenModeRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieWideScreenModeRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieSelectWideScreen(false);
   return MoviePageRedraw(1);
 }
 
-void CUISystem::MovieStepColorProfile(bool left) {
+void CMovieController::MovieStepColorProfile(bool left) {
   CMovieConfig& movie = MovieState();
   int& profile = movie.m_nColorProfile;
   if (left) profile = profile <= 1 ? 5 : profile - 1;
   else profile = profile >= 5 ? 1 : profile + 1;
-  movie.m_bPageChanged1 = VendorId() == 4 ? 0 : 1;
+  movie.m_bPageChanged1 = m_system.VendorId() == 4 ? 0 : 1;
   movie.m_bPageChanged2 = 1;
 }
 
-int CUISystem::OnMovieColorProfileLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieColorProfileLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepColorProfile(true);
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieColorProfileRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieColorProfileRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepColorProfile(false);
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieEnableDXVALeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieEnableDXVALeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_bUseDxva = movie.m_bUseDxva ? 0 : 1;
@@ -168,9 +169,9 @@ int CUISystem::OnMovieEnableDXVALeft(std::intptr_t, std::intptr_t) {
 
 // --- Speakers and audio profiles -------------------------------------------------------------
 
-int CUISystem::OnMovieUpdateAudioProfiles(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieUpdateAudioProfiles(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
-  EnsureDvdAudioOutputCaps();
+  m_system.EnsureDvdAudioOutputCaps();
   CMovieConfig& movie = MovieState();
   const int index = movie.m_nAudioSpeakerIdx;
   const int mode = index >= 0 && index < static_cast<int>(movie.m_arrSpeakers.size())
@@ -184,7 +185,7 @@ int CUISystem::OnMovieUpdateAudioProfiles(std::intptr_t, std::intptr_t) {
   std::uint32_t bits = 0;
   auto queries = MovieEngineQueries();
   if (!queries || !SUCCEEDED(queries->GetAudioProfileCaps(flag, &bits))) bits = 0;
-  if (VendorId() == 4 && (bits & 8)) preferred = 8;
+  if (m_system.VendorId() == 4 && (bits & 8)) preferred = 8;
   constexpr struct {
     std::uint32_t bit;
     std::uint32_t profile;
@@ -202,7 +203,7 @@ int CUISystem::OnMovieUpdateAudioProfiles(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-void CUISystem::MovieStepSpeaker(bool left) {
+void CMovieController::MovieStepSpeaker(bool left) {
   CMovieConfig& movie = MovieState();
   movie.m_nAudioSpeakerIdx = Step(movie.m_nAudioSpeakerIdx, static_cast<int>(movie.m_arrSpeakers.size()), left);
   movie.m_nAudioProfileIdx = 0;
@@ -212,19 +213,19 @@ void CUISystem::MovieStepSpeaker(bool left) {
   if (mode == 2 || mode == 5 || (!left && mode == 1)) movie.m_nAudioChannelExpanderIdx = 2;
 }
 
-int CUISystem::OnMovieAudioOutputLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioOutputLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepSpeaker(true);
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieAudioOutputRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioOutputRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepSpeaker(false);
   return MoviePageRedraw(1);
 }
 
-void CUISystem::MovieStepAudioProfile(bool left) {
+void CMovieController::MovieStepAudioProfile(bool left) {
   CMovieConfig& movie = MovieState();
   const int count = static_cast<int>(movie.m_arrAudioProfiles.size());
   const int from = movie.m_nAudioProfileIdx + 1;  // positions counted from 1
@@ -239,19 +240,19 @@ void CUISystem::MovieStepAudioProfile(bool left) {
   if (twoSpeakers || headphones) movie.m_nAudioChannelExpanderIdx = 2;
 }
 
-int CUISystem::OnMovieAudioProfileLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioProfileLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepAudioProfile(true);
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieAudioProfileRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioProfileRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepAudioProfile(false);
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieAudioChannelExpanderLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioChannelExpanderLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nAudioChannelExpanderIdx =
@@ -259,7 +260,7 @@ int CUISystem::OnMovieAudioChannelExpanderLeft(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieAudioChannelExpanderRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioChannelExpanderRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nAudioChannelExpanderIdx =
@@ -267,7 +268,7 @@ int CUISystem::OnMovieAudioChannelExpanderRight(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieAudioOutputSelection(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAudioOutputSelection(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !MachineDword("AudioOutputSelection")) return 0;
   CMovieConfig& movie = MovieState();
   if (movie.m_arrSpeakers.empty()) return 0;
@@ -277,11 +278,11 @@ int CUISystem::OnMovieAudioOutputSelection(std::intptr_t, std::intptr_t) {
   const auto mode = static_cast<int>(movie.m_arrSpeakers[static_cast<std::size_t>(movie.m_nAudioSpeakerIdx)]);
   if (mode == 1 || mode == 2 || mode == 5) movie.m_nAudioChannelExpanderIdx = 2;
   MovieApplyVideoSettings();
-  if (mode >= 1 && mode <= 5) SetNamedItemState(kSpeakerTexts[mode], 1);
+  if (mode >= 1 && mode <= 5) m_system.SetNamedItemState(kSpeakerTexts[mode], 1);
   return 1;
 }
 
-int CUISystem::OnMovieVIVEXSelection(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieVIVEXSelection(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !MachineDword("VIVEXSelection")) return 0;
   CMovieConfig& movie = MovieState();
   if (movie.m_nColorProfile != 1) return 0;
@@ -301,7 +302,7 @@ int CUISystem::OnMovieVIVEXSelection(std::intptr_t, std::intptr_t) {
 
 // --- Language and parental selectors ------------------------------------------------
 
-int CUISystem::OnMovieSelectSubtitleLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectSubtitleLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nSubtitleProfileIdx =
@@ -310,7 +311,7 @@ int CUISystem::OnMovieSelectSubtitleLeft(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieSelectSubtitleRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectSubtitleRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nSubtitleProfileIdx =
@@ -319,21 +320,21 @@ int CUISystem::OnMovieSelectSubtitleRight(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieSelectClosedCaptionLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectClosedCaptionLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   int& mode = MovieState().m_bClosedCaptionOn;
   mode = mode <= 1 ? 3 : mode - 1;
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieSelectClosedCaptionRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectClosedCaptionRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   int& mode = MovieState().m_bClosedCaptionOn;
   mode = mode >= 3 ? 1 : mode + 1;
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieSelectLanguageLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectLanguageLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nLanguageProfileIdx =
@@ -342,7 +343,7 @@ int CUISystem::OnMovieSelectLanguageLeft(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieSelectLanguageRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectLanguageRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nLanguageProfileIdx =
@@ -351,7 +352,7 @@ int CUISystem::OnMovieSelectLanguageRight(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-void CUISystem::MovieStepParentalLevel(bool left) {
+void CMovieController::MovieStepParentalLevel(bool left) {
   int& level = MovieState().m_nRating;
   const auto it = std::find(kParentalLevels.begin(), kParentalLevels.end(), level);
   const int index = it == kParentalLevels.end() ? static_cast<int>(kParentalLevels.size()) - 1
@@ -359,13 +360,13 @@ void CUISystem::MovieStepParentalLevel(bool left) {
   level = kParentalLevels[static_cast<std::size_t>(Step(index, static_cast<int>(kParentalLevels.size()), left))];
 }
 
-int CUISystem::OnMovieSelectPLCLevelLeft(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectPLCLevelLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepParentalLevel(true);
   return 1;
 }
 
-int CUISystem::OnMovieSelectPLCLevelRight(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSelectPLCLevelRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepParentalLevel(false);
   return 1;
@@ -373,9 +374,9 @@ int CUISystem::OnMovieSelectPLCLevelRight(std::intptr_t, std::intptr_t) {
 
 // --- Restore buttons -----------------------------------------------------------------
 
-int CUISystem::OnMovieRestoreVideoSettingEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRestoreVideoSettingEnter(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
-  SetScreenRatioMode(1);
+  m_system.SetScreenRatioMode(1);
   const plat::DWORD wide = MachineDword("DefaultWideScreenMode");
   m_pConfig->m_nWideScreenMode = wide >= 1 && wide <= 3 ? static_cast<int>(wide) : 1;
   CMovieConfig& movie = MovieState();
@@ -385,7 +386,7 @@ int CUISystem::OnMovieRestoreVideoSettingEnter(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieRestoreAudioSettingEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRestoreAudioSettingEnter(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nAudioSpeakerIdx = 0;
@@ -395,7 +396,7 @@ int CUISystem::OnMovieRestoreAudioSettingEnter(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::OnMovieRestoreLanguageSettingEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRestoreLanguageSettingEnter(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nSubtitleProfileIdx = 0;
@@ -405,9 +406,9 @@ int CUISystem::OnMovieRestoreLanguageSettingEnter(std::intptr_t, std::intptr_t) 
   return MoviePageRedraw(0);
 }
 
-int CUISystem::OnMovieRestoreDefaultsSettingEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRestoreDefaultsSettingEnter(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
-  SetScreenRatioMode(1);
+  m_system.SetScreenRatioMode(1);
   m_pConfig->m_nWideScreenMode = 1;
   CMovieConfig& movie = MovieState();
   movie.ReadDefaultColorProfile();
@@ -418,32 +419,32 @@ int CUISystem::OnMovieRestoreDefaultsSettingEnter(std::intptr_t, std::intptr_t) 
 
 // --- Parental PIN pages -----------------------------------------------------------------
 
-int CUISystem::OnMovieChangePINNumberEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieChangePINNumberEnter(std::intptr_t, std::intptr_t) {
   return m_pMoviePage ? m_pMoviePage->ShowPinEntry() : 0;
 }
 
-int CUISystem::OnMovieRemovePINNumberEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRemovePINNumberEnter(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 15;
   MoviePageShow();
   return 1;
 }
 
-int CUISystem::OnMovieAllowDiscPlay(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAllowDiscPlay(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 13;
   MoviePageShow();
   return 1;
 }
 
-int CUISystem::OnMovieDenyDiscPlay(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieDenyDiscPlay(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 4;
   MoviePageShow();
   return 1;
 }
 
-int CUISystem::OnMoviePassWordErrorOK(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMoviePassWordErrorOK(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   switch (movie.m_nPinPageOrigin) {
@@ -456,7 +457,7 @@ int CUISystem::OnMoviePassWordErrorOK(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMovieRemovePINYes(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRemovePINYes(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   movie.m_nMoviePageState = 10;
@@ -466,7 +467,7 @@ int CUISystem::OnMovieRemovePINYes(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMovieRemovePINNO(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRemovePINNO(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieState().m_nMoviePageState = 11;
   MoviePageShow();
@@ -475,7 +476,7 @@ int CUISystem::OnMovieRemovePINNO(std::intptr_t, std::intptr_t) {
 
 // --- Pushing the settings to the engine ----------------------------------------------------
 
-int CUISystem::MovieApplyColorProfile() {
+int CMovieController::MovieApplyColorProfile() {
   auto dvd = MovieEngine();
   if (!dvd || !m_pConfig) return 0;
   const int profile = std::clamp(MovieState().m_nColorProfile, 1, 5);
@@ -486,13 +487,13 @@ int CUISystem::MovieApplyColorProfile() {
   return 1;
 }
 
-int CUISystem::MovieApplyAudioProfile(IDiscRunner& dvd) {
+int CMovieController::MovieApplyAudioProfile(IDiscRunner& dvd) {
   CMovieConfig& movie = MovieState();
   const int index = movie.m_nAudioProfileIdx;
   int profile = index >= 0 && index < static_cast<int>(movie.m_arrAudioProfiles.size())
                     ? static_cast<int>(movie.m_arrAudioProfiles[static_cast<std::size_t>(index)])
                     : 0;
-  if (VendorId() == 1 && (m_pConfig->m_nAudioProfile == 1 || m_pConfig->m_nAudioProfile == 8)) {
+  if (m_system.VendorId() == 1 && (m_pConfig->m_nAudioProfile == 1 || m_pConfig->m_nAudioProfile == 8)) {
     profile = m_pConfig->m_nAudioProfile;
   }
   switch (profile) {
@@ -526,7 +527,7 @@ int CUISystem::MovieApplyAudioProfile(IDiscRunner& dvd) {
   return profile;
 }
 
-int CUISystem::MovieApplyVideoSettings() {
+int CMovieController::MovieApplyVideoSettings() {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   if (movie.m_nDiscType == 0) return 0;

@@ -5,6 +5,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/registry_key.h"
+#include "corebridge/modules/movie/movie_controller.h"
 #include "platform/registry/registry.h"
 #include "corebridge/core/ui_system_object.h"
 #include "platform/com/hresult.h"
@@ -47,7 +48,7 @@ int OfferedLevel(int level) {
 
 }  // namespace
 
-int CUISystem::RegionAdminCheck() {
+int CMovieController::RegionAdminCheck() {
   CRegistryKey key(plat::HKEY_LOCAL_MACHINE);
   if (!key.Create(plat::HKEY_LOCAL_MACHINE, kRegionKey)) return 0;
   key.Close();
@@ -56,7 +57,7 @@ int CUISystem::RegionAdminCheck() {
   return 1;
 }
 
-void CUISystem::MovieOnRegionMismatch(int discRegionMask) {
+void CMovieController::MovieOnRegionMismatch(int discRegionMask) {
   CMovieConfig& movie = MovieState();
   movie.m_bRegionEventSeen = 1;
   // Ends the one-message wait of a playback start in progress.
@@ -82,7 +83,7 @@ void CUISystem::MovieOnRegionMismatch(int discRegionMask) {
     movie.m_nSystemRegion = region;
     movie.m_nDiscRegion = discRegion;
     movie.m_nRegionChangesLeft = changesLeft;
-    if (VendorId() == 2 && changesLeft == 5) {
+    if (m_system.VendorId() == 2 && changesLeft == 5) {
       OnMovieApplyRegionCode(0, 0);
     } else {
       movie.m_nMoviePageState = 19;
@@ -95,7 +96,7 @@ void CUISystem::MovieOnRegionMismatch(int discRegionMask) {
   MoviePageShow();
 }
 
-void CUISystem::MovieOnParentalRequest(int level) {
+void CMovieController::MovieOnParentalRequest(int level) {
   CMovieConfig& movie = MovieState();
   if (movie.m_strParentalPassword.empty()) {
     OnMovieAcceptPLCChange(0, 0);
@@ -108,7 +109,7 @@ void CUISystem::MovieOnParentalRequest(int level) {
   MoviePageShow();
 }
 
-void CUISystem::MovieOnParentalBlock() {
+void CMovieController::MovieOnParentalBlock() {
   CMovieConfig& movie = MovieState();
   int level = 0;
   if (auto dvd = MovieEngine()) dvd->GetTitleParentalLevel(&level);
@@ -119,7 +120,7 @@ void CUISystem::MovieOnParentalBlock() {
   MoviePageShow();
 }
 
-void CUISystem::MovieOnDiscClosed() {
+void CMovieController::MovieOnDiscClosed() {
   CMovieConfig& movie = MovieState();
   if (movie.m_nPlayState == MOVIE_NO_DISC) return;
   MovieCloseDisc(0);
@@ -127,8 +128,8 @@ void CUISystem::MovieOnDiscClosed() {
   MoviePageShow();
 }
 
-void CUISystem::MovieOnAudioNotSupported() {
-  WaitPumpingMessages(500);
+void CMovieController::MovieOnAudioNotSupported() {
+  m_system.WaitPumpingMessages(500);
   CMovieConfig& movie = MovieState();
   if (movie.m_nMoviePageState == 5) return;
   OnMoviePause(0, 0);
@@ -139,23 +140,23 @@ void CUISystem::MovieOnAudioNotSupported() {
 
 // --- The event table ---------------------------------------------------------------------
 
-void CUISystem::MovieDvdEvents::OnDomainChange(std::int32_t value) {
+void CMovieController::MovieDvdEvents::OnDomainChange(std::int32_t value) {
   if (!owner_.m_pConfig || owner_.m_pConfig->m_nActiveModule != MODULE_MOVIE) return;
-  CMovieConfig& movie = owner_.MovieState();
+  CMovieConfig& movie = owner_.Movie().MovieState();
   movie.m_nNavigationState = value;
   movie.m_nFastForwardStep = -1;
   movie.m_nRewindStep = -1;
-  owner_.MoviePageRedraw(0);
+  owner_.Movie().MoviePageRedraw(0);
 }
 
-void CUISystem::MovieDvdEvents::OnTitleChange(std::int32_t value) {
+void CMovieController::MovieDvdEvents::OnTitleChange(std::int32_t value) {
   if (!owner_.m_pConfig) return;
-  owner_.MovieState().m_nTitleState = value;
-  owner_.MoviePageRedraw(0);
+  owner_.Movie().MovieState().m_nTitleState = value;
+  owner_.Movie().MoviePageRedraw(0);
 }
 
-void CUISystem::MovieDvdEvents::OnChapterStart(std::int32_t chapter) {
-  if (owner_.m_pConfig) owner_.MovieOnChapterChange(chapter);
+void CMovieController::MovieDvdEvents::OnChapterStart(std::int32_t chapter) {
+  if (owner_.m_pConfig) owner_.Movie().MovieOnChapterChange(chapter);
 }
 
 namespace {
@@ -166,32 +167,32 @@ void UpdateCount(int& field, int count, IFrameServices* frame) {
 }
 }  // namespace
 
-void CUISystem::MovieDvdEvents::OnAudioChange(std::int32_t count) {
-  if (owner_.m_pConfig) UpdateCount(owner_.MovieState().m_nAudioStreams, count, owner_.m_pUICallback);
+void CMovieController::MovieDvdEvents::OnAudioChange(std::int32_t count) {
+  if (owner_.m_pConfig) UpdateCount(owner_.Movie().MovieState().m_nAudioStreams, count, owner_.m_pUICallback);
 }
 
-void CUISystem::MovieDvdEvents::OnSubtitleChange(std::int32_t count) {
-  if (owner_.m_pConfig) UpdateCount(owner_.MovieState().m_nSubtitleStreams, count, owner_.m_pUICallback);
+void CMovieController::MovieDvdEvents::OnSubtitleChange(std::int32_t count) {
+  if (owner_.m_pConfig) UpdateCount(owner_.Movie().MovieState().m_nSubtitleStreams, count, owner_.m_pUICallback);
 }
 
-void CUISystem::MovieDvdEvents::OnAngleChange(std::int32_t count) {
-  if (owner_.m_pConfig) UpdateCount(owner_.MovieState().m_nAngles, count, owner_.m_pUICallback);
+void CMovieController::MovieDvdEvents::OnAngleChange(std::int32_t count) {
+  if (owner_.m_pConfig) UpdateCount(owner_.Movie().MovieState().m_nAngles, count, owner_.m_pUICallback);
 }
 
-void CUISystem::MovieDvdEvents::OnButtonChange(std::int32_t count) {
+void CMovieController::MovieDvdEvents::OnButtonChange(std::int32_t count) {
   if (!owner_.m_pConfig) return;
-  std::uint32_t& caps = owner_.MovieState().m_dwDiscCaps;
+  std::uint32_t& caps = owner_.Movie().MovieState().m_dwDiscCaps;
   if (count >= 1) {
     caps |= MOVIE_CAP_MENU_NAVIGATION;
   } else {
     caps &= ~static_cast<std::uint32_t>(MOVIE_CAP_MENU_NAVIGATION);
   }
-  owner_.MoviePageRedraw(0);
+  owner_.Movie().MoviePageRedraw(0);
 }
 
-void CUISystem::MovieDvdEvents::OnValidOperationsChange(std::uint32_t prohibited) {
+void CMovieController::MovieDvdEvents::OnValidOperationsChange(std::uint32_t prohibited) {
   if (!owner_.m_pConfig) return;
-  std::uint32_t& caps = owner_.MovieState().m_dwDiscCaps;
+  std::uint32_t& caps = owner_.Movie().MovieState().m_dwDiscCaps;
   for (const auto& op : kUserOps) {
     if (prohibited & op.prohibited) {
       caps &= ~op.flag;
@@ -199,38 +200,38 @@ void CUISystem::MovieDvdEvents::OnValidOperationsChange(std::uint32_t prohibited
       caps |= op.flag;
     }
   }
-  owner_.MoviePageRedraw(0);
+  owner_.Movie().MoviePageRedraw(0);
 }
 
-void CUISystem::MovieDvdEvents::OnInvalidRegion(std::int32_t discRegionMask) {
-  if (owner_.m_pConfig) owner_.MovieOnRegionMismatch(discRegionMask);
+void CMovieController::MovieDvdEvents::OnInvalidRegion(std::int32_t discRegionMask) {
+  if (owner_.m_pConfig) owner_.Movie().MovieOnRegionMismatch(discRegionMask);
 }
 
-void CUISystem::MovieDvdEvents::OnParentalLevelChange(std::int32_t level) {
-  if (owner_.m_pConfig) owner_.MovieOnParentalRequest(level);
+void CMovieController::MovieDvdEvents::OnParentalLevelChange(std::int32_t level) {
+  if (owner_.m_pConfig) owner_.Movie().MovieOnParentalRequest(level);
 }
 
-void CUISystem::MovieDvdEvents::OnParentalLevelTooLow() {
-  if (owner_.m_pConfig) owner_.MovieOnParentalBlock();
+void CMovieController::MovieDvdEvents::OnParentalLevelTooLow() {
+  if (owner_.m_pConfig) owner_.Movie().MovieOnParentalBlock();
 }
 
 // The engine reports a disc that left its drive as an eject: the open disc is gone.
-void CUISystem::MovieDvdEvents::OnDiscEjected() {
-  if (owner_.m_pConfig) owner_.MovieOnDiscClosed();
+void CMovieController::MovieDvdEvents::OnDiscEjected() {
+  if (owner_.m_pConfig) owner_.Movie().MovieOnDiscClosed();
 }
 
-void CUISystem::MovieDvdEvents::OnComplete() { owner_.OnMovieStop(0, 0); }
-void CUISystem::MovieDvdEvents::OnStopped() { owner_.OnMovieStop(0, 0); }
+void CMovieController::MovieDvdEvents::OnComplete() { owner_.Movie().OnMovieStop(0, 0); }
+void CMovieController::MovieDvdEvents::OnStopped() { owner_.Movie().OnMovieStop(0, 0); }
 
-void CUISystem::MovieDvdEvents::OnLibraryNotice() {
-  if (owner_.m_pConfig) owner_.MovieOnAudioNotSupported();
+void CMovieController::MovieDvdEvents::OnLibraryNotice() {
+  if (owner_.m_pConfig) owner_.Movie().MovieOnAudioNotSupported();
 }
 
-void CUISystem::MovieDvdEvents::OnRateChange(std::int32_t speed) {
+void CMovieController::MovieDvdEvents::OnRateChange(std::int32_t speed) {
   if (!owner_.m_pConfig) return;
-  CMovieConfig& movie = owner_.MovieState();
+  CMovieConfig& movie = owner_.Movie().MovieState();
   if (movie.m_nPlayState == MOVIE_PAUSED) return;
   owner_.ShowStatusText(speed);
   if (speed == 10000) movie.m_nPlayState = MOVIE_PLAYING;
-  owner_.MoviePageRedraw(0);
+  owner_.Movie().MoviePageRedraw(0);
 }

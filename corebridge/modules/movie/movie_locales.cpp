@@ -1,4 +1,4 @@
-#include "corebridge/modules/movie_locales.h"
+#include "corebridge/modules/movie/movie_locales.h"
 
 #include <langinfo.h>
 #include <locale.h>

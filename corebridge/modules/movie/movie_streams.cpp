@@ -12,7 +12,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/movie_locales.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/movie/movie_locales.h"
 #include "platform/com/hresult.h"
 
 using plat::SUCCEEDED;
@@ -56,7 +57,7 @@ std::string CutAtBlank(const std::string& text) { return text.substr(0, text.fin
 
 // --- Name lists ---------------------------------------------------------------------
 
-void CUISystem::MovieRebuildAudioNames(IDiscRunner& dvd) {
+void CMovieController::MovieRebuildAudioNames(IDiscRunner& dvd) {
   CMovieConfig& movie = MovieState();
   movie.m_arrAudioNames.clear();
   for (int i = 0; i < movie.m_nAudioStreams; ++i) {
@@ -67,7 +68,7 @@ void CUISystem::MovieRebuildAudioNames(IDiscRunner& dvd) {
   NumberDuplicates(movie.m_arrAudioNames);
 }
 
-void CUISystem::MovieRebuildSubtitleNames(IDiscRunner& dvd) {
+void CMovieController::MovieRebuildSubtitleNames(IDiscRunner& dvd) {
   CMovieConfig& movie = MovieState();
   movie.m_arrSubtitleNames.clear();
   const std::string unnamed = MovieString("MULTITILE");
@@ -85,7 +86,7 @@ void CUISystem::MovieRebuildSubtitleNames(IDiscRunner& dvd) {
 
 // --- Automatic choice ---------------------------------------------------------------
 
-int CUISystem::MovieSelectDefaultAudio() {
+int CMovieController::MovieSelectDefaultAudio() {
   auto dvd = MovieEngine();
   if (!dvd || !m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
@@ -109,7 +110,7 @@ int CUISystem::MovieSelectDefaultAudio() {
   return 1;
 }
 
-int CUISystem::MovieSelectDefaultSubtitle() {
+int CMovieController::MovieSelectDefaultSubtitle() {
   auto dvd = MovieEngine();
   if (!dvd || !m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
@@ -141,7 +142,7 @@ int CUISystem::MovieSelectDefaultSubtitle() {
 }
 
 // The stream texts and the language selectors follow the engine at a chapter start.
-void CUISystem::MovieOnChapterChange(int chapter) {
+void CMovieController::MovieOnChapterChange(int chapter) {
   CMovieConfig& movie = MovieState();
   if (movie.m_nTitleState != 0 && chapter != movie.m_nChapterNumber) {
     if ((movie.m_dwDiscCaps & MOVIE_CAP_SUBTITLE) && movie.m_nSubtitleChosen == 0) MovieSelectDefaultSubtitle();
@@ -176,7 +177,7 @@ void CUISystem::MovieOnChapterChange(int chapter) {
 
 // --- Handlers during playback --------------------------------------------------------
 
-int CUISystem::OnMovieLanguage(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieLanguage(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -189,7 +190,7 @@ int CUISystem::OnMovieLanguage(std::intptr_t, std::intptr_t) {
     dvd->SelectAudioStream(next);
     MovieRebuildAudioNames(*dvd);
     const std::string name = movie.m_arrAudioNames[static_cast<std::size_t>(next)];
-    SetNamedItemState(Compose(MovieString("LANGUAGE"), name), 0);
+    m_system.SetNamedItemState(Compose(MovieString("LANGUAGE"), name), 0);
     const int found = FirstContained(movie.m_listLanguageProfiles, CutAtBlank(name));
     if (found >= 0) movie.m_nLanguageProfileIdx = found;
   }
@@ -197,7 +198,7 @@ int CUISystem::OnMovieLanguage(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -220,7 +221,7 @@ int CUISystem::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
     MovieRebuildSubtitleNames(*dvd);
     const std::string name = on ? movie.m_arrSubtitleNames[static_cast<std::size_t>(index)] : "";
     movie.m_strSubtitleText = name;
-    SetNamedItemState(Compose(MovieString("SUBTITLE"), on ? name : MovieString("OFF")), 0);
+    m_system.SetNamedItemState(Compose(MovieString("SUBTITLE"), on ? name : MovieString("OFF")), 0);
     if (!on) {
       movie.m_nSubtitleProfileIdx = 0;
     } else if (const int found = FirstContained(movie.m_listSubtitleProfiles, name); found >= 0) {
@@ -231,7 +232,7 @@ int CUISystem::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMovieAngle(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieAngle(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -245,14 +246,14 @@ int CUISystem::OnMovieAngle(std::intptr_t, std::intptr_t) {
       movie.m_nAngleNumber = angle;
       char text[300];
       std::snprintf(text, sizeof text, "%s : %d", MovieString("ANGLE").c_str(), movie.m_nAngleNumber);
-      SetNamedItemState(text, 0);
+      m_system.SetNamedItemState(text, 0);
     }
   }
   MoviePageRedraw(0);
   return 1;
 }
 
-int CUISystem::OnMovieClosedCaption(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieClosedCaption(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -276,7 +277,7 @@ int CUISystem::OnMovieClosedCaption(std::intptr_t, std::intptr_t) {
         dvd->SetClosedCaptionMode(0);
         break;
     }
-    SetNamedItemState(Compose(MovieString("CLOSEDCAPTION"), MovieString(key)), 0);
+    m_system.SetNamedItemState(Compose(MovieString("CLOSEDCAPTION"), MovieString(key)), 0);
   }
   MoviePageRedraw(0);
   return 1;
@@ -284,7 +285,7 @@ int CUISystem::OnMovieClosedCaption(std::intptr_t, std::intptr_t) {
 
 // --- Default language lists --------------------------------------------------------------
 
-int CUISystem::EnumDvdLocales() {
+int CMovieController::EnumDvdLocales() {
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   if (movie.m_listSubtitleProfiles.empty() && movie.m_listLanguageProfiles.empty()) {
@@ -292,7 +293,7 @@ int CUISystem::EnumDvdLocales() {
     const std::string titleDefault = MovieString("TITLEDEFAULT");
     movie.m_listSubtitleProfiles.push_back(titleDefault);
     movie.m_listLanguageProfiles.push_back(titleDefault);
-    const int vendor = VendorId();
+    const int vendor = m_system.VendorId();
     if (vendor != 0) {
       const std::string user = movie_locales::UserLanguage();
       if (!user.empty()) {

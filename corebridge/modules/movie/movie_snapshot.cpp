@@ -9,7 +9,8 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/movie_snapshot_names.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/movie/movie_snapshot_names.h"
 #include "interfaces/imagefx.h"
 #include "platform/audio/sound/sound.h"
 #include "platform/com/hresult.h"
@@ -60,7 +61,7 @@ const char* PrefixOf(int discType) {
 
 }  // namespace
 
-int CUISystem::OnMovieSnapshot(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieSnapshot(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -79,7 +80,7 @@ int CUISystem::OnMovieSnapshot(std::intptr_t, std::intptr_t) {
     fx->Initialize();
     if (SUCCEEDED(fx->LoadImage(bitmap->c_str()))) {
       fx->SetResolution(72, 72);
-      if (VendorId() == 2) {
+      if (m_system.VendorId() == 2) {
         fx->Save();
         fx->CloseImage();
       } else if (const auto jpeg = movie_snapshot::FreeJpegName(*bitmap); jpeg && SUCCEEDED(fx->SaveAs(jpeg->c_str()))) {
@@ -90,7 +91,7 @@ int CUISystem::OnMovieSnapshot(std::intptr_t, std::intptr_t) {
       }
     }
   }
-  SetNamedItemState("SNAPSHOT", 1);
+  m_system.SetNamedItemState("SNAPSHOT", 1);
   if (m_pConfig->m_bSnapshotSoundOn && !m_pConfig->m_strSnapshotSound.empty()) {
     plat::PlaySoundA(nullptr, nullptr, plat::SND_NODEFAULT);
     plat::PlaySoundA(m_pConfig->m_strSnapshotSound.c_str(), nullptr, plat::SND_ASYNC | plat::SND_NODEFAULT);

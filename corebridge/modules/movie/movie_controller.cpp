@@ -11,6 +11,7 @@
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/registry_key.h"
+#include "corebridge/modules/movie/movie_controller.h"
 #include "platform/registry/registry.h"
 #include "corebridge/core/ui_system_object.h"
 #include "platform/com/hresult.h"
@@ -79,11 +80,11 @@ std::string ResumeSubKey(std::uint64_t id) {
 
 // --- Helpers -------------------------------------------------------------------
 
-CMovieConfig& CUISystem::MovieState() const { return *m_pConfig->m_pMovie; }
+CMovieConfig& CMovieController::MovieState() const { return *m_pConfig->m_pMovie; }
 
-plat::ComPtr<IDiscRunner> CUISystem::MovieEngine() const { return CoreService<IDiscRunner>(); }
+plat::ComPtr<IDiscRunner> CMovieController::MovieEngine() const { return CoreService<IDiscRunner>(); }
 
-plat::ComPtr<IDiscRunnerQueries> CUISystem::MovieEngineQueries() const {
+plat::ComPtr<IDiscRunnerQueries> CMovieController::MovieEngineQueries() const {
   plat::ComPtr<IDiscRunnerQueries> queries;
   if (auto dvd = MovieEngine()) {
     dvd->QueryInterface(IID_IDiscRunnerQueries, reinterpret_cast<void**>(queries.ReleaseAndGetAddressOf()));
@@ -91,45 +92,45 @@ plat::ComPtr<IDiscRunnerQueries> CUISystem::MovieEngineQueries() const {
   return queries;
 }
 
-int CUISystem::MoviePageRedraw(int flag) { return m_pMoviePage ? m_pMoviePage->OnRedraw(flag) : 0; }
-int CUISystem::MoviePageShow() { return m_pMoviePage ? m_pMoviePage->ShowPage() : 0; }
-int CUISystem::MovieRefreshDriveList() { return m_pMoviePage ? m_pMoviePage->RefreshDriveList() : 0; }
+int CMovieController::MoviePageRedraw(int flag) { return m_pMoviePage ? m_pMoviePage->OnRedraw(flag) : 0; }
+int CMovieController::MoviePageShow() { return m_pMoviePage ? m_pMoviePage->ShowPage() : 0; }
+int CMovieController::MovieRefreshDriveList() { return m_pMoviePage ? m_pMoviePage->RefreshDriveList() : 0; }
 
-void CUISystem::MovieSetPageShown(int state) {
+void CMovieController::MovieSetPageShown(int state) {
   CMovieConfig& movie = MovieState();
   if (movie.m_nMoviePageState == state) return;
   movie.m_nMoviePageState = state;
   MoviePageShow();
 }
 
-void CUISystem::MovieRemoteNotice(int mode, int lParam, const char* text) {
-  if (VendorId() == 1) PostHotkeyControllerMode(mode, lParam, text);
+void CMovieController::MovieRemoteNotice(int mode, int lParam, const char* text) {
+  if (m_system.VendorId() == 1) m_system.PostHotkeyControllerMode(mode, lParam, text);
 }
 
 // Video CDs (disc types 1..3) are module 2 for the remote, everything else 1.
-int CUISystem::MovieRemoteDiscModule() const {
+int CMovieController::MovieRemoteDiscModule() const {
   const int type = MovieState().m_nDiscType;
   return type >= 1 && type <= 3 ? 2 : 1;
 }
 
-std::string CUISystem::MovieString(const std::string& key) const {
+std::string CMovieController::MovieString(const std::string& key) const {
   std::string text;
   if (!m_pUICallback || !m_pUICallback->LookupString(key, text)) return key;
   return text;
 }
 
-void CUISystem::MovieApplyPowerScheme() {
+void CMovieController::MovieApplyPowerScheme() {
   m_bPlaybackPower = 1;
   if (m_pUICallback) m_pUICallback->KeepDisplayOn(0);
 }
 
-void CUISystem::MovieRestorePowerScheme() {
+void CMovieController::MovieRestorePowerScheme() {
   if (!m_bPlaybackPower) return;
   m_bPlaybackPower = 0;
   if (m_pUICallback) m_pUICallback->KeepDisplayOn(1);
 }
 
-int CUISystem::MoviePageRefresh() {
+int CMovieController::MoviePageRefresh() {
   RunStep("MoviePageRefresh");
   return MoviePageRedraw(0);
 }
@@ -137,7 +138,7 @@ int CUISystem::MoviePageRefresh() {
 // --- Drives --------------------------------------------------------------------
 
 int CUISystem::GetDriveMediaKind(int drive, int& kind) {
-  auto dvd = MovieEngine();
+  auto dvd = m_pMovieController->MovieEngine();
   if (!dvd) return 0;
   const char root[] = {static_cast<char>('A' + drive), ':', '\\', 0};
   std::uint32_t bits = 0;
@@ -146,7 +147,7 @@ int CUISystem::GetDriveMediaKind(int drive, int& kind) {
 }
 
 int CUISystem::FindDiscDrive(int drive, int fallback) {
-  CMovieConfig& movie = MovieState();
+  CMovieConfig& movie = m_pMovieController->MovieState();
   movie.m_arrDrives.clear();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const char root[] = {letter, ':', '\\', 0};
@@ -190,7 +191,7 @@ static int SelectedDriveKind(const CMovieConfig& movie) {
   return movie.m_arrDrives[static_cast<std::size_t>(pos)].nMediaKind;
 }
 
-int CUISystem::HasDvdResumeState(int drive) {
+int CMovieController::HasDvdResumeState(int drive) {
   auto drives = CoreService<IDriveEnumerator>();
   if (!drives) return 0;
   std::uint64_t id = 0;
@@ -204,18 +205,18 @@ int CUISystem::HasDvdResumeState(int drive) {
 
 // --- Entering and leaving ----------------------------------------------------------
 
-int CUISystem::OnMovieEntry(std::intptr_t drive, std::intptr_t forced) {
+int CMovieController::OnMovieEntry(std::intptr_t drive, std::intptr_t forced) {
   RunStep("OnMovieEntry");
   if (!m_pConfig) return 0;
-  EnsureDvdAudioOutputCaps();
+  m_system.EnsureDvdAudioOutputCaps();
   CMovieConfig& movie = MovieState();
   if (m_pConfig->m_nActiveModule == MODULE_MOVIE) return 1;
-  if (m_pConfig->m_nActiveModule != MODULE_NONE) OnHome(0, 0);
+  if (m_pConfig->m_nActiveModule != MODULE_NONE) m_system.OnHome(0, 0);
   if (movie.m_nPlayState == MOVIE_OPENING) return 0;
   movie.m_nPlayState = MOVIE_OPENING;
   if (m_pMoviePage) m_pMoviePage->EnterModule();
   m_pConfig->m_nActiveModule = MODULE_MOVIE;
-  FindDiscDrive(static_cast<int>(drive), 1);
+  m_system.FindDiscDrive(static_cast<int>(drive), 1);
   movie.m_nDiscType = DiscTypeOfKind(SelectedDriveKind(movie));
   EnumDvdLocales();
   m_coreAudioSink.OnMixerChange();
@@ -241,7 +242,7 @@ int CUISystem::OnMovieEntry(std::intptr_t drive, std::intptr_t forced) {
   return m_pUICallback ? m_pUICallback->NotifyCaptionBar(1) : 1;
 }
 
-int CUISystem::MovieStopModule(std::intptr_t reshow, std::intptr_t) {
+int CMovieController::MovieStopModule(std::intptr_t reshow, std::intptr_t) {
   RunStep(reshow ? "MovieStopModule(1)" : "MovieStopModule(0)");
   if (!m_pConfig) return 1;
   CMovieConfig& movie = MovieState();
@@ -257,18 +258,18 @@ int CUISystem::MovieStopModule(std::intptr_t reshow, std::intptr_t) {
 
 // --- Opening and closing ---------------------------------------------------------------
 
-int CUISystem::MovieSetDxva(int on) {
+int CMovieController::MovieSetDxva(int on) {
   auto queries = MovieEngineQueries();
   return queries && SUCCEEDED(queries->SetHardwareDecoding(on)) ? 1 : 0;
 }
 
-int CUISystem::MoviePrepareDisc(int resume) {
+int CMovieController::MoviePrepareDisc(int resume) {
   CMovieConfig& movie = MovieState();
   if (movie.m_nPlayState == MOVIE_OPENING) return 0;
   movie.m_nPlayState = MOVIE_OPENING;
   const int pending = movie.m_nPendingDriveIndex;
   movie.m_nPendingDriveIndex = 0;
-  FindDiscDrive(pending > 0 ? pending : 0, 1);
+  m_system.FindDiscDrive(pending > 0 ? pending : 0, 1);
   movie.m_nDiscType = DiscTypeOfKind(SelectedDriveKind(movie));
   if (movie.m_nDiscType == 0) {
     movie.m_nPlayState = MOVIE_NO_DISC;
@@ -282,7 +283,7 @@ int CUISystem::MoviePrepareDisc(int resume) {
   return 1;
 }
 
-int CUISystem::MovieOpenDisc(int resume) {
+int CMovieController::MovieOpenDisc(int resume) {
   auto dvd = MovieEngine();
   if (!dvd) return 0;
   CMovieConfig& movie = MovieState();
@@ -322,7 +323,7 @@ int CUISystem::MovieOpenDisc(int resume) {
   return 1;
 }
 
-int CUISystem::MovieCloseDisc(int saveResume) {
+int CMovieController::MovieCloseDisc(int saveResume) {
   m_bDiscOpen = 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -358,7 +359,7 @@ int CUISystem::MovieCloseDisc(int saveResume) {
 
 // --- Transport ----------------------------------------------------------------------------
 
-int CUISystem::OnMoviePlay(std::intptr_t resume, std::intptr_t) {
+int CMovieController::OnMoviePlay(std::intptr_t resume, std::intptr_t) {
   RunStep("OnMoviePlay");
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
@@ -416,9 +417,9 @@ int CUISystem::OnMoviePlay(std::intptr_t resume, std::intptr_t) {
     movie.m_nFastForwardStep = -1;
     movie.m_nRewindStep = -1;
     if (before == MOVIE_SCANNING) {
-      ShowStatusText(kNormalSpeed);
+      m_system.ShowStatusText(kNormalSpeed);
     } else {
-      SetNamedItemState("PLAY", 1);
+      m_system.SetNamedItemState("PLAY", 1);
     }
     movie.m_nPlayState = MOVIE_PLAYING;
     if (m_pUICallback) m_pUICallback->SuspendPowerSaving();
@@ -428,7 +429,7 @@ int CUISystem::OnMoviePlay(std::intptr_t resume, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMoviePause(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMoviePause(std::intptr_t, std::intptr_t) {
   RunStep("OnMoviePause");
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
@@ -438,13 +439,13 @@ int CUISystem::OnMoviePause(std::intptr_t, std::intptr_t) {
   if (SUCCEEDED(dvd->Pause())) {
     if (movie.m_nPlayState == MOVIE_PAUSED) {
       movie.m_nPlayState = MOVIE_PLAYING;
-      SetNamedItemState("PLAY", 1);
+      m_system.SetNamedItemState("PLAY", 1);
     } else if (movie.m_nPlayState == MOVIE_PLAYING || movie.m_nPlayState == MOVIE_SCANNING) {
       movie.m_nPlayState = MOVIE_PAUSED;
       if (m_pConfig->m_bPauseNoticeText) {
-        ShowNamedItem("PAUSE");
+        m_system.ShowNamedItem("PAUSE");
       } else {
-        SetNamedItemState("PAUSE", 1);
+        m_system.SetNamedItemState("PAUSE", 1);
       }
     }
   }
@@ -453,7 +454,7 @@ int CUISystem::OnMoviePause(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CUISystem::OnMoviePlayPause(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMoviePlayPause(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   const int state = MovieState().m_nPlayState;
   if (state == MOVIE_PAUSED || state == MOVIE_SCANNING) return OnMoviePlay(0, 0);
@@ -461,7 +462,7 @@ int CUISystem::OnMoviePlayPause(std::intptr_t, std::intptr_t) {
   return 0;
 }
 
-int CUISystem::OnMoviePausePlay(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMoviePausePlay(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   const int state = MovieState().m_nPlayState;
   if (state == MOVIE_PAUSED) return OnMoviePlay(0, 0);
@@ -469,7 +470,7 @@ int CUISystem::OnMoviePausePlay(std::intptr_t, std::intptr_t) {
   return 0;
 }
 
-int CUISystem::OnMovieStop(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieStop(std::intptr_t, std::intptr_t) {
   RunStep("OnMovieStop");
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
@@ -481,22 +482,22 @@ int CUISystem::OnMovieStop(std::intptr_t, std::intptr_t) {
     m_pUICallback->RestorePowerSaving();
   }
   MoviePageShow();
-  FindDiscDrive(movie.m_nDriveLetterIndex, 1);
+  m_system.FindDiscDrive(movie.m_nDriveLetterIndex, 1);
   MovieRefreshDriveList();
   MoviePageRedraw(1);
   MovieRemoteNotice(kModeStop, kModuleMovie, "STOP");
   return 1;
 }
 
-void CUISystem::MovieShowChapter(int chapter) {
+void CMovieController::MovieShowChapter(int chapter) {
   CMovieConfig& movie = MovieState();
   movie.m_nChapterNumber = chapter;
   char text[300];
   std::snprintf(text, sizeof text, "%s %d", MovieString("CHAPTER").c_str(), chapter);
-  SetNamedItemState(text, 0);
+  m_system.SetNamedItemState(text, 0);
 }
 
-int CUISystem::MovieChapterSkip(bool next) {
+int CMovieController::MovieChapterSkip(bool next) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -528,17 +529,17 @@ int CUISystem::MovieChapterSkip(bool next) {
   return 1;
 }
 
-int CUISystem::OnMoviePreChapter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMoviePreChapter(std::intptr_t, std::intptr_t) {
   RunStep("OnMoviePreChapter");
   return MovieChapterSkip(false);
 }
 
-int CUISystem::OnMovieNextChapter(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieNextChapter(std::intptr_t, std::intptr_t) {
   RunStep("OnMovieNextChapter");
   return MovieChapterSkip(true);
 }
 
-int CUISystem::MovieScan(bool forward) {
+int CMovieController::MovieScan(bool forward) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
@@ -564,7 +565,7 @@ int CUISystem::MovieScan(bool forward) {
     int actual = kNormalSpeed;
     dvd->GetPlaySpeed(&actual);
     movie.m_nPlayState = actual == kNormalSpeed ? MOVIE_PLAYING : MOVIE_SCANNING;
-    ShowStatusText(actual);
+    m_system.ShowStatusText(actual);
   }
   MoviePageRedraw(0);
   const int state = movie.m_nPlayState;
@@ -575,17 +576,17 @@ int CUISystem::MovieScan(bool forward) {
   return 1;
 }
 
-int CUISystem::OnMovieFastForeward(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieFastForeward(std::intptr_t, std::intptr_t) {
   RunStep("OnMovieFastForeward");
   return MovieScan(true);
 }
 
-int CUISystem::OnMovieRewind(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieRewind(std::intptr_t, std::intptr_t) {
   RunStep("OnMovieRewind");
   return MovieScan(false);
 }
 
-int CUISystem::OnMovieEject(std::intptr_t, std::intptr_t) {
+int CMovieController::OnMovieEject(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   auto drives = CoreService<IDriveEnumerator>();
   if (!drives) return 0;
@@ -626,20 +627,20 @@ int CUISystem::WaitPumpingMessages(int ms) {
   return 1;
 }
 
-int CUISystem::MovieOnDeviceChange(int event, int drive) {
+int CMovieController::MovieOnDeviceChange(int event, int drive) {
   RunStep(("MovieOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
   if (!m_pConfig) return 0;
   CMovieConfig& movie = MovieState();
   const bool selected = drive == movie.m_nDriveLetterIndex;
   if (selected) {
-    FindDiscDrive(0, 0);
+    m_system.FindDiscDrive(0, 0);
   } else if (movie.m_nPlayState == MOVIE_NO_DISC) {
-    FindDiscDrive(drive, 1);
+    m_system.FindDiscDrive(drive, 1);
   }
   if (event == static_cast<int>(plat::DBT_DEVICEARRIVAL)) {
     // The list holds video discs only: an audio CD is asked of its drive.
     int arrived = 0;
-    GetDriveMediaKind(drive, arrived);
+    m_system.GetDriveMediaKind(drive, arrived);
     if (arrived == 1) {
       // The Music entry plays the CD of the drive that raised this.
       m_pConfig->m_pMusic->m_bAudioCdArrived = 1;
@@ -671,14 +672,14 @@ int CUISystem::MovieOnDeviceChange(int event, int drive) {
   return MoviePageRedraw(1);
 }
 
-int CUISystem::MovieEngineReapplyOnPowerApply() {
+int CMovieController::MovieEngineReapplyOnPowerApply() {
   RunStep("MovieEngineReapplyOnPowerApply");
   if (!MovieEngine()) return 0;
   MovieApplyColorProfile();
   return 1;
 }
 
-int CUISystem::MovieEngineReapplyOnPowerRestore() {
+int CMovieController::MovieEngineReapplyOnPowerRestore() {
   RunStep("MovieEngineReapplyOnPowerRestore");
   if (!MovieEngine()) return 0;
   MovieApplyColorProfile();
@@ -706,9 +707,9 @@ void CUISystem::EnsureDvdAudioOutputCaps() {
 
 int CUISystem::QueryDvdAudioOutputCaps() {
   RunStep("QueryDvdAudioOutputCaps");
-  auto dvd = MovieEngine();
+  auto dvd = m_pMovieController->MovieEngine();
   if (!dvd || !m_pConfig) return 0;
-  CMovieConfig& movie = MovieState();
+  CMovieConfig& movie = m_pMovieController->MovieState();
   if (!movie.m_arrSpeakers.empty()) return 1;
   std::uint32_t caps = 0;
   if (FAILED(dvd->GetAudioOutputCaps(&caps))) return 1;
