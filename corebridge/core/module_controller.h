@@ -55,6 +55,6 @@ class CModuleController {
   plat::ComPtr<IWMPlayer>& m_pWMPlayer;
   const std::unique_ptr<CDesktopState>& m_pDesktop;
   // The core's own event tables that controllers hand to engines.
-  CUISystem::CoreAudioSinkTable& m_coreAudioSink;
-  CUISystem::DvdSink& m_dvdSink;
+  CCoreAudioSinkTable& m_coreAudioSink;
+  CDvdSink& m_dvdSink;
 };

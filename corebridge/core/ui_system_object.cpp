@@ -328,7 +328,7 @@ HRESULT CUISystem::DispatchHotkey(std::intptr_t window, std::intptr_t code, std:
 
 // --- Callback tables ---------------------------------------------------------
 
-int CUISystem::CoreAudioSinkTable::OnMixerChange() {
+int CCoreAudioSinkTable::OnMixerChange() {
   int mute = 0;
   float volume = 0.0f;
   if (owner_.m_pConfig && owner_.ReadVolume(mute, volume)) {
@@ -339,7 +339,11 @@ int CUISystem::CoreAudioSinkTable::OnMixerChange() {
   return 1;
 }
 
-int CUISystem::PhotoNoticeSink::OnMediaNotice(std::intptr_t item) {
+int CKeySink::HotkeyDispatch(std::intptr_t window, std::intptr_t code, std::intptr_t extra) {
+  return owner_.HotkeyDispatch(window, code, extra);
+}
+
+int CPhotoNoticeSink::OnMediaNotice(std::intptr_t item) {
   if (owner_.m_pHiddenWindow) {
     plat::PostMessage(owner_.m_pHiddenWindow->Handle(), WM_PHOTO_NOTIFY, static_cast<plat::WPARAM>(item), 0);
   }
@@ -348,11 +352,11 @@ int CUISystem::PhotoNoticeSink::OnMediaNotice(std::intptr_t item) {
 
 // The two Music status flags live with the Music controller; clearing them
 // refreshes the Music page.
-int CUISystem::MusicStatusSink::ClearFirstFlag() {
+int CMusicStatusSink::ClearFirstFlag() {
   if (owner_.m_pMusicPage) owner_.m_pMusicPage->Redraw(0);
   return 1;
 }
-int CUISystem::MusicStatusSink::ClearSecondFlag() {
+int CMusicStatusSink::ClearSecondFlag() {
   if (owner_.m_pMusicPage) owner_.m_pMusicPage->Redraw(0);
   return 1;
 }

@@ -19,6 +19,7 @@
 #include "corebridge/core/desktop_state.h"
 #include "corebridge/core/module_states.h"
 #include "corebridge/core/schedule_item.h"
+#include "corebridge/core/system_sinks.h"
 #include "corebridge/core/ui_system_services.h"
 #include "interfaces/authoring.h"
 #include "interfaces/core_object.h"
@@ -296,71 +297,6 @@ class CUISystem : public IUISystem {
   int ExitModule(int module, int movieFlag);
 
 
-  // Callback tables, each a sub-object that forwards to the object.
-  class CoreAudioSinkTable final : public ICoreAudioEventSink {
-   public:
-    explicit CoreAudioSinkTable(CUISystem& owner) : owner_(owner) {}
-    int OnMixerChange() override;
-
-   private:
-    CUISystem& owner_;
-  };
-  // The DVD engine's one event table: each event goes to the table of the
-  // module that drives the engine (dvd_sink.cpp).
-  class DvdSink final : public IDvdEventSink {
-   public:
-    explicit DvdSink(CUISystem& owner) : owner_(owner) {}
-    void OnDomainChange(std::int32_t value) override;
-    void OnTitleChange(std::int32_t value) override;
-    void OnChapterStart(std::int32_t chapter) override;
-    void OnAudioChange(std::int32_t count) override;
-    void OnSubtitleChange(std::int32_t count) override;
-    void OnAngleChange(std::int32_t count) override;
-    void OnButtonChange(std::int32_t count) override;
-    void OnTimeChange(const std::uint32_t* eventTime, const std::uint32_t* currentTime) override;
-    void OnValidOperationsChange(std::uint32_t prohibited) override;
-    void OnInvalidRegion(std::int32_t discRegionMask) override;
-    void Reserved10() override;
-    void OnParentalLevelChange(std::int32_t level) override;
-    void OnParentalLevelTooLow() override;
-    void OnDiscEjected() override;
-    void OnDiscInserted() override;
-    void OnComplete() override;
-    void OnStopped() override;
-    void OnLibraryNotice() override;
-    void OnRateChange(std::int32_t speed) override;
-
-   private:
-    IDvdEventSink* Target() const;
-    CUISystem& owner_;
-  };
-  class KeySink final : public IKeyDispatchSink {
-   public:
-    explicit KeySink(CUISystem& owner) : owner_(owner) {}
-    int HotkeyDispatch(std::intptr_t window, std::intptr_t code, std::intptr_t extra) override {
-      return owner_.HotkeyDispatch(window, code, extra);
-    }
-
-   private:
-    CUISystem& owner_;
-  };
-  class PhotoNoticeSink final : public IPhotoNotifySink {
-   public:
-    explicit PhotoNoticeSink(CUISystem& owner) : owner_(owner) {}
-    int OnMediaNotice(std::intptr_t item) override;
-
-   private:
-    CUISystem& owner_;
-  };
-  class MusicStatusSink final : public IStatusSink {
-   public:
-    explicit MusicStatusSink(CUISystem& owner) : owner_(owner) {}
-    int ClearFirstFlag() override;
-    int ClearSecondFlag() override;
-
-   private:
-    CUISystem& owner_;
-  };
   // The Video page's forwarder: only its eighth operation (the Photo
   // controller's acquisition notice) does anything.
   struct VideoForwarder {
@@ -378,11 +314,11 @@ class CUISystem : public IUISystem {
   std::unique_ptr<CMusicController> m_pMusicController;
   std::unique_ptr<CPhotoController> m_pPhotoController;
   std::unique_ptr<CRadioController> m_pRadioController;
-  CoreAudioSinkTable m_coreAudioSink{*this};
-  DvdSink m_dvdSink{*this};
-  KeySink m_keyDispatchSink{*this};
-  PhotoNoticeSink m_photoNotifySink{*this};
-  MusicStatusSink m_statusSink{*this};
+  CCoreAudioSinkTable m_coreAudioSink{*this};
+  CDvdSink m_dvdSink{*this};
+  CKeySink m_keyDispatchSink{*this};
+  CPhotoNoticeSink m_photoNotifySink{*this};
+  CMusicStatusSink m_statusSink{*this};
 
   std::unique_ptr<CConfig> m_pConfig;
   std::unique_ptr<CDesktopState> m_pDesktop;
@@ -419,6 +355,11 @@ class CUISystem : public IUISystem {
   } m_schedule;
 
   friend class CHiddenWindow;
+  friend class CMusicStatusSink;
+  friend class CPhotoNoticeSink;
+  friend class CKeySink;
+  friend class CDvdSink;
+  friend class CCoreAudioSinkTable;
   friend class CMovieController;
   friend class CModuleController;
   friend class CRadioController;  // the music player for recordings
