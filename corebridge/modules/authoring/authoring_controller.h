@@ -7,16 +7,13 @@
 #include <span>
 
 #include "corebridge/core/action_table.h"
+#include "corebridge/core/module_controller.h"
 #include "interfaces/authoring.h"
 #include "platform/com/com_ptr.h"
 
-class CUISystem;
-
-class CAuthoringController {
+class CAuthoringController final : public CModuleController {
  public:
-  explicit CAuthoringController(CUISystem& system) : m_system(system) {}
-  CAuthoringController(const CAuthoringController&) = delete;
-  CAuthoringController& operator=(const CAuthoringController&) = delete;
+  explicit CAuthoringController(CUISystem& system) : CModuleController(system) {}
 
   // The Authoring actions after "Authoring Entry".
   static std::span<const ActionRegistration> Actions();
@@ -62,7 +59,6 @@ class CAuthoringController {
     CAuthoringController& owner_;
   };
 
-  CUISystem& m_system;
   AuthoringSink m_authoringSink{*this};
   // The authoring engine, obtained once from the core object.
   plat::ComPtr<IAuthoringEngine> m_pAuthoringEngine;

@@ -6,16 +6,13 @@
 
 #include <cstdint>
 
+#include "corebridge/core/module_controller.h"
 #include "interfaces/event_sinks.h"
 #include "platform/core/types.h"
 
-class CUISystem;
-
-class CCaptureController {
+class CCaptureController final : public CModuleController {
  public:
-  explicit CCaptureController(CUISystem& system) : m_system(system) {}
-  CCaptureController(const CCaptureController&) = delete;
-  CCaptureController& operator=(const CCaptureController&) = delete;
+  explicit CCaptureController(CUISystem& system) : CModuleController(system) {}
 
   template <int kId>
   int VideoCaptureById(std::intptr_t a, std::intptr_t b) {
@@ -53,6 +50,5 @@ class CCaptureController {
     CCaptureController& owner_;
   };
 
-  CUISystem& m_system;
   DvGrabSink m_dvGrabSink{*this};
 };

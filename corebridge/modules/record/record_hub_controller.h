@@ -9,14 +9,11 @@
 #include <span>
 
 #include "corebridge/core/action_table.h"
+#include "corebridge/core/module_controller.h"
 
-class CUISystem;
-
-class CRecordHubController {
+class CRecordHubController final : public CModuleController {
  public:
-  explicit CRecordHubController(CUISystem& system) : m_system(system) {}
-  CRecordHubController(const CRecordHubController&) = delete;
-  CRecordHubController& operator=(const CRecordHubController&) = delete;
+  explicit CRecordHubController(CUISystem& system) : CModuleController(system) {}
 
   // The actions after "Record Entry" and "Burning Entry".
   static std::span<const ActionRegistration> RecordActions();
@@ -33,7 +30,4 @@ class CRecordHubController {
   int OnBurningEntry(std::intptr_t a, std::intptr_t b);
   int OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t b);
   int OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list);
-
- private:
-  CUISystem& m_system;
 };

@@ -7,16 +7,14 @@
 #include <span>
 
 #include "corebridge/core/action_table.h"
+#include "corebridge/core/module_controller.h"
 #include "interfaces/event_sinks.h"
 
-class CUISystem;
 struct TvPicture;
 
-class CTvController {
+class CTvController final : public CModuleController {
  public:
-  explicit CTvController(CUISystem& system) : m_system(system) {}
-  CTvController(const CTvController&) = delete;
-  CTvController& operator=(const CTvController&) = delete;
+  explicit CTvController(CUISystem& system) : CModuleController(system) {}
 
   // The TV actions after "TV Entry", each registered to TVRun with its id.
   static std::span<const ActionRegistration> Actions();
@@ -78,6 +76,5 @@ class CTvController {
     CTvController& owner_;
   };
 
-  CUISystem& m_system;
   GrabberSinkTable m_grabberSink{*this};
 };

@@ -9,15 +9,12 @@
 #include <string>
 
 #include "corebridge/core/action_table.h"
+#include "corebridge/core/module_controller.h"
 #include "interfaces/discrunner.h"
 
-class CUISystem;
-
-class CVideoController {
+class CVideoController final : public CModuleController {
  public:
-  explicit CVideoController(CUISystem& system) : m_system(system) {}
-  CVideoController(const CVideoController&) = delete;
-  CVideoController& operator=(const CVideoController&) = delete;
+  explicit CVideoController(CUISystem& system) : CModuleController(system) {}
 
   // The Video actions after "Video Entry", the capture ones included.
   static std::span<const ActionRegistration> Actions();
@@ -105,6 +102,5 @@ class CVideoController {
     CVideoController& owner_;
   };
 
-  CUISystem& m_system;
   VideoDvdEvents m_videoDvdEvents{*this};
 };
