@@ -362,7 +362,6 @@ class CUISystem : public IUISystem {
   friend class CCoreAudioSinkTable;
   friend class CMovieController;
   friend class CModuleController;
-  friend class CRadioController;  // the music player for recordings
   friend class CUISystemTestAccess;
 };
 
