@@ -21,21 +21,22 @@ endif()
 # Sources include headers by their path from the repository root.
 include_directories(${PROJECT_SOURCE_DIR})
 
-# marivel_test(<name> SOURCES <files...> LIBS <libs...> [SERIAL]
+# marivel_test(<name> SOURCES <files...> LIBS <libs...> [MEDIA] [LONG]
 #              [OWN_PROCESS <Suite or Suite.Case>...])
 # One test executable per component. CTest runs each GoogleTest suite in one
 # process, in chunks of at most MARIVEL_TEST_CHUNK cases (test_groups.cmake);
 # the cases are listed once, right after the executable links. The cases
 # share one GStreamer plugin registry: a test's own home folder would
 # otherwise have GStreamer scan every plugin again in each process.
-# SERIAL: its cases play media against the clock and run alone, so a loaded
-# machine cannot starve them.
+# MEDIA: its cases play media with a display and sound of their own; they
+# take several of CTest's slots so few tests run beside them.
+# LONG: its cases take tens of seconds; they are started first.
 # OWN_PROCESS: suites or cases that change process-wide state later cases
 # would see; each of their cases runs in a process of its own.
 set(MARIVEL_TEST_CHUNK 6 CACHE STRING "Most cases of one suite run in one test process")
 option(MARIVEL_UNITY_TESTS "Compile each test executable's sources in batches" ON)
 function(marivel_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
+  cmake_parse_arguments(ARG "MEDIA;LONG" "" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # A test executable's sources share most of their headers (the fixtures,
@@ -71,15 +72,17 @@ function(marivel_test name)
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DLIST_FILE=${list_file}
             -P ${PROJECT_SOURCE_DIR}/cmake/list_test_cases.cmake
     VERBATIM)
-  set(serial "")
-  if(ARG_SERIAL)
-    set(serial SERIAL)
+  set(weight "")
+  if(ARG_MEDIA)
+    set(weight MEDIA)
+  elseif(ARG_LONG)
+    set(weight LONG)
   endif()
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "include(\"${PROJECT_SOURCE_DIR}/cmake/test_groups.cmake\")
 marivel_add_test_groups(TARGET ${name} EXE \"$<TARGET_FILE:${name}>\" LIST_FILE \"${list_file}\"
-  WORKING_DIRECTORY \"${CMAKE_BINARY_DIR}/tests\" CHUNK ${MARIVEL_TEST_CHUNK} ${serial}
+  WORKING_DIRECTORY \"${CMAKE_BINARY_DIR}/tests\" CHUNK ${MARIVEL_TEST_CHUNK} ${weight}
   ENVIRONMENT \"MARIVEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin\" \"GST_REGISTRY=${CMAKE_BINARY_DIR}/tests/gst-registry.bin\"
   OWN_PROCESS ${ARG_OWN_PROCESS})
 ")

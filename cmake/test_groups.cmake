@@ -5,6 +5,12 @@
 # small case, so this keeps the suite's time on the cases themselves. A case
 # that fails still names itself in GoogleTest's output, which CTest prints.
 #
+# MEDIA groups play media with their own display and sound: each takes three
+# of CTest's slots, so at most a few other tests run beside it (on a two-slot
+# run it runs alone). MEDIA and LONG groups are started before the short ones:
+# a fresh build has no timing history, and a long group started last would
+# leave the other cores idle while it finishes.
+#
 # Cases listed in OWN_PROCESS (as "Suite" or "Suite.Case") keep a process of
 # their own each: they change process-wide state that later cases would see.
 
@@ -14,7 +20,7 @@ cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
 function(marivel_add_test_groups)
-  cmake_parse_arguments(ARG "SERIAL" "TARGET;EXE;LIST_FILE;WORKING_DIRECTORY;CHUNK"
+  cmake_parse_arguments(ARG "MEDIA;LONG" "TARGET;EXE;LIST_FILE;WORKING_DIRECTORY;CHUNK"
                         "ENVIRONMENT;OWN_PROCESS" ${ARGN})
   if(NOT EXISTS "${ARG_LIST_FILE}")
     add_test("${ARG_TARGET}_NOT_BUILT" "${ARG_TARGET}_NOT_BUILT")
@@ -103,8 +109,12 @@ macro(_marivel_add_group name filter cases)
   set_tests_properties("${name}" PROPERTIES
     WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
     ENVIRONMENT "${ARG_ENVIRONMENT}"
-    TIMEOUT ${_limit}
-    RUN_SERIAL ${ARG_SERIAL})
+    TIMEOUT ${_limit})
+  if(ARG_MEDIA)
+    set_tests_properties("${name}" PROPERTIES PROCESSORS 3 COST 1000)
+  elseif(ARG_LONG)
+    set_tests_properties("${name}" PROPERTIES COST 500)
+  endif()
 endmacro()
 
 cmake_policy(POP)

@@ -24,7 +24,7 @@
 #include "lounge/shell/script_runner.h"
 #include "lounge/shell/shell_pages_factory.h"
 #include "platform/display/display.h"
-#include "platform/display/sdl/sdl_backend.h"
+#include "platform/display/sdl/sdl_module.h"
 #include "platform/gdi/font.h"
 #include "platform/win/message.h"
 
@@ -80,7 +80,7 @@ bool ShowsNowhere() {
   if (plat::display::CurrentHeadless()) return false;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = plat::display::LoadedSdlVideoDriver();
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   // A close signal that comes while starting waits for the loop (or ends
   // the start-up cleanly) instead of killing the program half-way.
   BlockCloseSignals();
-  plat::display::RegisterSdlBackend();
+  plat::display::RegisterSdlBackendOnFirstUse();
   plat::display::DisplayOptions displayOptions;
   std::string error;
   if (!plat::display::ParseDisplayOptions(argc, argv, &displayOptions, &error)) {

@@ -21,7 +21,7 @@
 #include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
 #include "platform/com/runtime.h"
-#include "platform/media/gstreamer.h"
+#include "platform/media/media_module.h"
 #include "platform/registry/registry.h"
 #include "platform/win/controls/message_box.h"
 #include "platform/win/message.h"
@@ -366,8 +366,9 @@ HRESULT CreateUISystem(plat::IUnknown* outer, const plat::IID& iid, void** out) 
   CUISystemServices services;
   services.sleepInhibitor = plat::MakeMachineSleepInhibitor();
   services.eventSources = plat::MakeMachineEventSources();
+  // GStreamer is loaded with its start, once the home page is up.
   services.startMediaInBackground = [](std::function<void()> done) {
-    return plat::media::StartGStreamerInBackground(std::move(done));
+    return plat::media::LoadAndStartGStreamerInBackground(std::move(done));
   };
   services.mediaStartDelayMs = 0;
   return plat::CreateComObject<CUISystem>(outer, iid, out, std::move(services));

@@ -74,6 +74,7 @@ RipEngine::~RipEngine() {
 
 HRESULT RipEngine::Initialize() {
   if (window_ || initialized_) Uninitialize();
+  failureCause_.clear();
   if (!media::InitializeGStreamer()) return E_FAIL;
   // The class's own procedure lives in the platform library, which never
   // unloads; each window then takes this module's procedure.
@@ -98,7 +99,7 @@ HRESULT RipEngine::Uninitialize() {
   StopTimer();
   // The pipeline and its bus handler go before the window they post to; a
   // notice already posted then finds no engine behind the window.
-  graph_.reset();
+  DropGraph();
   if (window_) {
     SetWindowLongPtr(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -114,9 +115,25 @@ HRESULT RipEngine::SetEventSink(IRipperEventSink* sink) {
   return S_OK;
 }
 
-void RipEngine::NewGraph() {
-  // The previous pipeline goes completely, with whatever it still queued.
+void RipEngine::DropGraph() {
+  if (!graph_) return;
+  // The caller may ask why the rip failed after the graph has gone.
+  if (std::string cause = graph_->FailureCause(); !cause.empty()) failureCause_ = std::move(cause);
   graph_.reset();
+}
+
+std::string RipEngine::FailureCause() const {
+  if (graph_) {
+    if (std::string cause = graph_->FailureCause(); !cause.empty()) return cause;
+  }
+  return failureCause_;
+}
+
+void RipEngine::NewGraph() {
+  // The previous pipeline goes completely, with whatever it still queued;
+  // a new rip starts without a failure.
+  DropGraph();
+  failureCause_.clear();
   previewBuilt_ = false;
   finished_ = false;
   duration_ = 0;
@@ -126,7 +143,7 @@ void RipEngine::NewGraph() {
 
 HRESULT RipEngine::FindCaptureFilter(const char* name) {
   if (!initialized_) return E_FAIL;
-  graph_.reset();
+  DropGraph();
   SourceSpec source;
   const HRESULT found = ResolveAudioInput(name ? name : "", &source);
   if (FAILED(found)) return found;
@@ -136,7 +153,7 @@ HRESULT RipEngine::FindCaptureFilter(const char* name) {
 
 HRESULT RipEngine::OpenSource(const std::string& path, bool wide) {
   if (!initialized_) return E_FAIL;
-  graph_.reset();
+  DropGraph();
   const HRESULT probe = ProbeMediaFile(path);
   // The WMA ripper's ANSI entry sniffs only files the detector accepted.
   const bool sniff = variant_ == Variant::Mp3 || wide || SUCCEEDED(probe);

@@ -54,6 +54,10 @@ class RipEngine {
   plat::HRESULT GetVideoPosition(int* left, int* top, int* width, int* height);
   plat::HRESULT ShowVideo(int show);
   int IsEncoderAvailable();
+  // Why the last graph since Initialize failed (its first error: "no space
+  // left on the disk", "permission denied"...); empty when none failed. Kept
+  // after the graph is stopped and dropped, until the next Initialize.
+  std::string FailureCause() const;
 
   plat::HWND EventWindow() const { return window_; }
 
@@ -67,6 +71,8 @@ class RipEngine {
   void StartTimer();
   void StopTimer();
   void NewGraph();
+  // Drops the graph, keeping why it failed.
+  void DropGraph();
   plat::HRESULT BuildOutput(const std::string& encoder, const char* path, int preview);
 
   const Variant variant_;
@@ -79,6 +85,7 @@ class RipEngine {
   std::unique_ptr<RipGraph> graph_;
   bool previewBuilt_ = false;
   bool finished_ = false;  // OnFinished reported for this graph
+  std::string failureCause_;  // of a dropped graph
 };
 
 }  // namespace rip

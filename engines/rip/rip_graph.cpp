@@ -40,6 +40,7 @@ struct RipGraph::Shared {
   bool audioDemuxed = false;   // an MPEG audio stream went to its decoder
   bool noMorePads = false;
   bool failed = false;
+  std::string failureCause;    // of the first error, in words for the user
   bool eos = false;
   bool ended = false;          // end of stream reached on its own
   bool stopping = false;       // the end of stream was sent by Stop
@@ -166,20 +167,35 @@ void OnDemuxedPad(GstElement*, GstPad* pad, gpointer data) {
   gst_object_unref(sinkPad);
 }
 
-// The first error of a graph, with its element and cause ("No space left on
-// the resource", "Could not open file ... for writing: Permission denied").
-void LogGraphError(GstMessage* message) {
+// The cause of a graph error in the words failed writes use elsewhere: a
+// full disk, a refused permission or a read-only disk, which the file
+// elements tell by their error code or by the system's text in the debug
+// part ("system error: Permission denied"); else the element's message.
+std::string GraphErrorCause(const GError* error, const char* debug) {
+  if (!error) return "unknown error";
+  if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
+    return plat::WriteFailureCause(ENOSPC);
+  if (error->domain == GST_RESOURCE_ERROR && debug) {
+    for (const int code : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS}) {
+      if (std::strstr(debug, g_strerror(code))) return plat::WriteFailureCause(code);
+    }
+  }
+  return error->message ? error->message : "unknown error";
+}
+
+// Logs the first error of a graph with its element and cause, and returns
+// the cause.
+std::string LogGraphError(GstMessage* message) {
   GError* error = nullptr;
   gchar* debug = nullptr;
   gst_message_parse_error(message, &error, &debug);
   const char* element = GST_MESSAGE_SRC_NAME(message);
-  std::string cause = error ? error->message : "unknown error";
-  if (error && error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
-    cause = plat::WriteFailureCause(ENOSPC);
+  std::string cause = GraphErrorCause(error, debug);
   std::fprintf(stderr, "rip: %s failed: %s%s%s%s\n", element ? element : "graph", cause.c_str(), debug ? " (" : "",
                debug ? debug : "", debug ? ")" : "");
   if (error) g_error_free(error);
   g_free(debug);
+  return cause;
 }
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
@@ -197,7 +213,7 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
       if (!s->stopping) s->ended = true;
     } else {
       s->failed = true;
-      if (!failedBefore) LogGraphError(message);
+      if (!failedBefore) s->failureCause = LogGraphError(message);
     }
     if (s->reporting && !s->stopping && !failedBefore) {
       s->events.push_back(type == GST_MESSAGE_EOS ? kEcComplete : kEcErrorAbort);
@@ -483,6 +499,11 @@ bool RipGraph::Position(std::int64_t* position) const {
   }
   *position = ns / 100;
   return true;
+}
+
+std::string RipGraph::FailureCause() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->failureCause;
 }
 
 bool RipGraph::GetEvent(long* code) {

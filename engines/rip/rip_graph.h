@@ -77,6 +77,9 @@ class RipGraph {
   // The position reached in 100 ns units; after the end of the stream, the
   // duration. False when nothing has been read.
   bool Position(std::int64_t* position) const;
+  // Why the graph failed ("no space left on the disk"), from its first
+  // error; empty while it has not failed.
+  std::string FailureCause() const;
   // Takes the oldest queued graph event; false when there is none.
   bool GetEvent(long* code);
 

@@ -6,11 +6,12 @@
 #include "engines/rip/rip_engine.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/object.h"
 
-class CCdToWma : public ICdToWma {
+class CCdToWma : public ICdToWma, public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<ICdToWma>;
+  using Interfaces = plat::InterfaceList<ICdToWma, ILastFailure>;
 
   plat::HRESULT Initialize() override { return engine_.Initialize(); }
   plat::HRESULT Uninitialize() override { return engine_.Uninitialize(); }
@@ -32,14 +33,18 @@ class CCdToWma : public ICdToWma {
     return engine_.GetVideoPosition(l, t, w, h);
   }
   plat::HRESULT ShowVideo(int show) override { return engine_.ShowVideo(show); }
+  // ILastFailure: why the last rip failed to build or was aborted.
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override {
+    return CopyLastFailure(engine_.FailureCause(), text, size);
+  }
 
  private:
   rip::RipEngine engine_{rip::Variant::Wma};
 };
 
-class CCdToMp3 : public ICdToMp3 {
+class CCdToMp3 : public ICdToMp3, public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<ICdToMp3>;
+  using Interfaces = plat::InterfaceList<ICdToMp3, ILastFailure>;
 
   plat::HRESULT Initialize() override { return engine_.Initialize(); }
   plat::HRESULT Uninitialize() override { return engine_.Uninitialize(); }
@@ -60,6 +65,10 @@ class CCdToMp3 : public ICdToMp3 {
   }
   plat::HRESULT ShowVideo(int show) override { return engine_.ShowVideo(show); }
   int IsEncoderAvailable() override { return engine_.IsEncoderAvailable(); }
+  // ILastFailure: why the last rip failed to build or was aborted.
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override {
+    return CopyLastFailure(engine_.FailureCause(), text, size);
+  }
 
  private:
   rip::RipEngine engine_{rip::Variant::Mp3};

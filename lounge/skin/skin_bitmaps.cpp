@@ -118,15 +118,16 @@ int DrawBitmap(plat::HBITMAP bitmap, plat::HDC dc, const plat::RECT& rect) {
 }
 
 int DrawBitmapFileFrame(const std::string& path, int frame, plat::HDC dc, const plat::RECT& rect) {
-  BitmapPtr loaded(LoadSharedBitmapFile(path));
-  int width = 0;
-  int height = 0;
-  if (!GetBitmapSize(loaded.get(), width, height)) return 0;
-  // The frame as CutBitmapFrame cuts it, drawn without cutting a copy.
-  frame = std::clamp(frame, 0, SKIN_FRAME_COUNT - 1);
-  const int frameWidth = width / SKIN_FRAME_COUNT;
+  const SkinImagePart part = SharedSkinImageFrame(path, frame, SKIN_FRAME_COUNT);
+  if (!part.pixels) return 0;
+  const int height = part.pixels->height();
+  // The frame as CutBitmapFrame cuts it, drawn without cutting a copy (or
+  // already cut when the cache keeps only the frame).
+  const auto [x, frameWidth] = part.whole ? SkinFrameColumns(part.pixels->width(), frame, SKIN_FRAME_COUNT)
+                                          : std::pair<int, int>{0, part.pixels->width()};
   if (frameWidth <= 0) return 0;
-  return DrawColumns(loaded.get(), frame * width / SKIN_FRAME_COUNT, frameWidth, height, dc, rect);
+  BitmapPtr loaded(plat::CreateBitmapFromSurface(part.pixels, true));
+  return loaded ? DrawColumns(loaded.get(), x, frameWidth, height, dc, rect) : 0;
 }
 
 int DrawBitmapFile(const std::string& path, plat::HDC dc, const plat::RECT& rect) {

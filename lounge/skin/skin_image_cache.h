@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/core/types.h"
 #include "platform/gdi/surface.h"
@@ -26,6 +27,20 @@ inline constexpr std::size_t kSkinImageCacheLargestBytes = 512u << 10;
 // Null when the path is empty, or the file is missing or no picture, which is
 // reported once (see skin_report.h).
 plat::SurfacePtr SharedSkinImage(const std::string& path);
+
+// The columns [first, first + width) of frame `frame` (clamped) of `frames`
+// drawn side by side in a picture `width` wide.
+std::pair<int, int> SkinFrameColumns(int width, int frame, int frames);
+
+// For drawing one of the state frames side by side in the image file at
+// `path`: the whole image as SharedSkinImage gives it (`whole`), or, for an
+// image too large to keep, the frame alone, cut as SkinFrameColumns cuts
+// it and kept while it fits the limit. Null pixels as for SharedSkinImage.
+struct SkinImagePart {
+  plat::SurfacePtr pixels;
+  bool whole = true;
+};
+SkinImagePart SharedSkinImageFrame(const std::string& path, int frame, int frames);
 
 // Draws the image file at `path` into `rect` of `dc` with nearest pixels
 // straight from the file when it is a bitmap larger than the cache keeps:

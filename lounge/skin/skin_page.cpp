@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "lounge/skin/layout_cache.h"
+#include "lounge/skin/page_fit.h"
 #include "lounge/skin/page_element_index.h"
 #include "lounge/skin/skin_report.h"
 #include "platform/gdi/bitmap.h"
@@ -141,13 +142,14 @@ int CSkinPage::ScaleRect(const RECT& layoutRect, RECT* screen, bool toBackBuffer
   } else if (!plat::GetClientRect(m_owner, &client)) {
     return 0;
   }
-  const double cw = client.right - client.left, ch = client.bottom - client.top;
-  const double w = width, h = height;
-  screen->left = static_cast<plat::LONG>(cw * layoutRect.left / w);
-  screen->top = static_cast<plat::LONG>(layoutRect.top * ch / h);
-  screen->right = screen->left + static_cast<plat::LONG>(cw * (layoutRect.right - layoutRect.left) / w);
-  screen->bottom = screen->top + static_cast<plat::LONG>(ch * (layoutRect.bottom - layoutRect.top) / h);
+  *screen = ScaleLayoutRect(layoutRect, width, height, client);
   return 1;
+}
+
+RECT CSkinPage::PageScreenRect() const {
+  int width = 0, height = 0;
+  if (m_layout) m_layout->GetPageSize(width, height);
+  return FittedPageRect(width, height, m_backBufferRect);
 }
 
 int CSkinPage::GetButtonScreenRectByName(const std::string& action, RECT* rect) {
@@ -334,8 +336,11 @@ int CSkinPage::Redraw(int paintNow) {
   }
   if (paintNow) {
     plat::HDC dc = plat::GetDC(m_owner);
-    PaintAll(dc);
+    const int painted = PaintAll(dc);
     plat::ReleaseDC(m_owner, dc);
+    // All of it is on the screen now: a paint still pending from an earlier
+    // change (a scrolled list asks for one) would only draw it all again.
+    if (painted) plat::ValidateRect(m_owner, &m_backBufferRect);
   } else {
     plat::InvalidateRect(m_owner, nullptr, 1);
   }

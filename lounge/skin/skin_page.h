@@ -257,8 +257,11 @@ class CSkinPage {
   // size then (a page shown again after the frame was resized meanwhile).
   void DropBackBuffer() { m_backBuffer.reset(); }
   // Scales a layout rectangle to the owner's client area (texts: to the back
-  // buffer); 0 without a layout or page size.
+  // buffer), the page kept in proportion and centred (page_fit.h); 0 without
+  // a layout or page size.
   int ScaleRect(const plat::RECT& layoutRect, plat::RECT* screen, bool toBackBuffer);
+  // Where the page itself lies in the back buffer.
+  plat::RECT PageScreenRect() const;
   // Draws a four-frame strip's frame for `state` stretched into `rect`, or
   // black when it cannot be loaded.
   void DrawStateImage(const std::string& file, int state, plat::HDC dc, const plat::RECT& rect);

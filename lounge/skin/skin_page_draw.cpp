@@ -115,7 +115,10 @@ void CSkinPage::CopyToOwner(const RECT& rect) {
 int CSkinPage::DrawBackground(HDC dc) {
   std::string path;
   if (!m_layout || !m_layout->GetBackgroundImage(path)) return 0;
-  return DrawBitmapFile(path, dc, m_backBufferRect);
+  const RECT page = PageScreenRect();
+  // A window of another shape than the page leaves black bands beside it.
+  if (page != m_backBufferRect) FillBlack(dc, m_backBufferRect);
+  return DrawBitmapFile(path, dc, page);
 }
 
 int CSkinPage::DrawButton(int i, HDC dc, const RECT& rect) {

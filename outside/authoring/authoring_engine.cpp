@@ -8,6 +8,7 @@
 #include "outside/authoring/job_runner.h"
 #include "outside/authoring/video_standard.h"
 #include "outside/authoring/writers.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -164,6 +165,7 @@ HRESULT CAuthoringEngine::Launch(authoring::Job job) {
   {
     std::lock_guard lock(m_mutex);
     m_status = AuthoringStatus{};
+    m_writeFailure.clear();
     m_status.discRemainMB = authoring::InspectDisc(job.writer, job.kind).freeMB;
     m_control = control;
     m_bRunning = true;
@@ -175,6 +177,8 @@ HRESULT CAuthoringEngine::Launch(authoring::Job job) {
       std::lock_guard lock(m_mutex);
       m_status.result = outcome.result;
       m_status.element = outcome.element;
+      if (FAILED(outcome.result) && control->WriteFailure())
+        m_writeFailure = plat::WriteFailureCause(control->WriteFailure());
       if (outcome.discRemainMB >= 0) m_status.discRemainMB = outcome.discRemainMB;
       if (outcome.imageBytes) m_status.totalBytes = outcome.imageBytes;
       m_status.stage = SUCCEEDED(outcome.result) ? kAuthoringStageDone
@@ -207,9 +211,15 @@ HRESULT CAuthoringEngine::Initialize() {
   {
     std::lock_guard lock(m_mutex);
     m_status = AuthoringStatus{};
+    m_writeFailure.clear();
   }
   RefreshWriters();
   return m_hWnd ? S_OK : E_FAIL;
+}
+
+HRESULT CAuthoringEngine::GetLastFailure(char* text, std::int32_t size) {
+  std::lock_guard lock(m_mutex);
+  return CopyLastFailure(m_writeFailure, text, size);
 }
 
 HRESULT CAuthoringEngine::SetEventSink(IAuthoringEventSink* sink) {

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "interfaces/authoring.h"
+#include "interfaces/last_failure.h"
 #include "outside/authoring/job.h"
 #include "outside/authoring/preview_window.h"
 #include "platform/com/object.h"
 
-class CAuthoringEngine : public IAuthoringEngine {
+class CAuthoringEngine : public IAuthoringEngine, public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<IAuthoringEngine>;
+  using Interfaces = plat::InterfaceList<IAuthoringEngine, ILastFailure>;
 
   CAuthoringEngine();
   ~CAuthoringEngine();
@@ -43,6 +44,8 @@ class CAuthoringEngine : public IAuthoringEngine {
   plat::HRESULT PlayPreview() override;                                                           // 64
   plat::HRESULT StartBurning(const char* folder) override;                                        // 84
   plat::HRESULT Cancel(plat::HRESULT reason) override;                                            // 85
+  // ILastFailure: why the last job failed to write its disc or image.
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override;
   plat::HRESULT SetVerify(int on) override;                                                       // 88
   plat::HRESULT SetSimulate(int on) override;                                                     // 91
   plat::HRESULT SetEjectAfter(int on) override;                                                   // 99
@@ -107,6 +110,7 @@ class CAuthoringEngine : public IAuthoringEngine {
   // The running job and its status, shared with the worker.
   mutable std::mutex m_mutex;
   AuthoringStatus m_status{};
+  std::string m_writeFailure;  // why the last job could not write, in words
   bool m_bNoticePending = false;
   bool m_bRunning = false;
   std::shared_ptr<authoring::JobControl> m_control;

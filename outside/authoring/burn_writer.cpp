@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "outside/authoring/image_files.h"
 #include "outside/authoring/module_pin.h"
+#include "platform/sys/atomic_file.h"
 
 // libburn declares its C API inside a C++ namespace; its `burn_source`
 // has the same layout as the global one libisofs hands out.
@@ -114,6 +116,20 @@ StartAnswer TakeMessages() {
   return answer;
 }
 
+// The system's error number of the first queued libburn message that has
+// one, 0 when none has. Takes the queued messages.
+int TakeWriteErrno() {
+  int found = 0;
+  int code = 0;
+  int osErrno = 0;
+  char text[BURN_MSGS_MESSAGE_LEN] = {};
+  char severity[80] = {};
+  while (burn_msgs_obtain(const_cast<char*>("SORRY"), &code, text, &osErrno, severity) > 0) {
+    if (found == 0 && osErrno > 0) found = osErrno;
+  }
+  return found;
+}
+
 // Starts the write; waits (bounded) for an earlier write to let go first.
 // False when libburn did not take it: a refused write must not pass for a
 // written disc.
@@ -152,7 +168,14 @@ plat::HRESULT RunWrite(burn_drive* drive, burn_write_opts* opts, burn_disc* disc
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (control.Cancelled()) return plat::E_ABORT;
-  return burn_drive_wrote_well(drive) ? plat::S_OK : plat::E_FAIL;
+  if (burn_drive_wrote_well(drive)) return plat::S_OK;
+  // Why the write failed, when the system said: a full or read-only disk
+  // under a virtual writer's image.
+  if (const int error = TakeWriteErrno()) {
+    std::fprintf(stderr, "disc image: cannot write: %s\n", plat::WriteFailureCause(error).c_str());
+    control.NoteWriteFailure(error);
+  }
+  return plat::E_FAIL;
 }
 
 burn_write_opts* NewOptions(burn_drive* drive, bool simulate) {

@@ -17,9 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Tells why the image was not written, once per failed job.
-bool ImageWriteFailed(const std::string& path, int error) {
+// Tells why the image was not written, once per failed job, and keeps the
+// cause for the job's caller.
+bool ImageWriteFailed(const std::string& path, int error, const JobControl& control) {
   std::fprintf(stderr, "disc image: cannot write \"%s\": %s\n", path.c_str(), plat::WriteFailureCause(error).c_str());
+  control.NoteWriteFailure(error);
   return false;
 }
 
@@ -28,7 +30,7 @@ bool CopyWithProgress(const std::string& from, const std::string& to, std::int64
   if (!in) return false;
   errno = 0;
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out) return ImageWriteFailed(to, errno ? errno : EIO);
+  if (!out) return ImageWriteFailed(to, errno ? errno : EIO, control);
   std::vector<char> buffer(1 << 20);
   std::int64_t done = 0;
   while (in) {
@@ -38,14 +40,14 @@ bool CopyWithProgress(const std::string& from, const std::string& to, std::int64
     if (n <= 0) break;
     errno = 0;
     out.write(buffer.data(), n);
-    if (!out) return ImageWriteFailed(to, errno ? errno : EIO);
+    if (!out) return ImageWriteFailed(to, errno ? errno : EIO, control);
     done += n;
     control.Report(kAuthoringStageWriting, total ? static_cast<int>(std::min<std::int64_t>(99, 100 * done / total)) : 0,
                    done, total);
   }
   errno = 0;
   out.flush();
-  if (!out) return ImageWriteFailed(to, errno ? errno : EIO);
+  if (!out) return ImageWriteFailed(to, errno ? errno : EIO, control);
   return !in.bad();
 }
 

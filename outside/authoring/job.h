@@ -51,12 +51,20 @@ class JobControl {
     if (report_) report_(stage, percent, done, total);
   }
   bool Cancelled() const { return cancel_.load(); }
+  // Keeps the errno of the first write the job could not make (a full or
+  // read-only disk), so the engine can say why the job failed.
+  void NoteWriteFailure(int error) const {
+    int none = 0;
+    if (error != 0) writeFailure_.compare_exchange_strong(none, error);
+  }
+  int WriteFailure() const { return writeFailure_.load(); }
   const std::atomic<bool>* CancelFlag() const { return &cancel_; }
   void Cancel() { cancel_.store(true); }
 
  private:
   ReportFn report_;
   std::atomic<bool> cancel_{false};
+  mutable std::atomic<int> writeFailure_{0};
 };
 
 // The standard capacity of a disc kind, MiB.

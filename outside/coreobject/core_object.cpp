@@ -8,7 +8,7 @@
 #include "outside/coreobject/memory_audio.h"
 #include "outside/coreobject/mixhost_audio.h"
 #include "outside/coreobject/services.h"
-#include "outside/imageacquire/image_acquire.h"
+#include "outside/imageacquire/image_acquire_module.h"
 #include "platform/com/runtime.h"
 
 using plat::HRESULT;
@@ -82,8 +82,9 @@ HRESULT CCoreObject::FallbackQueryInterface(const plat::IID& iid, void** out) {
         if (!drives) return;
         if (IPhotoNotifySink* sink = static_cast<CDriveEnumerator*>(drives.Get())->PhotoSink()) sink->OnMediaNotice(0);
       };
-      return plat::CreateComObject<CImageAcquire>(nullptr, plat::IID_IUnknown, reinterpret_cast<void**>(created),
-                                                  std::move(notify));
+      // Cameras and scanners bring their own libraries: they are loaded here,
+      // at the first request, not with the program.
+      return CreateImageAcquireFromModule(std::move(notify), created);
     };
     return QueryService(images_, makeImages, iid, out);
   }

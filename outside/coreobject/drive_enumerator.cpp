@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/media/audio_inputs.h"
+#include "platform/media/media_module.h"
 
 using plat::E_FAIL;
 using plat::HRESULT;
@@ -281,10 +281,8 @@ std::vector<std::string> CaptureCards(const std::string& root = "/proc/asound") 
 // virtual radio first, then the sound cards that capture.
 HRESULT CDriveEnumerator::GetCaptureDeviceName(int index, char** buffer) {
   if (index < 0) return E_FAIL;
-  std::vector<std::string> names;
-  for (const plat::media::AudioInput& input : plat::media::ReadVirtualAudioInputs()) {
-    names.push_back(input.description.empty() ? input.friendlyName : input.description);
-  }
+  // The media library is loaded here, when a recording first asks.
+  std::vector<std::string> names = plat::media::VirtualAudioInputNames();
   for (std::string& card : CaptureCards()) names.push_back(std::move(card));
   if (index >= static_cast<int>(names.size())) return E_FAIL;
   return CopyText(names[index], buffer);

@@ -41,7 +41,13 @@ std::unique_ptr<CaptureWriter> CaptureWriter::Start(WriterSettings settings) {
   return writer;
 }
 
-CaptureWriter::CaptureWriter(WriterSettings settings) : settings_(std::move(settings)) {}
+CaptureWriter::CaptureWriter(WriterSettings settings) : settings_(std::move(settings)) {
+  // The writer keeps the cause for its owner, and passes it on.
+  settings_.onWriteFailure = [this, next = std::move(settings_.onWriteFailure)](const std::string& cause) {
+    NoteWriteFailure(cause);
+    if (next) next(cause);
+  };
+}
 
 CaptureWriter::~CaptureWriter() { Finish(); }
 
@@ -88,23 +94,37 @@ void CaptureWriter::Run() {
   ok_ = settings_.kind == 2 || settings_.rawDv ? RunRaw() : RunDv();
   if (!ok_) {
     failed_ = true;
+    // Told at once: the camcorder keeps sending until the capture is
+    // stopped, which only this notice brings about.
+    if (settings_.onError) settings_.onError();
     // Keep reading so the sender's frames go somewhere until Finish.
     std::uint8_t sink[65536];
     while (Read(sink, sizeof sink) > 0) {
     }
-    if (settings_.onError) settings_.onError();
   }
 }
 
+std::string CaptureWriter::failureCause() const {
+  std::lock_guard lock(mutex_);
+  return failureCause_;
+}
+
+void CaptureWriter::NoteWriteFailure(const std::string& cause) {
+  std::lock_guard lock(mutex_);
+  if (failureCause_.empty()) failureCause_ = cause;
+}
+
 // Tells why the capture file could not be written, once per capture.
-static bool CaptureWriteFailed(const std::string& path, int error) {
-  std::fprintf(stderr, "capture: cannot write \"%s\": %s\n", path.c_str(), plat::WriteFailureCause(error).c_str());
+static bool CaptureWriteFailed(const WriterSettings& settings, int error) {
+  const std::string cause = plat::WriteFailureCause(error);
+  std::fprintf(stderr, "capture: cannot write \"%s\": %s\n", settings.path.c_str(), cause.c_str());
+  if (settings.onWriteFailure) settings.onWriteFailure(cause);
   return false;
 }
 
 bool CaptureWriter::RunRaw() {
   const int fd = open(settings_.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return CaptureWriteFailed(settings_.path, errno);
+  if (fd < 0) return CaptureWriteFailed(settings_, errno);
   std::uint8_t chunk[65536];
   int error = 0;
   for (int n = 0; !error && (n = Read(chunk, sizeof chunk)) > 0;) {
@@ -120,7 +140,7 @@ bool CaptureWriter::RunRaw() {
   }
   if (fsync(fd) != 0 && !error) error = errno;
   if (close(fd) != 0 && !error) error = errno;
-  return error ? CaptureWriteFailed(settings_.path, error) : true;
+  return error ? CaptureWriteFailed(settings_, error) : true;
 }
 
 bool CaptureWriter::RunDv() {

@@ -37,6 +37,9 @@ struct WriterSettings {
   // Called once, on the writer's thread, when writing fails (disk full,
   // unwritable file); the writer has finalised what it could by then.
   std::function<void()> onError;
+  // Called with the cause of the first write that failed ("no space left on
+  // the disk"), on the writer's thread, before onError.
+  std::function<void(const std::string& cause)> onWriteFailure;
 };
 
 // The settings a record asks for; `rawDv` from the component's output mode.
@@ -63,6 +66,8 @@ class CaptureWriter {
   long dropped() const { return dropped_; }
   long received() const { return received_; }
   bool failed() const { return failed_; }
+  // Why writing failed, in words; empty while it has not.
+  std::string failureCause() const;
 
   // The writer thread's input: blocks until bytes come or the end.
   int Read(std::uint8_t* out, int size);
@@ -73,8 +78,12 @@ class CaptureWriter {
   bool RunRaw();
   bool RunDv();
 
+  // Keeps and logs the first write failure's cause.
+  void NoteWriteFailure(const std::string& cause);
+
   WriterSettings settings_;
-  std::mutex mutex_;
+  std::string failureCause_;  // guarded by mutex_
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::vector<std::uint8_t>> queue_;
   std::vector<std::uint8_t> current_;

@@ -22,6 +22,7 @@ CDvDevice::~CDvDevice() {
 
 HRESULT CDvDevice::FallbackQueryInterface(REFIID iid, void** out) {
   if (iid == IID_IDvDiscCapture && disc_) return disc_->QueryInterface(iid, out);
+  if (iid == IID_ILastFailure) return failurePart_.Answer(iid, out);
   *out = nullptr;
   return E_NOINTERFACE;
 }
@@ -284,6 +285,10 @@ HRESULT CDvDevice::StartCapture() {
   WriterSettings settings = SettingsFromBlock(block_, kind, outputMode_ == dvoutput::kRawDv);
   if (settings.path.empty()) settings.path = captureFile_;
   settings.onError = [this] { Fire(dvevent::kCaptureEnded); };
+  {
+    std::lock_guard lock(writerMutex_);
+    lastFailure_.clear();
+  }
   auto writer = CaptureWriter::Start(settings);
   if (!writer) return E_FAIL;
   {
@@ -293,6 +298,14 @@ HRESULT CDvDevice::StartCapture() {
   Fire(dvevent::kCaptureStarted);
   Fire(dvevent::kCaptureFile, settings.path.c_str());
   return S_OK;
+}
+
+std::string CDvDevice::CaptureFailure() const {
+  std::lock_guard lock(writerMutex_);
+  if (writer_) {
+    if (std::string cause = writer_->failureCause(); !cause.empty()) return cause;
+  }
+  return lastFailure_;
 }
 
 bool CDvDevice::FinishWriter() {
@@ -305,6 +318,7 @@ bool CDvDevice::FinishWriter() {
   const bool failedBefore = writer->failed();
   writer->Finish();
   lastDropped_ = writer->dropped();
+  KeepFailure(*writer);
   // A writer that failed has told its end already.
   return !failedBefore;
 }
@@ -319,11 +333,18 @@ HRESULT CDvDevice::StopCapture() {
   const bool failedBefore = writer->failed();
   const bool ok = writer->Finish();
   lastDropped_ = writer->dropped();
+  KeepFailure(*writer);
   if (!failedBefore) Fire(dvevent::kCaptureEnded);
   return ok ? S_OK : E_FAIL;
 }
 
 HRESULT CDvDevice::FinishStreamCapture() { return StopCapture(); }
+
+void CDvDevice::KeepFailure(const CaptureWriter& writer) {
+  std::string cause = writer.failureCause();
+  std::lock_guard lock(writerMutex_);
+  lastFailure_ = std::move(cause);
+}
 
 int CDvDevice::previews() const { return preview_ ? preview_->decoded() : 0; }
 

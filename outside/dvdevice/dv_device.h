@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interfaces/dvdevice.h"
+#include "interfaces/last_failure.h"
 #include "outside/dvdevice/camcorder.h"
 #include "outside/dvdevice/capture_writer.h"
 #include "outside/dvdevice/firewire_bus.h"
@@ -63,7 +64,12 @@ class PLAT_COM_LOCAL CDvDevice : public IDvDevice {
   CDvDevice(const CDvDevice&) = delete;
   CDvDevice& operator=(const CDvDevice&) = delete;
 
+  // IDvDiscCapture of the disc part; ILastFailure: why the last capture
+  // could not write its file.
   plat::HRESULT FallbackQueryInterface(plat::REFIID iid, void** out);
+  std::string CaptureFailure() const;
+  // Keeps why a finished writer failed, for CaptureFailure.
+  void KeepFailure(const dvdev::CaptureWriter& writer);
 
   plat::HRESULT Initialise() override;
   plat::HRESULT Uninitialise() override;
@@ -123,6 +129,8 @@ class PLAT_COM_LOCAL CDvDevice : public IDvDevice {
   mutable std::mutex writerMutex_;        // taken by the device's thread for every frame
   std::unique_ptr<dvdev::CaptureWriter> writer_;
   long lastDropped_ = 0;
+  std::string lastFailure_;  // why the last capture could not write; guarded by writerMutex_
+  LastFailurePart<CDvDevice> failurePart_{*this, &CDvDevice::CaptureFailure};
 
   tvrec::VideoWindow window_{kVideoClass};
   std::unique_ptr<dvdev::Preview> preview_;

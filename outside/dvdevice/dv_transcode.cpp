@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -94,6 +96,7 @@ class Input {
 // The output file; the trailer is written and the file closed by Close.
 class Output {
  public:
+  explicit Output(std::function<void(const std::string&)> report = nullptr) : report_(std::move(report)) {}
   ~Output() { Close(false); }
   bool Create(const char* muxer, const std::string& path) {
     if (avformat_alloc_output_context2(&ctx_, nullptr, muxer, path.c_str()) < 0 || !ctx_) return false;
@@ -129,18 +132,20 @@ class Output {
       const int error = AVUNERROR(result);
       const std::string cause = error > 0 && error < 4096 ? plat::WriteFailureCause(error) : std::string(text);
       std::fprintf(stderr, "capture: cannot write \"%s\": %s\n", path_.c_str(), cause.c_str());
+      if (report_) report_(cause);
     }
     return false;
   }
 
+  std::function<void(const std::string&)> report_;
   AVFormatContext* ctx_ = nullptr;
   std::string path_;
   bool begun_ = false;
   bool told_ = false;
 };
 
-bool CopyToAvi(Input& in, const std::string& path) {
-  Output out;
+bool CopyToAvi(Input& in, const std::string& path, const std::function<void(const std::string&)>& report) {
+  Output out(report);
   if (!out.Create("avi", path)) return false;
   int map[2] = {-1, -1};
   const int sources[2] = {in.video, in.audio};
@@ -203,6 +208,7 @@ FormatPlan PlanFor(int format) {
 
 class Encoder {
  public:
+  explicit Encoder(const std::function<void(const std::string&)>& report) : out_(report) {}
   bool Run(Input& in, const WriterSettings& s);
 
  private:
@@ -439,8 +445,8 @@ bool Encoder::Run(Input& in, const WriterSettings& s) {
 bool TranscodeDv(const ByteSource& source, const WriterSettings& settings) {
   Input in(source);
   if (!in.Open()) return false;
-  if (settings.format == 0) return CopyToAvi(in, settings.path);
-  Encoder encoder;
+  if (settings.format == 0) return CopyToAvi(in, settings.path, settings.onWriteFailure);
+  Encoder encoder(settings.onWriteFailure);
   return encoder.Run(in, settings);
 }
 

@@ -66,13 +66,19 @@ Presets LoadPresetFile(const std::string& folder) {
   return Presets{};
 }
 
-bool StorePresetFile(const std::string& folder, const Presets& presets) {
-  if (folder.empty()) return false;
+bool StorePresetFile(const std::string& folder, const Presets& presets, std::string* cause) {
+  if (folder.empty()) {
+    if (cause) *cause = "no presets folder";
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const plat::AtomicWriteResult saved = plat::WriteFileAtomically(PathIn(folder), FormatPresets(presets));
-  // Said once, with its cause: the caller only hears that it failed.
-  if (!saved) std::fprintf(stderr, "radio presets: %s\n", saved.what.c_str());
+  // Logged once, with the file and the cause; the caller shows the cause.
+  if (!saved) {
+    std::fprintf(stderr, "radio presets: %s\n", saved.what.c_str());
+    if (cause) *cause = plat::WriteFailureCause(saved.error);
+  }
   return static_cast<bool>(saved);
 }
 

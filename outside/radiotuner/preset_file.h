@@ -20,6 +20,8 @@ std::optional<Presets> ParsePresets(const std::string& text);
 
 // Zeros when there is no file; a corrupt file is kept aside.
 Presets LoadPresetFile(const std::string& folder);
-bool StorePresetFile(const std::string& folder, const Presets& presets);
+// False when the file could not be written; `cause` then says why ("no
+// space left on the disk"), the log says which file.
+bool StorePresetFile(const std::string& folder, const Presets& presets, std::string* cause = nullptr);
 
 }  // namespace radiotuner

@@ -113,7 +113,12 @@ HRESULT CRadioTuner::StorePresets(const double* presets) {
   if (!presets) return E_POINTER;
   radiotuner::Presets values{};
   for (int i = 0; i < kRadioTunerPresetCount; ++i) values[i] = presets[i];
-  return radiotuner::StorePresetFile(m_folder, values) ? S_OK : E_FAIL;
+  m_storeFailure.clear();
+  return radiotuner::StorePresetFile(m_folder, values, &m_storeFailure) ? S_OK : E_FAIL;
+}
+
+HRESULT CRadioTuner::GetLastFailure(char* text, std::int32_t size) {
+  return CopyLastFailure(m_storeFailure, text, size);
 }
 
 HRESULT CRadioTuner::LoadPresets(double* presets) {

@@ -8,14 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "interfaces/last_failure.h"
 #include "interfaces/radiotuner.h"
 #include "outside/radiotuner/band_plan.h"
 #include "platform/com/object.h"
 #include "platform/media/radio/radio_tuner.h"
 
-class CRadioTuner : public IRadioTunerComponent {
+class CRadioTuner : public IRadioTunerComponent, public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<IRadioTunerComponent>;
+  using Interfaces = plat::InterfaceList<IRadioTunerComponent, ILastFailure>;
 
   plat::HRESULT Open(const char* folder) override;
   plat::HRESULT Close() override;
@@ -30,6 +31,8 @@ class CRadioTuner : public IRadioTunerComponent {
   plat::HRESULT GetSignal(float* level) override;
   plat::HRESULT StorePresets(const double* presets) override;
   plat::HRESULT LoadPresets(double* presets) override;
+  // ILastFailure: why the last StorePresets could not write the file.
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override;
 
  private:
   bool HasAm() const;
@@ -38,6 +41,7 @@ class CRadioTuner : public IRadioTunerComponent {
 
   std::shared_ptr<plat::radio::IRadioTuner> m_tuner;
   std::string m_folder;
+  std::string m_storeFailure;  // of the last StorePresets
   int m_nBand = kRadioTunerFm;
   int m_nArea = kRadioTunerAreaOther;
   // The last frequency of each band (AM, FM), in the displayed unit.

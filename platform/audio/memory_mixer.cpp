@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <stdexcept>
 
-#include "platform/media/radio/virtual_radio.h"
+#include "platform/media/radio/virtual_radio_config.h"
 
 namespace plat {
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/display/pixel_view.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/win_types.h"
@@ -29,6 +30,22 @@ class Backend {
     (void)lock;
     return nullptr;
   }
+  // A backend that shows pixels it holds itself (a window system's surface)
+  // may have the compositor draw straight into them, so that no screen image
+  // is kept beside them. Such a backend says so here; the compositor then
+  // keeps no screen image and calls begin/end_in_place instead of present().
+  virtual bool composes_in_place() const { return false; }
+  // Hands out the pixels to draw `damage` into (screen coordinates); the
+  // backend widens `damage` where its pixels are new (all of them drawn
+  // again). False when nothing is shown now: nothing is drawn, and the
+  // backend asks for a full redraw when it shows again.
+  virtual bool begin_in_place(Region& damage, PixelView& target) {
+    (void)damage;
+    (void)target;
+    return false;
+  }
+  // Shows `drawn`, the part of the pixels the compositor has drawn.
+  virtual void end_in_place(const Region& drawn) { (void)drawn; }
   // On the display thread: moves pending events of the backend's system
   // into plat::SubmitRawInput.
   virtual void pump_input() {}

@@ -16,8 +16,19 @@ void Compositor::compose(const std::vector<CompositeLayer>& layers, const Region
 
 void Compositor::compose_into(Surface& target, const std::vector<CompositeLayer>& layers,
                               const Region& damage) const {
-  const Region area = damage.intersected(Region(RECT{0, 0, target.width(), target.height()}));
-  if (area.empty()) return;
+  if (target.empty()) return;
+  PixelView view;
+  view.area = RECT{0, 0, target.width(), target.height()};
+  // Rows are packed; a bottom-up image runs backwards from its top row.
+  view.pixels = target.row(0);
+  view.pitch = target.height() > 1 ? target.row(1) - target.row(0) : target.width();
+  compose_into(view, layers, damage);
+}
+
+void Compositor::compose_into(const PixelView& target, const std::vector<CompositeLayer>& layers,
+                              const Region& damage) const {
+  const Region area = damage.intersected(Region(target.area));
+  if (area.empty() || !target.pixels) return;
   Region covered;
   for (const CompositeLayer& layer : layers) {
     if (!layer.surface) continue;
@@ -34,12 +45,12 @@ void Compositor::compose_into(Surface& target, const std::vector<CompositeLayer>
       if (left >= right) continue;
       const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(right - left);
       for (int y = top; y < bottom; ++y)
-        std::memcpy(target.row(y) + left, src.row(y - layer.origin.y) + (left - layer.origin.x), bytes);
+        std::memcpy(target.at(left, y), src.row(y - layer.origin.y) + (left - layer.origin.x), bytes);
     }
   }
   const Region uncovered = area.subtracted(covered);
   for (const RECT& r : uncovered.rects())
-    for (int y = r.top; y < r.bottom; ++y) std::fill(target.row(y) + r.left, target.row(y) + r.right, background_);
+    for (LONG y = r.top; y < r.bottom; ++y) std::fill(target.at(r.left, y), target.at(r.right, y), background_);
 }
 
 }  // namespace plat::display

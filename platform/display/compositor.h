@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/display/pixel_view.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/display_link.h"
@@ -22,6 +23,7 @@ class Compositor {
   void compose(const std::vector<CompositeLayer>& layers, const Region& damage);
   // The same into `target` instead of the compositor's own screen image.
   void compose_into(Surface& target, const std::vector<CompositeLayer>& layers, const Region& damage) const;
+  void compose_into(const PixelView& target, const std::vector<CompositeLayer>& layers, const Region& damage) const;
 
  private:
   SIZE size_;

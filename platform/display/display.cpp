@@ -52,7 +52,7 @@ std::map<std::string, BackendFactory>& Factories() {
 // A screen image of the compositor's own only for backends that keep none.
 Compositor MakeCompositor(Backend& backend) {
   std::unique_lock<std::mutex> lock;
-  const bool own = backend.composition_target(lock) == nullptr;
+  const bool own = !backend.composes_in_place() && backend.composition_target(lock) == nullptr;
   return Compositor(backend.screen_size(), 0xFF000000u, own);
 }
 
@@ -79,7 +79,14 @@ class Display final : public DisplayLink {
       const RECT screen{0, 0, compositor_.size().cx, compositor_.size().cy};
       const std::vector<CompositeLayer> layers = CollectCompositeLayers(screen);
       std::unique_lock<std::mutex> lock;
-      if (Surface* target = backend_->composition_target(lock)) {
+      PixelView view;
+      if (backend_->composes_in_place()) {
+        if (backend_->begin_in_place(damage, view)) {
+          const Region drawn = damage.intersected(Region(view.area));
+          compositor_.compose_into(view, layers, drawn);
+          backend_->end_in_place(drawn);
+        }
+      } else if (Surface* target = backend_->composition_target(lock)) {
         compositor_.compose_into(*target, layers, damage);
         lock.unlock();
         backend_->present(*target, damage.intersected(Region(screen)));

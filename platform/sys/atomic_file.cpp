@@ -63,18 +63,6 @@ std::string temporaryName(const std::filesystem::path& target) {
 // Whether a process with this id runs (one that we may not signal runs too).
 bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-int writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 int syncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -85,6 +73,18 @@ int syncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+int WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
 
 std::string WriteFailureCause(int error) {
   switch (error) {
@@ -103,6 +103,10 @@ std::string WriteFailureCause(int error) {
 }
 
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view content, mode_t mode) {
+  return StreamFileAtomically(path, [content](int fd) { return WriteAll(fd, content); }, mode);
+}
+
+AtomicWriteResult StreamFileAtomically(const std::string& path, const ContentProducer& produce, mode_t mode) {
   const std::filesystem::path target(path);
   if (target.filename().empty()) return AtomicWriteResult{EINVAL, "Cannot save \"" + path + "\": no file name"};
   RemoveStaleTemporaryFilesOnce(target.parent_path().string());
@@ -117,7 +121,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
   if (fd < 0) return failure("Cannot create a temporary file beside", path, errno);
   TempFile temp(fd, tempPath);
 
-  if (int error = writeAll(temp.fd(), content)) return failure("Cannot write", temp.path(), error);
+  if (int error = produce(temp.fd())) return failure("Cannot write", temp.path(), error);
   if (::fsync(temp.fd()) != 0) return failure("Cannot flush", temp.path(), errno);
   if (int error = temp.close()) return failure("Cannot close", temp.path(), error);
   if (::rename(temp.path().c_str(), path.c_str()) != 0) return failure("Cannot replace", path, errno);

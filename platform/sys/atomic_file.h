@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,16 @@ std::string WriteFailureCause(int error);
 // folder that cannot be flushed after the rename reports its error, though
 // the new content is in place.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view content, mode_t mode = 0666);
+
+// As WriteFileAtomically, for content produced while it is written:
+// `produce` writes it to the temporary file's descriptor and returns 0, or
+// an errno value to abandon the save (the target then stays untouched).
+// Large results go to the disk as they come instead of into memory first.
+using ContentProducer = std::function<int(int fd)>;
+AtomicWriteResult StreamFileAtomically(const std::string& path, const ContentProducer& produce, mode_t mode = 0666);
+
+// Writes all of `data` to `fd`, retrying short writes; 0 or the errno.
+int WriteAll(int fd, std::string_view data);
 
 // Removes the temporary files that saves of `path` left behind when they were
 // killed: those in its folder named as WriteFileAtomically names them, whose

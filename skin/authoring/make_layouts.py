@@ -241,9 +241,12 @@ def root_page(path, tiles, comment, sx=1.0, sy=1.0, width=1920, height=1080):
     return p
 
 root_page("Root", MODULE_TILES, "Home menu, 1920x1080")
+# Pages keep their proportions on every screen, so the wide-screen home page
+# is the full-HD design at two thirds: a 16:9 screen shows it as the
+# 1920x1080 page, a 1280x800 one with bands above and below like every page.
 root_page("ROOT1280X800", MODULE_TILES,
-          "Home menu in a 1280x800 frame; the full-HD design scaled, so a 16:9 screen shows it as the 1920x1080 page",
-          sx=1280 / 1920, sy=800 / 1080, width=1280, height=800)
+          "Home menu for wide screens; the full-HD design at two thirds, in the proportions of every page",
+          sx=1280 / 1920, sy=720 / 1080, width=1280, height=720)
 root_page("Root_4Module", [t for t in MODULE_TILES if t[0] in
                            ("Movie Entry", "Music Entry", "Photo Entry", "Video Entry", "Setting Entry", "Help Entry")],
           "Home menu with the four media modules")
@@ -897,27 +900,35 @@ def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, 
         area.action("pagedown", "Music/arrow_down.bmp", (120 + w + 16, top + rows * pitch - 72, 64, 64))
     return area
 
-def radio_panel(p, transport=True, band=False, add=False, menu=(), menu_top=240, menu_x=1360):
-    """The control panel: transport buttons along the bottom, pills on the right."""
-    panel = p.list(RADIO_PANEL, (120, menu_top, 1680, 1070 - menu_top))
-    if transport:
+# The playback bar covers the pages from y 900 down while it shows; the
+# control panel keeps above it.
+RADIO_PANEL_BOTTOM = 888
+
+def radio_panel(p, transport_top=None, band=False, add=False, pills=(), menu=(), menu_top=240, menu_x=1360):
+    """The control panel: the transport buttons in a row at `transport_top` (none when None) with
+    the fine-tuning steps below them, the add and band pills at the places `pills` lists
+    ((x, y, width) in that order), the menu pills from (`menu_x`, `menu_top`)."""
+    tops = [menu_top] + [y for _, y, _ in pills] + ([transport_top] if transport_top is not None else [])
+    top = min(tops)
+    panel = p.list(RADIO_PANEL, (120, top, 1680, RADIO_PANEL_BOTTOM - top))
+    if transport_top is not None:
         for i, (action, icon) in enumerate((("Radio Record", "record"), ("Radio Stop", "stop"),
                                             ("Radio BackScan", "previous"), ("Radio ForwardScan", "next"),
                                             ("Radio Finetune Down", "rewind"), ("Radio Finetune Up", "fastforward"),
                                             ("Radio AutoScan", "autoscan"))):
             image = "Radio/btn_autoscan.bmp" if icon == "autoscan" else "Bar/btn_%s.bmp" % icon
-            panel.action(action, image, (120 + i * 100, 940, 88, 88))
-        panel.text("Radio Finetune Down Text", (410, 1032, 200, 36), colours=DIM)
-        panel.text("Radio Finetune Up Text", (620, 1032, 200, 36), colours=DIM)
-    x = 860
+            panel.action(action, image, (120 + i * 100, transport_top, 88, 88))
+        panel.text("Radio Finetune Down Text", (410, transport_top + 92, 200, 36), colours=DIM)
+        panel.text("Radio Finetune Up Text", (620, transport_top + 92, 200, 36), colours=DIM)
+    places = iter(pills)
     if add:
-        pill(panel, "Radio AddStation", "RADIO_ADD", (x, 942, 300, 84), "radio")
-        x += 316
+        x, y, w = next(places)
+        pill(panel, "Radio AddStation", "RADIO_ADD", (x, y, w, 84), "radio")
     if band:
         for name, key in (("Radio Choose FM", "RADIO_FM"), ("Radio Choose AM", "RADIO_AM")):
-            pill(panel, name, key, (x, 942, 300, 84), "radio")
-            pill(panel, name + " Pressed", key, (x, 942, 300, 84), "radio")
-            x += 316
+            x, y, w = next(places)
+            pill(panel, name, key, (x, y, w, 84), "radio")
+            pill(panel, name + " Pressed", key, (x, y, w, 84), "radio")
     for i, (action, key, icon) in enumerate(menu):
         # Below the frequency display the menu takes two columns.
         column, row = (i % 2, i // 2) if menu_x == 960 and len(menu) > 3 else (0, i)
@@ -954,16 +965,22 @@ def radio_live_texts(area, x, top, w):
 p = radio_page("Radio\\RadioMsgPage", "a message while the radio cannot play", "RADIO")
 radio_area(p, rows=0)
 p.text("RADIO_NOTUNER", (120, 400, 1680, 120), label=True, align="MULTIPLELINE", colours=PLAIN)
-radio_panel(p, transport=False, menu=RADIO_BACK)
+radio_panel(p, menu=RADIO_BACK)
 
 p = radio_page("Radio\\ProcessingPage", "the tuner is being prepared", "RADIO")
 radio_area(p, rows=0)
 p.text("RADIO_PROCESSING", (120, 400, 1680, 120), label=True, align="MULTIPLELINE", colours=PLAIN)
 
+# The left half: the station list, the transport row and the band pills under
+# it; the right half: the frequency display and the menu.
+RADIO_MAIN_ROWS = 6
+RADIO_MAIN_PILLS = [(120 + i * 256, 784, 240) for i in range(3)]
+
 p = radio_page("Radio\\MainPage", "the frequency display beside the station list", "RADIO")
-area = radio_area(p)
+area = radio_area(p, rows=RADIO_MAIN_ROWS)
 radio_live_texts(area, 960, 240, 840)
-radio_panel(p, band=True, add=True, menu=RADIO_MAIN_MENU, menu_top=600, menu_x=960)
+radio_panel(p, transport_top=640, band=True, add=True, pills=RADIO_MAIN_PILLS, menu=RADIO_MAIN_MENU, menu_top=600,
+            menu_x=960)
 
 p = radio_page("Radio\\RadioTextPage", "the radio text of the station", "RADIO_RADIOTEXT")
 area = radio_area(p, rows=0)
@@ -972,9 +989,9 @@ area.text("RadioTxt StationName Text", (120, 330, 800, 48), align="LEFT", colour
 area.text("RadioTxt StationType Text", (960, 330, 840, 48), align="LEFT", colours=DIM)
 area.text("RadioTxt CurrentDateTime Text", (120, 400, 800, 48), align="LEFT", colours=DIM)
 area.text("Radio SignalLevel Position", (960, 400, 400, 48), colours=PLAIN)
-area.text("RadioTxt RadioText Text", (120, 480, 1680, 300), align="MULTIPLELINETOP", colours=PLAIN)
-area.text("Radio Frequency Text", (120, 800, 800, 56), align="LEFT", colours=ACCENT)
-radio_panel(p, menu=RADIO_BACK, menu_top=800, menu_x=1360)
+area.text("RadioTxt RadioText Text", (120, 480, 1680, 170), align="MULTIPLELINETOP", colours=PLAIN)
+area.text("Radio Frequency Text", (120, 660, 800, 56), align="LEFT", colours=ACCENT)
+radio_panel(p, transport_top=736, menu=RADIO_BACK, menu_top=800, menu_x=1360)
 
 for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded radio files", "RADIO_RECORDED", False),
                                    ("Radio\\BurnMaterialPage", "recorded files chosen for a disc", "RADIO_BURN", True)):
@@ -983,8 +1000,8 @@ for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded ra
     area.text("Radio Title Position", (132 + (56 if burn else 0), 248, 860, 40), align="LEFT",
               colours=ENTRY_COLOURS)
     area.text("Radio Duration Position", (1020, 248, 200, 40), align="RIGHT", colours=ENTRY_COLOURS)
-    p.text("Radio Active FileName Text", (1360, 860, 440, 36), align="LEFT", colours=PLAIN)
-    p.text("Radio Active FileDate Text", (1360, 900, 440, 36), align="LEFT", colours=DIM)
+    p.text("Radio Active FileName Text", (1360, 760, 440, 36), align="LEFT", colours=PLAIN)
+    p.text("Radio Active FileDate Text", (1360, 800, 440, 36), align="LEFT", colours=DIM)
     menu = [("Radio Play", "RADIO_PLAY", "play")]
     if burn:
         menu += [("Radio PreviewAndBurn Page", "RADIO_BURN", "burning")]
@@ -992,7 +1009,7 @@ for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded ra
         menu += [("Radio SortBy Name", "RADIO_SORTNAME", "menu"), ("Radio SortBy Name Pressed", "RADIO_SORTNAME", "menu"),
                  ("Radio SortBy Date", "RADIO_SORTDATE", "menu"), ("Radio SortBy Date Pressed", "RADIO_SORTDATE", "menu"),
                  ("Radio Burn Material Page", "RADIO_BURN", "burning")]
-    panel = radio_panel(p, transport=False, menu=[])
+    panel = radio_panel(p, menu=[])
     y = 240
     for action, key, icon in menu + RADIO_BACK:
         pill(panel, action, key, (1360, y, 440, 84), icon)
@@ -1000,31 +1017,32 @@ for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded ra
             y += 96
 
 def radio_schedule_rows(p, titles):
-    area = radio_area(p, rows=5, w=1680, h=96, pitch=110)
+    """Five schedule rows, low enough to leave two rows of pills above the playback bar."""
+    area = radio_area(p, rows=5, w=1680, h=80, pitch=88)
     if titles:
         for i in range(5):
-            area.text("Radio ScheduleTitle%d Text" % (i + 1), (1360, 240 + i * 110 + 24, 420, 48), align="RIGHT",
+            area.text("Radio ScheduleTitle%d Text" % (i + 1), (1360, 240 + i * 88 + 16, 420, 48), align="RIGHT",
                       colours=ACCENT)
     return area
 
 p = radio_page("Radio\\SchedulePage", "scheduled radio recordings", "RADIO_SCHEDULES")
 radio_schedule_rows(p, True)
-panel = radio_panel(p, transport=False)
+panel = radio_panel(p)
 for i, (action, key) in enumerate((("Radio SortBy Frequency", "RADIO_SORTFREQUENCY"),
                                    ("Radio SortBy Date", "RADIO_SORTDATE"),
                                    ("Radio SortBy Category", "RADIO_SORTCATEGORY"),
                                    ("Radio SortBy Status", "RADIO_SORTSTATUS"))):
-    pill(panel, action, key, (120 + i * 316, 820, 300, 84), "menu")
-    pill(panel, action + " Pressed", key, (120 + i * 316, 820, 300, 84), "menu")
+    pill(panel, action, key, (120 + i * 316, 688, 300, 84), "menu")
+    pill(panel, action + " Pressed", key, (120 + i * 316, 688, 300, 84), "menu")
 for i, (action, key, icon) in enumerate((("Radio SetSchedule Page", "NEWSCHEDULE", "settings"),
                                          ("Radio SchedulePriority Page", "RADIO_PRIORITY", "menu"),
                                          ("Radio ScheduleHistory Page", "RADIO_HISTORY", "menu"),
                                          ("Radio Back", "RETURN", "back"))):
-    pill(panel, action, key, (120 + i * 316, 940, 300, 84), icon)
+    pill(panel, action, key, (120 + i * 316, 784, 300, 84), icon)
 
 p = radio_page("Radio\\SchedulePriorityPage", "the order of conflicting recordings", "RADIO_PRIORITY")
 radio_area(p, rows=0)
-radio_panel(p, transport=False, menu=RADIO_BACK, menu_top=940)
+radio_panel(p, menu=RADIO_BACK)
 
 SCHEDULE_FIELDS = [("RADIO_STATION", "Radio Sch SelectRadioStation Text", "Radio Sch SelectRadioStation"),
                    ("RADIO_REPEAT", "Radio Sch RepeatMode Text", "Radio Sch RepeatMode"),
@@ -1044,30 +1062,31 @@ for r, (label, prefix) in enumerate((("RADIO_STARTTIME", "Radio Sch StartTime"),
         area.action("%s %s Left" % (prefix, part), "Common/arrow_left.bmp", (x, y - 10, 64, 64))
         area.action(right, "Common/arrow_right.bmp", (x + 240, y - 10, 64, 64))
         area.text("%s %s Text" % (prefix, part), (x + 68, y, 168, 44), align="CENTER", colours=PLAIN)
-p.button("Radio CurrentSettingSchedule", "Radio/schedule_button.bmp", (120, 800, 1680, 60))
-p.text("Radio ConfirmSchedule Status Text", (120, 870, 1680, 48), align="LEFT", colours=ACCENT)
-panel = radio_panel(p, transport=False)
+p.button("Radio CurrentSettingSchedule", "Radio/schedule_button.bmp", (120, 760, 1680, 60))
+p.text("Radio ConfirmSchedule Status Text", (120, 828, 1680, 48), align="LEFT", colours=ACCENT)
+# The pills to the right of the first value rows, above the playback bar.
+panel = radio_panel(p)
 for i, (action, key, icon) in enumerate((("Radio ConfirmSchedule", "OK", "play"),
                                          ("Radio CancelSchedule", "CANCEL", "stop"),
                                          ("Radio Back", "RETURN", "back"))):
-    pill(panel, action, key, (120 + i * 316, 940, 300, 84), icon)
+    pill(panel, action, key, (1500, 240 + i * 96, 300, 84), icon)
 
 p = radio_page("Radio\\ScheduleHistoryPage", "radio recordings made", "RADIO_HISTORY")
 radio_schedule_rows(p, True)
-panel = radio_panel(p, transport=False)
-pill(panel, "Radio Clear Schedule History", "RADIO_CLEARHISTORY", (120, 940, 300, 84), "stop")
-pill(panel, "Radio Back", "RETURN", (436, 940, 300, 84), "back")
+panel = radio_panel(p)
+pill(panel, "Radio Clear Schedule History", "RADIO_CLEARHISTORY", (120, 792, 300, 84), "stop")
+pill(panel, "Radio Back", "RETURN", (436, 792, 300, 84), "back")
 
 p = radio_page("Radio\\AddStationPage", "a station added by its frequency", "RADIO_ADDSTATION")
 area = radio_area(p, rows=0)
 area.text("RADIO_INPUTFREQUENCY", (140, 300, 700, 56), label=True, align="LEFT", colours=DIM)
 area.text("Radio InputFrequency Position", (860, 296, 400, 64), colours=PLAIN)
-panel = radio_panel(p, transport=False)
-pill(panel, "Radio Back", "RETURN", (120, 940, 300, 84), "back")
+panel = radio_panel(p)
+pill(panel, "Radio Back", "RETURN", (120, 400, 300, 84), "back")
 
 p = radio_page("Radio\\SettingPage", "the radio settings", "SETTINGS")
 radio_area(p, rows=0)
-radio_panel(p, transport=False, menu=[("Radio RadioSetting Page", "RADIO_RADIOSETTING", "radio"),
+radio_panel(p, menu=[("Radio RadioSetting Page", "RADIO_RADIOSETTING", "radio"),
                                       ("Radio FrequencySetting Page", "RADIO_FREQUENCYSETTING", "settings"),
                                       ("Radio RecordSetting Page", "RADIO_RECORDSETTING", "record")] + RADIO_BACK,
             menu_x=120)
@@ -1083,15 +1102,15 @@ radio_value_rows(area, [("RADIO_SOURCE", "Radio Source Text", "Radio Setting Rad
                         ("RADIO_AMFINETUNE", "Radio AMFinetunescale Text", "Radio Setting RadioAMFinetunescale"),
                         ("RADIO_AMSCANSTEP", "Radio AMScanfreqscale Text", "Radio Setting RadioAMScanfreqscale")],
                  top=250)
-panel = radio_panel(p, transport=False)
-pill(panel, "Radio Back", "RETURN", (1360, 940, 440, 84), "back")
+panel = radio_panel(p)
+pill(panel, "Radio Back", "RETURN", (1360, 240, 440, 84), "back")
 
 p = radio_page("Radio\\FrequencySettingPage", "the band's stations in order", "RADIO_FREQUENCYSETTING")
 area = radio_area(p)
 for verb, icon, x in (("Up", "row_up", 900), ("Down", "row_down", 964), ("Delete", "row_delete", 1028)):
     for i in range(RADIO_ROWS):
         area.action("Radio Station %d %s" % (i + 1, verb), "Radio/%s.bmp" % icon, (x, 240 + i * 64, 56, 56))
-panel = radio_panel(p, transport=False, band=True, add=True)
+panel = radio_panel(p, band=True, add=True, pills=[(1360, 528 + i * 96, 440) for i in range(3)])
 pill(panel, "Radio SortBy Frequency", "RADIO_SORTFREQUENCY", (1360, 240, 440, 84), "menu")
 pill(panel, "Radio SortBy Frequency Pressed", "RADIO_SORTFREQUENCY", (1360, 240, 440, 84), "menu")
 pill(panel, "Radio AddStation Page", "RADIO_ADDSTATION", (1360, 336, 440, 84), "radio")
@@ -1102,19 +1121,19 @@ area = radio_area(p, rows=0)
 radio_value_rows(area, [("RADIO_FORMAT", "Radio RecordFormat Text", "Radio Setting RecordFormat"),
                         ("RADIO_RECORDTO", "Radio RecordTo Text", "Radio Setting RecordTo"),
                         ("RADIO_DISCFORMAT", "Radio RecordDiscFormat Text", "Radio Setting RecordDiscFormat")])
-panel = radio_panel(p, transport=False)
-pill(panel, "Radio Setting Restore", "DEFAULTS", (120, 940, 300, 84), "defaults")
-pill(panel, "Radio Back", "RETURN", (436, 940, 300, 84), "back")
+panel = radio_panel(p)
+pill(panel, "Radio Setting Restore", "DEFAULTS", (120, 800, 300, 84), "defaults")
+pill(panel, "Radio Back", "RETURN", (436, 800, 300, 84), "back")
 
 p = radio_page("Radio\\ConflictSchedulePage", "recordings at the same time", "RADIO_CONFLICTS")
 radio_schedule_rows(p, False)
-panel = radio_panel(p, transport=False)
-pill(panel, "Radio Back", "RETURN", (120, 940, 300, 84), "back")
+panel = radio_panel(p)
+pill(panel, "Radio Back", "RETURN", (120, 792, 300, 84), "back")
 
 p = radio_page("Radio\\MainStationPage", "the presets", "RADIO_FAVORITES")
-area = radio_area(p)
+area = radio_area(p, rows=RADIO_MAIN_ROWS)
 radio_live_texts(area, 960, 240, 840)
-radio_panel(p, menu=RADIO_BACK, menu_top=600, menu_x=960)
+radio_panel(p, transport_top=640, menu=RADIO_BACK, menu_top=600, menu_x=960)
 
 for path, comment, title, favourites in (
         ("Radio\\GeneralStationPage", "the band's stations", "RADIO_STATIONS", False),
@@ -1124,9 +1143,10 @@ for path, comment, title, favourites in (
     area.text("Radio Station PresetId Position", (140, 248, 80, 40), align="RIGHT", colours=ENTRY_COLOURS)
     area.text("Radio Station Frequency Position", (240, 248, 220, 40), align="RIGHT", colours=ENTRY_COLOURS)
     area.text("Radio Station Name Position", (500, 248, 700, 40), align="LEFT", colours=ENTRY_COLOURS)
-    panel = radio_panel(p, transport=False, band=True)
     entries = [("Radio Delete", "MUSIC_DELETE", "stop"), ("Radio Rename", "RENAME", "menu")]
     entries += [("Radio Move", "MOVE", "restart")] if favourites else [("Radio AddTo Favorite", "RADIO_ADDFAVORITE", "radio")]
+    # The band pills below the menu.
+    panel = radio_panel(p, band=True, pills=[(1360, 240 + (len(entries) + 1 + i) * 96, 440) for i in range(2)])
     for i, (action, key, icon) in enumerate(entries + RADIO_BACK):
         pill(panel, action, key, (1360, 240 + i * 96, 440, 84), icon)
         if action != "Radio Back":

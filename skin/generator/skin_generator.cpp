@@ -281,7 +281,8 @@ void DrawMovieImages(Writer& out) {
     swatch.Paint(Icon("movie", 120, 100, 120), BoxOf(40, 20, 200, 180), Hex(0x0B1118));
     out.Save(std::string("Movie/colour_") + name + ".bmp", swatch);
   }
-  // Drive icons in the item's four states: DVD and video CD.
+  // Drive icons in the item's four states: DVD and video CD (the Movie drive
+  // tiles draw them by state, so they are strips and nothing else draws them).
   for (const auto& [name, icon] : {std::pair{"sub-cdromdvd.BMP", "disc"}, std::pair{"sub-cdromvcd.BMP", "video"}}) {
     out.Save(std::string("Common/") + name, Strip(128, 128, kPage, 20, IconInk(icon, 64, 64, 96)));
   }
@@ -430,7 +431,7 @@ Canvas BurnCheckBox(bool checked) {
 // pills and the signal bar (five rising bars, drawn only up to the level).
 void DrawRadioImages(Writer& out) {
   out.Save("Radio/radio_bg.bmp", PageBackground(1920, 1080, {206, 920}));
-  for (const auto& [w, h] : {std::pair{760, 56}, std::pair{1120, 56}, std::pair{1680, 96}}) {
+  for (const auto& [w, h] : {std::pair{760, 56}, std::pair{1120, 56}, std::pair{1680, 80}}) {
     out.Save("Radio/row_" + std::to_string(w) + "_" + std::to_string(h) + ".bmp", Strip(w, h, kPage, 14, nullptr));
   }
   out.Save("Radio/row_up.bmp", RoundButton("channel_up", 56, kPage, 0.5));
@@ -444,6 +445,8 @@ void DrawRadioImages(Writer& out) {
   for (const char* icon : {"radio", "menu", "restart", "record"}) {
     out.Save("Common/pill_" + std::string(icon) + "_440.bmp", Pill(icon, 440, 84));
   }
+  // The main page's add and band pills, three under the station list.
+  out.Save("Common/pill_radio_240.bmp", Pill("radio", 240, 84));
   {
     Canvas aerial(400, 48, kPage);
     for (int i = 0; i < 5; ++i) {
@@ -497,10 +500,8 @@ void DrawVideo(Writer& out) {
   // A fixed disk is a drive's box, not a disc: the drive lists show both.
   out.Save("Common/hard_disk.bmp", VideoIcon("harddisk", 160, 160, Hex(0xB8C4D6), plate));
   out.Save("Common/sub-cdromaudio.BMP", VideoIcon("music", 160, 160, Hex(0x7FB2FF), plate));
-  out.Save("Common/sub-cdromdvd.BMP", VideoIcon("movie", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/sub-cdromdata.BMP", VideoIcon("disc", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/sub-cdromempty.BMP", VideoIcon("disc", 160, 160, Hex(0x4A5568), plate));
-  out.Save("Common/sub-cdromvcd.BMP", VideoIcon("video", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/sub-cardreader.BMP", VideoIcon("securedigital", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/remote_drive.bmp", VideoIcon("web", 160, 160, Hex(0x7FB2FF), plate));
   out.Save("Common/video_file.bmp", VideoIcon("video", 160, 120, Hex(0xD8E2F0), plate));

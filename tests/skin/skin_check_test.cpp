@@ -272,6 +272,38 @@ TEST_F(SkinCheck, ImagesTheProgramLoadsByNameExist) {
   EXPECT_TRUE(SizeOf(ResolveSkinPath(JoinSkinFile(kBin.string(), "Layout\\Img\\Radio\\aerial.bmp"))));
 }
 
+TEST_F(SkinCheck, NothingOfTheRadioPagesLiesUnderThePlaybackBar) {
+  // The radio's playback bar covers the pages from y 900 down while it
+  // shows; what lies there could neither be seen nor clicked.
+  constexpr int kBarTop = 900;
+  for (const std::string& page : ShippedPages()) {
+    if (page.rfind("Radio\\", 0) != 0) continue;
+    SCOPED_TRACE(page);
+    CLayoutReader reader(page);
+    ASSERT_EQ(reader.LoadAll(), 1);
+    std::vector<std::pair<std::string, plat::RECT>> elements;
+    for (const LayoutButton& b : reader.Buttons()) elements.emplace_back(b.action, b.rect);
+    for (const LayoutText& t : reader.Texts()) elements.emplace_back(t.name, t.rect);
+    for (const CLayoutList& list : reader.Lists()) {
+      elements.emplace_back(list.name, list.rect);
+      for (const LayoutListItem& i : list.items) elements.emplace_back(i.name, i.rect);
+      for (const LayoutImage& a : list.actions) elements.emplace_back(a.name, a.rect);
+      for (const LayoutIndicator& l : list.links) elements.emplace_back(l.name, l.rect);
+      for (const LayoutText& t : list.texts) elements.emplace_back(t.name, t.rect);
+    }
+    for (const auto& [name, rect] : elements) EXPECT_LE(rect.bottom, kBarTop) << name;
+  }
+}
+
+TEST_F(SkinCheck, PicturesTheProgramDrawsByStateAreStripsOfFourSquareFrames) {
+  // The Movie drive tiles draw their disc icon in the tile's state.
+  for (const char* file : {"Layout\\Img\\Common\\sub-cdromdvd.BMP", "Layout\\Img\\Common\\sub-cdromvcd.BMP"}) {
+    const std::optional<ImageSize> size = SizeOf(ResolveSkinPath(JoinSkinFile(kBin.string(), file)));
+    ASSERT_TRUE(size) << file;
+    EXPECT_EQ(size->width, 4 * size->height) << file;
+  }
+}
+
 TEST_F(SkinCheck, TheProgramIconsLoad) {
   // The frame's class icon: 130 for vendor 1, 129 otherwise.
   for (int id : {129, 130}) {

@@ -5,6 +5,7 @@
 #include "platform/win/message.h"
 #include "corebridge/modules/capture/video_capture_internal.h"
 #include "corebridge/modules/video/video_controller_internal.h"
+#include "interfaces/last_failure.h"
 
 namespace video_capture {
 
@@ -116,11 +117,16 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
       video->m_bNotAvi = 1;
       Redraw(m_system, 1);
       return;
-    case 10:
+    case 10: {
       video->m_bNotAvi = 0;
       KillTimer(m_system, video->m_nHDCaptureTimer);
       TransportEvent(m_system, *video, 2);
+      // A capture that ended because its file could not be written says why
+      // ("Capture failed: no space left on the disk"); a stop says nothing more.
+      const std::string cause = LastFailureOf(DvEngine(m_system));
+      if (!cause.empty() && m_pUICallback) m_pUICallback->ShowOsdText(WithFailureCause("Capture failed", cause));
       return;
+    }
     case 11: StartTimer(m_system, video->m_nDiscCaptureTimer, kCaptureDiscTimer); return;
     default: return;  // 7 (every second) and 12 (disc capture finished)
   }

@@ -45,6 +45,18 @@ void ApplyColor(IDiscRunner& dvd, const ColorLift& lift) {
   dvd.DvdOp63(750 + lift.brightness * 10, 10000 + lift.contrast * 20, lift.hue, 10000 + lift.saturation * 40,
               100 + lift.gamma);
 }
+// Slot 69 is the engine's colour enhancement: (1, 0) on, (0, 0) off. The
+// VIVEX profile (1) sets its controls and then switches the enhancement on
+// over them; every other profile switches it off before its controls.
+void ApplyProfile(IDiscRunner& dvd, int profile, const ColorLift& lift) {
+  if (profile == 1) {
+    ApplyColor(dvd, lift);
+    dvd.DvdOp69(plat::TRUE, 0);
+  } else {
+    dvd.DvdOp69(plat::FALSE, 0);
+    ApplyColor(dvd, lift);
+  }
+}
 constexpr ColorLift kNormalColors[] = {
     {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {64, 0, 0, 48, 120}, {160, 0, 0, 112, 32}, {48, 0, 0, 40, 24}};
 constexpr ColorLift kPowerSavingColors[] = {{0, 0, 0, 0, 0},        {144, 0, 0, 104, 88}, {80, 0, 0, 64, 128},
@@ -479,11 +491,14 @@ int CMovieController::OnMovieRemovePINNO(std::intptr_t, std::intptr_t) {
 int CMovieController::MovieApplyColorProfile() {
   auto dvd = MovieEngine();
   if (!dvd || !m_pConfig) return 0;
-  const int profile = std::clamp(MovieState().m_nColorProfile, 1, 5);
-  ApplyColor(*dvd, kNormalColors[profile]);
+  CMovieConfig& movie = MovieState();
+  const int profile = std::clamp(movie.m_nColorProfile, 1, 5);
+  ApplyProfile(*dvd, profile, kNormalColors[profile]);
   if (m_pConfig->m_bPowerSave && !m_pConfig->m_bOnMains && m_bPlaybackPower) {
-    ApplyColor(*dvd, kPowerSavingColors[profile]);
+    ApplyProfile(*dvd, profile, kPowerSavingColors[profile]);
   }
+  // The VIVEX switch toggles from what the engine now shows.
+  movie.m_bVivexOn = profile == 1 ? 1 : 0;
   return 1;
 }
 

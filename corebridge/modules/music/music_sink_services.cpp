@@ -13,6 +13,7 @@
 #include "corebridge/modules/music/music_pages.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/automation.h"
 
 // Leaving the visualization view: the player's window goes back to the
@@ -62,24 +63,28 @@ int CMusicController::CleanupIncompleteRip() {
   music.m_bRipping = 0;
   std::string output;
   const int index = music.m_nRipIndex;
-  if (index >= 0 && static_cast<std::size_t>(index) < music.m_vecRipJobs.size()) {
-    MusicRecord& entry = music.m_vecRipJobs[static_cast<std::size_t>(index)];
-    entry.strTexts[CMusicConfig::kRipStatusText] = "Incomplete";
-    output = entry.strTexts[CMusicConfig::kRipOutputPathText];
-  }
-  // The ripper of the current format: WAV and MP3 share the MP3 ripper.
+  MusicRecord* entry = index >= 0 && static_cast<std::size_t>(index) < music.m_vecRipJobs.size()
+                           ? &music.m_vecRipJobs[static_cast<std::size_t>(index)]
+                           : nullptr;
+  if (entry) output = entry->strTexts[CMusicConfig::kRipOutputPathText];
+  // The ripper of the current format: WAV and MP3 share the MP3 ripper. A
+  // track that failed says why ("Incomplete: no space left on the disk").
+  std::string cause;
   int found = 0;
   if (music.m_nRippingFormat == 2) {
     if (plat::ComPtr<ICdToWma> ripper = CoreService<ICdToWma>()) {
+      cause = LastFailureOf(ripper);
       ripper->Stop();
       ripper->Uninitialize();
       found = 1;
     }
   } else if (plat::ComPtr<ICdToMp3> ripper = CoreService<ICdToMp3>()) {
+    cause = LastFailureOf(ripper);
     ripper->Stop();
     ripper->Uninitialize();
     found = 1;
   }
+  if (entry) entry->strTexts[CMusicConfig::kRipStatusText] = WithFailureCause("Incomplete", cause);
   if (!output.empty()) {
     std::error_code error;
     std::filesystem::remove(output, error);

@@ -14,6 +14,7 @@
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/photo/photo_internal.h"
 #include "interfaces/imagefx.h"
+#include "interfaces/last_failure.h"
 #include "interfaces/slidedraw.h"
 
 using namespace photo;
@@ -164,10 +165,18 @@ int CPhotoController::ApplyPhotoEdit(int index) {
   } else {
     hr = fx->RotateFile(path.c_str(), rotation);
   }
+  const bool adjusted = record.bModified != 0;
   record.nBrightness = record.nHue = record.nSaturation = record.nContrast = record.nSharpness = kNeutral;
   record.nRotation = 0;
   record.bModified = 0;
-  return plat::SUCCEEDED(hr) ? 1 : 0;
+  if (plat::SUCCEEDED(hr)) return 1;
+  // The photo keeps its old look; the user hears why ("Rotation failed: no
+  // space left on the disk").
+  if (m_pUICallback) {
+    const std::string what = adjusted ? "Saving the picture failed" : "Rotation failed";
+    m_pUICallback->ShowOsdText(WithFailureCause(what, LastFailureOf(fx)));
+  }
+  return 0;
 }
 
 // --- Rotation and adjustments ----------------------------------------------------

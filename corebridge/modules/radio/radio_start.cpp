@@ -10,6 +10,7 @@
 #include "corebridge/core/audio_profile.h"
 #include "platform/com/module_path.h"
 #include "corebridge/modules/radio/radio_controller_internal.h"
+#include "interfaces/last_failure.h"
 
 namespace radio_controller {
 
@@ -92,7 +93,10 @@ void WritePresets(Ctx& c) {
       if (c.radio.GetRadioStation(i, station, band)) table[static_cast<std::size_t>(base + i)] = station.nFrequency * 1e-6;
     }
   }
-  c.engine->SetComponentOption14(table.data());
+  // A failed save says why, as the module closes ("Saving the presets
+  // failed: the disk is read-only").
+  if (FAILED(c.engine->SetComponentOption14(table.data())) && c.frame)
+    c.frame->ShowOsdText(WithFailureCause("Saving the presets failed", LastFailureOf(c.engine)));
 }
 
 int OpenEngine(Ctx& c) {

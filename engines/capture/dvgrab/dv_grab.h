@@ -23,6 +23,7 @@
 #include "interfaces/dvdevice.h"
 #include "interfaces/dvgrab.h"
 #include "interfaces/event_sinks.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
 #include "platform/win/window.h"
@@ -67,6 +68,10 @@ class CDvGrab : public IDvGrab, private IDvDeviceEventSink {
   ~CDvGrab();
   CDvGrab(const CDvGrab&) = delete;
   CDvGrab& operator=(const CDvGrab&) = delete;
+
+  // ILastFailure: the camcorder device's, for the last capture's file.
+  plat::HRESULT FallbackQueryInterface(plat::REFIID iid, void** out) { return m_failurePart.Answer(iid, out); }
+  std::string CaptureFailure() const { return m_pDevice ? LastFailureOf(m_pDevice) : std::string(); }
 
   // IDvGrab
   plat::HRESULT Open(int ignored, int flags, const char* burnerFolder) override;
@@ -141,6 +146,7 @@ class CDvGrab : public IDvGrab, private IDvDeviceEventSink {
   dvgrab::DvGrabHooks m_hooks;
   plat::ComPtr<IDvDevice> m_pDevice;
   plat::ComPtr<IDvDiscCapture> m_pDiscCapture;
+  LastFailurePart<CDvGrab> m_failurePart{*this, &CDvGrab::CaptureFailure};
   IDvGrabEventSink* m_pSink = nullptr;
   int m_nState = dvstate::kClosed;
   std::string m_engineFolder;

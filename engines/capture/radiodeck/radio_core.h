@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engines/capture/radiodeck/radio_pipeline.h"
+#include "interfaces/last_failure.h"
 #include "interfaces/radiodeck.h"
 #include "interfaces/radiotuner.h"
 #include "platform/com/com_ptr.h"
@@ -74,6 +75,10 @@ class CRadioCore : public IRadioCore {
   plat::HRESULT ReleaseTunerCard() override;
   plat::HRESULT SetComponentOption15(double* presets) override;
   plat::HRESULT SetComponentOption14(double* presets) override;
+  // ILastFailure, answered by a part of the object: the outside
+  // component's, for its presets file.
+  plat::HRESULT FallbackQueryInterface(const plat::IID& iid, void** out) { return m_failurePart.Answer(iid, out); }
+  std::string PresetFailure() const { return m_pComponent ? LastFailureOf(m_pComponent) : std::string(); }
 
   // What tests look at.
   plat::HWND window() const { return m_hWnd; }
@@ -108,6 +113,7 @@ class CRadioCore : public IRadioCore {
   std::shared_ptr<plat::radio::IRadioTuner> m_tuner;
   std::unique_ptr<radiodeck::RadioPipeline> m_pipeline;
   plat::ComPtr<IRadioTunerComponent> m_pComponent;
+  LastFailurePart<CRadioCore> m_failurePart{*this, &CRadioCore::PresetFailure};
 
   // Search.
   std::thread m_scanThread;

@@ -46,8 +46,9 @@ FileWriter AtomicFileWriter() {
   return [](const std::string& path, std::string_view content, std::string* error) {
     const plat::AtomicWriteResult result = plat::WriteFileAtomically(path, content);
     if (!result) {
+      // The log names the step and the file; the caller gets the cause.
       std::fprintf(stderr, "picture: %s\n", result.what.c_str());
-      if (error) *error = result.what;
+      if (error) *error = plat::WriteFailureCause(result.error);
     }
     return static_cast<bool>(result);
   };
@@ -104,6 +105,7 @@ int CImageEngine::Unload() { return Close(); }
 
 int CImageEngine::Load(const std::string& path) {
   Close();
+  writeFailure_.clear();
   std::string why;
   std::optional<picture::Picture> loaded = picture::LoadPictureFile(path, {}, &why);
   if (!loaded) return Fail(path + ": " + why);
@@ -167,7 +169,7 @@ int CImageEngine::WritePicture(const std::string& path, int format, int quality)
   std::string why;
   const std::vector<std::uint8_t> bytes = picture::EncodePicture(*pixels_, options, &why);
   if (bytes.empty()) return Fail("cannot encode " + path + ": " + why);
-  if (!writer_(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why))
+  if (!WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why))
     return Fail("cannot write " + path + ": " + why);
   return 1;
 }
@@ -395,9 +397,25 @@ int CImageEngine::Sharpen(int value) {
   return ApplyAdjustment(p);
 }
 
+bool CImageEngine::WriteFile(const std::string& path, std::string_view content, std::string* why) {
+  writeFailure_.clear();
+  if (writer_(path, content, why)) return true;
+  writeFailure_ = why && !why->empty() ? *why : "the file could not be written";
+  return false;
+}
+
 int CImageEngine::RotateJpegFile(const std::string& path, int angle) {
   std::string why;
-  if (!RotateJpegLosslessly(path, angle, writer_, &why)) return Fail(why);
+  if (custom_writer_) {
+    const FileWriter write = [this](const std::string& to, std::string_view content, std::string* error) {
+      return WriteFile(to, content, error);
+    };
+    if (!RotateJpegLosslessly(path, angle, write, &why)) return Fail(why);
+    return 1;
+  }
+  // The result streams into the file; a failed write leaves its cause.
+  writeFailure_.clear();
+  if (!RotateJpegLosslessly(path, angle, FileWriter{}, &why, &writeFailure_)) return Fail(why);
   return 1;
 }
 

@@ -104,9 +104,18 @@ class CImageEngine {
 
   bool IsLoaded() const { return pixels_ != nullptr; }
   const std::string& LastError() const { return error_; }
+  // Why the last file write failed, in words ("no space left on the disk"):
+  // what the file writer told. Empty when the last write worked; a new
+  // picture loaded for work clears it.
+  const std::string& LastWriteFailure() const { return writeFailure_; }
   const picture::PictureInfo& Info() const { return info_; }
   const plat::Surface* Pixels() const { return pixels_.get(); }
-  void SetFileWriter(FileWriter writer) { writer_ = std::move(writer); }
+  // Replaces the atomic writer for every save (lossless turns included,
+  // which then go through memory instead of straight to the disk).
+  void SetFileWriter(FileWriter writer) {
+    writer_ = std::move(writer);
+    custom_writer_ = true;
+  }
 
  private:
   int Fail(std::string reason);
@@ -115,6 +124,8 @@ class CImageEngine {
   int StretchInto(plat::HDC hdc, const plat::SurfacePtr& source, int x, int y, int width, int height, int sx, int sy,
                   int sw, int sh);
   int WritePicture(const std::string& path, int format, int quality);
+  // Writes through the file writer, keeping why it failed.
+  bool WriteFile(const std::string& path, std::string_view content, std::string* why);
 
   std::string path_;
   plat::SurfacePtr pixels_;
@@ -125,7 +136,9 @@ class CImageEngine {
   bool turned_ = false;  // the pixels were turned since loading: a kept thumbnail is stale
   bool reduced_ = false;  // decoded below the file's size: never written back
   std::string error_;
+  std::string writeFailure_;
   FileWriter writer_;
+  bool custom_writer_ = false;
 };
 
 }  // namespace imagefx

@@ -198,6 +198,10 @@ HRESULT CImageFx::LoadImage(const char* path) {
   return S_OK;
 }
 
+HRESULT CImageFx::GetLastFailure(char* text, std::int32_t size) {
+  return CopyLastFailure(m_pEngine ? m_pEngine->LastWriteFailure() : std::string(), text, size);
+}
+
 HRESULT CImageFx::LoadImageForSize(const char* path, std::int32_t minWidth, std::int32_t minHeight) {
   if (!m_bEngineReady || !path) return E_FAIL;
   // The decoder checks the content and its size limit on the one read.

@@ -10,6 +10,7 @@
 #include "engines/picture/imagefx/effect_worker.h"
 #include "engines/picture/imagefx/image_engine.h"
 #include "interfaces/imagefx.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/object.h"
 
 // Both interfaces have an Uninitialize in slot 4 with different work; these
@@ -32,9 +33,13 @@ class ImageFxSlots : public IImageFx {
   ~ImageFxSlots() = default;
 };
 
-class CImageFx : public IImageFxBase, public ImageFxPropsSlots, public ImageFxSlots, public IImageFxSizedLoad {
+class CImageFx : public IImageFxBase,
+                 public ImageFxPropsSlots,
+                 public ImageFxSlots,
+                 public IImageFxSizedLoad,
+                 public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<IImageFxBase, IImageFxProps, IImageFx, IImageFxSizedLoad>;
+  using Interfaces = plat::InterfaceList<IImageFxBase, IImageFxProps, IImageFx, IImageFxSizedLoad, ILastFailure>;
   using EngineFactory = std::function<std::unique_ptr<imagefx::CImageEngine>()>;
 
   CImageFx();
@@ -78,6 +83,8 @@ class CImageFx : public IImageFxBase, public ImageFxPropsSlots, public ImageFxSl
   plat::HRESULT LoadImage(const char* path) override;
   // IImageFxSizedLoad
   plat::HRESULT LoadImageForSize(const char* path, std::int32_t minWidth, std::int32_t minHeight) override;
+  // ILastFailure: why the last save or file rotation could not write.
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override;
   plat::HRESULT CloseImage() override;
   plat::HRESULT GetImageSize(std::int32_t* width, std::int32_t* height) override;
   plat::HRESULT FitImage(plat::RECT* area, float zoom, std::int32_t* out) override;

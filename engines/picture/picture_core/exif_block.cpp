@@ -73,4 +73,36 @@ bool NormaliseExif(std::span<std::uint8_t> tiff, bool drop_thumbnail) {
   return true;
 }
 
+void SetExifPixelDimensions(std::span<std::uint8_t> tiff, std::uint32_t width, std::uint32_t height) {
+  if (tiff.size() < 8) return;
+  TiffView view{tiff, tiff[0] == 'I'};
+  if (!((tiff[0] == 'I' && tiff[1] == 'I') || (tiff[0] == 'M' && tiff[1] == 'M')) || view.Get16(2) != 42) return;
+  // The entries of the directory at `ifd` that lie wholly inside the block.
+  const auto entries = [&](std::uint64_t ifd, auto&& visit) {
+    if (ifd + 2 > tiff.size()) return;
+    const std::uint32_t count = view.Get16(ifd);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint64_t entry = ifd + 2 + std::uint64_t{i} * 12;
+      if (entry + 12 > tiff.size()) return;
+      if (!visit(static_cast<std::size_t>(entry))) return;
+    }
+  };
+  std::uint64_t exif_ifd = 0;
+  entries(view.Get32(4), [&](std::size_t entry) {
+    if (view.Get16(entry) != 0x8769) return true;
+    exif_ifd = view.Get32(entry + 8);
+    return false;
+  });
+  if (exif_ifd == 0) return;
+  entries(exif_ifd, [&](std::size_t entry) {
+    const std::uint32_t tag = view.Get16(entry);
+    if (tag == 0xA002 || tag == 0xA003) {
+      view.Put16(entry + 2, 4);  // LONG
+      view.Put32(entry + 4, 1);
+      view.Put32(entry + 8, tag == 0xA002 ? width : height);
+    }
+    return true;
+  });
+}
+
 }  // namespace picture

@@ -18,4 +18,8 @@ int ReadExifOrientation(std::span<const std::uint8_t> tiff);
 // False when the block is not a readable TIFF structure.
 bool NormaliseExif(std::span<std::uint8_t> tiff, bool drop_thumbnail);
 
+// Sets the pixel width and height tags of the Exif directory, where present,
+// to one LONG value each, so they describe a picture turned on its side.
+void SetExifPixelDimensions(std::span<std::uint8_t> tiff, std::uint32_t width, std::uint32_t height);
+
 }  // namespace picture

@@ -156,21 +156,27 @@ class CDiscRunner : public IDiscRunner,
   plat::HWND video_window() const { return videoWindow_; }
   plat::HWND desktop_window() const { return desktopWindow_; }
   const std::string& bookmark_path() const { return bookmarkPath_; }
-  // The result of the construction-time binding.
+  // The library is bound on the first operation that needs it, not at
+  // construction: the program creates the engine at start-up, and the
+  // library brings the whole media stack with it. Returns the result of that
+  // first binding (tried once; Open tries again while unbound).
+  plat::HRESULT EnsureLibrary();
+  // The result of the first binding (E_FAIL until it is tried).
   plat::HRESULT bind_result() const { return bindResult_; }
 
  private:
   static plat::LRESULT VideoWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
   static void DigitTimerProc(plat::HWND, plat::UINT, plat::UINT_PTR, plat::DWORD);
 
-  tovelax::IMMAPI* api() const { return binding_.api(); }
-  tovelax::IMMSource* source() const;
-  tovelax::IMMTransport* transport() const;
-  tovelax::IMMInfo* info() const;
-  tovelax::IMMNavControl* nav() const;
-  tovelax::IMMVideoWindow* video() const;
-  tovelax::IMMDecoder* decoder() const;
-  tovelax::IMMEventQueue* events() const;
+  // The library's API object, binding the library on first use.
+  tovelax::IMMAPI* api();
+  tovelax::IMMSource* source();
+  tovelax::IMMTransport* transport();
+  tovelax::IMMInfo* info();
+  tovelax::IMMNavControl* nav();
+  tovelax::IMMVideoWindow* video();
+  tovelax::IMMDecoder* decoder();
+  tovelax::IMMEventQueue* events();
 
   plat::HRESULT BindLibrary();
   void CreateWindows();
@@ -203,6 +209,14 @@ class CDiscRunner : public IDiscRunner,
   void WaitOnClientThread(unsigned ms) override;
   void OnFrame(const std::shared_ptr<const tovelax::VideoFrame>& frame, const tovelax::Rect& destination,
                const tovelax::Rect& source, bool visible) override;
+  // Draws `frame` onto the video window's surface, scaled into `destination`.
+  void DrawFrame(const tovelax::VideoFrame& frame, const tovelax::Rect& destination, const tovelax::Rect& source);
+  // Paints the newest picture again where the library places it now: a still
+  // picture (a disc menu) arrives once, and must survive the window being
+  // shown, moved or erased after it came.
+  void PaintShownFrame();
+  // Asks for the video window to be erased and painted with the newest picture.
+  void RepaintVideo();
 
   IDvdEventSink* sink_ = nullptr;
   discrunner::LibraryBinding binding_;
@@ -220,6 +234,8 @@ class CDiscRunner : public IDiscRunner,
   int fullScreen_ = 0;
   int notifyValue_ = 0, aspectMode_ = 0;
   plat::HWND videoWindow_ = nullptr;
+  // The newest picture handed over by the library, kept for repaints.
+  std::shared_ptr<const tovelax::VideoFrame> shownFrame_;
   std::string bookmarkPath_;
   int opening_ = 0;
   float zoom_ = 1.0f;
@@ -233,6 +249,9 @@ class CDiscRunner : public IDiscRunner,
   bool resumePending_ = false;
   bool resumeApplied_ = false;
   plat::HRESULT bindResult_ = plat::E_FAIL;
+  bool bindTried_ = false;
+  // Slot 102 asked before the library was bound: applied by the binding.
+  bool keepDisplayAwake_ = false;
   // What SetFullScreen saved of the library's video window.
   bool savedValid_ = false;
   tovelax::HWND savedOwner_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engines/playback/discrunner/library_binding.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
@@ -26,6 +27,8 @@ void SetLibraryFolder(std::string folder) {
   std::lock_guard lock(g_mutex);
   g_folder = std::move(folder);
 }
+
+bool LibraryPresent() { return ::access((LibraryFolder() + "/libtovelax.so").c_str(), R_OK) == 0; }
 
 void SetMessageReporter(MessageReporter reporter) {
   std::lock_guard lock(g_mutex);

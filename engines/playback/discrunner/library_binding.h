@@ -39,6 +39,8 @@ class LibraryBinding {
 // points it elsewhere (empty restores the default).
 std::string LibraryFolder();
 void SetLibraryFolder(std::string folder);
+// Whether the library file is there to be loaded (without loading it).
+bool LibraryPresent();
 
 // Shows a message to the user (a message box without caption). Tests and
 // hosts without a screen replace it; the default writes to standard error.

@@ -199,7 +199,9 @@ int CMoviePage::DrawListItemText(int list, int item, plat::HDC dc, plat::COLORRE
   GetShellDisplayName(drive.strRoot, label);
   if (movie->m_nMoviePageState == 4 && drive.strRoot == movie->m_strDriveRoot)
     label += "\n\n" + UIStringOrEmpty("NOWPLAYING");
+  // The label's lines share the text area: the font shrinks until they fit,
+  // so the name (and "now playing" below it) shows whole at every size.
   DrawSkinTextDefaultFont(dc, text.left, text.top, text.right, text.bottom, label, ALIGN_MULTIPLELINECENTERTOP, colour,
-                          SKIN_FIT_ELLIPSIS);
+                          SKIN_FIT_SHRINK);
   return 1;
 }

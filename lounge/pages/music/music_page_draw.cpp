@@ -1,5 +1,6 @@
 // CMusicPage: the rows of "Music List Panel", the texts, the highlighted
 // item's information, the album art and the current time.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -57,6 +58,21 @@ std::string DurationOf(const MusicRecord& record, int id) {
   if (id == 25 || id == 26) return record.strTexts[CMusicConfig::kRipStatusText];
   if (id >= 9 && id <= 12) return {};
   return record.strTexts[4];
+}
+
+// A rip status with its cause ("Incomplete: no space left on the disk") is
+// wider than the status column: it takes the room it needs from the title,
+// which keeps at least half of its width.
+void WidenForStatus(plat::HDC dc, plat::RECT& title, plat::RECT& status, const std::string& text) {
+  std::string face;
+  LookupUIString("FONT1", face);
+  plat::RECT measured{};
+  MeasureSkinText(measured, dc, status.left, status.top, status.right, status.bottom, face, text, ALIGN_RIGHT);
+  const plat::LONG needed = measured.right - measured.left;
+  if (needed <= status.right - status.left) return;
+  const plat::LONG gap = status.left - title.right;
+  status.left = std::max<plat::LONG>(title.left + (title.right - title.left) / 2 + gap, status.right - needed);
+  title.right = std::min<plat::LONG>(title.right, status.left - gap);
 }
 
 }  // namespace
@@ -171,8 +187,10 @@ void CMusicPage::DrawPanelRow(int slot, int row, plat::HDC dc, plat::COLORREF co
   const std::vector<MusicRecord>* records = RecordsOf(*music, id);
   if (!records || row >= static_cast<int>(records->size())) return;
   const MusicRecord& record = (*records)[static_cast<std::size_t>(row)];
+  const std::string status = DurationOf(record, id);
+  if (id == 25 || id == 26) WidenForStatus(dc, title, duration, status);
   Text(dc, title, OrUnknown(record.strTexts[0]), ALIGN_LEFT, colour);
-  Text(dc, duration, DurationOf(record, id), ALIGN_RIGHT, colour);
+  Text(dc, duration, status, ALIGN_RIGHT, colour);
   if (vendor == 4 && hasCheck && record.bChecked && (id == 2 || id == 19 || id == 23))
     DrawRowIcon("Layout\\Img\\Music\\st_check.BMP", dc, check);
   if (id == 2 || (id >= 13 && id <= 19)) playIcon(row);

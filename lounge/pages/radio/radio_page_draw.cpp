@@ -368,7 +368,7 @@ plat::HBITMAP CRadioPage::PageBackground(plat::HDC dc) {
     BitmapPtr page(plat::CreateCompatibleBitmap(dc, buffer.right, buffer.bottom));
     {
       MemoryDC whole;
-      if (!whole || !page || !whole.SelectBitmap(page.get()) || !DrawBitmapFile(path, whole.get(), buffer))
+      if (!whole || !page || !whole.SelectBitmap(page.get()) || !CShellPage::DrawBackground(whole.get()))
         return nullptr;
     }
     m_background = std::move(page);

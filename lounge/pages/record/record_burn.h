@@ -9,6 +9,7 @@
 #include <string>
 
 #include "interfaces/authoring.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/com_ptr.h"
 
 class CRecordBurn {
@@ -32,6 +33,9 @@ class CRecordBurn {
   void Cancel();
 
   State state() const { return m_state; }
+  // Why the last burn could not write ("no space left on the disk"), as the
+  // engine tells; empty when it does not know.
+  std::string FailureCause() const { return m_engine ? LastFailureOf(m_engine) : std::string(); }
   const AuthoringStatus& status() const { return m_status; }
 
   // The engine the program registers.

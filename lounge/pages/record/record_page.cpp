@@ -204,6 +204,7 @@ void CRecordPage::StartWorker() {
   CRecordConfig* hub = Hub();
   if (!hub) return;
   m_burnFailed = false;
+  m_burnFailure.clear();
   RecordCopyJob job{hub->m_arrFiles, hub->m_strTargetPath, hub->m_strFilter};
   if (Mode() == MODULE_BURNING) {
     // The files go to the writer: first gathered in a staging folder, and
@@ -260,6 +261,7 @@ void CRecordPage::StartBurn() {
 void CRecordPage::OnBurnEnded() {
   if (!m_burn || m_burn->state() == CRecordBurn::State::Burning) return;
   const bool done = m_burn->state() == CRecordBurn::State::Done;
+  if (!done) m_burnFailure = m_burn->FailureCause();
   m_burn.reset();
   std::error_code ec;
   std::filesystem::remove_all(AuthoringStagingFolder(), ec);

@@ -109,6 +109,7 @@ class CRecordPage : public CShellPage, public IRecordPageEvents {
   WorkerNotifier m_notifier;
   CRecordBurn::EngineFactory m_engineFactory = &CRecordBurn::CreateRegisteredEngine;
   bool m_burnFailed = false;
+  std::string m_burnFailure;  // why the failed burn could not write, if known
   float m_shownFileFraction = -1.0f;
   float m_shownTotalFraction = -1.0f;
   std::unique_ptr<CRecordBurn> m_burn;

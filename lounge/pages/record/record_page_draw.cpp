@@ -69,7 +69,12 @@ std::string CRecordPage::ListTextFor(const std::string& name) {
   const int mode = Mode();
   if (name == "Record Wait Message") {
     if (mode == MODULE_RECORD) return UIStringOrEmpty("RECORD_WAIT_RECORDING");
-    if (mode == MODULE_BURNING) return UIStringOrEmpty(m_burnFailed ? "BURN_FAILED" : "BURN_WAIT_BURNING");
+    if (mode == MODULE_BURNING && m_burnFailed) {
+      // The failure text, with its cause when the engine knows it.
+      const std::string text = UIStringOrEmpty("BURN_FAILED");
+      return m_burnFailure.empty() ? text : text + " (" + m_burnFailure + ")";
+    }
+    if (mode == MODULE_BURNING) return UIStringOrEmpty("BURN_WAIT_BURNING");
     return {};
   }
   if (name == "Record Stop Button") {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/audio/sound/sound.h"
+#include "platform/audio/sound/sdl_sound_module.h"
 
 namespace plat::sound {
 
@@ -27,7 +27,7 @@ class SdlOutput final : public SoundOutput {
     std::lock_guard lock(mutex_);
     if (!open_locked()) return false;
     Pcm pcm;
-    if (!LoadWav(path, kRate, kChannels, &pcm, nullptr)) return false;
+    if (!ReadWavWithSdl(path, kRate, kChannels, &pcm, nullptr)) return false;
     SDL_ClearQueuedAudio(device_);
     if (SDL_QueueAudio(device_, pcm.samples.data(), static_cast<Uint32>(pcm.samples.size() * sizeof(std::int16_t))) != 0)
       return false;
@@ -74,6 +74,8 @@ class SdlOutput final : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> MakeSdlOutput() { return std::make_unique<SdlOutput>(); }
-
 }  // namespace plat::sound
+
+extern "C" MARIVEL_SOUND_SDL_EXPORT void MarivelMakeSdlOutput(std::unique_ptr<plat::sound::SoundOutput>* out) {
+  *out = std::make_unique<plat::sound::SdlOutput>();
+}

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/audio/sound/sound.h"
+#include "platform/audio/sound/sdl_sound_module.h"
 
 namespace plat::sound {
 
@@ -17,7 +17,7 @@ constexpr std::uintmax_t kMaxWavBytes = 64u << 20;
 
 }  // namespace
 
-bool LoadWav(const std::string& path, int rate, int channels, Pcm* out, std::string* error) {
+bool ReadWavWithSdl(const std::string& path, int rate, int channels, Pcm* out, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = "\"" + path + "\": " + why;
     return false;
@@ -59,3 +59,8 @@ bool LoadWav(const std::string& path, int rate, int channels, Pcm* out, std::str
 }
 
 }  // namespace plat::sound
+
+extern "C" MARIVEL_SOUND_SDL_EXPORT bool MarivelLoadWav(const std::string& path, int rate, int channels,
+                                                       plat::sound::Pcm* out, std::string* error) {
+  return plat::sound::ReadWavWithSdl(path, rate, channels, out, error);
+}

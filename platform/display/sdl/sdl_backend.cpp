@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_module.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -162,6 +163,10 @@ void SdlBackend::present(const Surface& screen, const Region& dirty) {
   area = area.intersected(Region(RECT{0, 0, screen.width(), screen.height()}));
   uploaded_view_ = v;
   uploaded_surface_ = surfaceSize;
+  upload(window, screen, area, v);
+}
+
+void SdlBackend::upload(SDL_Surface* window, const Surface& screen, const Region& area, const RECT& v) {
   if (area.empty()) return;
   SDL_Surface* source = WrapPixels(screen);
   if (!source) return;
@@ -173,6 +178,72 @@ void SdlBackend::present(const Surface& screen, const Region& dirty) {
     if (SDL_BlitSurface(source, &from, window, &to) == 0 && to.w > 0 && to.h > 0) shown.push_back(to);
   }
   SDL_FreeSurface(source);
+  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+}
+
+bool SdlBackend::begin_in_place(Region& damage, PixelView& target) {
+  drawing_ = nullptr;
+  if (!shown_ || state_ == State::Minimised) {
+    uploaded_view_ = RECT{};
+    return false;
+  }
+  const RECT v = view();
+  if (v.right <= v.left || v.bottom <= v.top) return false;
+  SdlAllocations sdl;
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (!window || !window->pixels) return false;
+  // The screen's part the window's pixels hold.
+  const RECT held{std::max<LONG>(v.left, 0), std::max<LONG>(v.top, 0),
+                  std::min<LONG>({v.right, v.left + window->w, screen_.cx}),
+                  std::min<LONG>({v.bottom, v.top + window->h, screen_.cy})};
+  if (held.right <= held.left || held.bottom <= held.top) return false;
+  // All of it is drawn when the view or the window's pixels are new.
+  const SIZE surfaceSize{window->w, window->h};
+  const bool same = SameRect(uploaded_view_, v) && surfaceSize.cx == uploaded_surface_.cx &&
+                    surfaceSize.cy == uploaded_surface_.cy;
+  uploaded_view_ = v;
+  uploaded_surface_ = surfaceSize;
+  if (!same) damage = Region(held);
+
+  const std::uint32_t format = window->format ? window->format->format : 0;
+  drawing_direct_ = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (drawing_direct_) {
+    drawing_locked_ = SDL_MUSTLOCK(window);
+    if (drawing_locked_ && SDL_LockSurface(window) != 0) return false;
+    target.pitch = window->pitch / 4;
+    target.area = held;
+    target.pixels = static_cast<std::uint32_t*>(window->pixels) + (held.top - v.top) * target.pitch +
+                    (held.left - v.left);
+  } else {
+    // Another pixel format: composed into an image of ours, then converted.
+    drawing_locked_ = false;
+    if (converted_.width() != screen_.cx || converted_.height() != screen_.cy) {
+      converted_ = Surface(static_cast<int>(screen_.cx), static_cast<int>(screen_.cy));
+      damage = Region(held);
+    }
+    target.pitch = converted_.stride();
+    target.area = RECT{0, 0, converted_.width(), converted_.height()};
+    target.pixels = converted_.data();
+  }
+  drawing_ = window;
+  drawing_view_ = v;
+  return true;
+}
+
+void SdlBackend::end_in_place(const Region& drawn) {
+  if (!drawing_) return;
+  SdlAllocations sdl;
+  SDL_Surface* window = drawing_;
+  drawing_ = nullptr;
+  if (!drawing_direct_) {
+    upload(window, converted_, drawn, drawing_view_);
+    return;
+  }
+  if (drawing_locked_) SDL_UnlockSurface(window);
+  std::vector<SDL_Rect> shown;
+  for (const RECT& r : drawn.rects())
+    shown.push_back(SDL_Rect{static_cast<int>(r.left - drawing_view_.left), static_cast<int>(r.top - drawing_view_.top),
+                             static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
   if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
 }
 
@@ -397,3 +468,13 @@ void SdlBackend::handle(const SDL_Event& e) {
 }
 
 }  // namespace plat::display
+
+// The entries the program's loader looks up (sdl_module.h).
+extern "C" __attribute__((visibility("default"))) void MarivelCreateSdlBackend(
+    const plat::display::DisplayOptions& options, std::string* error, std::unique_ptr<plat::display::Backend>* out) {
+  *out = plat::display::SdlBackend::Create(options, error);
+}
+
+extern "C" __attribute__((visibility("default"))) const char* MarivelSdlVideoDriver() {
+  return SDL_GetCurrentVideoDriver();
+}

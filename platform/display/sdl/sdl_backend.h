@@ -38,6 +38,11 @@ class SdlBackend final : public Backend {
   SIZE screen_size() const override { return screen_; }
   int monitor_count() const override;
   void present(const Surface& screen, const Region& dirty) override;
+  // The screen is composed straight into the window's surface (on X, the
+  // shared-memory image the server shows): no screen image of our own.
+  bool composes_in_place() const override { return true; }
+  bool begin_in_place(Region& damage, PixelView& target) override;
+  void end_in_place(const Region& drawn) override;
   void pump_input() override;
   int max_wait_ms() const override { return kPollMs; }
 
@@ -70,6 +75,9 @@ class SdlBackend final : public Backend {
   // The window's pixels are gone (exposed, resized): the whole view is
   // composed and shown again.
   void show_all_again();
+  // Copies `area` (screen coordinates) of `screen` into the window surface
+  // showing `view`, and has it shown.
+  void upload(SDL_Surface* window, const Surface& screen, const Region& area, const RECT& view);
   POINT to_screen(int x, int y) const;
   void release_keys();
   void post_to_frame(UINT msg, WPARAM wParam);
@@ -81,6 +89,14 @@ class SdlBackend final : public Backend {
   RECT frame_rect_{};
   RECT uploaded_view_{};      // the view the window's pixels were last copied for
   SIZE uploaded_surface_{};   // the window surface's size at that time
+  // Between begin_in_place and end_in_place: the surface drawn into, the view
+  // it shows, whether it was locked, and whether it is drawn directly or
+  // through `converted_` (a window surface of another pixel format).
+  SDL_Surface* drawing_ = nullptr;
+  RECT drawing_view_{};
+  bool drawing_locked_ = false;
+  bool drawing_direct_ = false;
+  Surface converted_;
   State state_ = State::Restored;
   bool shown_ = false;
   bool full_screen_ = false;

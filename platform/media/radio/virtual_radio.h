@@ -26,41 +26,17 @@
 
 #include "platform/media/radio/radio_tuner.h"
 #include "platform/media/radio/rds_encoder.h"
+#include "platform/media/radio/virtual_radio_config.h"
 
 namespace plat::radio {
 
-struct VirtualRadioStation {
-  std::int64_t frequencyHz = 0;
-  std::string name;
-  std::string radioText;
-  int programType = 0;
-  int toneHz = 440;
-  int pi = 0;
-  bool operator==(const VirtualRadioStation&) const = default;
-};
-
-struct VirtualRadioConfig {
-  std::string name = "Virtual";
-  bool am = false;
-  bool prefer = false;
-  std::vector<VirtualRadioStation> stations;
-  bool operator==(const VirtualRadioConfig&) const = default;
-};
-
-inline constexpr const char* kVirtualRadioKey = "SoftWare\\Kestrovia\\Marivel\\VirtualRadio";
 inline constexpr double kRdsGroupsPerSecond = 11.4;
-
-// The declaration; none when the key is absent.
-std::optional<VirtualRadioConfig> ReadVirtualRadioConfig();
 
 // The bands of the virtual radio: FM 76-108 MHz, AM 522-1710 kHz.
 std::vector<RadioBand> VirtualRadioBands(bool am);
 
 // 0..65535 at `distanceHz` from a station of that modulation.
 int VirtualSignal(std::int64_t distanceHz, Modulation modulation);
-
-// The audio input's name for the virtual radio: "<Name> Radio".
-std::string VirtualRadioInputName(const VirtualRadioConfig& config);
 
 class VirtualRadio final : public IRadioTuner {
  public:

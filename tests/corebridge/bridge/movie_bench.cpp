@@ -89,7 +89,7 @@ class MovieRig : public BridgeTest {
     Start();
     if (!system_->IsStarted()) return false;
     engine_ = MakeComObject<CDiscRunner>();
-    if (engine_->bind_result() != S_OK) return false;
+    if (engine_->EnsureLibrary() != S_OK) return false;
     int discard = 1;  // no sound card needed
     engine_->DvdOp90(20, &discard);
     if (engine_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(core_->engine.ReleaseAndGetAddressOf())) != S_OK)

@@ -557,6 +557,58 @@ TEST_F(MovieControllerTest, VivexSwitchesTheEnginesColourEnhancement) {
   EXPECT_EQ(Act("Movie VIVEXSelection"), E_FAIL);
 }
 
+// Playback start sets the colour profile on the engine: the VIVEX profile
+// sets neutral controls (slot 63) and switches the colour enhancement
+// (slot 69) on over them; every other profile switches it off before its own
+// controls. On battery with power saving the power-saving controls follow
+// the same way. The VIVEX switch then toggles from what the engine shows.
+TEST_F(MovieControllerTest, PlaybackStartSetsTheColourProfileWithItsEnhancement) {
+  struct Case {
+    int profile;
+    bool battery;
+    std::vector<std::string> colour;  // the engine's colour calls, in order
+  };
+  const std::string neutral = "Color 750 10000 0 10000 100";
+  const Case cases[] = {
+      {1, false, {neutral, "DvdOp69 1 0"}},
+      {2, false, {"DvdOp69 0 0", neutral}},
+      {3, false, {"DvdOp69 0 0", "Color 1390 12400 0 11920 100"}},
+      {4, false, {"DvdOp69 0 0", "Color 2350 10640 0 14480 100"}},
+      {5, false, {"DvdOp69 0 0", "Color 1230 10480 0 11600 100"}},
+      {1, true, {neutral, "DvdOp69 1 0", "Color 2190 11760 0 14160 100", "DvdOp69 1 0"}},
+      {3, true, {"DvdOp69 0 0", "Color 1390 12400 0 11920 100", "DvdOp69 0 0", "Color 2350 12560 0 15120 100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("profile " + std::to_string(c.profile) + (c.battery ? " on battery" : ""));
+    Config().m_bPowerSave = c.battery ? 1 : 0;
+    Config().m_bOnMains = c.battery ? 0 : 1;
+    movie_->m_nColorProfile = c.profile;
+    movie_->m_bVivexOn = c.profile == 1 ? 0 : 1;  // the opposite of what the start leaves
+    dvd_->log.clear();
+    ASSERT_EQ(Act("Movie Play"), S_OK);
+    ASSERT_EQ(movie_->m_nPlayState, MOVIE_PLAYING);
+    std::vector<std::string> colour;
+    for (const auto& call : dvd_->log)
+      if (call.starts_with("Color ") || call.starts_with("DvdOp69 ")) colour.push_back(call);
+    EXPECT_EQ(colour, c.colour);
+    EXPECT_EQ(movie_->m_bVivexOn, c.profile == 1 ? 1 : 0);
+    ASSERT_EQ(Act("Movie Stop"), S_OK);
+  }
+  // Started with VIVEX, the first press of the switch turns it off.
+  CRegistryKey key(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, CConfig::kRegistryKey));
+  ASSERT_TRUE(key.SetDword("VIVEXSelection", 1));
+  key.Close();
+  Config().m_bPowerSave = 0;
+  Config().m_bOnMains = 1;
+  movie_->m_nColorProfile = 1;
+  movie_->m_bVivexOn = 0;
+  ASSERT_EQ(Act("Movie Play"), S_OK);
+  ASSERT_EQ(Act("Movie VIVEXSelection"), S_OK);
+  EXPECT_EQ(dvd_->log.back(), "DvdOp69 1 1");
+  EXPECT_EQ(movie_->m_bVivexOn, 0);
+}
+
 TEST_F(MovieControllerTest, SpeakersAndAudioProfilesFollowTheEngine) {
   system_->QueryDvdAudioOutputCaps();  // stereo and multichannel output
   EXPECT_EQ(movie_->m_arrSpeakers, (std::vector<std::uint32_t>{1, 3, 4, 5}));

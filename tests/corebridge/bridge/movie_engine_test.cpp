@@ -112,7 +112,7 @@ class MovieEngineTest : public BridgeTest {
     UseDisc(FixtureDir() / "dvd");
     Start();
     engine_ = MakeComObject<CDiscRunner>();
-    ASSERT_EQ(engine_->bind_result(), S_OK);
+    ASSERT_EQ(engine_->EnsureLibrary(), S_OK);
     int discard = 1;  // no sound card needed
     ASSERT_EQ(engine_->DvdOp90(20, &discard), S_OK);
     ASSERT_EQ(engine_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(core_->engine.ReleaseAndGetAddressOf())),

@@ -14,6 +14,7 @@
 #include "platform/com/runtime.h"
 #include "tests/corebridge/capture/capture_test_support.h"
 #include "tests/outside/dvdevice/tapes.h"
+#include "tests/support/small_disk.h"
 
 namespace capture_test {
 namespace {
@@ -181,6 +182,26 @@ TEST_F(CaptureLiveTest, TransportRoundTripAndUnplugMidCapture) {
   player_->GetPlayState(&state);
   EXPECT_EQ(state, kDiscPlaying);
   ASSERT_EQ(Act("Video Stop"), S_OK);
+}
+
+TEST_F(CaptureLiveTest, ACaptureThatFillsTheDiskSaysWhy) {
+  fs::create_directories(Video().m_strCapturedFolder);
+  test_support::SmallDisk disk;
+  if (!disk.Mount(Video().m_strCapturedFolder, 512 * 1024)) GTEST_SKIP() << "no right to mount a disk here";
+  Insert(dvtapes::Pal());
+  ASSERT_EQ(Act("Video Capture Video"), S_OK);
+  ASSERT_EQ(Act("Video Capture DV"), S_OK);
+  frame_.calls.clear();
+  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+  const std::string shown = "ShowOsdText Capture failed: no space left on the disk";
+  const auto sawFailure = [&] {
+    for (const std::string& call : frame_.calls)
+      if (call.rfind(shown, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(PumpFor(kLiveBoundMs, sawFailure)) << "the capture's end did not say why";
+  EXPECT_EQ(Video().m_bCapturing, 0);
+  ASSERT_EQ(Act("Video Capture Video Return"), S_OK);
 }
 
 TEST_F(CaptureLiveTest, AnMpegCamcorderStartsPausedAndPausesAfterACapture) {

@@ -4,6 +4,7 @@
 #include "tests/corebridge/music/music_test_support.h"
 
 #include "corebridge/modules/music/music_names.h"
+#include "tests/support/small_disk.h"
 
 namespace music_test {
 namespace {
@@ -207,6 +208,26 @@ TEST_F(MusicRipTest, WmaRip) {
   EXPECT_EQ(fs::path(Outputs()[0]).filename(), "AC_DC: Live.wma");
   EXPECT_EQ(Statuses(), (std::vector<std::string>{"Complete"}));
   EXPECT_GT(fs::file_size(Outputs()[0]), 1000u);
+}
+
+TEST_F(MusicRipTest, ATrackThatFillsTheDiskSaysSo) {
+  // The music folder on a disk too small for the first track's 2 s of WAV.
+  const std::string disk = music_ + "/small";
+  fs::create_directories(disk);
+  test_support::SmallDisk small;
+  if (!small.Mount(disk, 128 * 1024)) GTEST_SKIP() << "no right to mount a disk here";
+  Music().m_strDefaultFolder = disk;
+  Music().m_nRippingFormat = 0;
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(Act("Music Rip Now"), S_OK);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  // The page's status says why the track is incomplete; the log says it once.
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"Incomplete: no space left on the disk", "", ""})) << log;
+  EXPECT_EQ(Music().m_bRipping, 0);
+  EXPECT_FALSE(fs::exists(Outputs()[0]));
+  const std::string cause = "no space left on the disk";
+  EXPECT_NE(log.find(cause), std::string::npos) << log;
+  EXPECT_EQ(log.find(cause), log.rfind(cause)) << log;
 }
 
 TEST_F(MusicRipTest, NothingToRipIsRefused) {

@@ -3,6 +3,10 @@
 // removable drive, and lossless turning when only the rotation changed.
 #include "tests/corebridge/photo/photo_test_support.h"
 
+#include <cerrno>
+
+#include "platform/sys/atomic_file.h"
+
 namespace photo_test {
 namespace {
 
@@ -161,6 +165,51 @@ TEST_F(PhotoTest, AWorkingCopyNeverOverwritesAFileOfTheSameName) {
   const std::string keptCopy = system_->Photo().MakeEditableCopy(readOnly);
   EXPECT_NE(keptCopy, readOnly);
   EXPECT_EQ(fs::path(keptCopy).parent_path(), fs::path(settings));
+}
+
+TEST_F(PhotoTest, AnEditThatCannotBeWrittenSaysWhy) {
+  // The picture component's file writer fails as the disk would.
+  const struct {
+    const char* action;
+    int error;
+    std::string shown;
+  } cases[] = {
+      {"Photo Rotate Right", EROFS, "Rotation failed: the disk is read-only"},
+      {"Photo Rotate Left", EACCES, "Rotation failed: permission denied"},
+      {"Photo Brightness Right", ENOSPC, "Saving the picture failed: no space left on the disk"},
+  };
+  ComPtr<IImageFx> made;
+  photoCore_->QueryInterface(IID_IImageFx, reinterpret_cast<void**>(&made));
+  ASSERT_TRUE(photoCore_->pictures);
+  int failure = 0;
+  photoCore_->pictures->SetEngineFactory([&failure] {
+    auto engine = std::make_unique<imagefx::CImageEngine>();
+    engine->SetFileWriter([&failure](const std::string&, std::string_view, std::string* why) {
+      *why = plat::WriteFailureCause(failure);
+      return false;
+    });
+    return engine;
+  });
+  Enter();
+  const std::string photo = WriteGradientJpeg(dir_ + "/kept.jpg");
+  const std::string before = Bytes(photo);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    failure = c.error;
+    Photo().m_vecPhotos = {Record(photo)};
+    Photo().m_nCurrentPhoto = 0;
+    Photo().m_nPhotoState = 0;
+    Photo().m_vecViewHistory.clear();
+    ASSERT_EQ(Act("Photo Edit View"), S_OK);
+    ASSERT_EQ(Act(c.action), S_OK);
+    frame_.calls.clear();
+    ASSERT_EQ(Act("Photo Back"), S_OK);
+    std::vector<std::string> shown;
+    for (const std::string& call : frame_.calls)
+      if (call.rfind("ShowOsdText ", 0) == 0) shown.push_back(call.substr(0, call.rfind(" @")));
+    EXPECT_EQ(shown, std::vector<std::string>{"ShowOsdText " + c.shown});
+    EXPECT_EQ(Bytes(photo), before) << "the photo keeps its old look";
+  }
 }
 
 }  // namespace

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/last_failure.h"
 #include "interfaces/radiodeck.h"
 #include "platform/com/hresult.h"
 #include "platform/com/object.h"
 
 namespace radio_test {
 
-class FakeRadioCore : public IRadioCore {
+class FakeRadioCore : public IRadioCore, public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<IRadioCore>;
+  using Interfaces = plat::InterfaceList<IRadioCore, ILastFailure>;
   using HRESULT = plat::HRESULT;
 
   // --- Script -------------------------------------------------------------
@@ -30,6 +31,7 @@ class FakeRadioCore : public IRadioCore {
   double presets[20] = {};    // what slot 24 hands out
   double written[20] = {};    // what slot 25 got
   bool writeRecordings = true;  // StartRecord creates its file
+  std::string failure;          // what ILastFailure tells
 
   int frequency = 0;
   int band = 1;
@@ -160,6 +162,7 @@ class FakeRadioCore : public IRadioCore {
     for (int i = 0; i < 20; ++i) written[i] = table[i];
     return plat::S_OK;
   }
+  HRESULT GetLastFailure(char* text, std::int32_t size) override { return CopyLastFailure(failure, text, size); }
 
  private:
   // Logs the call (unless empty) and tells whether the slot is made to fail.

@@ -173,6 +173,31 @@ TEST_F(RadioControllerTest, ExitWritesChangedPresetsBackAndClosesTheEngine) {
   EXPECT_FALSE(Engine().SawSlot(25));
 }
 
+TEST_F(RadioControllerTest, PresetsThatCannotBeSavedSayWhyAsTheRadioCloses) {
+  const struct {
+    std::string cause;
+    std::string shown;
+  } cases[] = {
+      {"the disk is read-only", "ShowOsdText Saving the presets failed: the disk is read-only"},
+      {"", "ShowOsdText Saving the presets failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ASSERT_EQ(EnterComponent(), 1);
+    Engine().failing = {25};
+    Engine().failure = c.cause;
+    Radio().m_bPresetsChanged = 1;
+    frame_.calls.clear();
+    EXPECT_EQ(Run("Radio Exit"), 1);
+    std::vector<std::string> shown;
+    for (const std::string& call : frame_.calls)
+      if (call.rfind("ShowOsdText ", 0) == 0) shown.push_back(call.substr(0, call.rfind(" @")));
+    EXPECT_EQ(shown, std::vector<std::string>{c.shown});
+    EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE) << "the radio closes all the same";
+    Engine().failing.clear();
+  }
+}
+
 TEST_F(RadioControllerTest, HomeLeavesTheRadio) {
   ASSERT_EQ(Enter(), 1);
   Run("Home");

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/sys/clock.h"
 #include "tests/engines/rip/ripper_client.h"
+#include "tests/support/small_disk.h"
 
 namespace rip_test {
 namespace {
@@ -178,16 +180,43 @@ TEST_F(RipProtocolTest, AFailingWriteMidRipIsAnAbort) {
     RipperClient ripper(kind);
     RecordingSink sink;
     ::testing::internal::CaptureStderr();
-    Start(ripper, sink, kind == Kind::Wma ? "/dev/full" : "/dev/full");
+    Start(ripper, sink, "/dev/full");
     EXPECT_TRUE(PumpUntil([&] { return sink.Ended(); }, 20000));
     PumpFor(100);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(sink.log, std::vector<std::string>{"aborted"});
-    // The log names the cause, once.
+    // The log names the cause, once, and the caller can ask for it, also
+    // once the rip is stopped and its graph gone.
     const std::string cause = "no space left on the disk";
     EXPECT_NE(log.find(cause), std::string::npos) << log;
     EXPECT_EQ(log.find(cause), log.rfind(cause)) << log;
+    EXPECT_EQ(ripper.LastFailure(), cause);
     ripper.Stop();
+    ripper.Uninitialize();
+    EXPECT_EQ(ripper.LastFailure(), cause);
+    // A new rip starts without one.
+    ASSERT_EQ(ripper.Initialize(), S_OK);
+    EXPECT_EQ(ripper.LastFailure(), "");
+    ripper.Uninitialize();
+  }
+}
+
+TEST_F(RipProtocolTest, AnOutputThatCannotBeWrittenSaysWhy) {
+  ::unsetenv("MARIVEL_RIP_PACE");
+  const std::string disk = dir_ / "disk";
+  std::filesystem::create_directories(disk);
+  test_support::SmallDisk small;
+  if (!small.Mount(disk, 64 * 1024) || !small.MakeReadOnly()) GTEST_SKIP() << "no right to mount a disk here";
+  for (Kind kind : {Kind::Wma, Kind::Mp3}) {
+    SCOPED_TRACE(KindName(kind));
+    RipperClient ripper(kind);
+    ASSERT_EQ(ripper.Initialize(), S_OK);
+    ASSERT_EQ(ripper.OpenSource(source()), S_OK);
+    EXPECT_EQ(ripper.LastFailure(), "") << "nothing failed yet";
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(ripper.BuildRipGraph(disk + "/track.wav"), S_OK);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ripper.LastFailure(), "the disk is read-only") << log;
     ripper.Uninitialize();
   }
 }

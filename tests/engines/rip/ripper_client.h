@@ -7,6 +7,7 @@
 
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
 #include "tests/engines/rip/rip_fixtures.h"
@@ -49,6 +50,9 @@ class RipperClient {
   plat::HRESULT SetVideoOwner(plat::HWND owner) { return RIP_CALL(SetVideoOwner(owner)); }
   plat::HRESULT ShowVideo(int show) { return RIP_CALL(ShowVideo(show)); }
 #undef RIP_CALL
+
+  // Why the last rip failed, as the ripper tells its caller.
+  std::string LastFailure() const { return wma_ ? LastFailureOf(wma_) : LastFailureOf(mp3_); }
 
   ICdToWma* wma() { return wma_.Get(); }
   ICdToMp3* mp3() { return mp3_.Get(); }

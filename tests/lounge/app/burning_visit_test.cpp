@@ -18,11 +18,14 @@
 #include "engines/playback/wmhost/library/media_library.h"
 #include "platform/gdi/png_codec.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
+#include "lounge/skin/skin_text.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_script.h"
 #include "tests/outside/authoring/iso_reader.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -202,6 +205,61 @@ TEST_F(BurningVisitTest, MusicChosenThroughTheBurningHubEndsOnTheWritersDisc) {
       if (fs::path(name).filename() == fs::path(mp3).filename()) found = bytes == ReadAll(mp3);
     EXPECT_TRUE(found) << mp3;
   }
+}
+
+// The writer's image on a disk too small for it: the burn fails and the
+// Record page's failure text says why, as the program draws it.
+TEST_F(BurningVisitTest, AWriterOnAFullDiskSaysWhyTheBurnFailed) {
+  test_support::SmallDisk disk;
+  if (!disk.Mount(dir() + "/writer", 64 * 1024)) GTEST_SKIP() << "no right to mount a disk here";
+  ASSERT_TRUE(FillLibrary());
+  // The texts are drawn as the program draws them: the installed skin's
+  // font and strings.
+  SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
+  CStringTable strings{fs::path(MARIVEL_TEST_BIN_DIR)};
+  SetUIStringTable(&strings);
+  const struct SkinReset {
+    ~SkinReset() {
+      SetUIStringTable(nullptr);
+      SetSkinBaseFolder({});
+    }
+  } reset;
+  const auto message = LayoutElementOf("Record/Recording", "Record Wait Message");
+  ASSERT_TRUE(message);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Record/record_bg.bmp";
+  const std::string failed = UIStringOrEmpty("BURN_FAILED") + " (no space left on the disk)";
+  const auto saysWhy = [&](const plat::Surface& s) {
+    return TextMatches(s, message->box, background, failed, message->align, message->colour, 0.03, SKIN_FIT_SHRINK);
+  };
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"hub",
+       [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500; }},
+      {"devices",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["hub"], s, AtVisit({740, 260, 440, 240})) > 1000;
+       }},
+      {"music", [&](const plat::Surface& s) { return DifferingPixels(shots["devices"], s, kMusicRow0) > 100; }},
+      {"albums", [&](const plat::Surface& s) { return DifferingPixels(shots["music"], s, kMusicRow0) > 100; }},
+      {"tracks",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["albums"], s, kMusicRow0) > 100 &&
+                DifferingPixels(shots["music"], s, kMusicRow0) > 100;
+       }},
+      {"failed", saysWhy},
+  };
+  const std::string steps = "check home\n" + ClickAt({886, 516, 216, 250}) + "check hub\n" +
+                            ClickAt({760, 300, 400, 400}) + "check devices\n" + ClickAt({740, 260, 440, 240}) +
+                            "check music\nkey Down\nkey Return\ncheck albums\nkey Return\ncheck tracks\n" +
+                            ClickAt({1360, 816, 440, 84}) + "check failed\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots), 0);
+  ASSERT_TRUE(shots.count("failed")) << "the failure text never showed";
+  EXPECT_TRUE(saysWhy(shots["failed"])) << "the failure text does not name the full disk";
+  EXPECT_FALSE(TextMatches(shots["failed"], message->box, background, UIStringOrEmpty("BURN_FAILED"), message->align,
+                           message->colour, 0.03, SKIN_FIT_SHRINK))
+      << "the check cannot tell the text with its cause from the text alone";
+  EXPECT_FALSE(fs::exists(image_)) << "a failed burn leaves no image";
 }
 
 // Photos from a card: the burning hub's photo choice opens the stick's

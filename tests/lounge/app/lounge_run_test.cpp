@@ -11,8 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/lounge/app/lounge_program.h"
 
@@ -39,6 +41,37 @@ TEST_F(LoungeRunTest, HeadlessStartPicturesTheHomePageAndEnds) {
   fs::remove(picture);
   // Stopping the system core saved the settings.
   EXPECT_TRUE(fs::exists(ConfigFile()));
+}
+
+// The shared libraries of a running process whose file names start with
+// one of `prefixes`.
+std::vector<std::string> MappedLibrariesStartingWith(pid_t pid, const std::vector<std::string>& prefixes) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> found;
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string name = fs::path(line.substr(slash)).filename().string();
+    for (const std::string& prefix : prefixes)
+      if (name.rfind(prefix, 0) == 0) found.insert(name);
+  }
+  return {found.begin(), found.end()};
+}
+
+// FFmpeg, the camera and scanner libraries, TagLib and SDL are loaded by the
+// parts that use them: a headless home page maps none of them.
+TEST_F(LoungeRunTest, HeadlessHomePageLoadsNoMediaDeviceOrSdlLibraries) {
+  const std::string shot = dir_ + "/home.png";
+  ChildProcess lounge = Lounge({"--headless=1024x768", "--script", WriteScript("shot " + shot + "\nwait 600000\nclose\n")});
+  ASSERT_TRUE(lounge.Started());
+  for (int i = 0; i < kStartMs / 50 && lounge.Running() && !fs::exists(shot); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(shot)) << "the home page was never pictured";
+  EXPECT_EQ(MappedLibrariesStartingWith(lounge.Pid(), {"libavcodec", "libavformat", "libswscale", "libsane",
+                                                       "libgphoto2", "libtag", "libSDL2"}),
+            std::vector<std::string>{});
+  ASSERT_EQ(::kill(lounge.Pid(), SIGTERM), 0);
+  EXPECT_EQ(lounge.Wait(kStartMs), 0);
 }
 
 TEST_F(LoungeRunTest, SecondStartEndsAtOnceAndSigtermClosesTheFirstCleanly) {

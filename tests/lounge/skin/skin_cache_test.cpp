@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lounge/skin/layout_cache.h"
+#include "lounge/skin/skin_bitmaps.h"
 #include "lounge/skin/skin_image_cache.h"
 #include "lounge/skin/skin_paths.h"
 #include "lounge/skin/skin_report.h"
@@ -133,6 +134,54 @@ TEST_F(SkinCacheTest, ABackgroundSizedImageIsDrawnButNotKept) {
   plat::SelectObject(dc, old);
   plat::DeleteObject(target);
   plat::DeleteDC(dc);
+}
+
+TEST_F(SkinCacheTest, AStripOfStateFramesTooLargeToKeepKeepsTheFramesDrawn) {
+  // Four frames side by side (normal, highlighted, pressed, disabled), each
+  // its own colour; together larger than the cache keeps, each alone not.
+  const int frameWidth = 256, height = static_cast<int>(kSkinImageCacheLargestBytes / (4 * frameWidth * 4)) + 1;
+  const std::uint32_t colours[4] = {0xFF101010u, 0xFF202020u, 0xFF303030u, 0xFF404040u};
+  plat::Surface strip(4 * frameWidth, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 4 * frameWidth; ++x) strip.set_pixel(x, y, colours[x / frameWidth]);
+  const std::vector<std::uint8_t> bytes = plat::gdi::EncodeBmp(strip, 24);
+  folder_.Write("cell.bmp", std::string(bytes.begin(), bytes.end()));
+  folder_.Write("small.bmp", Bmp(8, 2, 0xFF556677u));
+  LetFilesSettle();
+
+  const SkinImagePart first = SharedSkinImageFrame(PathOf("cell.bmp"), 1, 4);
+  ASSERT_TRUE(first.pixels);
+  EXPECT_FALSE(first.whole);
+  EXPECT_EQ(first.pixels->width(), frameWidth);
+  EXPECT_EQ(first.pixels->pixel(0, 0), colours[1]);
+  EXPECT_EQ(first.pixels->pixel(frameWidth - 1, height - 1), colours[1]);
+  EXPECT_EQ(SharedSkinImageFrame(PathOf("cell.bmp"), 1, 4).pixels, first.pixels);  // decoded once
+  EXPECT_EQ(SkinImageCacheBytes(), static_cast<std::size_t>(frameWidth) * height * 4);
+  EXPECT_EQ(SharedSkinImageFrame(PathOf("cell.bmp"), 9, 4).pixels->pixel(0, 0), colours[3]);  // clamped
+  // A small image is kept whole, and its frames drawn from it.
+  const SkinImagePart small = SharedSkinImageFrame(PathOf("small.bmp"), 2, 4);
+  ASSERT_TRUE(small.pixels);
+  EXPECT_TRUE(small.whole);
+  EXPECT_EQ(small.pixels, SharedSkinImage(PathOf("small.bmp")));
+  EXPECT_FALSE(SharedSkinImageFrame(PathOf("missing.bmp"), 0, 4).pixels);
+
+  // Drawn, each state shows its own frame, stretched to the cell.
+  plat::HDC dc = plat::CreateCompatibleDC(nullptr);
+  plat::HBITMAP target = plat::CreateCompatibleBitmap(dc, 64, 48);
+  plat::HGDIOBJ old = plat::SelectObject(dc, target);
+  for (int state = 0; state < 4; ++state) {
+    ASSERT_EQ(DrawBitmapFileFrame(PathOf("cell.bmp"), state, dc, plat::RECT{0, 0, 64, 48}), 1);
+    EXPECT_EQ(plat::GetBitmapSurface(target)->pixel(0, 0), colours[state]) << state;
+    EXPECT_EQ(plat::GetBitmapSurface(target)->pixel(63, 47), colours[state]) << state;
+  }
+  plat::SelectObject(dc, old);
+  plat::DeleteObject(target);
+  plat::DeleteDC(dc);
+
+  // A changed file is read again.
+  folder_.Write("cell.bmp", Bmp(4 * frameWidth, height, 0xFF505050u));
+  LetFilesSettle();
+  EXPECT_EQ(SharedSkinImageFrame(PathOf("cell.bmp"), 1, 4).pixels->pixel(0, 0), 0xFF505050u);
 }
 
 TEST_F(SkinCacheTest, ALayoutIsParsedOnceForEveryPageUntilItsFileChanges) {

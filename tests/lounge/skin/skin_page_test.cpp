@@ -235,17 +235,66 @@ TEST_F(SkinPageTest, DrawsStateCodesScaledToTheClientArea) {
   EXPECT_EQ(page->HitTestButton(POINT{50, 40}), -1);
 }
 
-TEST_F(SkinPageTest, ScalesWidthAndHeightSeparately) {
-  WriteSolid(env.skin, "Layout/XML/Test/Odd/bg.bmp", kBackground, 4, 4);
-  WriteLayout(env.skin, "Test\\Odd", 300, 200, Button("A", "a.bmp", 10, 10));
-  ASSERT_EQ(page->LoadLayout("Test\\Odd"), 1);
-  RECT rect{};
-  ASSERT_EQ(page->GetButtonScreenRect(0, &rect), 1);
-  // left = 640*10/300 = 21, width 640*30/300 = 64; top = 10*480/200 = 24, height 48.
-  EXPECT_EQ(rect, (RECT{21, 24, 85, 72}));
-  float ratio = 0;
-  EXPECT_EQ(page->GetPageAspectRatio(&ratio), 1);
-  EXPECT_FLOAT_EQ(ratio, 200.0f / 300.0f);
+TEST_F(SkinPageTest, KeepsThePageInProportionCentredBetweenBlackBands) {
+  // The 640x480 window shows a 300x200 page (wider) between bands above and
+  // below, a 100x200 page (taller) between bands at the sides; a button at
+  // (10, 10, 30, 20) and a full-page picture on each.
+  const struct {
+    const char* page;
+    int width, height;
+    RECT button;    // scaled by the one factor, from the page's corner
+    RECT pageArea;  // where the page's background lies
+  } cases[] = {
+      // 640 / 300 across: the page is 427 high, 26 below the top.
+      {"Test\\Wide", 300, 200, RECT{21, 47, 85, 89}, RECT{0, 26, 640, 453}},
+      // 480 / 200 down: the page is 240 wide, 200 from the left.
+      {"Test\\Tall", 100, 200, RECT{224, 24, 296, 72}, RECT{200, 0, 440, 480}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    std::string folder = std::string("Layout/XML/") + c.page + "/";
+    folder.replace(folder.find('\\'), 1, "/");
+    WriteSolid(env.skin, folder + "bg.bmp", kBackground, 4, 4);
+    WriteStrip(env.skin, folder + "a.bmp", kPlay);
+    WriteSolid(env.skin, folder + "video.bmp", kLogo, 4, 4);
+    WriteLayout(env.skin, c.page, c.width, c.height,
+                "<still_image value=\"Video\">" + Img("video.bmp") + Pos(0, 0, c.width, c.height) + "</still_image>" +
+                    Button("A", "a.bmp", 10, 10));
+    // The video picture stays hidden: the page under it is looked at.
+    page->hidden = {"Video"};
+    ASSERT_EQ(page->LoadLayout(c.page), 1);
+    page->CreateBackBuffer();
+    env.Settle();
+    RECT rect{};
+    ASSERT_EQ(page->GetButtonScreenRect(0, &rect), 1);
+    EXPECT_EQ(rect, c.button);
+    // A click lands on what is drawn: the button's corners are drawn and hit,
+    // the pixels beside them neither.
+    const RECT& b = c.button;
+    for (const POINT inside : {POINT{b.left, b.top}, POINT{b.right - 1, b.bottom - 1}}) {
+      EXPECT_EQ(ElementAt(inside.x, inside.y), kPlay);
+      EXPECT_EQ(page->HitTestButton(inside), 0);
+    }
+    for (const POINT outside : {POINT{b.left - 1, b.top}, POINT{b.right, b.bottom - 1}, POINT{b.left, b.top - 1}}) {
+      EXPECT_NE(ElementAt(outside.x, outside.y), kPlay);
+      EXPECT_EQ(page->HitTestButton(outside), -1);
+    }
+    // The background fills the page's area; the bands beside it are black.
+    const RECT& a = c.pageArea;
+    EXPECT_EQ(env.Screen(a.left, a.top), kBackground);
+    EXPECT_EQ(env.Screen(a.right - 1, a.bottom - 1), kBackground);
+    const POINT beside[] = {{5, a.top - 1}, {5, a.bottom}, {a.left - 1, 5}, {a.right, 5}};
+    for (const POINT p : beside) {
+      if (p.x < 0 || p.x >= 640 || p.y < 0 || p.y >= 480) continue;
+      EXPECT_EQ(env.Screen(p.x, p.y), 0xFF000000u);
+    }
+    // A full-page area (a video's) covers the whole window, bands included.
+    ASSERT_EQ(page->GetStillImageScreenRectByName("Video", &rect), 1);
+    EXPECT_EQ(rect, (RECT{0, 0, 640, 480}));
+    float ratio = 0;
+    EXPECT_EQ(page->GetPageAspectRatio(&ratio), 1);
+    EXPECT_FLOAT_EQ(ratio, static_cast<float>(c.height) / static_cast<float>(c.width));
+  }
 }
 
 TEST_F(SkinPageTest, ListItemStateCodes) {

@@ -12,6 +12,7 @@
 #include "platform/com/visibility.h"
 #include "platform/win/message.h"
 #include "tests/outside/dvdevice/tapes.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_environment.h"
 
 namespace {
@@ -319,15 +320,38 @@ TEST(DvCaptureWriter, AFullDiskEndsTheCapture) {
       std::this_thread::sleep_for(2ms);
     }
     fclose(in);
+    // Told while the camcorder still sends, not only once it is stopped.
+    for (int i = 0; i < 400 && errors == 0; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(errors, 1) << "the failure waited for the stop";
     EXPECT_FALSE(writer->Finish());
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(writer->failed());
     EXPECT_EQ(errors, 1);
+    EXPECT_EQ(writer->failureCause(), "no space left on the disk");
     // The log says what failed and why, once.
     const std::string line = "capture: cannot write \"/dev/full\": no space left on the disk";
     EXPECT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line), log.rfind(line)) << log;
   }
+}
+
+TEST_F(DvCaptureTest, ACaptureThatFillsTheDiskSaysWhy) {
+  fs::create_directories(out);
+  test_support::SmallDisk disk;
+  if (!disk.Mount(out, 512 * 1024)) GTEST_SKIP() << "no right to mount a disk here";
+  CDvGrab& g = Start(dvtapes::Pal(), "Virtual DV (Marivel)");
+  PumpFor(300ms);
+  EXPECT_EQ(LastFailureOf(engine), "") << "nothing failed yet";
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(g.Capture(1), S_OK);
+  // The disk fills within a second of DV; the bound is for a loaded machine.
+  for (int i = 0; i < 600 && !sink.Has(10); ++i) PumpFor(50ms);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(sink.Has(10)) << "the capture did not end: " << log;
+  // The engine tells its caller why, also once the capture is stopped.
+  EXPECT_EQ(LastFailureOf(engine), "no space left on the disk") << log;
+  g.Capture(0);
+  EXPECT_EQ(LastFailureOf(engine), "no space left on the disk");
 }
 
 TEST_F(DvCaptureTest, TapeEndIsTold) {

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "interfaces/core_object.h"
+#include "interfaces/last_failure.h"
 #include "interfaces/radiodeck.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
 #include "platform/media/radio/virtual_radio.h"
 #include "platform/registry/registry.h"
 #include "tests/engines/rip/ripper_client.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -154,6 +157,54 @@ TEST_F(RadioTunerServerTest, PresetsThroughTheEngine) {
   EXPECT_EQ(back[3], 101.1);
   EXPECT_EQ(back[10], 999.0);
   EXPECT_EQ(back[1], 0.0);
+}
+
+TEST_F(RadioTunerServerTest, PresetsThatCannotBeWrittenSayWhy) {
+  const struct {
+    const char* name;
+    bool readOnly;
+    std::string cause;
+  } cases[] = {
+      {"read-only disk", true, "the disk is read-only"},
+      {"full disk", false, "no space left on the disk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(folder);
+    test_support::SmallDisk disk;
+    if (!disk.Mount(folder, 4096)) GTEST_SKIP() << "no right to mount a disk here";
+    // A page-sized disk that one file fills.
+    if (c.readOnly) {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    } else {
+      std::ofstream(folder + "/filler", std::ios::binary) << std::string(4096, 'x');
+    }
+    ASSERT_EQ(engine->Open(kRadioKindComponent, folder.c_str()), S_OK);
+    const ComPtr<ILastFailure> status = engine.As<ILastFailure>();
+    ASSERT_TRUE(status);
+    double presets[20] = {98.5};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(engine->SetComponentOption14(presets), E_FAIL);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    char text[128] = {};
+    EXPECT_EQ(status->GetLastFailure(text, sizeof text), S_OK);
+    EXPECT_EQ(std::string(text), c.cause);
+    // The log names the file and the cause, once.
+    EXPECT_NE(log.find("RadioPresets.txt"), std::string::npos) << log;
+    EXPECT_EQ(log.find(c.cause), log.rfind(c.cause)) << log;
+    // A cut buffer still ends its text.
+    char shortText[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(status->GetLastFailure(shortText, sizeof shortText), S_OK);
+    EXPECT_EQ(std::string(shortText), c.cause.substr(0, 3));
+    ASSERT_EQ(engine->Close(), S_OK);
+  }
+  // A save that works clears the cause.
+  ASSERT_EQ(engine->Open(kRadioKindComponent, folder.c_str()), S_OK);
+  double presets[20] = {98.5};
+  ASSERT_EQ(engine->SetComponentOption14(presets), S_OK);
+  char text[128] = {'x'};
+  EXPECT_EQ(engine.As<ILastFailure>()->GetLastFailure(text, sizeof text), S_FALSE);
+  EXPECT_EQ(std::string(text), "");
 }
 
 TEST_F(RadioTunerServerTest, ALineRecordingHoldsTheTunedStation) {

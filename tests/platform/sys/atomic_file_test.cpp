@@ -92,6 +92,31 @@ TEST_F(LeftoverFolder, TheFirstWriteIntoAFolderClearsItsLeftovers) {
   EXPECT_NE(plat::PartialFileName((folder_ / "track.wav").string()), partial);
 }
 
+TEST_F(LeftoverFolder, StreamedContentReplacesTheFileOnlyWhenComplete) {
+  const std::string path = Put("picture.jpg");
+  // A producer that gives up half-way leaves the old content and no
+  // temporary file; its error is the result's.
+  const plat::AtomicWriteResult failed = plat::StreamFileAtomically(path, [](int fd) {
+    EXPECT_EQ(plat::WriteAll(fd, "half of it"), 0);
+    return EIO;
+  });
+  EXPECT_EQ(failed.error, EIO);
+  EXPECT_NE(failed.what.find(path.substr(path.rfind('/') + 1)), std::string::npos);
+  std::string content;
+  std::getline(std::ifstream(path), content);
+  EXPECT_EQ(content, "partial");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  // Written in pieces, it replaces the file whole.
+  ASSERT_TRUE(plat::StreamFileAtomically(path, [](int fd) {
+    for (const char* piece : {"new ", "content"})
+      if (const int error = plat::WriteAll(fd, piece)) return error;
+    return 0;
+  }));
+  std::getline(std::ifstream(path), content);
+  EXPECT_EQ(content, "new content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST(WriteFailure, TheCauseIsNamedInWords) {
   EXPECT_EQ(plat::WriteFailureCause(ENOSPC), "no space left on the disk");
   EXPECT_EQ(plat::WriteFailureCause(EDQUOT), "no space left on the disk");

@@ -1,35 +1,30 @@
 #include "engines/playback/wmhost/library/tag_reader.h"
 
-#include <taglib/fileref.h>
-#include <taglib/tag.h>
-#include <taglib/tpropertymap.h>
+#include <cstdio>
+
+#include "engines/playback/wmhost/library/tag_reader_module.h"
+#include "platform/sys/program_module.h"
 
 namespace wmhost {
-
 namespace {
-std::string Utf8(const TagLib::String& text) { return text.to8Bit(true); }
+
+ReadAudioTagsFn LoadTagReader() {
+  std::string error;
+  ReadAudioTagsFn read = nullptr;
+  if (void* module = plat::LoadProgramModule(kTagReaderModule, &error))
+    read = plat::ProgramModuleFunction<ReadAudioTagsFn>(module, kReadAudioTagsEntry, kTagReaderModule, &error);
+  // Said once: every file then reads as one without tags.
+  if (!read) std::fprintf(stderr, "audio tags are unavailable: %s\n", error.c_str());
+  return read;
+}
+
 }  // namespace
 
 std::optional<AudioTags> ReadAudioTags(const std::string& path) {
-  TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Accurate);
-  if (file.isNull()) return std::nullopt;
+  // Loaded with the first file, once per process; thread-safe.
+  static const ReadAudioTagsFn read = LoadTagReader();
   AudioTags tags;
-  if (TagLib::Tag* tag = file.tag()) {
-    tags.title = Utf8(tag->title());
-    tags.artist = Utf8(tag->artist());
-    tags.album = Utf8(tag->album());
-    tags.genre = Utf8(tag->genre());
-    tags.year = tag->year();
-    tags.track = tag->track();
-    const TagLib::PropertyMap properties = tag->properties();
-    const auto albumArtist = properties.find("ALBUMARTIST");
-    if (albumArtist != properties.end() && !albumArtist->second.isEmpty()) {
-      tags.albumArtist = Utf8(albumArtist->second.front());
-    }
-  }
-  if (TagLib::AudioProperties* audio = file.audioProperties()) {
-    tags.duration = audio->lengthInMilliseconds() / 1000.0;
-  }
+  if (!read || !read(path, &tags)) return std::nullopt;
   return tags;
 }
 

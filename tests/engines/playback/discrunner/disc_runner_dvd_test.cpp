@@ -83,7 +83,7 @@ TEST(DiscRunnerDvd, OpensPlaysTheMenuAndATitle) {
   {
     auto engine = MakeComObject<CDiscRunner>();
     ASSERT_TRUE(engine);
-    ASSERT_EQ(engine->bind_result(), S_OK);
+    ASSERT_EQ(engine->EnsureLibrary(), S_OK);
     int discard = 1;  // no sound card needed
     ASSERT_EQ(engine->DvdOp90(20, &discard), S_OK);
     LogSink sink;

@@ -84,6 +84,7 @@ class DiscRunnerTest : public ::testing::Test {
   CDiscRunner& Make() {
     engine = MakeComObject<CDiscRunner>();
     EXPECT_TRUE(engine);
+    EXPECT_EQ(engine->EnsureLibrary(), S_OK);
     void* module = dlopen((MovieDir("ok") + "/libtovelax.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (module) {
       script = reinterpret_cast<faketov::ScriptFn>(dlsym(module, faketov::kScriptEntry))();
@@ -132,8 +133,9 @@ TEST_F(DiscRunnerTest, BindingFailuresLeaveTheEngineUnbound) {
     discrunner::SetLibraryFolder(c.folder);
     auto r = MakeComObject<CDiscRunner>();
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->bind_result(), E_FAIL);
+    EXPECT_TRUE(messages.empty());  // nothing is loaded before it is needed
     EXPECT_EQ(r->Open("/media/disc"), E_FAIL);
+    EXPECT_EQ(r->bind_result(), E_FAIL);
     int state = -1;
     EXPECT_EQ(r->GetPlayState(&state), S_OK);
     EXPECT_EQ(state, 0);
@@ -145,13 +147,40 @@ TEST_F(DiscRunnerTest, BindingFailuresLeaveTheEngineUnbound) {
     EXPECT_EQ(r->DvdOp93(1), E_NOTIMPL);
     EXPECT_EQ(r->DvdOp102(), E_NOTIMPL);
     EXPECT_EQ(r->NotImplemented16(0), E_NOTIMPL);
+    EXPECT_EQ(r->Open("/media/disc"), E_FAIL);
     if (c.versionMessage) {
-      ASSERT_EQ(messages.size(), 2u);  // construction and Open each try once
+      ASSERT_EQ(messages.size(), 2u);  // each Open tries once
       EXPECT_EQ(messages[0], "GetMMAPIVersion() = 0x05061100, but it should be 0x05061201 !!!");
     } else {
       EXPECT_TRUE(messages.empty());
     }
   }
+}
+
+// The program makes the engine and asks slot 102 at its start: the library
+// (and the media stack behind it) stays unloaded until an operation needs it,
+// and then gets the keep-awake setting first thing.
+TEST_F(DiscRunnerTest, TheLibraryIsLoadedByTheFirstOperationThatNeedsIt) {
+  const std::string library = MovieDir("ok") + "/libtovelax.so";
+  auto r = MakeComObject<CDiscRunner>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->DvdOp102(), S_OK);
+  int state = -1;
+  EXPECT_EQ(r->GetPlayState(&state), S_OK);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(r->bind_result(), E_FAIL);
+
+  std::uint32_t caps = 0;
+  EXPECT_EQ(r->GetAudioOutputCaps(&caps), S_OK);
+  EXPECT_EQ(r->bind_result(), S_OK);
+  void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto* loaded = reinterpret_cast<faketov::ScriptFn>(dlsym(module, faketov::kScriptEntry))();
+  dlclose(module);
+  EXPECT_TRUE(loaded->Called("SetKeepDisplayAwake(1)"));
+  EXPECT_EQ(r->GetPlayState(&state), S_OK);
+  EXPECT_EQ(state, 1);
 }
 
 TEST_F(DiscRunnerTest, BindingHandsTheBookmarkFileAndRegistryPathOver) {
@@ -636,6 +665,67 @@ TEST_F(DiscRunnerTest, FramesAreDrawnIntoTheVideoWindow) {
   std::fill(frame->pixels.begin(), frame->pixels.end(), 0x80);
   script->frameSink->OnFrame(frame, {10, 20, 4, 4}, {0, 0, 2, 2}, false);
   EXPECT_EQ(surface->pixel(11, 21), 0xFFFF0000u);
+}
+
+// A still picture (a disc menu) is sent once. When it comes while the window
+// is hidden or before the picture has its place, it must show as soon as the
+// window is shown; and each later erase of the window (a move, an expose)
+// must be followed by the picture again, not leave the window black.
+TEST_F(DiscRunnerTest, TheNewestPictureIsPaintedAgainWhenTheWindowIsShownOrExposed) {
+  CDiscRunner& r = Opened();
+  ASSERT_NE(script->frameSink, nullptr);
+  auto still = std::make_shared<tovelax::VideoFrame>();
+  still->width = 1;
+  still->height = 1;
+  still->stride = 4;
+  still->pixels = {0, 255, 0, 255};  // green (BGRA)
+  constexpr std::uint32_t kGreen = 0xFF00FF00u;
+  struct Case {
+    const char* name;
+    bool visible;        // as the library reports it with the frame
+    int placedWidth;     // destination width when the frame comes
+  };
+  for (const Case& c : {Case{"hidden", false, 8}, Case{"not placed yet", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(r.ShowVideo(FALSE), S_OK);
+    PumpMessages();
+    script->dest[0] = 10, script->dest[1] = 20, script->dest[2] = c.placedWidth, script->dest[3] = 8;
+    script->src[0] = 0, script->src[1] = 0, script->src[2] = 1, script->src[3] = 1;
+    script->frameSink->OnFrame(still, {10, 20, c.placedWidth, 8}, {0, 0, 1, 1}, c.visible);
+    script->dest[2] = 8;
+    ASSERT_EQ(r.ShowVideo(TRUE), S_OK);
+    PumpMessages();
+    SurfacePtr surface = GetWindowSurface(r.video_window());
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->pixel(12, 22), kGreen);
+    EXPECT_EQ(surface->pixel(30, 40), 0xFF000000u);  // outside the picture: black
+  }
+  // An expose erases the window; the picture comes back, also at a new place.
+  script->dest[0] = 40, script->dest[1] = 50;
+  InvalidateRect(r.video_window(), nullptr, TRUE);
+  PumpMessages();
+  SurfacePtr surface = GetWindowSurface(r.video_window());
+  EXPECT_EQ(surface->pixel(42, 52), kGreen);
+  EXPECT_EQ(surface->pixel(12, 22), 0xFF000000u);
+}
+
+// The library makes the pictures it hands over. The engine keeps the newest
+// for repaints, and must let go of it before it unloads the library, also
+// when the source was never closed: releasing it runs the library's code.
+TEST_F(DiscRunnerTest, TheKeptPictureGoesBeforeTheLibraryIsUnloaded) {
+  CDiscRunner& r = Opened();
+  ASSERT_EQ(r.ShowVideo(TRUE), S_OK);
+  script->dest[0] = 0, script->dest[1] = 0, script->dest[2] = 4, script->dest[3] = 4;
+  script->frameWidth = 1;
+  script->frameHeight = 1;
+  script->framePixels = {0, 0, 255, 255};  // red (BGRA)
+  SendMessage(r.video_window(), tovelax::kFrameReadyMessage, 0, 0);
+  SurfacePtr surface = GetWindowSurface(r.video_window());
+  ASSERT_TRUE(surface);
+  ASSERT_EQ(surface->pixel(1, 1), 0xFFFF0000u);
+  script = nullptr;  // goes with the library
+  engine.Reset();    // unloads the library; the picture must already be gone
+  EXPECT_FALSE(engine);
 }
 
 // A drive's letter root opens what its volume holds, with the drive's

@@ -224,7 +224,19 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
   HRESULT SetWindowForeground(std::int32_t) override { return kOk; }
   HRESULT SetFullScreenMode(std::int32_t on) override { Log("SetFullScreenMode(" + Num(on) + ")"); return kOk; }
   HRESULT SetFrameSink(IFrameSink* sink) override { g_script->frameSink = sink; return kOk; }
-  HRESULT DeliverFrame() override { Log("DeliverFrame"); return kFalse; }
+  HRESULT DeliverFrame() override {
+    Log("DeliverFrame");
+    if (g_script->framePixels.empty() || !g_script->frameSink) return kFalse;
+    auto frame = std::make_shared<VideoFrame>();
+    frame->width = g_script->frameWidth;
+    frame->height = g_script->frameHeight;
+    frame->stride = g_script->frameWidth * 4;
+    frame->pixels = g_script->framePixels;
+    const Rect destination{g_script->dest[0], g_script->dest[1], g_script->dest[2], g_script->dest[3]};
+    const Rect source{g_script->src[0], g_script->src[1], g_script->src[2], g_script->src[3]};
+    g_script->frameSink->OnFrame(frame, destination, source, true);
+    return kOk;
+  }
 
   // Decoder.
   HRESULT SetDecoderProperty(std::uint32_t id, const void* value, std::uint32_t) override {

@@ -40,6 +40,10 @@ struct Script {
   tovelax::HRESULT trackResult = tovelax::kOk;
   tovelax::HRESULT grabResult = tovelax::kOk;
   std::vector<std::uint8_t> frameDib;  // what GrabFrame and property 2 hand out
+  // A picture of this many BGRA pixels that DeliverFrame makes inside the
+  // module, as the library does, and hands to the frame sink (none while empty).
+  std::uint32_t frameWidth = 0, frameHeight = 0;
+  std::vector<std::uint8_t> framePixels;
   std::uint32_t defaultAudioLanguage = 0x09, defaultSubtitleLanguage = 0x07;
   std::deque<Event> events;
 

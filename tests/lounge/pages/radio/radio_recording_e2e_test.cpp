@@ -23,6 +23,18 @@ class RadioRecordingVisit : public ScriptedVisit {
   }
 };
 
+bool RadioHomeShown(const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }
+
+// The Radio main page on the frequency a new home starts with.
+ScreenReady OnTheSavedFrequency() {
+  const auto frequency = LayoutElementOf("Radio/MainPage", "Radio Frequency Text");
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
+  return [frequency, background](const plat::Surface& s) {
+    return frequency &&
+           TextMatches(s, frequency->box, background, "100.70 MHz", frequency->align, frequency->colour, 0.01);
+  };
+}
+
 // The pixels of the checked buttons' blue in the lower left of the screen,
 // where the playback bar shows its transport buttons.
 long CheckedBlue(const plat::Surface& s) {
@@ -38,18 +50,19 @@ long CheckedBlue(const plat::Surface& s) {
 
 TEST_F(RadioRecordingVisit, TheRecordButtonIsCheckedWhileRecording) {
   // "Radio Entry" lies below the first entry of the home page; R records, S
-  // stops.
-  const std::string steps =
-      "wait 1000\nkey Down\nkey Return\nwait 2000\nshot listening\nkey R\npoll recording\nkey S\npoll stopped\nclose\n";
-  EXPECT_EQ(RunVisit("radio-recording", steps, {"MARIVEL_MIXER=memory"}), 0);
-  ASSERT_TRUE(shots_.count("listening"));
-  const long listening = CheckedBlue(shots_["listening"]);
+  // stops. Each key waits for what the one before it must show.
+  const std::string steps = "poll home\nkey Down\nkey Return\npoll listening\nkey R\npoll recording\nkey S\npoll stopped\nclose\n";
   // The record button's checked disc: well over a thousand pixels.
-  const plat::Surface* recording =
-      Polled("recording", [&](const plat::Surface& s) { return CheckedBlue(s) > listening + 1000; });
-  ASSERT_NE(recording, nullptr) << CheckedBlue(*LastPolled("recording")) << " against " << listening;
-  const long marked = CheckedBlue(*recording);
-  EXPECT_NE(Polled("stopped", [&](const plat::Surface& s) { return CheckedBlue(s) < marked - 1000; }), nullptr);
+  const auto recordingShown = [&](const plat::Surface& s) { return CheckedBlue(s) > CheckedBlue(shots_.at("listening#0")) + 1000; };
+  const auto stoppedShown = [&](const plat::Surface& s) { return CheckedBlue(s) < CheckedBlue(shots_.at("recording#0")) - 1000; };
+  EXPECT_EQ(RunVisit("radio-recording", steps, {"MARIVEL_MIXER=memory"},
+                     {{"home", RadioHomeShown}, {"listening", OnTheSavedFrequency()},
+                      {"recording", recordingShown}, {"stopped", stoppedShown}}),
+            0);
+  ASSERT_TRUE(shots_.count("listening#0") && shots_.count("recording#0") && shots_.count("stopped#0"));
+  EXPECT_TRUE(recordingShown(shots_["recording#0"]))
+      << CheckedBlue(shots_["recording#0"]) << " against " << CheckedBlue(shots_["listening#0"]);
+  EXPECT_TRUE(stoppedShown(shots_["stopped#0"]));
 }
 
 // A seek forward from 100.70 MHz passes each frequency on its way to
@@ -61,8 +74,23 @@ TEST_F(RadioRecordingVisit, TheBarFollowsASeekAndTheProgrammeTypeHasItsName) {
   ASSERT_TRUE(big && type);
   // The bar's frequency, under its band name, in the middle of the bar.
   const Box bar{kVisitScreenW * 45 / 100, kVisitScreenH * 87 / 100, kVisitScreenW * 20 / 100, kVisitScreenH * 10 / 100};
-  const std::string steps = "wait 1000\nkey Down\nkey Return\nwait 2000\nkey F\npoll seeking\nkey B\nwait 500\nkey B\npoll typed\nclose\n";
-  EXPECT_EQ(RunVisit("radio-seek", steps, {"MARIVEL_MIXER=memory"}), 0);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
+  // The seek up ends on 104.20 MHz before the seek down starts; the seek down
+  // stops on 98.5 MHz, the station with RDS.
+  const auto on = [&](const char* text) {
+    return [&, text](const plat::Surface& s) {
+      return TextMatches(s, big->box, background, text, big->align, big->colour, 0.01);
+    };
+  };
+  const auto typed = [&](const plat::Surface& s) {
+    return on("98.50 MHz")(s) && TextMatches(s, type->box, background, "Pop music", type->align, 0xFFFFFF);
+  };
+  const std::string steps =
+      "poll home\nkey Down\nkey Return\npoll listening\nkey F\npoll seeking\npoll sought\nkey B\npoll typed\nclose\n";
+  EXPECT_EQ(RunVisit("radio-seek", steps, {"MARIVEL_MIXER=memory"},
+                     {{"home", RadioHomeShown}, {"listening", OnTheSavedFrequency()}, {"sought", on("104.20 MHz")},
+                      {"typed", typed}}),
+            0);
 
   int moves = 0;
   for (int i = 0; i + 1 < kPollShots; ++i) {
@@ -74,12 +102,7 @@ TEST_F(RadioRecordingVisit, TheBarFollowsASeekAndTheProgrammeTypeHasItsName) {
   }
   EXPECT_GT(moves, 1) << "no seek seen";
 
-  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
-  EXPECT_NE(Polled("typed",
-                   [&](const plat::Surface& s) {
-                     return TextMatches(s, type->box, background, "Pop music", type->align, 0xFFFFFF);
-                   }),
-            nullptr);
+  EXPECT_NE(Polled("typed", typed), nullptr);
 }
 
 }  // namespace

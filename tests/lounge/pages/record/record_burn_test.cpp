@@ -26,6 +26,7 @@
 #include "tests/corebridge/authoring/fake_authoring_engine.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/outside/authoring/iso_reader.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_environment.h"
 
 namespace {
@@ -220,6 +221,26 @@ TEST_F(RecordBurnTest, AFailedBurnKeepsTheWritersOldImageAndRemovesTheStaging) {
   EXPECT_EQ(Hub().m_nState, RECORD_SUBPAGE_RECORDING);
   EXPECT_EQ(test_support::ReadFile(image), "old image");
   EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
+}
+
+TEST_F(RecordBurnTest, AWriterWhoseImageFillsTheDiskSaysWhy) {
+  // The virtual writer's image lies on a disk too small for the files.
+  fs::create_directories(env_.path("writer"));
+  test_support::SmallDisk disk;
+  if (!disk.Mount(env_.path("writer"), 256 * 1024)) GTEST_SKIP() << "no right to mount a disk here";
+  const std::string image = env_.path("writer/disc.iso");
+  DeclareWriter('D', image);
+  const fs::path source = env_.path("Big");
+  fs::create_directories(source);
+  test_support::WriteFile((source / "big.mp3").string(), std::string(2 * 1024 * 1024, 'x'));
+  ::testing::internal::CaptureStderr();
+  StartBurn({(source / "big.mp3").string()}, "Big");
+  ASSERT_TRUE(PumpUntil([&] { return page_->BurnFailed(); })) << "the burn did not fail";
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(page_->ListTextFor("Record Wait Message"),
+            "The disc could not be burned. Check the writer and its disc. (no space left on the disk)")
+      << log;
+  EXPECT_FALSE(fs::exists(image));
 }
 
 TEST_F(RecordBurnTest, TheStopButtonCancelsTheBurnAndLetsTheEngineGo) {

@@ -46,22 +46,30 @@ TEST_F(VideoDevicesVisit, TheUsersVideosFolderIsOfferedAndAnEmptyFolderSaysSo) {
   const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Video/video_bg.bmp";
   // "Video Entry" is the fourth tile of the home page's first row; the first
   // cell is the program's "My Videos", the second the user's folder.
-  const std::string steps = "wait 1000\nkey Right\nkey Right\nkey Right\nkey Return\nwait 1500\nshot devices\nkey Return\n"
-                            "poll empty\nkey Escape\nwait 1500\nkey Right\nkey Return\npoll films\nclose\n";
+  // Each key waits for the page it is meant for, however slow the machine.
+  const std::string steps = "poll home\nkey Right\nkey Right\nkey Right\nkey Return\npoll devices\nkey Return\n"
+                            "poll empty\nkey Escape\npoll back\nkey Right\nkey Return\npoll films\nclose\n";
   const auto emptySaysSo = [&](const plat::Surface& s) {
     return TextMatches(s, empty->box, background, Word("VIDEO_NO_VIDEOS"), empty->align, empty->colour);
   };
   const auto redFilm = [](const plat::Surface& s) { return Reddish(s, kFirstPicture); };
-  EXPECT_EQ(RunVisit("video-devices", steps, {"XDG_CACHE_HOME=" + dir_ + "/cache"}, {{"empty", emptySaysSo}, {"films", redFilm}}),
+  // The second cell's label, under its picture.
+  const Box label = AtVisit({940 + 12, 220 + 172, 256, 36});
+  const auto labelled = [&](const plat::Surface& s) { return BrightShare(s, label, 140) > 0.01 && !emptySaysSo(s); };
+  EXPECT_EQ(RunVisit("video-devices", steps, {"XDG_CACHE_HOME=" + dir_ + "/cache"},
+                     {{"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+                      {"devices", labelled},
+                      {"empty", emptySaysSo},
+                      {"back", labelled},
+                      {"films", redFilm}}),
             0);
   EXPECT_NE(Polled("empty", emptySaysSo), nullptr);
   // The second cell names the user's folder, centred under its picture.
-  ASSERT_TRUE(shots_.count("devices"));
-  const Box label = AtVisit({940 + 12, 220 + 172, 256, 36});
+  ASSERT_TRUE(shots_.count("devices#0"));
   int first = -1, last = -1;
   for (int x = label.left; x < label.left + label.width; ++x)
     for (int y = label.top; y < label.top + label.height; ++y)
-      if (Brightest(shots_["devices"].pixel(x, y)) >= 140) {
+      if (Brightest(shots_["devices#0"].pixel(x, y)) >= 140) {
         if (first < 0) first = x;
         last = x;
       }

@@ -121,6 +121,39 @@ TEST_F(SdlDummyTest, TheFrameIsTheRealWindowAndShowsTheComposedPixels) {
   EXPECT_EQ(backend->frame_copy().pixel(199, 99), PixelFromColorRef(kFrameColor));
 }
 
+// The screen is composed straight into the window's pixels: a change shows
+// where it was drawn, the rest stays, and a moved frame is shown whole.
+TEST_F(SdlDummyTest, DrawingShowsInPlaceAndSurvivesAMove) {
+  const COLORREF mark = RGB(250, 20, 10);
+  ShowWindow(frame, SW_SHOW);
+  Pump();
+  HDC dc = GetDC(frame);
+  ASSERT_TRUE(dc);
+  HBRUSH brush = CreateSolidBrush(mark);
+  const RECT block{10, 20, 15, 26};
+  FillRect(dc, &block, brush);
+  DeleteObject(brush);
+  ReleaseDC(frame, dc);
+  Pump();
+  struct Probe {
+    int x, y;
+    COLORREF colour;
+  };
+  const Probe probes[] = {{10, 20, mark}, {14, 25, mark}, {9, 20, kFrameColor}, {15, 25, kFrameColor},
+                          {10, 26, kFrameColor}, {0, 0, kFrameColor}, {239, 179, kFrameColor}};
+  for (const bool moved : {false, true}) {
+    if (moved) {
+      MoveWindow(frame, 100, 50, 240, 180, TRUE);
+      Pump();
+      ASSERT_EQ(backend->view(), (RECT{100, 50, 340, 230}));
+    }
+    const Surface shown = backend->frame_copy();
+    ASSERT_EQ(shown.width(), 240);
+    for (const Probe& p : probes)
+      EXPECT_EQ(shown.pixel(p.x, p.y), PixelFromColorRef(p.colour)) << moved << " " << p.x << "," << p.y;
+  }
+}
+
 TEST_F(SdlDummyTest, SdlEventsBecomeWindowMessages) {
   ShowWindow(frame, SW_SHOW);
   Pump();

@@ -1,0 +1,35 @@
+#include "outside/imageacquire/image_acquire_module.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/com/hresult.h"
+#include "platform/sys/program_module.h"
+
+namespace {
+
+struct AcquireLibrary {
+  CreateImageAcquireFn create = nullptr;
+  std::string error;
+};
+
+AcquireLibrary LoadAcquireLibrary() {
+  AcquireLibrary library;
+  if (void* module = plat::LoadProgramModule(kImageAcquireModule, &library.error)) {
+    library.create =
+        plat::ProgramModuleFunction<CreateImageAcquireFn>(module, kImageAcquireEntry, kImageAcquireModule, &library.error);
+  }
+  // Said once: cameras and scanners stay unlisted for the rest of the run.
+  if (!library.create) std::fprintf(stderr, "image acquisition is unavailable: %s\n", library.error.c_str());
+  return library;
+}
+
+}  // namespace
+
+plat::HRESULT CreateImageAcquireFromModule(std::function<void()> onDevicesChanged, plat::IUnknown** created) {
+  static const AcquireLibrary library = LoadAcquireLibrary();
+  if (!created) return plat::E_POINTER;
+  *created = nullptr;
+  if (!library.create) return plat::CO_E_ERRORINDLL;
+  return library.create(std::move(onDevicesChanged), created);
+}
