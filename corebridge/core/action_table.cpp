@@ -14,6 +14,10 @@ void CActionTable::Register(const std::string& name, int id, ActionHandler handl
   bucket.push_back({id, handler});
 }
 
+void CActionTable::Register(std::span<const ActionRegistration> rows) {
+  for (const auto& row : rows) Register(row.name, row.id, row.handler);
+}
+
 void CActionTable::Clear() {
   names_.clear();
   buckets_.clear();

@@ -7,11 +7,19 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 class CUISystem;
 using ActionHandler = int (CUISystem::*)(std::intptr_t a, std::intptr_t b);
+
+// One row of a module's list of actions: the name, its id and its handler.
+struct ActionRegistration {
+  const char* name;
+  int id;
+  ActionHandler handler;
+};
 
 class CActionTable {
  public:
@@ -19,6 +27,8 @@ class CActionTable {
 
   // Registering a name again overwrites its id; an id again, its handler.
   void Register(const std::string& name, int id, ActionHandler handler);
+  // Registers a module's rows in their order.
+  void Register(std::span<const ActionRegistration> rows);
   void Clear();
 
   std::optional<int> FindId(const char* name) const;

@@ -2,6 +2,10 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/capture/capture_controller.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "platform/sys/power_status.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
@@ -55,11 +59,11 @@ LRESULT CHiddenWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PHOTO_REFRESH:
-      if (m_owner.Config() && m_owner.Config()->m_nActiveModule == 1) m_owner.PhotoOnRefreshMessage();
+      if (m_owner.Config() && m_owner.Config()->m_nActiveModule == 1) m_owner.Photo().PhotoOnRefreshMessage();
       return 0;
     case WM_PHOTO_NOTIFY:
       if (m_owner.Config() && m_owner.Config()->m_nActiveModule == 1) {
-        m_owner.PhotoOnNotifyMessage(static_cast<std::intptr_t>(wParam));
+        m_owner.Photo().PhotoOnNotifyMessage(static_cast<std::intptr_t>(wParam));
       }
       return 0;
     case WM_DEVICE_CHANGE_UI:
@@ -77,7 +81,7 @@ LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       m_owner.ScheduleTick();
       return 0;
     case WM_MUSIC_WORKER_DONE:
-      m_owner.MusicWorkerDeliver();
+      m_owner.Music().MusicWorkerDeliver();
       return 0;
     // System notices from the platform's sources reach the system core here
     // when no frame forwards them.
@@ -94,7 +98,7 @@ LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (wParam == kRecordMonitorTimer) m_owner.OnRecordMonitorTimer();
       else if (wParam == kCdDriveTimer) m_owner.OnCdDriveTimer();
       else if (wParam == kDvdAudioCapsTimer) m_owner.OnDvdAudioCapsTimer();
-      else if (wParam == kCaptureHDTimer || wParam == kCaptureDiscTimer) m_owner.VideoCaptureOnTimer(wParam);
+      else if (wParam == kCaptureHDTimer || wParam == kCaptureDiscTimer) m_owner.Capture().VideoCaptureOnTimer(wParam);
       return 0;
     default:
       return 0;

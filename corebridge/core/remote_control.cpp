@@ -6,8 +6,12 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/registry_key.h"
 #include "corebridge/core/ui_system_object.h"
-#include "platform/sys/debug_output.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "platform/registry/registry.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/drive_table.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
@@ -140,15 +144,15 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Movie NextChapter", &CUISystem::OnMovieNextChapter}; break;
-        case 12: choice = {"Movie PreChapter", &CUISystem::OnMoviePreChapter}; break;
-        case 13: choice = {"Movie Stop", &CUISystem::OnMovieStop}; break;
+        case 11: choice = {"Movie NextChapter", &CUISystem::ToController<&CMovieController::OnMovieNextChapter>}; break;
+        case 12: choice = {"Movie PreChapter", &CUISystem::ToController<&CMovieController::OnMoviePreChapter>}; break;
+        case 13: choice = {"Movie Stop", &CUISystem::ToController<&CMovieController::OnMovieStop>}; break;
         case 14:
-          if (state == 4) choice = {"Movie Pause", &CUISystem::OnMoviePause};
-          else choice = {"Movie Play", &CUISystem::OnMoviePlay};
+          if (state == 4) choice = {"Movie Pause", &CUISystem::ToController<&CMovieController::OnMoviePause>};
+          else choice = {"Movie Play", &CUISystem::ToController<&CMovieController::OnMoviePlay>};
           break;
-        case 49: choice = {"Movie FastForeward", &CUISystem::OnMovieFastForeward}; break;
-        case 50: choice = {"Movie Rewind", &CUISystem::OnMovieRewind}; break;
+        case 49: choice = {"Movie FastForeward", &CUISystem::ToController<&CMovieController::OnMovieFastForeward>}; break;
+        case 50: choice = {"Movie Rewind", &CUISystem::ToController<&CMovieController::OnMovieRewind>}; break;
         default: break;
       }
       break;
@@ -158,12 +162,12 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Music Next Track", &CUISystem::OnMusicNextTrack}; break;
-        case 12: choice = {"Music Previous Track", &CUISystem::OnMusicPreviousTrack}; break;
-        case 13: choice = {"Music Stop", &CUISystem::OnMusicStop}; break;
-        case 14: choice = {"Music Play Pause", &CUISystem::OnMusicPlayPause}; break;
-        case 49: choice = {"Music Fastforward", &CUISystem::OnMusicFastforward}; break;
-        case 50: choice = {"Music Rewind", &CUISystem::OnMusicRewind}; break;
+        case 11: choice = {"Music Next Track", kToController<&CMusicController::OnMusicNextTrack>}; break;
+        case 12: choice = {"Music Previous Track", kToController<&CMusicController::OnMusicPreviousTrack>}; break;
+        case 13: choice = {"Music Stop", kToController<&CMusicController::OnMusicStop>}; break;
+        case 14: choice = {"Music Play Pause", kToController<&CMusicController::OnMusicPlayPause>}; break;
+        case 49: choice = {"Music Fastforward", kToController<&CMusicController::OnMusicFastforward>}; break;
+        case 50: choice = {"Music Rewind", kToController<&CMusicController::OnMusicRewind>}; break;
         default: break;
       }
       break;
@@ -174,29 +178,29 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       if (!slideShow && !single) return false;
       switch (code) {
         case 9:
-          choice = single ? Choice{"Photo NextImage", &CUISystem::OnPhotoNextImage} : Choice{"Vol Down", &CUISystem::OnVolDown};
+          choice = single ? Choice{"Photo NextImage", kToController<&CPhotoController::OnPhotoNextImage>} : Choice{"Vol Down", &CUISystem::OnVolDown};
           break;
         case 10:
-          choice = single ? Choice{"Photo PreviousImage", &CUISystem::OnPhotoPreviousImage}
+          choice = single ? Choice{"Photo PreviousImage", kToController<&CPhotoController::OnPhotoPreviousImage>}
                           : Choice{"Vol Up", &CUISystem::OnVolUp};
           break;
         case 11:
-          choice = slideShow ? Choice{"Photo Slideshow NextSlide", &CUISystem::OnPhotoSlideshowNextSlide}
-                             : Choice{"Photo Rotate Right", &CUISystem::OnPhotoRotateRight};
+          choice = slideShow ? Choice{"Photo Slideshow NextSlide", kToController<&CPhotoController::OnPhotoSlideshowNextSlide>}
+                             : Choice{"Photo Rotate Right", kToController<&CPhotoController::OnPhotoRotateRight>};
           break;
         case 12:
-          choice = slideShow ? Choice{"Photo Slideshow PreviousSlide", &CUISystem::OnPhotoSlideshowPreviousSlide}
-                             : Choice{"Photo Rotate Left", &CUISystem::OnPhotoRotateLeft};
+          choice = slideShow ? Choice{"Photo Slideshow PreviousSlide", kToController<&CPhotoController::OnPhotoSlideshowPreviousSlide>}
+                             : Choice{"Photo Rotate Left", kToController<&CPhotoController::OnPhotoRotateLeft>};
           break;
-        case 13: choice = {"Photo Slideshow Stop", &CUISystem::PhotoStopSlideShow}; break;
-        case 14: choice = {"Photo Slideshow Play Pause", &CUISystem::OnPhotoSlideshowPlayPause}; break;
+        case 13: choice = {"Photo Slideshow Stop", kToController<&CPhotoController::PhotoStopSlideShow>}; break;
+        case 14: choice = {"Photo Slideshow Play Pause", kToController<&CPhotoController::OnPhotoSlideshowPlayPause>}; break;
         case 49:
-          choice = slideShow ? Choice{"Photo Slideshow Fastforward", &CUISystem::OnPhotoSlideshowFastforward}
-                             : Choice{"Photo Rotate Right", &CUISystem::OnPhotoRotateRight};
+          choice = slideShow ? Choice{"Photo Slideshow Fastforward", kToController<&CPhotoController::OnPhotoSlideshowFastforward>}
+                             : Choice{"Photo Rotate Right", kToController<&CPhotoController::OnPhotoRotateRight>};
           break;
         case 50:
-          choice = slideShow ? Choice{"Photo Slideshow Rewind", &CUISystem::OnPhotoSlideshowRewind}
-                             : Choice{"Photo Rotate Left", &CUISystem::OnPhotoRotateLeft};
+          choice = slideShow ? Choice{"Photo Slideshow Rewind", kToController<&CPhotoController::OnPhotoSlideshowRewind>}
+                             : Choice{"Photo Rotate Left", kToController<&CPhotoController::OnPhotoRotateLeft>};
           break;
         default: break;
       }
@@ -208,14 +212,14 @@ bool CUISystem::RunFiveKeyAction(std::intptr_t code) {
       switch (code) {
         case 9: choice = {"Vol Down", &CUISystem::OnVolDown}; break;
         case 10: choice = {"Vol Up", &CUISystem::OnVolUp}; break;
-        case 11: choice = {"Video Next Video", &CUISystem::VideoKeyNext}; break;
-        case 12: choice = {"Video Previous Video", &CUISystem::VideoKeyPrevious}; break;
-        case 13: choice = {"Video Stop", &CUISystem::VideoExitPlayback}; break;
+        case 11: choice = {"Video Next Video", kToController<&CVideoController::VideoKeyNext>}; break;
+        case 12: choice = {"Video Previous Video", kToController<&CVideoController::VideoKeyPrevious>}; break;
+        case 13: choice = {"Video Stop", kToController<&CVideoController::VideoExitPlayback>}; break;
         case 14:
-          choice = state == 2 ? Choice{"Video Pause", &CUISystem::VideoPlayPause} : Choice{"Video Play", &CUISystem::VideoPlay};
+          choice = state == 2 ? Choice{"Video Pause", kToController<&CVideoController::VideoPlayPause>} : Choice{"Video Play", kToController<&CVideoController::VideoPlay>};
           break;
-        case 49: choice = {"Video FastForeward", &CUISystem::VideoKeyFastForward}; break;
-        case 50: choice = {"Video Rewind", &CUISystem::VideoKeyRewind}; break;
+        case 49: choice = {"Video FastForeward", kToController<&CVideoController::VideoKeyFastForward>}; break;
+        case 50: choice = {"Video Rewind", kToController<&CVideoController::VideoKeyRewind>}; break;
         default: break;
       }
       break;

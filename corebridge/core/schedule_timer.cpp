@@ -5,6 +5,8 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/radio/radio_controller.h"
+#include "corebridge/modules/tv/tv_controller.h"
 #include "platform/win/message.h"
 #include "platform/win/mmtimer.h"
 
@@ -65,13 +67,13 @@ void CUISystem::ScheduleTick() {
       // Each occurrence opens its module once, however the ticks fall.
       if (key != m_schedule.lastOpened) {
         m_schedule.lastOpened = key;
-        if (item.GetType() == SCHEDULE_RADIO) RadioStart(0, 0);
-        else if (item.GetType() == SCHEDULE_TV) TVStart(0, 0);
+        if (item.GetType() == SCHEDULE_RADIO) m_pRadioController->RadioStart(0, 0);
+        else if (item.GetType() == SCHEDULE_TV) m_pTvController->TVStart(0, 0);
       }
     } else if (seconds <= 1 && item.GetType() == SCHEDULE_RADIO && key != m_schedule.lastStarted) {
       // "0 or 1 second before" spans two whole-second ticks: start once.
       m_schedule.lastStarted = key;
-      RadioPrepareRecording(item);
+      m_pRadioController->RadioPrepareRecording(item);
     }
   }
   std::uint32_t toEnd = 0;
@@ -81,9 +83,9 @@ void CUISystem::ScheduleTick() {
     if (key != m_schedule.lastStopped) {
       m_schedule.lastStopped = key;
       // A TV recording the schedule started ends with the schedule too.
-      if (item.GetType() == SCHEDULE_RADIO) RadioScheduleRecord(0);
-      else TVScheduleStop();
+      if (item.GetType() == SCHEDULE_RADIO) m_pRadioController->RadioScheduleRecord(0);
+      else m_pTvController->TVScheduleStop();
     }
   }
-  if (m_pConfig->m_nActiveModule == MODULE_RADIO) RadioCommand(0, 0);
+  if (m_pConfig->m_nActiveModule == MODULE_RADIO) m_pRadioController->RadioCommand(0, 0);
 }

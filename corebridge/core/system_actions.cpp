@@ -5,32 +5,40 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/authoring/authoring_controller.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
+#include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/tv/tv_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "platform/sys/debug_output.h"
 
 void CUISystem::BuildActionTable() {
   m_actions.Clear();
   // The entries of the modules and the system words come first.
-  m_actions.Register("Movie Entry", 0, &CUISystem::OnMovieEntry);
-  m_actions.Register("Music Entry", 1, &CUISystem::OnMusicEntry);
-  m_actions.Register("Photo Entry", 2, &CUISystem::OnPhotoEntry);
-  m_actions.Register("Video Entry", 3, &CUISystem::VideoEntry);
-  m_actions.Register("TV Entry", 4, &CUISystem::TVActionById<4>);
-  m_actions.Register("Radio Entry", 5, &CUISystem::RadioActionById<5>);
-  m_actions.Register("Record Entry", 6, &CUISystem::RecordEntry);
-  m_actions.Register("Authoring Entry", 7, &CUISystem::OnAuthoringEntry);
-  m_actions.Register("Burning Entry", 8, &CUISystem::OnBurningEntry);
+  m_actions.Register("Movie Entry", 0, &CUISystem::ToController<&CMovieController::OnMovieEntry>);
+  m_actions.Register("Music Entry", 1, kToController<&CMusicController::OnMusicEntry>);
+  m_actions.Register("Photo Entry", 2, kToController<&CPhotoController::OnPhotoEntry>);
+  m_actions.Register("Video Entry", 3, kToController<&CVideoController::VideoEntry>);
+  m_actions.Register("TV Entry", 4, kToController<&CTvController::TVActionById<4>>);
+  m_actions.Register("Radio Entry", 5, kToController<&CRadioController::RadioActionById<5>>);
+  m_actions.Register("Record Entry", 6, kToController<&CRecordHubController::RecordEntry>);
+  m_actions.Register("Authoring Entry", 7, kToController<&CAuthoringController::OnAuthoringEntry>);
+  m_actions.Register("Burning Entry", 8, kToController<&CRecordHubController::OnBurningEntry>);
   m_actions.Register("Home", 9, &CUISystem::OnHome);
   m_actions.Register("Back", 10, &CUISystem::OnBack);
   m_actions.Register("On Hide OSD", 11, &CUISystem::OnHideOsd);
-  RegisterMovieActions();
-  RegisterMusicActions();
-  RegisterPhotoActions();
-  RegisterVideoActions();
-  RegisterTVActions();
-  RegisterRadioActions();
-  RegisterAuthoringActions();
-  RegisterRecordActions();
-  RegisterBurningActions();
+  m_actions.Register(CMovieController::Actions());
+  m_actions.Register(CMusicController::Actions());
+  m_actions.Register(CPhotoController::Actions());
+  m_actions.Register(CVideoController::Actions());
+  m_actions.Register(CTvController::Actions());
+  m_actions.Register(CRadioController::Actions());
+  m_actions.Register(CAuthoringController::Actions());
+  m_actions.Register(CRecordHubController::RecordActions());
+  m_actions.Register(CRecordHubController::BurningActions());
   m_actions.Register("Vol Mute", 505, &CUISystem::OnVolMute);
   m_actions.Register("Vol Unmute", 506, &CUISystem::OnVolUnmute);
   m_actions.Register("Vol Mute", 505, &CUISystem::OnVolMute);
@@ -45,14 +53,14 @@ int CUISystem::OnNoEffect(std::intptr_t, std::intptr_t) { return 1; }
 
 int CUISystem::ExitModule(int module, int movieFlag) {
   switch (module) {
-    case MODULE_PHOTO: return PhotoStopModule(0, 0);
-    case MODULE_MUSIC: return MusicStopModule(0, 0);
-    case MODULE_MOVIE: return MovieStopModule(movieFlag, 0);
-    case MODULE_RADIO: return RadioStopModule(0, 0);
+    case MODULE_PHOTO: return m_pPhotoController->PhotoStopModule(0, 0);
+    case MODULE_MUSIC: return m_pMusicController->MusicStopModule(0, 0);
+    case MODULE_MOVIE: return m_pMovieController->MovieStopModule(movieFlag, 0);
+    case MODULE_RADIO: return m_pRadioController->RadioStopModule(0, 0);
     case MODULE_RECORD:
-    case MODULE_BURNING: return RecordStopModule(0, 0);
-    case MODULE_VIDEO: return VideoStopModule(0, 0);
-    case MODULE_TV: return TVStopModule(0, 0);
+    case MODULE_BURNING: return m_pRecordHubController->RecordStopModule(0, 0);
+    case MODULE_VIDEO: return m_pVideoController->VideoStopModule(0, 0);
+    case MODULE_TV: return m_pTvController->TVStopModule(0, 0);
     default: return 0;
   }
 }
@@ -78,14 +86,14 @@ int CUISystem::OnHome(std::intptr_t, std::intptr_t) {
 int CUISystem::OnBack(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   switch (m_pConfig->m_nActiveModule) {
-    case MODULE_PHOTO: PhotoBack(0, 0); break;
-    case MODULE_MUSIC: OnMusicBack(0, 0); break;
-    case MODULE_MOVIE: OnMovieBack(0, 0); break;
-    case MODULE_RADIO: RadioBack(0, 0); break;
+    case MODULE_PHOTO: m_pPhotoController->PhotoBack(0, 0); break;
+    case MODULE_MUSIC: m_pMusicController->OnMusicBack(0, 0); break;
+    case MODULE_MOVIE: m_pMovieController->OnMovieBack(0, 0); break;
+    case MODULE_RADIO: m_pRadioController->RadioBack(0, 0); break;
     case MODULE_RECORD:
-    case MODULE_BURNING: RecordBack(0, 0); break;
-    case MODULE_VIDEO: VideoBack(0, 0); break;
-    case MODULE_TV: TVBack(0, 0); break;
+    case MODULE_BURNING: m_pRecordHubController->RecordBack(0, 0); break;
+    case MODULE_VIDEO: m_pVideoController->VideoBack(0, 0); break;
+    case MODULE_TV: m_pTvController->TVBack(0, 0); break;
     case MODULE_SETTING:
       if (m_pModule9Page) m_pModule9Page->GoBack();
       break;

@@ -6,11 +6,18 @@
 #include <string>
 
 #include "corebridge/core/config.h"
-#include "corebridge/core/video_config.h"
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/radio_config.h"
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/core/video_config.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
+#include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/tv/tv_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
 #include "platform/sys/drive_table.h"
 #include "platform/sys/power_status.h"
@@ -97,14 +104,14 @@ void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
       if (m_pHomePage) m_pHomePage->Redraw(&config, 1);
       break;
     case MODULE_PHOTO:
-      PhotoOnDisplayChange();
+      m_pPhotoController->PhotoOnDisplayChange();
       if (m_pPhotoPage) m_pPhotoPage->Redraw(1);
       break;
     case MODULE_MUSIC:
       if (m_pMusicPage) m_pMusicPage->Redraw(1);
       break;
     case MODULE_MOVIE:
-      MoviePageRefresh();
+      m_pMovieController->MoviePageRefresh();
       if (m_pMoviePage) m_pMoviePage->OnRedraw(1);
       break;
     case MODULE_RADIO:
@@ -114,7 +121,7 @@ void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
       if (m_pRecordPage) m_pRecordPage->Redraw(1);
       break;
     case MODULE_VIDEO:
-      VideoStartPositionTimer();
+      m_pVideoController->VideoStartPositionTimer();
       if (m_pVideoPage) m_pVideoPage->Redraw(1);
       break;
     case MODULE_TV:
@@ -187,11 +194,11 @@ void CUISystem::StopPlaybackForSuspend(bool criticalBattery) {
   if (!m_pConfig) return;
   switch (m_pConfig->m_nActiveModule) {
     case MODULE_PHOTO:
-      if (m_pStates->nPhotoState == 1 || (criticalBattery && m_pStates->bSlideShowPending)) PhotoStopSlideShow(0, 0);
+      if (m_pStates->nPhotoState == 1 || (criticalBattery && m_pStates->bSlideShowPending)) m_pPhotoController->PhotoStopSlideShow(0, 0);
       break;
     case MODULE_MUSIC:
-      if (m_pStates->nMusicState != 2) OnMusicStop(0, 0);
-      if (m_pStates->bMusicRipping) OnMusicStopRipping(0, 0);
+      if (m_pStates->nMusicState != 2) m_pMusicController->OnMusicStop(0, 0);
+      if (m_pStates->bMusicRipping) m_pMusicController->OnMusicStopRipping(0, 0);
       break;
     case MODULE_MOVIE:
       if (m_pStates->nMoviePlayState != 2) ExecuteAction("Movie Stop", 0, 0);
@@ -230,27 +237,27 @@ LRESULT CUISystem::OnDeviceChangeOnUiThread(int event, int drive) {
         int kind = 0;
         if (GetDriveMediaKind(drive, kind)) {
           if (kind == 1) {
-            OnMusicEntry(0, 0);
-            MusicOnDeviceChange(event, drive);
+            m_pMusicController->OnMusicEntry(0, 0);
+            m_pMusicController->MusicOnDeviceChange(event, drive);
           } else if (kind >= 2 && kind <= 7 && !m_pConfig->m_bSuppress) {
             FindDiscDrive(drive, 0);
-            OnMovieEntry(drive, 1);
+            m_pMovieController->OnMovieEntry(drive, 1);
           }
         }
         // A card or stick that arrives opens the record hub, whose device
         // page offers to copy from it.
         const std::string root{static_cast<char>('A' + drive), ':', '\\'};
         if (drive >= 0 && drive < 26 && !m_pConfig->m_bSuppress && GetDriveTypeA(root.c_str()) == DRIVE_REMOVABLE) {
-          RecordEntry(0, 0);
+          m_pRecordHubController->RecordEntry(0, 0);
         }
       }
       return 0;
-    case MODULE_PHOTO: return PhotoOnDeviceChange(event, drive);
-    case MODULE_MUSIC: return MusicOnDeviceChange(event, drive);
-    case MODULE_MOVIE: return MovieOnDeviceChange(event, drive);
-    case MODULE_RADIO: return RadioOnDeviceChange(event, drive);
-    case MODULE_VIDEO: return VideoOnDeviceChange(event, drive);
-    case MODULE_TV: return TVOnDeviceChange(event, drive);
+    case MODULE_PHOTO: return m_pPhotoController->PhotoOnDeviceChange(event, drive);
+    case MODULE_MUSIC: return m_pMusicController->MusicOnDeviceChange(event, drive);
+    case MODULE_MOVIE: return m_pMovieController->MovieOnDeviceChange(event, drive);
+    case MODULE_RADIO: return m_pRadioController->RadioOnDeviceChange(event, drive);
+    case MODULE_VIDEO: return m_pVideoController->VideoOnDeviceChange(event, drive);
+    case MODULE_TV: return m_pTvController->TVOnDeviceChange(event, drive);
     case MODULE_RECORD:
     case MODULE_BURNING:
       // The hub's device page names each slot's medium: a drive that came or
@@ -320,14 +327,14 @@ int CUISystem::MoviePowerStep(bool battery) {
       QueryBrightness(after);
       m_nBrightnessOffset = before - (after == before ? target : after);
     }
-    return MovieEngineReapplyOnPowerApply();
+    return m_pMovieController->MovieEngineReapplyOnPowerApply();
   }
   if (m_nLcdBrightness) {
     int current = 0;
     // A brightness that cannot be read is left alone.
     if (QueryBrightness(current)) SetBrightness(std::min(current + m_nBrightnessOffset, 10));
   }
-  return MovieEngineReapplyOnPowerRestore();
+  return m_pMovieController->MovieEngineReapplyOnPowerRestore();
 }
 
 int CUISystem::SwitchProcessorScheme() {
@@ -390,7 +397,7 @@ void CUISystem::OnRecordMonitorTimer() {
     available = bytes;
   }
   if (known && available < kMinimumFreeBytes) {
-    RadioStopRecording(0, 0);
+    m_pRadioController->RadioStopRecording(0, 0);
     return;
   }
   struct stat st {};
@@ -398,8 +405,8 @@ void CUISystem::OnRecordMonitorTimer() {
   // A recording the schedule started goes on as the schedule, whichever
   // state its start gave it (the engine's own recording reports 2).
   if (state == 2 && !m_pConfig->m_pRadio->m_pRecordingSchedule) {
-    RadioStopRecording(0, 0);
-    OnRadioRecord(0, 0);
+    m_pRadioController->RadioStopRecording(0, 0);
+    m_pRadioController->OnRadioRecord(0, 0);
   } else {
     // The schedule goes on in the new file: it is let go before the stop so
     // its history gets no "stopped" entry for the change of file.
@@ -408,8 +415,8 @@ void CUISystem::OnRecordMonitorTimer() {
       copy = *running;
       running.reset();
     }
-    RadioStopRecording(0, 0);
-    RadioPrepareRecording(copy);
+    m_pRadioController->RadioStopRecording(0, 0);
+    m_pRadioController->RadioPrepareRecording(copy);
   }
 }
 
@@ -434,7 +441,7 @@ void CUISystem::OnCdDriveTimer() {
     const char root[] = {letter, ':', '\\', 0};
     if (GetDriveTypeA(root) != DRIVE_CDROM || n-- > 0) continue;
     const char drive[] = {letter, ':', 0};
-    MusicLoadAudioCd(drive);
+    m_pMusicController->MusicLoadAudioCd(drive);
     if (m_pMusicPage) m_pMusicPage->Redraw(1);
     return;
   }

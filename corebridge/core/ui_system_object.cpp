@@ -10,6 +10,15 @@
 #include "corebridge/core/schedule_list.h"
 #include "corebridge/core/schedule_timer.h"
 #include "corebridge/core/xml_settings.h"
+#include "corebridge/modules/authoring/authoring_controller.h"
+#include "corebridge/modules/capture/capture_controller.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/music/music_controller.h"
+#include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
+#include "corebridge/modules/record/record_hub_controller.h"
+#include "corebridge/modules/tv/tv_controller.h"
+#include "corebridge/modules/video/video_controller.h"
 #include "interfaces/engines.h"
 #include "platform/com/runtime.h"
 #include "platform/media/media_module.h"
@@ -37,7 +46,16 @@ std::shared_ptr<IDesktopBackend> DefaultDesktop(std::shared_ptr<IDesktopBackend>
 
 }  // namespace
 
-CUISystem::CUISystem(CUISystemServices services) : m_services(std::move(services)) {
+CUISystem::CUISystem(CUISystemServices services)
+    : m_services(std::move(services)), m_pTvController(std::make_unique<CTvController>(*this)),
+      m_pVideoController(std::make_unique<CVideoController>(*this)),
+      m_pCaptureController(std::make_unique<CCaptureController>(*this)),
+      m_pAuthoringController(std::make_unique<CAuthoringController>(*this)),
+      m_pRecordHubController(std::make_unique<CRecordHubController>(*this)),
+      m_pMovieController(std::make_unique<CMovieController>(*this)),
+      m_pMusicController(std::make_unique<CMusicController>(*this)),
+      m_pPhotoController(std::make_unique<CPhotoController>(*this)),
+      m_pRadioController(std::make_unique<CRadioController>(*this)) {
   if (!m_services.createCoreObject) m_services.createCoreObject = CreateCoreObjectByClass;
   if (!m_services.powerScheme) m_services.powerScheme = std::make_shared<plat::RecordingPowerScheme>();
   if (!m_services.sleepInhibitor) m_services.sleepInhibitor = std::make_shared<plat::FakeSleepInhibitor>();
@@ -57,7 +75,7 @@ CUISystem::CUISystem(CUISystemServices services) : m_services(std::move(services
 }
 
 CUISystem::~CUISystem() {
-  DestroyPhotoCaches();  // the photo records' cached bitmaps are the Photo controller's
+  m_pPhotoController->DestroyPhotoCaches();  // the photo records' cached bitmaps are the Photo controller's
   m_pWMPlayer.Reset();
   if (g_pUISystem == this) g_pUISystem = nullptr;
   m_pScheduleTimer.reset();
@@ -67,13 +85,40 @@ CUISystem::~CUISystem() {
   m_pDesktop->DesktopRestore(nullptr);
   m_pDesktop.reset();
   m_pScheduleList.reset();
-  if (m_pAuthoringEngine) m_pAuthoringEngine->SetEventSink(nullptr);
-  m_pAuthoringEngine.Reset();
+  m_pAuthoringController->ReleaseEngine();
   m_pCoreObject.Reset();
   m_actions.Clear();
 }
 
 CUISystem* CUISystem::Instance() { return g_pUISystem; }
+
+IGrabberEventSink* CUISystem::GrabberSink() { return m_pTvController->GrabberSink(); }
+IRadioEventSink* CUISystem::RadioSink() { return m_pRadioController->RadioSink(); }
+IImageAcquireEventSink* CUISystem::ImageAcquireSink() { return m_pPhotoController->ImageAcquireSink(); }
+ISlideShowEventSink* CUISystem::SlideShowSink() { return m_pPhotoController->SlideShowSink(); }
+int CUISystem::PhotoSendToRecord(const std::string& path, const std::string& backAction) {
+  return m_pPhotoController->PhotoSendToRecord(path, backAction);
+}
+IWMPlayerEventSink* CUISystem::WMPlayerEventSink() { return m_pMusicController->WMPlayerEventSink(); }
+IRipperEventSink* CUISystem::WmaRipperSink() { return m_pMusicController->WmaRipperSink(); }
+IRipperEventSink* CUISystem::Mp3RipperSink() { return m_pMusicController->Mp3RipperSink(); }
+int CUISystem::MusicEnsurePlayer() { return m_pMusicController->MusicEnsurePlayer(); }
+int CUISystem::MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction) {
+  return m_pMusicController->MusicOpenFromOtherModule(folder, backAction);
+}
+int CUISystem::MusicEnterCopyToDrive(const std::string& path, const std::string& backAction) {
+  return m_pMusicController->MusicEnterCopyToDrive(path, backAction);
+}
+int CUISystem::MusicEnterCopyToFolder(const std::string& backAction) {
+  return m_pMusicController->MusicEnterCopyToFolder(backAction);
+}
+IDvdEventSink* CUISystem::MovieDvdEventSink() { return m_pMovieController->MovieDvdEventSink(); }
+int CUISystem::MovieDiscOpen() const { return m_pMovieController->MovieDiscOpen(); }
+IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->VideoDvdEventSink(); }
+
+int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {
+  return m_pVideoController->VideoOpenOnFolder(folder, backAction);
+}
 
 HRESULT CUISystem::QueryCore(const plat::IID& iid, plat::IUnknown** out) const {
   *out = nullptr;
@@ -185,8 +230,7 @@ HRESULT CUISystem::Stop() {
   if (AppFlags() & 0x40) {
     if (auto drives = CoreService<IDriveEnumerator>()) drives->ReleasePhotoNotifySink();
   }
-  if (m_pAuthoringEngine) m_pAuthoringEngine->SetEventSink(nullptr);
-  m_pAuthoringEngine.Reset();
+  m_pAuthoringController->ReleaseEngine();
   m_pCoreObject.Reset();
   m_pVideoForwarder.reset();
   m_services.sleepInhibitor->Release();
@@ -284,7 +328,7 @@ HRESULT CUISystem::DispatchHotkey(std::intptr_t window, std::intptr_t code, std:
 
 // --- Callback tables ---------------------------------------------------------
 
-int CUISystem::CoreAudioSinkTable::OnMixerChange() {
+int CCoreAudioSinkTable::OnMixerChange() {
   int mute = 0;
   float volume = 0.0f;
   if (owner_.m_pConfig && owner_.ReadVolume(mute, volume)) {
@@ -295,13 +339,11 @@ int CUISystem::CoreAudioSinkTable::OnMixerChange() {
   return 1;
 }
 
-int CUISystem::GrabberSinkTable::OnBurnPreparation(int event) {
-  if (event == 0 || event == 4) return owner_.TVShowRecordStatus("PREPAREBURNING");
-  if (event == 1) return owner_.TVShowRecordStatus("BURNINGREADY");
-  return 0;
+int CKeySink::HotkeyDispatch(std::intptr_t window, std::intptr_t code, std::intptr_t extra) {
+  return owner_.HotkeyDispatch(window, code, extra);
 }
 
-int CUISystem::PhotoNoticeSink::OnMediaNotice(std::intptr_t item) {
+int CPhotoNoticeSink::OnMediaNotice(std::intptr_t item) {
   if (owner_.m_pHiddenWindow) {
     plat::PostMessage(owner_.m_pHiddenWindow->Handle(), WM_PHOTO_NOTIFY, static_cast<plat::WPARAM>(item), 0);
   }
@@ -310,11 +352,11 @@ int CUISystem::PhotoNoticeSink::OnMediaNotice(std::intptr_t item) {
 
 // The two Music status flags live with the Music controller; clearing them
 // refreshes the Music page.
-int CUISystem::MusicStatusSink::ClearFirstFlag() {
+int CMusicStatusSink::ClearFirstFlag() {
   if (owner_.m_pMusicPage) owner_.m_pMusicPage->Redraw(0);
   return 1;
 }
-int CUISystem::MusicStatusSink::ClearSecondFlag() {
+int CMusicStatusSink::ClearSecondFlag() {
   if (owner_.m_pMusicPage) owner_.m_pMusicPage->Redraw(0);
   return 1;
 }

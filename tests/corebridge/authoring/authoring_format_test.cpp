@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "corebridge/modules/authoring_format.h"
+#include "corebridge/modules/authoring/authoring_format.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/registry_key.h"
-#include "corebridge/modules/movie_snapshot_names.h"
+#include "corebridge/modules/movie/movie_controller.h"
+#include "corebridge/modules/movie/movie_snapshot_names.h"
 #include "engines/picture/imagefx/image_fx.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 
@@ -237,7 +238,7 @@ TEST_F(MovieControllerTest, StopKeepsTheResumePointAndReentryOpensAtIt) {
   ASSERT_EQ(Act("Movie Stop"), S_OK);
   EXPECT_TRUE(dvd_->Logged("CloseWithRecord"));
   EXPECT_EQ(movie_->m_nMoviePageState, 4);
-  EXPECT_EQ(system_->HasDvdResumeState(3), 1);
+  EXPECT_EQ(system_->Movie().HasDvdResumeState(3), 1);
   system_->OnHome(0, 0);
   dvd_->resumeApplied = S_OK;
   movie_->m_bSubtitleDefaultPicked = 1;
@@ -332,16 +333,16 @@ TEST_F(MovieControllerTest, ArrivalOfADvdPlaysItAndOfAnAudioCdOnlyMarksMusic) {
   Act("Movie Entry");
   ASSERT_EQ(movie_->m_nPlayState, MOVIE_NO_DISC);
   dvd_->mediaBits["D:\\"] = kAudioCdBits;
-  system_->MovieOnDeviceChange(0x8000, 3);
+  system_->Movie().MovieOnDeviceChange(0x8000, 3);
   EXPECT_EQ(Config().m_pMusic->m_bAudioCdArrived, 1);
   EXPECT_EQ(Config().m_pMusic->m_nCurrentDrive, 3) << "the Music entry loads the CD of D:";
   EXPECT_FALSE(dvd_->Logged("Open D:\\"));
   dvd_->mediaBits["D:\\"] = kDvdBits;
-  system_->MovieOnDeviceChange(0x8000, 3);
+  system_->Movie().MovieOnDeviceChange(0x8000, 3);
   EXPECT_TRUE(dvd_->Logged("Open D:\\"));
   EXPECT_EQ(movie_->m_nPlayState, MOVIE_PLAYING);
   // Removal of the playing disc closes it and clears the disc type.
-  system_->MovieOnDeviceChange(0x8004, 3);
+  system_->Movie().MovieOnDeviceChange(0x8004, 3);
   EXPECT_EQ(movie_->m_nPlayState, MOVIE_NO_DISC);
   EXPECT_EQ(movie_->m_nDiscType, 0);
   EXPECT_EQ(movie_->m_nMoviePageState, 4);
@@ -626,7 +627,7 @@ TEST_F(MovieControllerTest, SpeakersAndAudioProfilesFollowTheEngine) {
   Act("Movie AudioOutput Right");  // wraps to two speakers
   EXPECT_EQ(movie_->m_nAudioSpeakerIdx, 0);
   EnterAndPlay();
-  ASSERT_EQ(system_->MovieApplyVideoSettings(), 0);
+  ASSERT_EQ(system_->Movie().MovieApplyVideoSettings(), 0);
   EXPECT_TRUE(dvd_->Logged("Speaker 8"));
   EXPECT_TRUE(dvd_->Logged("Op74 2"));
   EXPECT_FALSE(dvd_->Logged("DvdOp60"));  // the engine's slot 60 is another operation

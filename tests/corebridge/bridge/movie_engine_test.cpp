@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "corebridge/core/movie_config.h"
+#include "corebridge/modules/movie/movie_controller.h"
 #include "engines/playback/discrunner/disc_runner.h"
 #include "engines/playback/discrunner/library_binding.h"
 #include "platform/registry/registry.h"
@@ -162,7 +163,7 @@ TEST_F(MovieEngineTest, EntryPlaysChaptersFollowAndPastTheLastOneStops) {
   EXPECT_EQ(state, kDiscClosed);
 
   // Left with its resume point, the disc opens there on the next entry.
-  EXPECT_EQ(system_->HasDvdResumeState(3), 1);
+  EXPECT_EQ(system_->Movie().HasDvdResumeState(3), 1);
   system_->OnHome(0, 0);
   ASSERT_EQ(Act("Movie Entry"), S_OK);
   EXPECT_EQ(engine_->GetResumeApplied(), S_OK);

@@ -1,7 +1,7 @@
 // The locale names behind the Movie module's language lists: the entries of
 // a locale archive (a made-up one, with an empty slot), the locale folders
 // beside it, and archives that are cut short or are no archive at all.
-#include "corebridge/modules/movie_locales.h"
+#include "corebridge/modules/movie/movie_locales.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "corebridge/modules/video_capture_presets.h"
+#include "corebridge/modules/capture/video_capture_presets.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corebridge/core/video_config.h"
+#include "corebridge/modules/capture/capture_controller.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/capture/fake_dvgrab.h"
 #include "tests/corebridge/tv/fake_grabber.h"

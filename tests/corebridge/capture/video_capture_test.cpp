@@ -37,7 +37,7 @@ TEST_F(CaptureTest, OpeningThePageWithoutACamcorder) {
 TEST_F(CaptureTest, OpeningThePageOpensTheEngineOnceAndReadsTheInputs) {
   ASSERT_EQ(Act("Video Capture Video"), S_OK);
   EXPECT_TRUE(Dv().Saw("3 2")) << "opened without the burning library";
-  EXPECT_EQ(Dv().sink, system_->DvGrabEventSink());
+  EXPECT_EQ(Dv().sink, system_->Capture().DvGrabEventSink());
   EXPECT_EQ(Video().m_bHasDV, 1);
   EXPECT_EQ(Video().m_bTargetReady, 0) << "no disc writer";
   EXPECT_TRUE(std::filesystem::is_directory(Video().m_strCapturedFolder));
@@ -511,7 +511,7 @@ TEST_F(CaptureTest, CamcorderArrivalAndRemovalOffTheDvInput) {
   ASSERT_EQ(Act("Video Capture Video Return"), S_OK);
   Video().m_nView = VIDEO_VIEW_RECENT;
   Dv().cameras = 0;
-  system_->DvGrabEventSink()->Notify6(0, 0);
+  system_->Capture().DvGrabEventSink()->Notify6(0, 0);
   EXPECT_EQ(Video().m_bHasDV, 1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/photo_config.h"
+#include "corebridge/modules/music/music_controller.h"
 #include "interfaces/cdtowma.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/core/stub_wm_player.h"
@@ -707,7 +708,7 @@ TEST_F(EngineSinksTest, PlayableMediaFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     log_.clear();
-    EXPECT_EQ(system_->IsPlayableMediaFile(c.url), c.playable);
+    EXPECT_EQ(system_->Music().IsPlayableMediaFile(c.url), c.playable);
     EXPECT_EQ(Logged("step OnMusicStop"), c.playable == 0);
   }
 }

@@ -3,7 +3,7 @@
 // media search, sorting of a folder, and the refusals of bad input.
 #include "tests/corebridge/music/music_test_support.h"
 
-#include "corebridge/modules/music_search_roots.h"
+#include "corebridge/modules/music/music_search_roots.h"
 
 #include <map>
 
@@ -236,7 +236,7 @@ TEST_F(MusicTest, PlayableMediaFiles) {
   };
   for (const auto& c : cases) {
     steps_.clear();
-    EXPECT_EQ(system_->IsPlayableMediaFile(c.url), c.playable) << c.url;
+    EXPECT_EQ(system_->Music().IsPlayableMediaFile(c.url), c.playable) << c.url;
     EXPECT_EQ(Stepped("OnMusicStop"), c.playable == 0) << c.url;
   }
 }
@@ -282,7 +282,7 @@ TEST_F(MusicTest, BadIndicesAndEmptyListsAreRefused) {
 
 TEST_F(MusicTest, OpenedFromAnotherModuleGoesBackThroughItsAction) {
   const std::string folder = music_;
-  ASSERT_EQ(system_->MusicOpenFromOtherModule(folder, "Home"), 1);
+  ASSERT_EQ(system_->Music().MusicOpenFromOtherModule(folder, "Home"), 1);
   EXPECT_EQ(Config().m_nActiveModule, MODULE_MUSIC);
   EXPECT_EQ(Page(), 6);
   EXPECT_EQ(Music().m_strBrowseFolder, folder);
@@ -305,7 +305,7 @@ TEST_F(MusicTest, AFolderPlaysThroughTheBrowsingPlaylist) {
     ASSERT_TRUE(wmhost_test::WriteTone(entry.strPath, wmhost_test::AudioFormat::Mp3, 2.0));
     files.push_back(entry);
   }
-  ASSERT_EQ(system_->MusicOpenFromOtherModule(music_, "Home"), 1);
+  ASSERT_EQ(system_->Music().MusicOpenFromOtherModule(music_, "Home"), 1);
   Music().m_vecPlayList = files;
   ASSERT_EQ(Act("Music ClickList", 1), S_OK);
   EXPECT_EQ(Music().m_nMusicState, MUSIC_PLAYING);
@@ -323,7 +323,7 @@ TEST_F(MusicTest, AFolderPlaysThroughTheBrowsingPlaylist) {
 
 // The record hub's page records the files it is handed.
 TEST_F(MusicTest, CopyHandsTheChosenFilesToTheModuleThatAsked) {
-  ASSERT_EQ(system_->MusicEnterCopyToFolder("Home"), 1);
+  ASSERT_EQ(system_->Music().MusicEnterCopyToFolder("Home"), 1);
   EXPECT_EQ(Music().m_bCopyToFolderMode, 1);
   EXPECT_EQ(Page(), 4);
   Music().PushMusicPage(6);
@@ -341,7 +341,7 @@ TEST_F(MusicTest, CopyHandsTheChosenFilesToTheModuleThatAsked) {
   EXPECT_EQ(Music().m_bCopyToFolderMode, 0);
   EXPECT_EQ(Music().m_bFromOtherModule, 0);
   // The record hub opens Music on a drive: its folder is browsed in copy mode.
-  ASSERT_EQ(system_->MusicEnterCopyToDrive("C:\\", "Home"), 1);
+  ASSERT_EQ(system_->Music().MusicEnterCopyToDrive("C:\\", "Home"), 1);
   EXPECT_EQ(Music().m_bCopyToDriveMode, 1);
   EXPECT_EQ(Page(), 6);
   EXPECT_EQ(Music().m_strBrowseFolder, music_);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "corebridge/modules/music_album_art.h"
+#include "corebridge/modules/music/music_album_art.h"
 #include "platform/media/audio_inputs.h"
 #include "platform/registry/registry.h"
 #include "tests/corebridge/music/music_test_support.h"

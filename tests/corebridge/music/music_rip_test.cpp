@@ -3,7 +3,7 @@
 // file names; stopping in a track, resuming, and each output format.
 #include "tests/corebridge/music/music_test_support.h"
 
-#include "corebridge/modules/music_names.h"
+#include "corebridge/modules/music/music_names.h"
 #include "tests/support/small_disk.h"
 
 namespace music_test {
@@ -38,7 +38,7 @@ class MusicRipTest : public MusicTest {
     drive.image = cue;
     volumes_->volumes.push_back(drive);
     Enter();
-    ASSERT_EQ(system_->MusicLoadAudioCd("R:"), 1);
+    ASSERT_EQ(system_->Music().MusicLoadAudioCd("R:"), 1);
     page_.onRedraw = [this] {
       const int index = Music().m_nRipIndex;
       if (index < 0 || static_cast<std::size_t>(index) >= Music().m_vecRipJobs.size()) return;
@@ -66,14 +66,14 @@ TEST_F(MusicRipTest, TheDiscListsItsAudioTracks) {
   EXPECT_EQ(Names(Music().m_vecLibraryTracks), (std::vector<std::string>{"Intro", "Intro", "AC/DC: Live"}));
   EXPECT_EQ(Names(Music().m_vecLibraryTracks, 3),
             (std::vector<std::string>{"wmpcd://0/0", "wmpcd://0/1", "wmpcd://0/2"}));
-  EXPECT_EQ(system_->TrackSourcePath(2), "R:\\Track03.cda");
+  EXPECT_EQ(system_->Music().TrackSourcePath(2), "R:\\Track03.cda");
   // Addresses that name no drive or no track give no path.
   for (const char* url : {"wmpcd://1/0", "wmpcd://0", "wmpcd:///1", "wmpcd://x/1", "/music/a.mp3", "wmpcd://0/999"}) {
-    EXPECT_EQ(system_->CdTrackPath(url), "") << url;
+    EXPECT_EQ(system_->Music().CdTrackPath(url), "") << url;
   }
   // A drive without an audio disc is refused.
-  EXPECT_EQ(system_->MusicLoadAudioCd("C:"), 0);
-  EXPECT_EQ(system_->MusicLoadAudioCd("Q:"), 0);
+  EXPECT_EQ(system_->Music().MusicLoadAudioCd("C:"), 0);
+  EXPECT_EQ(system_->Music().MusicLoadAudioCd("Q:"), 0);
 }
 
 TEST_F(MusicRipTest, CdAddressesCountOpticalDrivesInLetterOrder) {
@@ -83,12 +83,12 @@ TEST_F(MusicRipTest, CdAddressesCountOpticalDrivesInLetterOrder) {
   empty.type = DRIVE_CDROM;
   empty.device = disc_ + "/no-such-device";
   volumes_->volumes.insert(volumes_->volumes.begin(), empty);
-  ASSERT_EQ(system_->MusicLoadAudioCd("R:\\"), 1);
+  ASSERT_EQ(system_->Music().MusicLoadAudioCd("R:\\"), 1);
   EXPECT_EQ(Names(Music().m_vecLibraryTracks, 3),
             (std::vector<std::string>{"wmpcd://1/0", "wmpcd://1/1", "wmpcd://1/2"}));
-  EXPECT_EQ(system_->TrackSourcePath(0), "R:\\Track01.cda");
-  EXPECT_EQ(system_->CdTrackPath("wmpcd://0/0"), "D:\\Track01.cda");
-  EXPECT_EQ(system_->MusicLoadAudioCd("D:"), 0);  // no disc in it
+  EXPECT_EQ(system_->Music().TrackSourcePath(0), "R:\\Track01.cda");
+  EXPECT_EQ(system_->Music().CdTrackPath("wmpcd://0/0"), "D:\\Track01.cda");
+  EXPECT_EQ(system_->Music().MusicLoadAudioCd("D:"), 0);  // no disc in it
   // The reload timer finds the disc's drive from the same address.
   steps_.clear();
   system_->OnCdDriveTimer();
@@ -105,17 +105,17 @@ TEST_F(MusicRipTest, AnArrivingAudioCdIsShownAndPlayed) {
   while (Music().PopMusicPage(page)) {
   }
   Music().m_vecLibraryTracks.clear();
-  ASSERT_EQ(system_->MusicOnDeviceChange(0x8000, 'R' - 'A'), 1);
+  ASSERT_EQ(system_->Music().MusicOnDeviceChange(0x8000, 'R' - 'A'), 1);
   EXPECT_EQ(Page(), 19);
   EXPECT_EQ(Music().m_arrPageHistory, (std::vector<int>{4, 19}));
   EXPECT_EQ(Music().m_vecLibraryTracks.size(), 3u);
   EXPECT_EQ(Music().m_nMusicState, MUSIC_PLAYING);
   // The drive going away stops the CD it plays and leaves its page.
-  ASSERT_EQ(system_->MusicOnDeviceChange(0x8004, 'R' - 'A'), 1);
+  ASSERT_EQ(system_->Music().MusicOnDeviceChange(0x8004, 'R' - 'A'), 1);
   EXPECT_EQ(Music().m_nMusicState, MUSIC_STOPPED);
   EXPECT_EQ(Page(), 4);
   // An arrival on a drive without an audio CD changes nothing.
-  EXPECT_EQ(system_->MusicOnDeviceChange(0x8000, 'C' - 'A'), 0);
+  EXPECT_EQ(system_->Music().MusicOnDeviceChange(0x8000, 'C' - 'A'), 0);
   EXPECT_EQ(Page(), 4);
 }
 
@@ -139,7 +139,7 @@ TEST_F(MusicRipTest, AnArrivingCdWaitsWhenAutoplayIsSuppressed) {
   ASSERT_EQ(Act("Music Back"), S_OK);
   ASSERT_EQ(Page(), 4);
   Config().m_bSuppress = 1;
-  ASSERT_EQ(system_->MusicOnDeviceChange(0x8000, 'R' - 'A'), 1);
+  ASSERT_EQ(system_->Music().MusicOnDeviceChange(0x8000, 'R' - 'A'), 1);
   EXPECT_EQ(Page(), 4);
   EXPECT_EQ(Music().m_nMusicState, MUSIC_STOPPED);
 }

@@ -16,6 +16,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/music/music_controller.h"
 #include "engines/playback/wmhost/engine/wm_player.h"
 #include "engines/rip/rippers.h"
 #include "platform/com/automation.h"

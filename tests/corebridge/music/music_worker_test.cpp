@@ -3,7 +3,7 @@
 // the walk.
 #include "tests/corebridge/music/music_test_support.h"
 
-#include "corebridge/modules/music_worker.h"
+#include "corebridge/modules/music/music_worker.h"
 
 namespace music_test {
 namespace {

@@ -39,7 +39,7 @@ class PhotoAcquireTest : public PhotoTest {
     Photo().m_strAcquiredImageFolder = acquired_;
   }
   void TearDown() override {
-    system_->EndPhotoAcquire();
+    system_->Photo().EndPhotoAcquire();
     PhotoTest::TearDown();
     ::unsetenv("XDG_CACHE_HOME");
   }
@@ -107,7 +107,7 @@ TEST_F(PhotoAcquireTest, EndingAnAcquisitionInTheMiddleStopsTheWorker) {
   ASSERT_EQ(Act("Photo ImageAcquisition Browser", scanner), S_OK);
   ASSERT_TRUE(Acquiring());
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(system_->EndPhotoAcquire(), 1);
+  ASSERT_EQ(system_->Photo().EndPhotoAcquire(), 1);
   // Well inside the end wait's guard: the worker stopped at a scan line.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
   EXPECT_FALSE(Acquiring());

@@ -12,6 +12,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "engines/picture/imagefx/image_fx.h"
 #include "interfaces/core_object.h"
 #include "platform/com/object.h"
@@ -58,7 +59,7 @@ struct Bench {
     old = plat::SelectObject(dc, bitmap);
   }
   ~Bench() {
-    system->DestroyPhotoCaches();
+    system->Photo().DestroyPhotoCaches();
     system->Stop();
     system.Reset();
     plat::SelectObject(dc, old);

@@ -150,19 +150,19 @@ TEST_F(PhotoTest, AWorkingCopyNeverOverwritesAFileOfTheSameName) {
   const std::string settings = Config().m_strSettingsFolder;
   test_support::WriteFile(settings + "/100%s%n1.jpg", "someone else's");
   Enter();
-  const std::string copy = system_->MakeEditableCopy(original);
+  const std::string copy = system_->Photo().MakeEditableCopy(original);
   EXPECT_EQ(fs::path(copy).filename(), "100%s%n2.jpg");
   EXPECT_EQ(test_support::ReadFile(settings + "/100%s%n1.jpg"), "someone else's");
   EXPECT_EQ(Bytes(copy), Bytes(original));
-  EXPECT_EQ(system_->MakeEditableCopy(original), copy);
+  EXPECT_EQ(system_->Photo().MakeEditableCopy(original), copy);
   // A photo on a fixed, writable drive is edited in place.
   const std::string local = WriteJpeg(dir_ + "/local.jpg", 0xFF808080u);
-  EXPECT_EQ(system_->MakeEditableCopy(local), local);
+  EXPECT_EQ(system_->Photo().MakeEditableCopy(local), local);
   // One marked read-only is copied, even for the super-user, whom the
   // permission check lets through.
   const std::string readOnly = WriteJpeg(dir_ + "/kept.jpg", 0xFF808080u);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const std::string keptCopy = system_->MakeEditableCopy(readOnly);
+  const std::string keptCopy = system_->Photo().MakeEditableCopy(readOnly);
   EXPECT_NE(keptCopy, readOnly);
   EXPECT_EQ(fs::path(keptCopy).parent_path(), fs::path(settings));
 }

@@ -75,7 +75,7 @@ TEST_F(PhotoTest, WipeModeGivesTheWipeRowInTurnAndTransitionTimeFollowsTheDurati
     EXPECT_EQ(Show().slides.size(), 7u);
     EXPECT_EQ(Photo().m_nPhotoState, 1);
     ASSERT_EQ(Act("Photo Slideshow Stop"), S_OK);
-    EXPECT_EQ(system_->SlideShowState(), 0);
+    EXPECT_EQ(system_->Photo().SlideShowState(), 0);
   }
   // Crossfade and none take one effect for every slide.
   for (const auto& [mode, effect] : {std::pair{3, 34}, std::pair{5, 0}}) {
@@ -181,7 +181,7 @@ TEST_F(PhotoTest, BackgroundMusicTypesLoadTheirSource) {
     Photo().m_nBgMusicType = t.type;
     Photo().m_nMusicState = 0;
     player->calls.clear();
-    EXPECT_EQ(system_->StartBackgroundMusic(), 1) << t.type;
+    EXPECT_EQ(system_->Photo().StartBackgroundMusic(), 1) << t.type;
     EXPECT_EQ(player->calls, t.calls) << t.type;
     EXPECT_EQ(Photo().m_nMusicState, 1) << t.type;  // playing
   }
@@ -197,7 +197,7 @@ TEST_F(PhotoTest, NoCheckedPhotoTearsTheGraphDownAndStaysStopped) {
   EXPECT_EQ(Act("Photo Slideshow Play"), E_FAIL);
   EXPECT_TRUE(Show().Called("TearDown"));
   EXPECT_FALSE(Show().Called("Run"));
-  EXPECT_EQ(system_->SlideShowState(), 0);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 0);
   EXPECT_EQ(Photo().m_nPhotoState, 0) << "nothing plays, so the view stays";
   EXPECT_TRUE(Modes().empty());
 }
@@ -208,21 +208,21 @@ TEST_F(PhotoTest, PlayStatesAndTheirModeNotices) {
   Photo().m_nSlideDuration = 2;
   Photo().m_bPlayBgMusic = 0;
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 1);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 1);
   EXPECT_EQ(Act("Photo Slideshow Play"), E_FAIL) << "already playing";
   ASSERT_EQ(Act("Photo Slideshow Pause"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 2);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 2);
   EXPECT_EQ(Act("Photo Slideshow Pause"), E_FAIL) << "already paused";
   ASSERT_EQ(Act("Photo Slideshow Fastforward"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 3);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 3);
   ASSERT_EQ(Act("Photo Slideshow Rewind"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 4);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 4);
   ASSERT_EQ(Act("Photo Slideshow Play Pause"), S_OK);  // states 2..4 play
-  EXPECT_EQ(system_->SlideShowState(), 1);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 1);
   ASSERT_EQ(Act("Photo Slideshow Pause Play"), S_OK);  // state 1 pauses
-  EXPECT_EQ(system_->SlideShowState(), 2);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 2);
   ASSERT_EQ(Act("Photo Slideshow Pause Play"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 1);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 1);
   EXPECT_EQ(Modes(), (std::vector<WPARAM>{1, 2, 4, 5, 1, 2, 1}));
   EXPECT_TRUE(frame_.Saw("ShowOsdStringId PAUSE @2000"));
   EXPECT_TRUE(frame_.Saw("ShowOsdStringId FASTFORWARD @2000"));
@@ -234,7 +234,7 @@ TEST_F(PhotoTest, PlayStatesAndTheirModeNotices) {
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
   EXPECT_EQ(Modes(), (std::vector<WPARAM>{4, 2, 1}));
   ASSERT_EQ(Act("Photo Slideshow Stop"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 0);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 0);
   EXPECT_EQ(Modes(), std::vector<WPARAM>{3});
   EXPECT_TRUE(Show().Called("ShowVideo 0"));
   // Without a show nothing scans.
@@ -249,8 +249,8 @@ TEST_F(PhotoTest, RewindingToTheStartPlaysOn) {
   Photo().m_bPlayBgMusic = 0;
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
   ASSERT_EQ(Act("Photo Slideshow Rewind"), S_OK);
-  EXPECT_EQ(system_->SlideShowState(), 4);
-  ASSERT_TRUE(PumpUntil([&] { return system_->SlideShowState() == 1; }, 10s)) << "the renderer's start notice plays";
+  EXPECT_EQ(system_->Photo().SlideShowState(), 4);
+  ASSERT_TRUE(PumpUntil([&] { return system_->Photo().SlideShowState() == 1; }, 10s)) << "the renderer's start notice plays";
   EXPECT_EQ(Modes(), (std::vector<WPARAM>{1, 5, 1}));
   Act("Photo Slideshow Stop");
 }
@@ -265,7 +265,7 @@ TEST_F(PhotoTest, SteppingSeeksToSlideStartsAndNotPastTheEnd) {
   Show().calls.clear();
   ASSERT_EQ(Act("Photo Slideshow NextSlide"), S_OK);
   EXPECT_TRUE(Show().Called("SetCurrentPosition 3"));
-  EXPECT_EQ(system_->SlideShowState(), 2) << "a paused show stays paused";
+  EXPECT_EQ(system_->Photo().SlideShowState(), 2) << "a paused show stays paused";
   ASSERT_EQ(Act("Photo Slideshow NextSlide"), S_OK);
   EXPECT_TRUE(Show().Called("SetCurrentPosition 6"));
   Show().calls.clear();
@@ -294,7 +294,7 @@ TEST_F(PhotoTest, TheShowsEndStopsItAndGoesBack) {
   Photo().m_strCurrentFolder = dir_;
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
   // Run to the end: 2 + 1 + 2 s.
-  ASSERT_TRUE(PumpUntil([&] { return system_->SlideShowState() == 0; }, 30s));
+  ASSERT_TRUE(PumpUntil([&] { return system_->Photo().SlideShowState() == 0; }, 30s));
   EXPECT_EQ(Photo().m_nPhotoState, 0) << "back to the view the show started from";
   EXPECT_TRUE(Show().Called("TearDown"));
 }

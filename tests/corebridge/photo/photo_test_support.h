@@ -19,6 +19,7 @@
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "engines/picture/imagefx/image_fx.h"
 #include "platform/picture/picture_file.h"
 #include "engines/picture/slidedraw/slide_draw.h"

@@ -51,7 +51,7 @@ TEST_F(PhotoTest, BackDependsOnTheView) {
       EXPECT_TRUE(seen) << c.view << " " << c.pageCall;
     }
   }
-  EXPECT_EQ(system_->SlideShowState(), 0);
+  EXPECT_EQ(system_->Photo().SlideShowState(), 0);
   EXPECT_EQ(Photo().m_nBgMusicType, 7) << "the music folder was chosen in view 7";
   EXPECT_EQ(Photo().m_szBgMusicPath, music);
   EXPECT_EQ(Photo().m_strAcquiredImageFolder, dir_) << "the folder chosen in view 21";
@@ -84,7 +84,7 @@ TEST_F(PhotoTest, AHandOverGoesBackToTheHubSideThatSentIt) {
       SCOPED_TRACE(std::string(c.backAction) + (choose ? " choosing" : " going back"));
       Config().m_pRecord->m_arrFiles = {"left over"};
       Config().m_nActiveModule = MODULE_NONE;
-      ASSERT_EQ(system_->PhotoSendToRecord(dir_, c.backAction), 1);
+      ASSERT_EQ(system_->Photo().PhotoSendToRecord(dir_, c.backAction), 1);
       EXPECT_EQ(Config().m_nActiveModule, MODULE_PHOTO);
       Photo().m_vecPhotos.clear();
       FillPhotos(3);
@@ -103,8 +103,8 @@ TEST_F(PhotoTest, AHandOverGoesBackToTheHubSideThatSentIt) {
     }
   }
   // Entered without a hand-over, the record views keep their own way back.
-  ASSERT_EQ(system_->PhotoSendToRecord(dir_, "Burning Go Back Door"), 1);
-  ASSERT_EQ(system_->PhotoSendToRecord(dir_), 1);
+  ASSERT_EQ(system_->Photo().PhotoSendToRecord(dir_, "Burning Go Back Door"), 1);
+  ASSERT_EQ(system_->Photo().PhotoSendToRecord(dir_), 1);
   ASSERT_EQ(Act("Photo Back"), S_OK);
   EXPECT_EQ(Config().m_nActiveModule, MODULE_RECORD);
 }
@@ -127,7 +127,7 @@ TEST_F(PhotoTest, GoingBackToAFolderThatVanishedShowsTheDriveSelector) {
   // A device change while browsing a folder that is gone does the same.
   Photo().m_nPhotoState = 25;
   page_.calls.clear();
-  EXPECT_EQ(system_->PhotoOnDeviceChange(0x8004, 7), 1);
+  EXPECT_EQ(system_->Photo().PhotoOnDeviceChange(0x8004, 7), 1);
   EXPECT_EQ(Photo().m_nPhotoState, 20);
   EXPECT_TRUE(page_.Saw("ShowPage Photo\\PhotoDriveSelector"));
 }

@@ -64,7 +64,7 @@ TEST_F(RadioLiveTest, ScanFindsTheThreeStationsAndTunesTheFirst) {
   EXPECT_EQ(Run("Radio Next"), 0);  // the station road answers 0 for Next
   engine_->GetFrequency(&frequency);
   EXPECT_EQ(frequency, 95500000);
-  EXPECT_EQ(system_->RadioCommand(0, 0), 1);
+  EXPECT_EQ(system_->Radio().RadioCommand(0, 0), 1);
   EXPECT_EQ(Radio().m_nStoredSignal, 5);
 }
 

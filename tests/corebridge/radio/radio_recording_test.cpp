@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "corebridge/modules/radio_controller_internal.h"
+#include "corebridge/modules/radio/radio_controller_internal.h"
 #include "platform/com/automation.h"
 #include "tests/corebridge/core/stub_wm_player.h"
 #include "tests/corebridge/radio/fake_line_rippers.h"

@@ -200,7 +200,7 @@ TEST_F(RadioScheduleTest, TheScheduleTimerRunsARecordingIntoItsHistory) {
 
 TEST_F(RadioScheduleTest, AUserStopEndsAScheduleAsStopped) {
   ASSERT_EQ(Enter(), 1);
-  ASSERT_EQ(system_->RadioPrepareRecording(Item(12, 0, 60)), 1);
+  ASSERT_EQ(system_->Radio().RadioPrepareRecording(Item(12, 0, 60)), 1);
   EXPECT_EQ(Run("Radio Stop"), 1);
   EXPECT_EQ(Radio().m_pRecordingSchedule, nullptr);
   ASSERT_EQ(List().CountHistory(), 1);
@@ -208,14 +208,14 @@ TEST_F(RadioScheduleTest, AUserStopEndsAScheduleAsStopped) {
   List().GetHistoryAt(0, done);
   EXPECT_EQ(done.GetStatus(), 3);
   // Without a held schedule the scheduled stop does nothing.
-  EXPECT_EQ(system_->RadioScheduleRecord(0), 0);
+  EXPECT_EQ(system_->Radio().RadioScheduleRecord(0), 0);
 }
 
 TEST_F(RadioScheduleTest, AScheduledRecordingGoesOnInANewFileAtTheSizeLimit) {
   ASSERT_EQ(Enter(), 1);
   CScheduleItem item = Item(12, 0, 60);
   item.SetRecFileName(Radio().m_strRecordFolder + "/long.wav");
-  ASSERT_EQ(system_->RadioPrepareRecording(item), 1);
+  ASSERT_EQ(system_->Radio().RadioPrepareRecording(item), 1);
   const int fd = ::open(Engine().recording.c_str(), O_WRONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, 4'141'875'200), 0);
@@ -230,10 +230,10 @@ TEST_F(RadioScheduleTest, AScheduledRecordingGoesOnInANewFileAtTheSizeLimit) {
 TEST_F(RadioScheduleTest, ScheduledRecordingNeedsTwentyFiveMebibytes) {
   ASSERT_EQ(Enter(), 1);
   freeBytes_ = 26214399;
-  EXPECT_EQ(system_->RadioPrepareRecording(Item(12, 0, 60)), 0);
+  EXPECT_EQ(system_->Radio().RadioPrepareRecording(Item(12, 0, 60)), 0);
   EXPECT_FALSE(Engine().SawSlot(9));
   freeBytes_ = 26214400;
-  EXPECT_EQ(system_->RadioPrepareRecording(Item(12, 0, 60)), 1);
+  EXPECT_EQ(system_->Radio().RadioPrepareRecording(Item(12, 0, 60)), 1);
 }
 
 }  // namespace

@@ -137,15 +137,15 @@ TEST_F(RadioStationTest, SignalPollDrawsOnlyChanges) {
   Engine().frequency = 98500000;
   Engine().levels = {{98500000, 4}};
   page_.calls.clear();
-  EXPECT_EQ(system_->RadioCommand(0, 0), 1);
+  EXPECT_EQ(system_->Radio().RadioCommand(0, 0), 1);
   EXPECT_EQ(Radio().m_nStoredSignal, 4);
   EXPECT_TRUE(page_.Saw("DrawRadioText"));
   page_.calls.clear();
-  system_->RadioCommand(0, 0);
+  system_->Radio().RadioCommand(0, 0);
   EXPECT_FALSE(page_.Saw("DrawRadioText"));
   Engine().levels = {{98500000, 1}};
   Radio().SetRadioPage(11);
-  EXPECT_EQ(system_->RadioCommand(0, 0), 0);
+  EXPECT_EQ(system_->Radio().RadioCommand(0, 0), 0);
   EXPECT_EQ(Radio().m_nStoredSignal, 4);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corebridge/core/radio_config.h"
+#include "corebridge/modules/radio/radio_controller.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/radio/fake_radio_core.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corebridge/core/tv_config.h"
+#include "corebridge/modules/tv/tv_controller.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/tv/fake_grabber.h"
 

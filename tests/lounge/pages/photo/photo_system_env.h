@@ -13,6 +13,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/photo/photo_controller.h"
 #include "engines/picture/imagefx/image_fx.h"
 #include "platform/picture/picture_file.h"
 #include "interfaces/core_object.h"
@@ -90,7 +91,7 @@ class Env {
     screen.Unroute();
     page.reset();
     if (system) {
-      system->DestroyPhotoCaches();
+      system->Photo().DestroyPhotoCaches();
       system->Stop();
       system.Reset();
     }
