@@ -1,0 +1,155 @@
+// The Music device page as a person meets it: every row it draws opens what
+// it names. The sandbox holds a music folder with one tagged file (also in
+// the media library), a virtual audio-CD drive and a virtual removable drive
+// with a file of another title; each row is opened in turn with Return and
+// left again with Back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engines/playback/wmhost/library/media_library.h"
+#include "tests/engines/playback/wmhost/media_fixtures.h"
+#include "tests/lounge/app/visit_script.h"
+
+namespace music_rows_visit {
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+// Row k of "Music List Panel" (layout pixels: rows of 84 from 240, eight of
+// them), narrower than the panel so that no picture beside it counts.
+Box RowBox(int k) { return AtVisit({120, 240 + 84 * k, 900, 76}); }
+constexpr int kPanelRows = 8;
+const Box kPanel = AtVisit({120, 240, 900, 672});
+
+bool RowWritten(const plat::Surface& s, int k) { return BrightShare(s, RowBox(k), 100) > 0.005; }
+
+// The rows written from the top, up to the first empty one.
+int RowsWritten(const plat::Surface& s) {
+  int n = 0;
+  while (n < kPanelRows && RowWritten(s, n)) ++n;
+  return n;
+}
+
+class MusicRowsVisit : public ScriptedVisit {
+ protected:
+  void SetUp() override {
+    ScriptedVisit::SetUp();
+    const std::string music = dir_ + "/home/Music";
+    fs::create_directories(music);
+    std::ofstream(dir_ + "/config/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+    const std::string amber = music + "/amber.mp3";
+    ASSERT_TRUE(WriteTaggedTone(amber, {"Amber Road", "Ina Holt", "Amber Road", "Folk", 2003, 1}));
+    std::string error;
+    auto library = wmhost::MediaLibrary::Open(dir_ + "/data/Marivel/MediaLibrary.db", &error);
+    ASSERT_TRUE(library) << error;
+    ASSERT_TRUE(library->addFile(amber, &error)) << error;
+
+    fs::create_directories(dir_ + "/disc");
+    const std::string cue = wmhost_test::WriteCdImage(dir_ + "/disc", "SAMPLE_CD", "Sample Band",
+                                                      {{2.0, "First Song", ""}, {2.0, "Second Song", ""},
+                                                       {2.0, "Third Song", ""}});
+    const std::string stick = dir_ + "/stick";
+    fs::create_directories(stick);
+    ASSERT_TRUE(WriteTaggedTone(stick + "/zephyr.mp3",
+                                {"Zephyr Lane Extended Night Mix", "Olu Brandt", "Zephyr Lane", "Pop", 2019, 1}));
+
+    std::ofstream reg(dir_ + "/registry/machine.reg", std::ios::app);
+    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\E]\n"
+        << "\"Path\"=\"" << cue << "\"\n\"Type\"=\"cdrom\"\n\"Label\"=\"SAMPLE_CD\"\n"
+        << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\F]\n"
+        << "\"Path\"=\"" << stick << "\"\n\"Type\"=\"removable\"\n\"Label\"=\"STICK\"\n"
+        // Every feature but the network places (bit 5): those are this
+        // machine's own fixed drives, which would make the rows depend on
+        // where the test runs.
+        << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n\"GeneralFeatureset\"=dword:ffffffdf\n";
+  }
+
+  static bool WriteTaggedTone(const std::string& path, const wmhost_test::TagValues& tags) {
+    return wmhost_test::WriteTone(path, wmhost_test::AudioFormat::Mp3, 3.0) && wmhost_test::WriteTags(path, tags);
+  }
+};
+
+// What each row of the device page must open, in row order: the music
+// folder, the media library (its one album), the audio-CD drive's entry
+// among the optical drives and its audio-CD row (both the disc's three
+// tracks), the removable drive's row and its card-reader row (both its one
+// file). The opened page names its focused first row in `text`: browsing
+// pages above the list, track lists in the title bar.
+struct RowOpens {
+  const char* text;
+  const char* name;
+  int rows;
+};
+constexpr const char* kAboveList = "Music Highlight Item Name";
+constexpr const char* kTitleBar = "Music Current Activated Track";
+constexpr RowOpens kRowOpens[] = {{kAboveList, "amber.mp3", 1},  {kAboveList, "Amber Road", 1},
+                                  {kTitleBar, "First Song", 3},  {kTitleBar, "First Song", 3},
+                                  {kAboveList, "zephyr.mp3", 1}, {kAboveList, "zephyr.mp3", 1}};
+constexpr int kSources = static_cast<int>(std::size(kRowOpens));
+
+// Whether row k of the panel is the focused one (drawn light).
+bool RowFocused(const plat::Surface& s, int k) { return BrightShare(s, RowBox(k), 200) > 0.5; }
+
+TEST_F(MusicRowsVisit, EveryDeviceRowOpensWhatItNames) {
+  std::map<std::string, VisitElement> texts;
+  for (const char* text : {kAboveList, kTitleBar}) {
+    const auto element = LayoutElementOf("Music/Tracks", text);
+    ASSERT_TRUE(element) << text;
+    texts[text] = *element;
+  }
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Music/music_bg.bmp";
+  // Whether the page opened by row k names that row's source.
+  const auto names = [&](const plat::Surface& s, int k) {
+    const VisitElement& text = texts.at(kRowOpens[k].text);
+    return TextMatches(s, text.box, background, kRowOpens[k].name, text.align, text.colour);
+  };
+  const auto opened = [&](int k) {
+    return [&, k](const plat::Surface& s) { return RowsWritten(s) == kRowOpens[k].rows && names(s, k); };
+  };
+  // The device page with every source's row written and row k focused.
+  const auto devicesAt = [](int k) {
+    return [k](const plat::Surface& s) { return RowsWritten(s) == kSources && RowFocused(s, k); };
+  };
+
+  // Each key waits for the page it is meant for: Return for the device page
+  // with its row focused, Back for the row's source, Down for the device
+  // page again (the focus goes back to the first row when a source is left).
+  std::string steps = "poll home\nkey Right\nkey Return\n";
+  std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+  };
+  for (int k = 0; k < kSources; ++k) {
+    const std::string n = std::to_string(k);
+    steps += "poll back-" + n + "\n";
+    ready["back-" + n] = devicesAt(0);
+    for (int down = 0; down < k; ++down) steps += "key Down\n";
+    steps += "poll at-" + n + "\nkey Return\npoll open-" + n + "\nkey Back\n";
+    ready["at-" + n] = devicesAt(k);
+    ready["open-" + n] = opened(k);
+  }
+  steps += "poll end\nclose\n";
+  ready["end"] = devicesAt(0);
+  EXPECT_EQ(RunVisit("music-rows", steps, {}, ready), 0);
+
+  ASSERT_TRUE(shots_.count("back-0#0"));
+  const plat::Surface& devices = shots_.at("back-0#0");
+  EXPECT_EQ(RowsWritten(devices), kSources) << "rows drawn against sources";
+  for (int k = 0; k < kSources; ++k) {
+    const std::string n = std::to_string(k);
+    ASSERT_TRUE(shots_.count("at-" + n + "#0") && shots_.count("open-" + n + "#0")) << "row " << k;
+    EXPECT_TRUE(RowFocused(shots_.at("at-" + n + "#0"), k)) << "row " << k << " never took the focus";
+    const plat::Surface& open = shots_.at("open-" + n + "#0");
+    EXPECT_GT(DifferingPixels(devices, open, kPanel), 300) << "row " << k << " opened nothing";
+    EXPECT_EQ(RowsWritten(open), kRowOpens[k].rows) << "row " << k;
+    EXPECT_TRUE(names(open, k)) << "row " << k << " did not open " << kRowOpens[k].name;
+  }
+  EXPECT_TRUE(shots_.count("end#0") && devicesAt(0)(shots_.at("end#0"))) << "the last source did not lead back";
+}
+
+}  // namespace music_rows_visit
