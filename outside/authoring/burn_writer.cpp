@@ -269,7 +269,18 @@ plat::HRESULT WriteDataTrack(::burn_source* track, const Writer& writer, DiscKin
       if (status != BURN_DISC_BLANK) return plat::E_FAIL;
       hr = BurnTrack(drive.get(), track, false, control, size);
     }
-    if (plat::FAILED(hr)) return hr;
+    if (plat::FAILED(hr)) {
+      // libburn passes the system's errno on for some failed writes only (a
+      // short write on a nearly full disk carries none): while the partial
+      // image still fills its folder, a full or read-only disk there is why.
+      if (!control.Cancelled() && !control.WriteFailure()) {
+        if (const int error = plat::FolderWriteFailure(pending.path())) {
+          std::fprintf(stderr, "disc image: cannot write: %s\n", plat::WriteFailureCause(error).c_str());
+          control.NoteWriteFailure(error);
+        }
+      }
+      return hr;
+    }
     if (verify && !verify(pending.path())) return plat::HRESULT_FROM_WIN32(23);  // ERROR_CRC
     return pending.Commit() ? plat::S_OK : plat::E_FAIL;
   }

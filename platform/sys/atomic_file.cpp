@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,15 @@ std::string WriteFailureCause(int error) {
     default:
       return std::strerror(error);
   }
+}
+
+int FolderWriteFailure(const std::string& file) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  struct statvfs disk {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return 0;
+  if (disk.f_flag & ST_RDONLY) return EROFS;
+  if (disk.f_bavail == 0) return ENOSPC;
+  return 0;
 }
 
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view content, mode_t mode) {

@@ -32,6 +32,11 @@ struct AtomicWriteResult {
 // "permission denied", "the disk is read-only", else the system's text.
 std::string WriteFailureCause(int error);
 
+// Why writes into the folder holding `file` fail right now, for a writer
+// that was not told (0 when the folder looks writable): EROFS on a
+// read-only disk, ENOSPC when not one block is free.
+int FolderWriteFailure(const std::string& file);
+
 // On failure the target is untouched and the temporary file is gone. A
 // folder that cannot be flushed after the rename reports its error, though
 // the new content is in place.

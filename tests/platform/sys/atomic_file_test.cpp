@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/atomic_file.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -129,6 +130,28 @@ TEST(WriteFailure, TheCauseIsNamedInWords) {
   EXPECT_EQ(result.error, ENOENT);
   EXPECT_NE(result.what.find("/nonexistent-folder/Config.xml"), std::string::npos) << result.what;
   EXPECT_NE(result.what.find(plat::WriteFailureCause(ENOENT)), std::string::npos) << result.what;
+}
+
+// A writer that was not told why its writes failed (libburn's short write on
+// a full disk) still learns it from the folder: full, read-only, or neither.
+TEST_F(LeftoverFolder, TheFolderTellsWhyWritesFailThere) {
+  const fs::path disk = folder_ / "disk";
+  fs::create_directories(disk);
+  test_support::SmallDisk small;
+  if (!small.Mount(disk.string(), 64 * 1024)) GTEST_SKIP() << "no right to mount a disk here";
+  const std::string image = (disk / "image.iso").string();
+  EXPECT_EQ(plat::FolderWriteFailure(image), 0);
+  {
+    std::ofstream fill(image, std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 64 && fill; ++i) fill << block << std::flush;
+  }
+  EXPECT_EQ(plat::FolderWriteFailure(image), ENOSPC);
+  fs::remove(image);
+  EXPECT_EQ(plat::FolderWriteFailure(image), 0);
+  ASSERT_TRUE(small.MakeReadOnly());
+  EXPECT_EQ(plat::FolderWriteFailure(image), EROFS);
+  small.Unmount();
 }
 
 }  // namespace
