@@ -315,10 +315,11 @@ TEST(ProfileStore, EntriesPersistInTheUserRegistry) {
   EXPECT_STREQ(e.name, "A");
 }
 
-// Dispatches the thread's messages until `done` holds, or for at most 30 s.
+// Dispatches the thread's messages until `done` holds, or for at most
+// `bound`: a guard against a hang, never a measure of speed.
 template <class Done>
-bool PumpVideoUntil(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+bool PumpVideoUntil(Done done, std::chrono::seconds bound = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   MSG m;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -419,7 +420,9 @@ TEST(VideoWindow, AFloodOfFramesKeepsOnlyTheNewest) {
     UnwatchFd(watch);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    ASSERT_TRUE(PumpVideoUntil([&] { return presented.load() == kFrames + 1; }));
+    // Sending 3000 copies of a full frame takes seconds in the sanitizer build
+    // on a busy machine: the bound only guards against a hang.
+    ASSERT_TRUE(PumpVideoUntil([&] { return presented.load() == kFrames + 1; }, std::chrono::seconds(240)));
     streaming.join();
     // The newest frame reaches the screen.
     const HDC dc = GetDC(video.hwnd());
