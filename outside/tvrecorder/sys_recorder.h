@@ -196,7 +196,7 @@ class CSysRecorder : public ISysRecorder {
   bool EnsureSource();
   void OpenVbi(const std::string& videoNode);
   void StopSourceIfIdle();
-  void OnFrame(const tvrec::VideoFrameI420& frame);
+  void OnFrame(const tvrec::VideoFrameI420& frame, bool showsCurrentTuning);
   void StopRecordingNow(bool report);
   void StopTimeShiftNow();
   // The replay the time-shift operations act on: the time shift's, or the

@@ -72,7 +72,8 @@ bool CSysRecorder::EnsureSource() {
   } else {
     return false;
   }
-  m_nFrameConsumer = m_source->AddVideoConsumer([this](const tvrec::VideoFrameI420& f) { OnFrame(f); });
+  m_nFrameConsumer = m_source->AddVideoConsumer(
+      [this, source = m_source.get()](const tvrec::VideoFrameI420& f) { OnFrame(f, source->ShowsCurrentTuning(f)); });
   if (!m_source->Start(tvrec::FormatForStandard(standard))) {
     m_vbi.reset();
     m_source.reset();
@@ -105,11 +106,13 @@ void CSysRecorder::StopSourceIfIdle() {
   m_source.reset();
 }
 
-// Streaming thread: serves the picture requests with the newest frame.
-void CSysRecorder::OnFrame(const tvrec::VideoFrameI420& frame) {
+// Streaming thread: serves the picture requests with the newest frame, once
+// frames show the channel tuned last (a wall cell or a snapshot taken right
+// after a channel change would otherwise show the station before).
+void CSysRecorder::OnFrame(const tvrec::VideoFrameI420& frame, bool showsCurrentTuning) {
   std::string snapshot;
   bool wall = false;
-  {
+  if (showsCurrentTuning) {
     std::lock_guard lock(m_pictureMutex);
     snapshot.swap(m_snapshotPath);
     wall = std::exchange(m_bWallRequest, false);

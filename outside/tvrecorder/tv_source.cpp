@@ -56,12 +56,17 @@ bool TvSource::running() const { return pipeline_ != nullptr; }
 // Each runs on its source's streaming thread after the source made a buffer
 // and before it makes the next, the one moment its settings may change.
 struct TvSource::Probes {
-  static GstPadProbeReturn Picture(GstPad*, GstPadProbeInfo*, gpointer self) {
+  static GstPadProbeReturn Picture(GstPad*, GstPadProbeInfo* info, gpointer self) {
     auto* source = static_cast<TvSource*>(self);
     const std::uint64_t serial = source->tuningSerial_.load();
     if (serial != source->pictureSerial_) {
       source->pictureSerial_ = serial;
       source->ApplyPicture(source->PendingTuning());
+      // This buffer was made before the change; the next one shows it.
+      const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+      const bool stamped = buffer && GST_BUFFER_PTS_IS_VALID(buffer);
+      source->lastOldFramePts_.store(stamped ? static_cast<std::int64_t>(GST_BUFFER_PTS(buffer)) : -1);
+      source->shownSerial_.store(serial);
     }
     return GST_PAD_PROBE_OK;
   }
@@ -181,6 +186,8 @@ bool TvSource::Start(const SourceFormat& format) {
       std::lock_guard lock(tuningMutex_);
       tuning_ = TuningNow();
       pictureSerial_ = soundSerial_ = ++tuningSerial_;
+      lastOldFramePts_.store(-1);
+      shownSerial_.store(pictureSerial_);
     }
     ApplyPicture(tuning_);
     ApplySound(tuning_);
@@ -244,6 +251,12 @@ void TvSource::Retune() {
   std::lock_guard lock(tuningMutex_);
   tuning_ = TuningNow();
   ++tuningSerial_;
+}
+
+bool TvSource::ShowsCurrentTuning(const VideoFrameI420& frame) const {
+  if (!tuner_) return true;
+  if (shownSerial_.load() != tuningSerial_.load()) return false;
+  return frame.ptsNs > lastOldFramePts_.load();
 }
 
 int TvSource::AddVideoConsumer(VideoConsumer consumer) {

@@ -75,6 +75,11 @@ class TvSource {
   // Follows the tuner's frequency and input: station picture, name, tone.
   void Retune();
 
+  // Whether `frame` was made after the newest tuning took effect: frames
+  // already under way when the channel changed still show the old station.
+  // A capture card's driver tunes its picture itself: always true.
+  bool ShowsCurrentTuning(const VideoFrameI420& frame) const;
+
   // Consumers are called on streaming threads; an id takes one away again.
   int AddVideoConsumer(VideoConsumer consumer);
   int AddAudioConsumer(AudioConsumer consumer);
@@ -113,6 +118,10 @@ class TvSource {
   Tuning tuning_;
   std::atomic<std::uint64_t> tuningSerial_{0};
   std::uint64_t pictureSerial_ = 0;  // the picture streaming thread's
+  // The serial the picture took last and the time stamp of the last frame
+  // made before it: later frames show that tuning.
+  std::atomic<std::uint64_t> shownSerial_{0};
+  std::atomic<std::int64_t> lastOldFramePts_{-1};
   std::uint64_t soundSerial_ = 0;    // the sound streaming thread's
   int nextId_ = 1;
   std::vector<std::pair<int, VideoConsumer>> videoConsumers_;

@@ -3,8 +3,10 @@
 // tone, snapshots and wall pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +307,40 @@ TEST_F(MediaTest, SnapshotAndWallPictures) {
 }  // namespace
 
 namespace {
+
+// A wall cell asked for right after a channel change shows the new station,
+// never a frame made before the change reached the picture.
+TEST_F(MediaTest, APictureAskedForRightAfterAChannelChangeShowsTheNewStation) {
+  auto r = Make();
+  std::size_t asked = 0;
+  auto picture = [&] {
+    EXPECT_EQ(r->RequestWallPicture(), S_OK);
+    EXPECT_TRUE(events.WaitCount(tvevent::kPictureReady, ++asked));
+    std::lock_guard lock(events.mutex);
+    return events.pictures.empty() ? std::vector<std::uint8_t>{} : events.pictures.back();
+  };
+  auto distance = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    long long sum = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) sum += std::abs(int{a[i]} - int{b[i]});
+    return sum;
+  };
+  ASSERT_EQ(r->Tune(5), S_OK);
+  const auto one = picture();
+  ASSERT_EQ(r->Tune(21), S_OK);
+  const auto two = picture();
+  ASSERT_EQ(one.size(), 160u * 120u * 3u);
+  ASSERT_EQ(two.size(), one.size());
+  ASSERT_GT(distance(one, two), 0) << "the second station's first picture showed the first station";
+  for (int round = 0; round < 8; ++round) {
+    const bool toOne = round % 2 == 0;
+    ASSERT_EQ(r->Tune(toOne ? 5 : 21), S_OK);
+    const auto shown = picture();
+    const auto& tuned = toOne ? one : two;
+    const auto& before = toOne ? two : one;
+    EXPECT_LT(distance(shown, tuned), distance(shown, before)) << "round " << round;
+  }
+  r->SetEventSink(nullptr);
+}
 
 TEST_F(MediaTest, TimeShiftPausesLiveAndSeeksWithinTheBuffer) {
   auto r = Make();
