@@ -19,6 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
+#include "tests/support/call_log.h"
 
 namespace test_support {
 
@@ -42,7 +43,7 @@ class PlayerCoreObject : public bridge_test::TestCoreObject {
 
 // A page stand-in's record of the calls it got, and its display window: a
 // headless 160x120 window of class `displayClass`.
-class RecordingPage {
+class RecordingPage : public test_support::CallLog {
  public:
   RecordingPage(const char* displayClass, bool shown) {
     plat::WNDCLASS wc{};
@@ -57,14 +58,7 @@ class RecordingPage {
   RecordingPage(const RecordingPage&) = delete;
   RecordingPage& operator=(const RecordingPage&) = delete;
 
-  int Log(const std::string& call) {
-    calls.push_back(call);
-    return 1;
-  }
-  bool Saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-
   plat::HWND window = nullptr;
-  std::vector<std::string> calls;
   std::string chosenFolder;
 };
 

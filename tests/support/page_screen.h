@@ -19,6 +19,7 @@
 #include "platform/display/display.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/headless_window.h"
 
 namespace test_support {
 
@@ -35,17 +36,9 @@ class PageScreen {
 
   // Starts the display, makes the frame window and loads the skin's strings.
   bool Start(std::string* error, plat::SIZE size = plat::SIZE{1280, 720}) {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = size;
-    started_ = plat::display::StartDisplay(options, error);
+    started_ = StartHeadlessDisplay(size, error);
     if (!started_) return false;
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "MarivelPageTestFrame";
-    plat::RegisterClass(&wc);  // the first screen of the process registers it
-    window = plat::CreateWindowEx(0, "MarivelPageTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, size.cx,
-                                  size.cy, nullptr, nullptr, nullptr, nullptr);
+    window = CreateVisiblePopup("MarivelPageTestFrame", FrameProc, 0, 0, size);
     Current() = this;
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
     strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));

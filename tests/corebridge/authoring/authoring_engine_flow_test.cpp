@@ -14,21 +14,13 @@
 #include "outside/authoring/authoring_engine.h"
 #include "platform/registry/registry.h"
 #include "tests/corebridge/authoring/authoring_test_support.h"
+#include "tests/outside/authoring/authoring_fixtures.h"
 #include "tests/outside/authoring/iso_reader.h"
 
 namespace authoring_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Fixture(const std::string& name) {
-  static const bool built = [] {
-    const std::string command = std::string(AUTHORING_FIXTURE_SCRIPT) + " " + AUTHORING_FIXTURE_DIR;
-    return std::system(command.c_str()) == 0;
-  }();
-  EXPECT_TRUE(built);
-  return std::string(AUTHORING_FIXTURE_DIR) + "/" + name;
-}
 
 struct DvdTitles {
   bool ok = false;

@@ -70,7 +70,7 @@ class RecordingRecordPage final : public IRecordPageEvents {
   std::vector<std::string> calls;
 };
 
-class AuthoringTest : public BridgeTest {
+class AuthoringTest : public EngineBridgeTest<FakeAuthoringEngine> {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
@@ -80,19 +80,14 @@ class AuthoringTest : public BridgeTest {
     CUISystemTestAccess::Services(*system_).messageBox = [this](const std::string& text) { boxes_.push_back(text); };
     system_->SetAuthoringPageCallback(&authoringPage_);
     system_->SetRecordPageCallback(&recordPage_);
-    Start();
-    core_->services = [this](const IID& iid, void** out) -> HRESULT {
-      if (iid == IID_IAuthoringEngine && engineOn_) return fake_->QueryInterface(iid, out);
-      return E_NOINTERFACE;
-    };
+    StartWithEngine(IID_IAuthoringEngine);
     frame_.strings["BURN_VIDEO"] = "Burn video";
     frame_.strings["BURN_AUDIO"] = "Burn music";
     frame_.strings["BURN_PHOTO"] = "Burn photos";
   }
   void TearDown() override {
     plat::SetFileChooser({});
-    BridgeTest::TearDown();
-    fake_.Reset();
+    EngineBridgeTest::TearDown();
     if (oldCache_) ::setenv("XDG_CACHE_HOME", oldCache_->c_str(), 1);
     else ::unsetenv("XDG_CACHE_HOME");
   }
@@ -102,7 +97,6 @@ class AuthoringTest : public BridgeTest {
   HRESULT Act(const char* action, std::intptr_t a = 0, std::intptr_t b = 0) {
     return system_->ExecuteAction(action, a, b);
   }
-  FakeAuthoringEngine& Engine() { return *fake_; }
   // The dialog answers with `paths` (an empty list cancels it).
   void ChooseFiles(std::vector<std::string> paths) {
     plat::SetFileChooser([this, paths](const plat::OpenFileRequest& request, std::vector<std::string>& out) {
@@ -114,8 +108,6 @@ class AuthoringTest : public BridgeTest {
 
   RecordingAuthoringPage authoringPage_;
   RecordingRecordPage recordPage_;
-  ComPtr<ComObject<FakeAuthoringEngine>> fake_ = MakeComObject<FakeAuthoringEngine>();
-  bool engineOn_ = true;
   std::vector<plat::OpenFileRequest> requests_;
   std::vector<std::string> boxes_;  // the message boxes shown
   std::optional<std::string> oldCache_;

@@ -28,13 +28,14 @@
 #include "platform/win/window.h"
 #include "tests/corebridge/bridge/fake_disc_runner.h"
 #include "tests/corebridge/core/settings_test_support.h"
+#include "tests/support/call_log.h"
 
 namespace bridge_test {
 
 using namespace plat;
 
 // The frame's services, recording each call as text.
-class FakeFrame final : public IFrameServices {
+class FakeFrame final : public IFrameServices, public test_support::CallLog {
  public:
   int LookupString(const std::string& key, std::string& text) override {
     const auto it = strings.find(key);
@@ -84,17 +85,6 @@ class FakeFrame final : public IFrameServices {
   int MinimizeFrame() override { return 1; }
   int QuitApplication() override { return Log("QuitApplication"); }
 
-  int Log(const std::string& text) {
-    calls.push_back(text);
-    return 1;
-  }
-  bool Saw(const std::string& text) const {
-    for (const auto& c : calls)
-      if (c == text) return true;
-    return false;
-  }
-
-  std::vector<std::string> calls;
   std::map<std::string, std::string> strings{{"INCREASEVOL", "Volume up"},
                                              {"DECREASEVOL", "Volume down"},
                                              {"FF_STRINGSPEED", "FF x%s"},
@@ -273,6 +263,34 @@ class BridgeTest : public ::testing::Test {
   std::function<std::jthread(std::function<void()> done)> startMedia_;
   std::vector<std::string> steps_;
   ComPtr<ComObject<CUISystem>> system_;
+};
+
+// A BridgeTest whose core object, once started by StartWithEngine, hands out
+// one fake engine under its interface while engineOn_ holds.
+template <typename FakeEngine>
+class EngineBridgeTest : public BridgeTest {
+ protected:
+  void TearDown() override {
+    BridgeTest::TearDown();
+    fake_.Reset();
+  }
+
+  // Starts the UI system; its core object then hands out the fake as `iid`.
+  void StartWithEngine(const IID& iid) {
+    Start();
+    core_->services = [this, iid](const IID& asked, void** out) -> HRESULT {
+      if (asked == iid && engineOn_) return fake_->QueryInterface(asked, out);
+      return E_NOINTERFACE;
+    };
+  }
+  // 1 when the action succeeds.
+  int Run(const char* action, std::intptr_t a = 0, std::intptr_t b = 0) {
+    return system_->ExecuteAction(action, a, b) == S_OK ? 1 : 0;
+  }
+  FakeEngine& Engine() { return *fake_; }
+
+  ComPtr<ComObject<FakeEngine>> fake_ = MakeComObject<FakeEngine>();
+  bool engineOn_ = true;  // whether the core object hands out the engine
 };
 
 }  // namespace bridge_test

@@ -26,6 +26,7 @@
 #include "platform/registry/registry.h"
 #include "platform/win/display_link.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
+#include "tests/support/virtual_drive_registry.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ using namespace bridge_test;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr const char* kDriveKey = "SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D";
 constexpr const char* kResumeKey = "Software\\Kestrovia\\Marivel\\MyMovie\\ResumeState";
 constexpr RECT kVideo{0, 0, 720, 576};
 
@@ -48,13 +48,7 @@ std::string DvdFolder() {
 }
 
 void SetDriveValue(const char* name, const std::string& text) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDriveKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return;
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>(text.size() + 1));
-  RegCloseKey(key);
+  test_support::SetVirtualDriveString('D', name, text);
 }
 
 class VideoPage final : public IMoviePageEvents {

@@ -17,6 +17,8 @@
 #include "engines/playback/discrunner/library_binding.h"
 #include "platform/registry/registry.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
+#include "tests/outside/tovelax/test_dvd.h"
+#include "tests/support/virtual_drive_registry.h"
 
 namespace bridge_test {
 namespace {
@@ -24,42 +26,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kDriveKey = "SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D";
-
-const fs::path& FixtureDir() {
-  static const fs::path dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return fs::path();
-    return fs::path(TOVELAX_FIXTURE_DIR);
-  }();
-  return dir;
-}
+using tovelax_test::FixtureDir;
 
 void SetDriveValue(const char* name, const std::string& text) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDriveKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>(text.size() + 1));
-  RegCloseKey(key);
+  ASSERT_EQ(test_support::SetVirtualDriveString('D', name, text), ERROR_SUCCESS);
 }
 
 void SetDriveDword(const char* name, DWORD value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDriveKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
+  ASSERT_EQ(test_support::SetVirtualDriveDword('D', name, value), ERROR_SUCCESS);
 }
 
-DWORD DriveDword(const char* name) {
-  HKEY key = nullptr;
-  DWORD value = 0xFFFF, size = sizeof value, type = 0;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDriveKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return value;
-  RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return value;
-}
+DWORD DriveDword(const char* name) { return test_support::VirtualDriveDword('D', name); }
 
 // Runs the thread's messages until `done` holds or 20 seconds have passed.
 // `done` is checked after every message: a state the events pass through

@@ -15,31 +15,18 @@
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/capture/fake_dvgrab.h"
 #include "tests/corebridge/tv/fake_grabber.h"
+#include "tests/support/call_log.h"
+#include "tests/support/message_pump.h"
 
 namespace capture_test {
 
 using namespace bridge_test;
 
-// Dispatches this thread's messages for `ms` milliseconds, or until `done`.
-// `done` is asked after every message: on a loaded machine the queue may
-// never run dry while a clip plays, and a state can come and go meanwhile.
-inline bool PumpFor(int ms, const std::function<bool()>& done = nullptr) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    MSG msg;
-    while (std::chrono::steady_clock::now() < end && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessage(&msg);
-      if (done && done()) return true;
-    }
-    if (done && done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done ? done() : true;
-}
+using test_support::PumpFor;
 
 // The Video page's event table: each call recorded with the page state it
 // saw. Its video region is a fixed rectangle unless `hasRegion` is false.
-class RecordingCapturePage final : public IVideoPageEvents {
+class RecordingCapturePage final : public IVideoPageEvents, public test_support::CallLog {
  public:
   int EnterModule() override { return Log("EnterModule"); }
   int ShowStatePage() override { return Log("ShowStatePage " + std::to_string(video->m_nView)); }
@@ -60,15 +47,6 @@ class RecordingCapturePage final : public IVideoPageEvents {
   int ShowCaptureToDVD(int h, int m, int s) override { return Log("ShowCaptureToDVD " + Time(h, m, s)); }
   int ResetDeviceList() override { return Log("ResetDeviceList"); }
 
-  int Log(const std::string& text) {
-    calls.push_back(text);
-    return 1;
-  }
-  bool Saw(const std::string& text) const {
-    for (const auto& c : calls)
-      if (c == text) return true;
-    return false;
-  }
   int CountStartingWith(const std::string& prefix) const {
     int n = 0;
     for (const auto& c : calls) n += c.rfind(prefix, 0) == 0 ? 1 : 0;
@@ -82,7 +60,6 @@ class RecordingCapturePage final : public IVideoPageEvents {
   HWND window = reinterpret_cast<HWND>(0x1234);
   RECT region{100, 50, 500, 350};
   bool hasRegion = true;
-  std::vector<std::string> calls;
 };
 
 class CaptureTest : public BridgeTest {

@@ -19,6 +19,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/xml_settings.h"
 #include "platform/registry/registry.h"
+#include "tests/support/machine_registry.h"
 
 namespace sections_test {
 
@@ -32,13 +33,7 @@ class TempEnvironment : public test_support::TempEnvironment {
 };
 
 inline void SetMachineValue(const char* name, plat::DWORD type, const void* data, plat::DWORD size) {
-  plat::HKEY key = nullptr;
-  ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, CConfig::kRegistryKey, 0, nullptr, 0,
-                                  plat::KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            plat::ERROR_SUCCESS);
-  ASSERT_EQ(plat::RegSetValueExA(key, name, 0, type, static_cast<const plat::BYTE*>(data), size),
-            plat::ERROR_SUCCESS);
-  plat::RegCloseKey(key);
+  test_support::SetMachineValue(CConfig::kRegistryKey, name, type, static_cast<const plat::BYTE*>(data), size);
 }
 
 inline void SetMachineDword(const char* name, plat::DWORD value) {

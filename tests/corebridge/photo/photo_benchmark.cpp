@@ -21,6 +21,7 @@
 #include "platform/gdi/objects.h"
 #include "tests/corebridge/photo/picture_only_core.h"
 #include "tests/engines/picture/picture_bench_support.h"
+#include "tests/support/scratch_home.h"
 
 namespace {
 
@@ -31,19 +32,8 @@ struct Bench {
   Bench() {
     std::string pattern = (fs::temp_directory_path() / "photo-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    for (const char* sub : {"home", "registry", "config", "data"}) fs::create_directories(dir + "/" + sub);
-    ::setenv("HOME", (dir + "/home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    ::setenv("MARIVEL_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
-    CUISystemServices services;
-    services.createCoreObject = [](plat::IUnknown** out) {
-      auto core = plat::MakeComObject<photo_test::PictureOnlyCore>();
-      *out = core->NonDelegatingUnknown();
-      (*out)->AddRef();
-      return plat::S_OK;
-    };
-    system = plat::MakeComObject<CUISystem>(std::move(services));
+    test_support::UseScratchHome(dir);
+    system = plat::MakeComObject<CUISystem>(photo_test::PictureOnlyServices());
     system->Start();
     folder = dir + "/four";
     fs::create_directories(folder);

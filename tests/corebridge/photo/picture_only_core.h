@@ -2,6 +2,7 @@
 // module's start leaves it: enough for the Photo drawing services.
 #pragma once
 
+#include "corebridge/core/ui_system_object.h"
 #include "engines/picture/imagefx/image_fx.h"
 #include "interfaces/core_object.h"
 #include "platform/com/object.h"
@@ -23,5 +24,17 @@ class PictureOnlyCore : public ICoreObject {
   }
   plat::ComPtr<plat::ComObject<CImageFx>> pictures;
 };
+
+// UI system services whose core object is a PictureOnlyCore.
+inline CUISystemServices PictureOnlyServices() {
+  CUISystemServices services;
+  services.createCoreObject = [](plat::IUnknown** out) {
+    auto core = plat::MakeComObject<PictureOnlyCore>();
+    *out = core->NonDelegatingUnknown();
+    (*out)->AddRef();
+    return plat::S_OK;
+  };
+  return services;
+}
 
 }  // namespace photo_test

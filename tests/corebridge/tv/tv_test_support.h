@@ -12,13 +12,14 @@
 #include "corebridge/modules/tv/tv_controller.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/tv/fake_grabber.h"
+#include "tests/support/call_log.h"
 
 namespace tv_test {
 
 using namespace bridge_test;
 
 // The TV page's event table, each call recorded with the page type it saw.
-class RecordingTvPage final : public ITvPageEvents {
+class RecordingTvPage final : public ITvPageEvents, public test_support::CallLog {
  public:
   int EnterModule() override { return Log("EnterModule"); }
   int ShowPage(const char* path) override { return Log(std::string("ShowPage ") + (path ? path : "")); }
@@ -37,30 +38,16 @@ class RecordingTvPage final : public ITvPageEvents {
   int DrawAutoScanProgress() override { return Log("DrawAutoScanProgress"); }
   int OnDisplayResize() override { return Log("OnDisplayResize"); }
 
-  int Log(const std::string& call) {
-    calls.push_back(call);
-    return 1;
-  }
-  bool Saw(const std::string& call) const {
-    for (const auto& c : calls)
-      if (c == call) return true;
-    return false;
-  }
   int wallSize = 9;
   HWND displayWindow = nullptr;
-  std::vector<std::string> calls;
 };
 
-class TvTest : public BridgeTest {
+class TvTest : public EngineBridgeTest<FakeGrabber> {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
     system_->SetTVPageCallback(&page_);
-    Start();
-    core_->services = [this](const IID& iid, void** out) -> HRESULT {
-      if (iid == IID_IGrabber && engineOn_) return fake_->QueryInterface(iid, out);
-      return E_NOINTERFACE;
-    };
+    StartWithEngine(IID_IGrabber);
     Config().m_aFeatureWords[FEATURE_ROOT] = 1;
     Config().m_aFeatureWords[FEATURE_TV] = 2;
     TV().m_strSnapshotFolder = env_.path("snapshots");
@@ -70,16 +57,7 @@ class TvTest : public BridgeTest {
     frame_.strings["TV_REWIND"] = "Back %d s";
     frame_.strings["TV_FASTFORWARD"] = "Ahead %d s";
   }
-  void TearDown() override {
-    BridgeTest::TearDown();
-    fake_.Reset();
-  }
-
   CTVConfig& TV() { return *Config().m_pTV; }
-  int Run(const char* action, std::intptr_t a = 0, std::intptr_t b = 0) {
-    return system_->ExecuteAction(action, a, b) == S_OK ? 1 : 0;
-  }
-  FakeGrabber& Engine() { return *fake_; }
   int Enter() { return Run("TV Entry"); }
   // Leaves the TV for the home page and enters again: the lists are read anew.
   void RebuildForTest() {
@@ -89,8 +67,6 @@ class TvTest : public BridgeTest {
   }
 
   RecordingTvPage page_;
-  ComPtr<ComObject<FakeGrabber>> fake_ = MakeComObject<FakeGrabber>();
-  bool engineOn_ = true;  // whether the core object hands out the engine
 };
 
 }  // namespace tv_test

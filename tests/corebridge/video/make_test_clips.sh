@@ -5,17 +5,8 @@
 # 1080p H.264). The result is cached: it is rebuilt only when this script
 # changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_test_clips.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out/work"
-cd "$out/work"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_test_clips.sh <output dir>}" work
 ff=(ffmpeg -hide_banner -loglevel error -y)
 
 clip() { # output seconds size video-options... (audio: a 440 Hz tone)
@@ -35,4 +26,4 @@ clip hd1080.mp4 5 1920x1080 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a 
 mv alpha.mpg bravo.avi charlie.wmv truncated.mpg text.avi sd576.mpg hd1080.mp4 "$out/"
 cd "$out"
 rm -rf "$out/work"
-echo "$script_sum" > "$out/stamp"
+fixture_done

@@ -21,6 +21,8 @@
 #include "interfaces/imagefx.h"
 #include "platform/com/runtime.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
+#include "tests/support/call_log.h"
+#include "tests/support/message_pump.h"
 
 namespace video_test {
 
@@ -38,27 +40,12 @@ inline const fs::path& Clips() {
 }
 inline std::string Clip(const std::string& name) { return (Clips() / name).string(); }
 
-// Dispatches this thread's messages for `ms` milliseconds, or until `done`.
-// `done` is asked after every message: on a loaded machine the queue may
-// never run dry while a clip plays, and a state can come and go meanwhile.
-inline bool PumpFor(int ms, const std::function<bool()>& done = nullptr) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    MSG msg;
-    while (std::chrono::steady_clock::now() < end && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessage(&msg);
-      if (done && done()) return true;
-    }
-    if (done && done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done ? done() : true;
-}
+using test_support::PumpFor;
 
 // The Video page's event table: each call recorded; the page's window is a
 // real (headless) window that counts the size-timer ticks. State 17 sends
 // the pending action as the page does.
-class RecordingVideoPage final : public IVideoPageEvents {
+class RecordingVideoPage final : public IVideoPageEvents, public test_support::CallLog {
  public:
   RecordingVideoPage() {
     WNDCLASS wc{};
@@ -106,20 +93,10 @@ class RecordingVideoPage final : public IVideoPageEvents {
   int ShowCaptureToDVD(int, int, int) override { return Log("ShowCaptureToDVD"); }
   int ResetDeviceList() override { return Log("ResetDeviceList"); }
 
-  int Log(const std::string& text) {
-    calls.push_back(text);
-    return 1;
-  }
   std::string Last() const { return calls.empty() ? std::string() : calls.back(); }
-  bool Saw(const std::string& text) const {
-    for (const auto& c : calls)
-      if (c == text) return true;
-    return false;
-  }
 
   CUISystem* system = nullptr;
   HWND window = nullptr;
-  std::vector<std::string> calls;
   int sizeTicks = 0;
 
  private:

@@ -5,17 +5,8 @@
 # upright picture, and photos carrying Exif and a comment for the rotation
 # and save tests. Cached: rebuilt only when this script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_picture_fixtures.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_picture_fixtures.sh <output dir>}"
 ff=(ffmpeg -hide_banner -loglevel error -y)
 et=(exiftool -q -q -overwrite_original)
 
@@ -65,4 +56,4 @@ done
 cp photo_1024x768.jpg photo_o6.jpg
 "${et[@]}" "-Orientation#=6" photo_o6.jpg
 
-echo "$script_sum" >stamp
+fixture_done

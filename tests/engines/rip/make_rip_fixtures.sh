@@ -4,17 +4,8 @@
 # image from vcdimager, a file with video and sound, and one with video only.
 # Every sound is a 1000 Hz tone. Cached: rebuilt only when this script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_rip_fixtures.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_rip_fixtures.sh <output dir>}"
 ff=(ffmpeg -hide_banner -loglevel error -y)
 picture=(-f lavfi -i "testsrc=size=352x288:rate=25:duration=3")
 tone=(-f lavfi -i "sine=frequency=1000:sample_rate=44100:duration=3")
@@ -26,4 +17,4 @@ tone=(-f lavfi -i "sine=frequency=1000:sample_rate=44100:duration=3")
 "${ff[@]}" "${picture[@]}" -c:v mpeg4 video.mkv
 vcdimager --type=vcd2 --cue-file=vcd.cue --bin-file=vcd.bin vcd.mpg >/dev/null 2>&1
 
-echo "$script_sum" > stamp
+fixture_done

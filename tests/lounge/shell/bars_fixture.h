@@ -19,6 +19,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/headless_window.h"
 
 namespace bars {
 
@@ -109,18 +110,11 @@ class BarsEnvironment {
   BarsEnvironment(plat::SIZE size, RECT frameRect) {
     clock = std::make_shared<plat::ManualClock>();
     plat::SetClock(clock);
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = size;
     std::string error;
-    started = plat::display::StartDisplay(options, &error);
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "BarsTestFrame";
-    plat::RegisterClass(&wc);
-    frame.window = plat::CreateWindowEx(0, "BarsTestFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, frameRect.left,
-                                        frameRect.top, frameRect.right - frameRect.left,
-                                        frameRect.bottom - frameRect.top, nullptr, nullptr, nullptr, nullptr);
+    started = test_support::StartHeadlessDisplay(size, &error);
+    frame.window = test_support::CreateVisiblePopup(
+        "BarsTestFrame", FrameProc, frameRect.left, frameRect.top,
+        plat::SIZE{frameRect.right - frameRect.left, frameRect.bottom - frameRect.top});
     plat::SetFocus(frame.window);
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
     strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));

@@ -12,6 +12,7 @@
 #include "platform/registry/registry.h"
 #include "tests/platform/net/loopback_http_server.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/machine_registry.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ using net_test::HttpReply;
 using net_test::LoopbackHttpServer;
 using net_test::Reply;
 
-void SetMachineString(const char* key, const char* name, const std::string& value) {
-  plat::HKEY h = nullptr;
-  ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, plat::KEY_ALL_ACCESS, nullptr, &h,
-                                  nullptr),
-            plat::ERROR_SUCCESS);
-  ASSERT_EQ(plat::RegSetValueExA(h, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(value.c_str()),
-                                 static_cast<plat::DWORD>(value.size() + 1)),
-            plat::ERROR_SUCCESS);
-  plat::RegCloseKey(h);
-}
+using test_support::SetMachineString;
 
 // The stored HKCU status, or -1 when there is none.
 long long StoredStatus() {

@@ -25,6 +25,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "temp_folder.h"
+#include "tests/support/headless_window.h"
 
 namespace skinpage {
 
@@ -197,17 +198,9 @@ inline void WriteLayout(const TempFolder& folder, const std::string& page, int w
 class PageEnvironment {
  public:
   explicit PageEnvironment(plat::SIZE size) {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = size;
     std::string error;
-    started = plat::display::StartDisplay(options, &error);
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = OwnerProc;
-    wc.lpszClassName = "SkinPageOwner";
-    plat::RegisterClass(&wc);
-    owner = plat::CreateWindowEx(0, "SkinPageOwner", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, size.cx, size.cy,
-                                 nullptr, nullptr, nullptr, nullptr);
+    started = test_support::StartHeadlessDisplay(size, &error);
+    owner = test_support::CreateVisiblePopup("SkinPageOwner", OwnerProc, 0, 0, size);
     plat::SetFocus(owner);
     SetSkinBaseFolder(skin.path());
     SetUIStringTable(&strings);

@@ -11,34 +11,14 @@
 #include "platform/registry/registry.h"
 #include "platform/sys/drive_table.h"
 #include "tests/engines/rip/ripper_client.h"
+#include "tests/outside/authoring/status_sink.h"
+#include "tests/support/virtual_drive_registry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class EndSink final : public IAuthoringEventSink {
- public:
-  int Notify0(SinkArg, SinkArg) override { return 0; }
-  int Notify1(SinkArg, SinkArg) override { return 0; }
-  int Notify2(SinkArg, SinkArg) override { return 0; }
-  int Notify3(SinkArg, SinkArg) override { return 0; }
-  int Notify4(SinkArg, SinkArg) override { return 0; }
-  int Notify5(SinkArg, SinkArg) override { return 0; }
-  int Notify6(SinkArg, SinkArg) override { return 0; }
-  int Notify7(SinkArg a, SinkArg) override {
-    last = *reinterpret_cast<const AuthoringStatus*>(a);
-    return 0;
-  }
-  int Notify8(SinkArg, SinkArg) override { return 0; }
-  int Notify9(SinkArg, SinkArg) override { return 0; }
-  int Notify10(SinkArg, SinkArg) override { return 0; }
-  int Notify11(SinkArg, SinkArg) override { return 0; }
-  int Notify12(SinkArg, SinkArg) override { return 0; }
-  int Notify13(SinkArg, SinkArg) override { return 0; }
-  int Notify14(SinkArg, SinkArg) override { return 0; }
-  int Notify15(SinkArg, SinkArg) override { return 0; }
-  AuthoringStatus last{};
-};
+using authoring_test::LastStatusSink;
 
 TEST(AudioCdRoundTrip, TrackTwoRipsBackBitForBit) {
   rip_test::ServerEnvironment environment;
@@ -53,28 +33,14 @@ TEST(AudioCdRoundTrip, TrackTwoRipsBackBitForBit) {
     rip_test::WriteWav(files.back(), samples.back());
   }
   const std::string sheet = dir / "disc.cue";
-  {
-    plat::HKEY k = nullptr;
-    ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, "SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D", 0,
-                                    nullptr, 0, plat::KEY_ALL_ACCESS, nullptr, &k, nullptr),
-              plat::ERROR_SUCCESS);
-    auto set = [k](const char* name, const std::string& v) {
-      plat::RegSetValueExA(k, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(v.c_str()),
-                           static_cast<plat::DWORD>(v.size() + 1));
-    };
-    set("Path", sheet);
-    set("Type", "cdrom");
-    const plat::DWORD one = 1;
-    plat::RegSetValueExA(k, "Writer", 0, plat::REG_DWORD, reinterpret_cast<const plat::BYTE*>(&one), sizeof one);
-    plat::RegCloseKey(k);
-  }
+  ASSERT_EQ(test_support::DeclareVirtualDrive('D', sheet, "cdrom", true), plat::ERROR_SUCCESS);
   plat::SetVolumeSource(std::make_shared<plat::FakeVolumeSource>());
 
   {
     plat::ComPtr<IAuthoringEngine> engine;
     ASSERT_EQ(plat::CreateComObject<CAuthoringEngine>(nullptr, IID_IAuthoringEngine, reinterpret_cast<void**>(&engine)),
               plat::S_OK);
-    EndSink sink;
+    LastStatusSink sink;
     ASSERT_EQ(engine->Initialize(), plat::S_OK);
     ASSERT_EQ(engine->SetDiscType(kAuthoringDiscAudioCd), plat::S_OK);
     for (const auto& f : files) ASSERT_EQ(engine->AddElement(f.c_str()), plat::S_OK);

@@ -23,6 +23,8 @@
 #include "platform/sys/drive_table.h"
 #include "platform/sys/spawn.h"
 #include "platform/win/message.h"
+#include "tests/outside/authoring/status_sink.h"
+#include "tests/support/virtual_drive_registry.h"
 
 namespace {
 
@@ -55,47 +57,10 @@ class Sandbox {
   }
   const std::string& dir() const { return dir_; }
 
-  void Writer(const std::string& image) const {
-    plat::HKEY k = nullptr;
-    plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, "SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D", 0, nullptr, 0,
-                          plat::KEY_ALL_ACCESS, nullptr, &k, nullptr);
-    auto set = [k](const char* name, const std::string& v) {
-      plat::RegSetValueExA(k, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(v.c_str()),
-                           static_cast<plat::DWORD>(v.size() + 1));
-    };
-    set("Path", image);
-    set("Type", "cdrom");
-    const plat::DWORD one = 1;
-    plat::RegSetValueExA(k, "Writer", 0, plat::REG_DWORD, reinterpret_cast<const plat::BYTE*>(&one), sizeof one);
-    plat::RegCloseKey(k);
-  }
+  void Writer(const std::string& image) const { test_support::DeclareVirtualDrive('D', image, "cdrom", true); }
 
  private:
   std::string dir_;
-};
-
-class EndSink final : public IAuthoringEventSink {
- public:
-  int Notify0(SinkArg, SinkArg) override { return 0; }
-  int Notify1(SinkArg, SinkArg) override { return 0; }
-  int Notify2(SinkArg, SinkArg) override { return 0; }
-  int Notify3(SinkArg, SinkArg) override { return 0; }
-  int Notify4(SinkArg, SinkArg) override { return 0; }
-  int Notify5(SinkArg, SinkArg) override { return 0; }
-  int Notify6(SinkArg, SinkArg) override { return 0; }
-  int Notify7(SinkArg a, SinkArg) override {
-    last = *reinterpret_cast<const AuthoringStatus*>(a);
-    return 0;
-  }
-  int Notify8(SinkArg, SinkArg) override { return 0; }
-  int Notify9(SinkArg, SinkArg) override { return 0; }
-  int Notify10(SinkArg, SinkArg) override { return 0; }
-  int Notify11(SinkArg, SinkArg) override { return 0; }
-  int Notify12(SinkArg, SinkArg) override { return 0; }
-  int Notify13(SinkArg, SinkArg) override { return 0; }
-  int Notify14(SinkArg, SinkArg) override { return 0; }
-  int Notify15(SinkArg, SinkArg) override { return 0; }
-  AuthoringStatus last{};
 };
 
 // Runs one job on a fresh engine; the seconds it took, or -1 when it failed.
@@ -104,7 +69,7 @@ double RunJob(int discType, const std::vector<std::string>& elements, const std:
   if (plat::FAILED(plat::CreateComObject<CAuthoringEngine>(nullptr, IID_IAuthoringEngine, reinterpret_cast<void**>(&engine)))) {
     return -1;
   }
-  EndSink sink;
+  authoring_test::LastStatusSink sink;
   engine->Initialize();
   engine->SetDiscType(discType);
   for (const auto& e : elements) engine->AddElement(e.c_str());

@@ -17,36 +17,24 @@
 #include "platform/registry/registry.h"
 #include "platform/sys/drive_table.h"
 #include "platform/win/message.h"
+#include "tests/outside/authoring/status_sink.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/virtual_drive_registry.h"
 
 namespace authoring_test {
 
-class RecordingSink final : public IAuthoringEventSink {
+// Records every status and the thread it arrived on.
+class RecordingSink final : public StatusSink {
  public:
-  int Notify0(SinkArg, SinkArg) override { return 0; }
-  int Notify1(SinkArg, SinkArg) override { return 0; }
-  int Notify2(SinkArg, SinkArg) override { return 0; }
-  int Notify3(SinkArg, SinkArg) override { return 0; }
-  int Notify4(SinkArg, SinkArg) override { return 0; }
-  int Notify5(SinkArg, SinkArg) override { return 0; }
-  int Notify6(SinkArg, SinkArg) override { return 0; }
-  int Notify7(SinkArg a, SinkArg) override {
-    statuses.push_back(*reinterpret_cast<const AuthoringStatus*>(a));
-    threads.push_back(std::this_thread::get_id());
-    return 0;
-  }
-  int Notify8(SinkArg, SinkArg) override { return 0; }
-  int Notify9(SinkArg, SinkArg) override { return 0; }
-  int Notify10(SinkArg, SinkArg) override { return 0; }
-  int Notify11(SinkArg, SinkArg) override { return 0; }
-  int Notify12(SinkArg, SinkArg) override { return 0; }
-  int Notify13(SinkArg, SinkArg) override { return 0; }
-  int Notify14(SinkArg, SinkArg) override { return 0; }
-  int Notify15(SinkArg, SinkArg) override { return 0; }
-
   bool Ended() const { return !statuses.empty() && statuses.back().stage >= kAuthoringStageDone; }
   std::vector<AuthoringStatus> statuses;
   std::vector<std::thread::id> threads;
+
+ protected:
+  void OnStatus(const AuthoringStatus& status) override {
+    statuses.push_back(status);
+    threads.push_back(std::this_thread::get_id());
+  }
 };
 
 // Runs this thread's messages until `done` or the time is up.
@@ -62,26 +50,9 @@ bool PumpUntil(Done done, int seconds = 120) {
   return true;
 }
 
-inline void SetString(plat::HKEY key, const char* name, const std::string& value) {
-  plat::RegSetValueExA(key, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(value.c_str()),
-                       static_cast<plat::DWORD>(value.size() + 1));
-}
-inline void SetDword(plat::HKEY key, const char* name, plat::DWORD value) {
-  plat::RegSetValueExA(key, name, 0, plat::REG_DWORD, reinterpret_cast<const plat::BYTE*>(&value), sizeof value);
-}
-
 // Declares a virtual drive; capacity 0 leaves "Capacity" out.
 inline void DeclareDrive(char letter, const std::string& path, const char* type, bool writer, plat::DWORD capacity = 0) {
-  const std::string key = std::string("SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\") + letter;
-  plat::HKEY k = nullptr;
-  ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, plat::KEY_ALL_ACCESS, nullptr,
-                                  &k, nullptr),
-            plat::ERROR_SUCCESS);
-  SetString(k, "Path", path);
-  SetString(k, "Type", type);
-  if (writer) SetDword(k, "Writer", 1);
-  if (capacity) SetDword(k, "Capacity", capacity);
-  plat::RegCloseKey(k);
+  ASSERT_EQ(test_support::DeclareVirtualDrive(letter, path, type, writer, capacity), plat::ERROR_SUCCESS);
 }
 
 // A sandbox: its own home and registry, no real drives, and an engine.

@@ -3,17 +3,8 @@
 # stored turned with an Exif orientation, one cut short, a BMP) and short
 # clips with sound. Cached: rebuilt only when this script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_authoring_fixtures.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_authoring_fixtures.sh <output dir>}"
 ff=(ffmpeg -hide_banner -loglevel error -y)
 
 "${ff[@]}" -f lavfi -i "testsrc=size=1600x1200:rate=1" -frames:v 1 -q:v 3 photo1.jpg
@@ -36,4 +27,4 @@ clip clip2.avi 640x360 3 880
 "${ff[@]}" -f lavfi -i "testsrc=size=720x576:rate=25:duration=60" -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=60" \
   -c:v mpeg4 -q:v 3 -aspect 4:3 -c:a mp2 -b:a 192k -shortest d1_60s.avi
 
-echo "$script_sum" > stamp
+fixture_done

@@ -11,21 +11,13 @@
 #include "outside/authoring/mpeg_target.h"
 #include "outside/authoring/transcode.h"
 #include "platform/win/window.h"
+#include "tests/outside/authoring/authoring_fixtures.h"
 #include "tests/outside/authoring/engine_harness.h"
 
 namespace authoring_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Fixture(const std::string& name) {
-  static const bool built = [] {
-    const std::string command = std::string(AUTHORING_FIXTURE_SCRIPT) + " " + AUTHORING_FIXTURE_DIR;
-    return std::system(command.c_str()) == 0;
-  }();
-  EXPECT_TRUE(built);
-  return std::string(AUTHORING_FIXTURE_DIR) + "/" + name;
-}
 
 int Bcd(std::uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); }
 

@@ -11,6 +11,7 @@
 #include "outside/dvdevice/virtual_deck.h"
 #include "platform/com/visibility.h"
 #include "platform/win/message.h"
+#include "tests/engines/capture/dvgrab/dv_slot_sink.h"
 #include "tests/outside/dvdevice/tapes.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_environment.h"
@@ -21,7 +22,7 @@ using namespace plat;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class RecordingSink : public IDvGrabEventSink {
+class RecordingSink final : public dvtest::SlotSink {
  public:
   std::vector<int> calls;
   int Log(int slot) {
@@ -29,19 +30,9 @@ class RecordingSink : public IDvGrabEventSink {
     return 1;
   }
   bool Has(int slot) const { return std::find(calls.begin(), calls.end(), slot) != calls.end(); }
-  int Notify0(SinkArg, SinkArg) override { return Log(0); }
-  int Notify1(SinkArg, SinkArg) override { return Log(1); }
-  int Notify2(SinkArg, SinkArg) override { return Log(2); }
-  int Notify3(SinkArg, SinkArg) override { return Log(3); }
-  int Notify4(SinkArg, SinkArg) override { return Log(4); }
-  int Notify5(SinkArg, SinkArg) override { return Log(5); }
-  int Notify6(SinkArg, SinkArg) override { return Log(6); }
-  int Notify7(SinkArg, SinkArg) override { return Log(7); }
-  int Notify8(SinkArg, SinkArg) override { return Log(8); }
-  int Notify9(SinkArg, SinkArg) override { return Log(9); }
-  int Notify10(SinkArg, SinkArg) override { return Log(10); }
-  int Notify11(SinkArg, SinkArg) override { return Log(11); }
-  int Notify12(SinkArg, SinkArg) override { return Log(12); }
+
+ protected:
+  int OnSlot(int slot) override { return Log(slot); }
 };
 
 void PumpFor(std::chrono::milliseconds span) {

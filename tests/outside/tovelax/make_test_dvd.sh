@@ -5,18 +5,8 @@
 # and one subtitle stream. The result is cached: it is rebuilt only when this
 # script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_test_dvd.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-# Several test processes may ask at once: one builds, the others wait.
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out/work"
-cd "$out/work"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_test_dvd.sh <output dir>}" work
 ff=(ffmpeg -hide_banner -loglevel error -y)
 
 # Sub-picture images: a white box on transparency (subtitle), two button
@@ -111,4 +101,4 @@ XML
 VIDEO_FORMAT=PAL dvdauthor -x dvd.xml >dvdauthor.log 2>&1 || { cat dvdauthor.log; exit 1; }
 mv t1.mpg ../video.mpg
 cd "$out" && rm -rf work
-echo "$script_sum" > "$out/stamp"
+fixture_done

@@ -5,17 +5,8 @@
 # file and a text file named .avi. The result is cached: it is rebuilt only
 # when this script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_video_clips.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_video_clips.sh <output dir>}"
 ff=(ffmpeg -hide_banner -loglevel error -y)
 
 "${ff[@]}" -f lavfi -i "color=c=red:s=320x240:r=25:d=2" -c:v mpeg1video -g 12 -f mpeg red.mpg
@@ -30,4 +21,4 @@ ff=(ffmpeg -hide_banner -loglevel error -y)
 "${ff[@]}" -f lavfi -i "testsrc=s=720x576:r=25:d=2" -c:v dvvideo -pix_fmt yuv420p -f dv dv.dv
 head -c 6000 hd_h264.avi > truncated.avi
 printf 'this is not a video\n' > text.avi
-echo "$script_sum" > stamp
+fixture_done

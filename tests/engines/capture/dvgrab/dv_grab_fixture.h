@@ -11,6 +11,7 @@
 
 #include "engines/capture/dvgrab/dv_grab.h"
 #include "platform/win/message.h"
+#include "tests/engines/capture/dvgrab/dv_slot_sink.h"
 #include "tests/engines/capture/dvgrab/fake_dv_device.h"
 #include "tests/support/temp_environment.h"
 
@@ -18,7 +19,7 @@ namespace dvtest {
 
 using namespace plat;
 
-class LoggingSink : public IDvGrabEventSink {
+class LoggingSink final : public SlotSink {
  public:
   std::vector<int> calls;
   std::vector<std::thread::id> threads;
@@ -27,19 +28,9 @@ class LoggingSink : public IDvGrabEventSink {
     threads.push_back(std::this_thread::get_id());
     return 1;
   }
-  int Notify0(SinkArg, SinkArg) override { return Log(0); }
-  int Notify1(SinkArg, SinkArg) override { return Log(1); }
-  int Notify2(SinkArg, SinkArg) override { return Log(2); }
-  int Notify3(SinkArg, SinkArg) override { return Log(3); }
-  int Notify4(SinkArg, SinkArg) override { return Log(4); }
-  int Notify5(SinkArg, SinkArg) override { return Log(5); }
-  int Notify6(SinkArg, SinkArg) override { return Log(6); }
-  int Notify7(SinkArg, SinkArg) override { return Log(7); }
-  int Notify8(SinkArg, SinkArg) override { return Log(8); }
-  int Notify9(SinkArg, SinkArg) override { return Log(9); }
-  int Notify10(SinkArg, SinkArg) override { return Log(10); }
-  int Notify11(SinkArg, SinkArg) override { return Log(11); }
-  int Notify12(SinkArg, SinkArg) override { return Log(12); }
+
+ protected:
+  int OnSlot(int slot) override { return Log(slot); }
 };
 
 inline void Pump() {

@@ -15,6 +15,8 @@
 #include "engines/playback/discrunner/disc_runner.h"
 #include "platform/com/hresult.h"
 #include "platform/win/message.h"
+#include "tests/engines/playback/discrunner/dvd_event_log.h"
+#include "tests/outside/tovelax/test_dvd.h"
 
 namespace {
 
@@ -22,43 +24,20 @@ using namespace plat;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path& FixtureDir() {
-  static const fs::path dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return fs::path();
-    return fs::path(TOVELAX_FIXTURE_DIR);
-  }();
-  return dir;
-}
+using tovelax_test::FixtureDir;
 
-class LogSink : public IDvdEventSink {
+// The events but the time, the valid operations and the disc's coming and
+// going; the time changes are counted.
+class LogSink : public discrunner_test::DvdEventLog {
  public:
-  void OnDomainChange(std::int32_t v) override { Add("Domain", v); }
-  void OnTitleChange(std::int32_t v) override { Add("Title", v); }
-  void OnChapterStart(std::int32_t v) override { Add("Chapter", v); }
-  void OnAudioChange(std::int32_t v) override { Add("Audio", v); }
-  void OnSubtitleChange(std::int32_t v) override { Add("Subtitle", v); }
-  void OnAngleChange(std::int32_t v) override { Add("Angle", v); }
-  void OnButtonChange(std::int32_t v) override { Add("Button", v); }
   void OnTimeChange(const std::uint32_t*, const std::uint32_t*) override { ++times; }
   void OnValidOperationsChange(std::uint32_t) override {}
-  void OnInvalidRegion(std::int32_t v) override { Add("InvalidRegion", v); }
   void Reserved10() override {}
-  void OnParentalLevelChange(std::int32_t v) override { Add("ParentalChange", v); }
-  void OnParentalLevelTooLow() override { log.push_back("ParentalTooLow"); }
   void OnDiscEjected() override {}
   void OnDiscInserted() override {}
-  void OnComplete() override { log.push_back("Complete"); }
-  void OnStopped() override { log.push_back("Stopped"); }
-  void OnLibraryNotice() override { log.push_back("Notice"); }
-  void OnRateChange(std::int32_t v) override { Add("Rate", v); }
 
   bool Has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
-  std::vector<std::string> log;
   int times = 0;
-
- private:
-  void Add(const char* name, std::int64_t v) { log.push_back(std::string(name) + "(" + std::to_string(v) + ")"); }
 };
 
 // Runs the thread's messages (where the library's posts arrive) until

@@ -10,30 +10,18 @@
 #include "platform/com/hresult.h"
 #include "platform/registry/registry.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/virtual_drive_registry.h"
 
 namespace {
 
 using namespace plat;
 using discrunner::DriveRegion;
 
-constexpr const char* kDriveKey = "SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D";
-
 void SetDword(const char* name, DWORD value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDriveKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
+  ASSERT_EQ(test_support::SetVirtualDriveDword('D', name, value), ERROR_SUCCESS);
 }
 
-DWORD GetDword(const char* name) {
-  HKEY key = nullptr;
-  DWORD value = 0xFFFF, size = sizeof value, type = 0;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDriveKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return value;
-  RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return value;
-}
+DWORD GetDword(const char* name) { return test_support::VirtualDriveDword('D', name); }
 
 class ScriptedDevice final : public discrunner::RegionDevice {
  public:

@@ -25,6 +25,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/machine_registry.h"
 #include "tests/support/page_screen.h"
 
 namespace {
@@ -50,26 +51,8 @@ class RecordingLauncher : public IProgramLauncher {
   std::vector<std::vector<std::string>>* m_started;
 };
 
-void SetMachineString(const char* key, const char* name, const std::string& value) {
-  plat::HKEY h = nullptr;
-  ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, plat::KEY_ALL_ACCESS, nullptr, &h,
-                                  nullptr),
-            plat::ERROR_SUCCESS);
-  ASSERT_EQ(plat::RegSetValueExA(h, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(value.c_str()),
-                                 static_cast<plat::DWORD>(value.size() + 1)),
-            plat::ERROR_SUCCESS);
-  plat::RegCloseKey(h);
-}
-
-void SetMachineDword(const char* key, const char* name, plat::DWORD value) {
-  plat::HKEY h = nullptr;
-  ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, plat::KEY_ALL_ACCESS, nullptr, &h,
-                                  nullptr),
-            plat::ERROR_SUCCESS);
-  ASSERT_EQ(plat::RegSetValueExA(h, name, 0, plat::REG_DWORD, reinterpret_cast<const plat::BYTE*>(&value), 4),
-            plat::ERROR_SUCCESS);
-  plat::RegCloseKey(h);
-}
+using test_support::SetMachineDword;
+using test_support::SetMachineString;
 
 constexpr const char* kProductKey = "SoftWare\\Kestrovia\\Marivel";
 constexpr const char* kBuildInfoKey = "SoftWare\\Kestrovia\\Marivel\\BuildInfo";

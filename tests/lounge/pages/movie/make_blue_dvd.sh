@@ -4,17 +4,8 @@
 # test pattern. With the two discs in two drives a test can tell which one
 # plays. Cached: rebuilt only when this script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_blue_dvd.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out/work"
-cd "$out/work"
+source "$(dirname "$0")/../../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_blue_dvd.sh <output dir>}" work
 ffmpeg -hide_banner -loglevel error -y \
   -f lavfi -i "testsrc=size=720x576:rate=25:duration=20" \
   -f lavfi -i "sine=frequency=550:duration=20:sample_rate=48000" \
@@ -34,4 +25,4 @@ cat > dvd.xml <<'XML'
 XML
 VIDEO_FORMAT=PAL dvdauthor -x dvd.xml >dvdauthor.log 2>&1 || { cat dvdauthor.log; exit 1; }
 cd "$out" && rm -rf work
-echo "$script_sum" > "$out/stamp"
+fixture_done

@@ -22,6 +22,7 @@
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_steps.h"
+#include "tests/outside/tovelax/test_dvd.h"
 
 namespace {
 
@@ -40,14 +41,7 @@ const fs::path& BlueDiscDir() {
   return dir;
 }
 
-const fs::path& FixtureDir() {
-  static const fs::path dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return fs::path();
-    return fs::path(TOVELAX_FIXTURE_DIR);
-  }();
-  return dir;
-}
+using tovelax_test::FixtureDir;
 
 // Share of the pixels in `box` for which `wanted(red, green, blue)` holds.
 template <typename Predicate>

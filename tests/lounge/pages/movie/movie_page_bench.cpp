@@ -16,6 +16,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
+#include "tests/support/headless_window.h"
 
 namespace {
 
@@ -29,17 +30,10 @@ plat::LRESULT FrameProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPAR
 // The display, the skin, a configuration root and a frame window, made once.
 struct Environment {
   Environment() {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{kWidth, kHeight};
     std::string error;
-    started = plat::display::StartDisplay(options, &error);
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "MoviePageBenchFrame";
-    plat::RegisterClass(&wc);
-    frame.window = plat::CreateWindowEx(0, "MoviePageBenchFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, kWidth,
-                                        kHeight, nullptr, nullptr, nullptr, nullptr);
+    started = test_support::StartHeadlessDisplay(plat::SIZE{kWidth, kHeight}, &error);
+    frame.window =
+        test_support::CreateVisiblePopup("MoviePageBenchFrame", FrameProc, 0, 0, plat::SIZE{kWidth, kHeight});
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
     strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
     SetUIStringTable(strings.get());

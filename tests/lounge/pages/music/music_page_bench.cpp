@@ -17,22 +17,15 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
+#include "tests/support/headless_window.h"
 
 namespace {
 
 struct Fixture {
   Fixture() {
-    plat::display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = plat::SIZE{1920, 1080};
     std::string error;
-    plat::display::StartDisplay(options, &error);
-    plat::WNDCLASS wc;
-    wc.lpfnWndProc = plat::DefWindowProc;
-    wc.lpszClassName = "MusicPageBenchFrame";
-    plat::RegisterClass(&wc);
-    window = plat::CreateWindowEx(0, "MusicPageBenchFrame", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1920, 1080,
-                                  nullptr, nullptr, nullptr, nullptr);
+    test_support::StartHeadlessDisplay(plat::SIZE{1920, 1080}, &error);
+    window = test_support::CreateVisiblePopup("MusicPageBenchFrame", plat::DefWindowProc, 0, 0, plat::SIZE{1920, 1080});
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
     strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
     SetUIStringTable(strings.get());

@@ -28,6 +28,7 @@
 #include "tests/lounge/pages/photo/photo_page_screen.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/support/page_screen.h"
+#include "tests/support/scratch_home.h"
 
 namespace photo_page_env {
 
@@ -61,19 +62,8 @@ class Env {
     std::string pattern = (fs::temp_directory_path() / "photo-page-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return;
     dir = pattern;
-    for (const char* sub : {"home", "registry", "config", "data"}) fs::create_directories(dir + "/" + sub);
-    ::setenv("HOME", (dir + "/home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    ::setenv("MARIVEL_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
-    CUISystemServices services;
-    services.createCoreObject = [](plat::IUnknown** out) {
-      auto core = plat::MakeComObject<photo_test::PictureOnlyCore>();
-      *out = core->NonDelegatingUnknown();
-      (*out)->AddRef();
-      return plat::S_OK;
-    };
-    system = plat::MakeComObject<CUISystem>(std::move(services));
+    test_support::UseScratchHome(dir);
+    system = plat::MakeComObject<CUISystem>(photo_test::PictureOnlyServices());
     if (system->Start() != plat::S_OK) return;
 
     if (!screen.Start(&error)) return;

@@ -1,0 +1,13 @@
+# marivel_lsan_suppressions(<target> AUDIO|VIDEO|OVERLAY)
+# Links tests/support/lsan_suppressions.cpp into <target>: the leak checker
+# leaves alone what GLib, GStreamer and the media libraries keep until exit.
+# AUDIO: sound engines (decoders, the PulseAudio device provider).
+# VIDEO: the video libraries of the disc and clip players.
+# OVERLAY: video with text overlays (Pango and fontconfig).
+function(marivel_lsan_suppressions target set)
+  if(NOT set MATCHES "^(AUDIO|VIDEO|OVERLAY)$")
+    message(FATAL_ERROR "marivel_lsan_suppressions: unknown set '${set}'")
+  endif()
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.cpp)
+  target_compile_definitions(${target} PRIVATE MARIVEL_LSAN_GSTREAMER_${set})
+endfunction()
