@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "lounge/skin/skin_page.h"
+#include "lounge/skin/preset_state_page.h"
 
 inline constexpr const char* CAPTION_BAR_LAYOUT = "FloatingBar\\CaptionBar";
 inline constexpr const char* CAPTION_BAR_TITLE = "MRV Caption Bar";
@@ -45,7 +45,7 @@ class ICaptionBarFrame {
   ~ICaptionBarFrame() = default;
 };
 
-class CCaptionBar : public CSkinPage {
+class CCaptionBar : public CPresetStatePage {
  public:
   // Creates the hidden bar window as a child of the frame window and loads
   // `layout` into it; null when the window cannot be made. `host` runs the
@@ -80,23 +80,13 @@ class CCaptionBar : public CSkinPage {
   // Restore shows only maximised, Maximize only windowed, Home and Back only
   // away from the home page. Returns 0.
   int QueryButtonState(const std::string& action, int* shown, int* enabled, int* checked) override;
-  int QueryLinkState(const std::string&, int*, int*, int*) override { return 0; }
-  int QueryStillImageShown(const std::string&, int*) override { return 0; }
-  int QueryTextShown(const std::string&, int*) override { return 0; }
-  int QueryProgressShown(const std::string&, int*) override { return 0; }
-  int QueryIndicatorShown(const std::string&, int*) override { return 0; }
-  int QueryListShown(const std::string&, int*) override { return 0; }
-  int QueryListItemState(int, int, int*, int*, int*) override { return 0; }
-  int QueryListActionState(int, int, int*, int*, int*) override { return 0; }
-  int QueryListLinkState(int, int, int*, int*, int*) override { return 0; }
-  int QueryListTextShown(int, int, int*) override { return 0; }
-  int QueryListImageShown(int, int, int*) override { return 0; }
   // Window buttons go to the frame; Restore and Close, and every other name,
   // are then executed by the system core.
   int OnAction(const std::string& name) override;
 
  private:
-  CCaptionBar(plat::HWND hwnd, ICaptionBarFrame& frame, ISkinPageHost* host) : CSkinPage(hwnd, host), m_frame(frame) {}
+  CCaptionBar(plat::HWND hwnd, ICaptionBarFrame& frame, ISkinPageHost* host)
+      : CPresetStatePage(hwnd, host), m_frame(frame) {}
   static plat::LRESULT Proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
   plat::LRESULT OnMessage(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
   bool IsFrameMaximized();

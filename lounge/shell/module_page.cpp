@@ -1,9 +1,12 @@
 #include "lounge/shell/module_page.h"
 
+#include "lounge/shell/app_services.h"
 #include "lounge/shell/shell_frame.h"
+#include "lounge/skin/skin_text.h"
 #include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
-CShellPage::CShellPage(IShellFrame& frame) : CSkinPage(frame.FrameWindow(), &frame.PageHost()), m_frame(frame) {}
+CShellPage::CShellPage(IShellFrame& frame) : CPresetStatePage(frame.FrameWindow(), &frame.PageHost()), m_frame(frame) {}
 
 // The back buffer is made anew on the next paint, at the frame's size then:
 // the frame creates every page at start and most are never shown in a visit,
@@ -55,6 +58,25 @@ int CShellPage::QueryFrameButtonState(const std::string& action, int* shown) {
   return 0;
 }
 
+void CShellPage::FitBackBufferToOwner() {
+  plat::RECT client{};
+  plat::GetClientRect(Owner(), &client);
+  const plat::RECT& buffer = BackBufferRect();
+  if (!BackBuffer() || client.right - client.left != buffer.right - buffer.left ||
+      client.bottom - client.top != buffer.bottom - buffer.top)
+    CreateBackBuffer();
+}
+
 int CShellPage::QueryButtonState(const std::string& action, int* shown, int*, int*) {
   return QueryFrameButtonState(action, shown);
+}
+
+int CShellPage::DrawListTextValue(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour,
+                                  const std::function<std::string(const std::string&)>& valueOf) {
+  const LayoutText* element = ListTextElementAt(text, list);
+  const std::string value = element ? valueOf(element->name) : std::string();
+  if (value.empty()) return CSkinPage::DrawListText(text, dc, rect, list, colour);
+  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element->font), value, element->align,
+               colour, SKIN_FIT_SHRINK);
+  return 1;
 }

@@ -12,9 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "lounge/skin/skin_page.h"
+#include "lounge/skin/preset_state_page.h"
 #include "platform/core/types.h"
 
 class IShellFrame;
@@ -42,7 +43,7 @@ class IModulePage {
   virtual int Query() = 0;                                    // the bars ask the active page
 };
 
-class CShellPage : public IModulePage, public CSkinPage {
+class CShellPage : public IModulePage, public CPresetStatePage {
  public:
   // `frame` outlives the page; the skin-page host is the frame's.
   explicit CShellPage(IShellFrame& frame);
@@ -74,23 +75,20 @@ class CShellPage : public IModulePage, public CSkinPage {
   // ---- skin page state hooks: every element keeps its preset state, except
   // the window buttons Restore and Maximize, which follow the frame ----
   int QueryButtonState(const std::string& action, int* shown, int* enabled, int* checked) override;
-  int QueryLinkState(const std::string&, int*, int*, int*) override { return 0; }
-  int QueryStillImageShown(const std::string&, int*) override { return 0; }
-  int QueryTextShown(const std::string&, int*) override { return 0; }
-  int QueryProgressShown(const std::string&, int*) override { return 0; }
-  int QueryIndicatorShown(const std::string&, int*) override { return 0; }
-  int QueryListShown(const std::string&, int*) override { return 0; }
-  int QueryListItemState(int, int, int*, int*, int*) override { return 0; }
-  int QueryListActionState(int, int, int*, int*, int*) override { return 0; }
-  int QueryListLinkState(int, int, int*, int*, int*) override { return 0; }
-  int QueryListTextShown(int, int, int*) override { return 0; }
-  int QueryListImageShown(int, int, int*) override { return 0; }
 
  protected:
   // The window buttons every full-screen page shares: "Restore" is shown
   // only while the frame is maximised, "Maximize" only while it is not.
   // 1 when `action` is one of them (and `shown` was set), else 0.
   int QueryFrameButtonState(const std::string& action, int* shown);
+  // Makes the back buffer anew when there is none or it is not the size of
+  // the owner's client area: the frame resizes only the active page's.
+  void FitBackBufferToOwner();
+  // Draws list text `text` of `list` showing what `valueOf` gives for the
+  // text's name, in the text's font and alignment, shrunk to fit; without
+  // such a list text, or for an empty value, the skin's own drawing.
+  int DrawListTextValue(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour,
+                        const std::function<std::string(const std::string&)>& valueOf);
 
  private:
   IShellFrame& m_frame;

@@ -1,6 +1,7 @@
 #include "lounge/shell/shell_pages_factory.h"
 
 #include <memory>
+#include <utility>
 
 #include "lounge/pages/authoring/authoring_page.h"
 #include "lounge/pages/music/music_page.h"
@@ -14,29 +15,29 @@
 #include "lounge/pages/tv/tv_page.h"
 #include "lounge/pages/video/video_page.h"
 
+namespace {
+
+// Makes a `Page` for `frame`, keeps it in `slot` and hands it out as its
+// event table too; returns it for the wiring a page needs beyond that.
+template <class Page, class Events>
+Page* MakePage(IShellFrame& frame, std::unique_ptr<CShellPage>& slot, Events*& events) {
+  auto page = std::make_unique<Page>(frame);
+  Page* made = page.get();
+  events = made;
+  slot = std::move(page);
+  return made;
+}
+
+}  // namespace
+
 ShellPages MakeShellPages(IShellFrame& frame) {
   ShellPages pages;
+  MakePage<CRootPage>(frame, pages.root, pages.homeEvents);
+  MakePage<CMoviePage>(frame, pages.movie, pages.movieEvents);
+  MakePage<CAuthoringPage>(frame, pages.authoring, pages.authoringEvents);
+  MakePage<CMusicPage>(frame, pages.music, pages.musicEvents);
 
-  auto root = std::make_unique<CRootPage>(frame);
-  pages.homeEvents = root.get();
-  pages.root = std::move(root);
-
-  auto movie = std::make_unique<CMoviePage>(frame);
-  pages.movieEvents = movie.get();
-  pages.movie = std::move(movie);
-
-  auto authoring = std::make_unique<CAuthoringPage>(frame);
-  pages.authoringEvents = authoring.get();
-  pages.authoring = std::move(authoring);
-
-  auto music = std::make_unique<CMusicPage>(frame);
-  pages.musicEvents = music.get();
-  pages.music = std::move(music);
-
-  auto photo = std::make_unique<CPhotoPage>(frame);
-  CPhotoPage* photoPage = photo.get();
-  pages.photoEvents = photoPage;
-  pages.photo = std::move(photo);
+  CPhotoPage* photoPage = MakePage<CPhotoPage>(frame, pages.photo, pages.photoEvents);
   frame.SetPhotoItemDrawer([photoPage](plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     const int first = static_cast<int>(wParam);
     const int second = static_cast<int>(lParam);
@@ -44,26 +45,13 @@ ShellPages MakeShellPages(IShellFrame& frame) {
     if (msg == kPhotoDrawHighlightItem) photoPage->DrawHighlightItem(first, second);
   });
 
-  auto record = std::make_unique<CRecordPage>(frame);
-  pages.recordEvents = record.get();
-  pages.record = std::move(record);
+  MakePage<CRecordPage>(frame, pages.record, pages.recordEvents);
+  MakePage<CRadioPage>(frame, pages.radio, pages.radioEvents);
+  MakePage<CTvPage>(frame, pages.tv, pages.tvEvents);
+  MakePage<CVideoPage>(frame, pages.video, pages.videoEvents);
 
-  auto radio = std::make_unique<CRadioPage>(frame);
-  pages.radioEvents = radio.get();
-  pages.radio = std::move(radio);
-
-  auto tv = std::make_unique<CTvPage>(frame);
-  pages.tvEvents = tv.get();
-  pages.tv = std::move(tv);
-  auto video = std::make_unique<CVideoPage>(frame);
-  pages.videoEvents = video.get();
-  pages.video = std::move(video);
-
-  auto setting = std::make_unique<CSettingPage>(frame);
-  CSettingPage* settingPage = setting.get();
-  pages.settingEvents = settingPage;
+  CSettingPage* settingPage = MakePage<CSettingPage>(frame, pages.setting, pages.settingEvents);
   pages.showSettingPage = [settingPage] { return settingPage->ShowSettingPage(); };
-  pages.setting = std::move(setting);
 
   return pages;
 }

@@ -215,6 +215,9 @@ class CSkinPage {
   int EntryOf(int list, int kind, int index);
   // The kind and index of an entry; 0 for a bad list or entry.
   int SplitEntry(int list, int entry, int* kind, int* index);
+  // The name of the list action the keyboard focus is on; empty when it is on
+  // none.
+  std::string FocusedListActionName();
 
   // ---- accessors ----
   plat::HWND Owner() const { return m_owner; }
@@ -307,6 +310,14 @@ class CSkinPage {
   // The state code a list item is drawn in (normal, highlighted, pressed or
   // checked, disabled).
   int ListItemStateCode(int item, int list);
+  // The layout's text element `i`, and list `list`'s list text `text`; null
+  // without a layout or for an index out of range (pages that draw their own
+  // texts look the element up by these before asking for its value).
+  const LayoutText* TextElementAt(int i) const;
+  const LayoutText* ListTextElementAt(int text, int list) const;
+  // For the "pageup" and "pagedown" list actions: whether `list` can scroll
+  // that way (1 or 0, 0 for an unknown list); -1 for any other action name.
+  int PageActionCanScroll(const std::string& name, int list) const;
 
  private:
   // The pixels under one text's place, without any text on them.
@@ -319,6 +330,24 @@ class CSkinPage {
   void UpdateTextUnderlays(plat::HDC dc, const plat::RECT& rect);
   // Puts the underlays back over `rect`; true when one holds the whole rect.
   bool RestoreTextUnderlays(plat::HDC dc, const plat::RECT& rect);
+
+  // Draws element `i` of `elements` (buttons, links, a list's actions or
+  // links) in the state image its entry in `states` calls for, when shown.
+  template <typename Element>
+  void DrawInState(int i, const std::vector<ElementState>& states, const std::vector<Element>& elements,
+                   int highlighted, plat::HDC dc, const plat::RECT& rect);
+  // Buttons or links, as far as their highlight goes.
+  struct HighlightKind {
+    int& highlighted;
+    const std::vector<ElementState>& states;
+    void (CSkinPage::*refresh)(int);
+  };
+  HighlightKind ButtonHighlight() { return {m_highlightedButton, m_buttonStates, &CSkinPage::RefreshButton}; }
+  HighlightKind LinkHighlight() { return {m_highlightedLink, m_linkStates, &CSkinPage::RefreshLink}; }
+  // Moves the highlight of `kind` to its element `i` (-1 none), redrawing the
+  // old and the new one; when none of `kind` was highlighted, the highlight
+  // of `other` is taken off (one button or link is highlighted at a time).
+  void MoveHighlight(int i, const HighlightKind& kind, const HighlightKind& other);
 
   int CopyIfPainted(const plat::RECT& rect);
   void SoundIfEnabled(bool highlight);

@@ -121,11 +121,16 @@ int CSkinPage::DrawBackground(HDC dc) {
   return DrawBitmapFile(path, dc, page);
 }
 
+template <typename Element>
+void CSkinPage::DrawInState(int i, const std::vector<ElementState>& states, const std::vector<Element>& elements,
+                            int highlighted, HDC dc, const RECT& rect) {
+  if (!InRange(i, states) || !InRange(i, elements)) return;
+  const ElementState& s = states[static_cast<size_t>(i)];
+  if (s.shown) DrawStateImage(elements[static_cast<size_t>(i)].image, StateCode(s, i == highlighted), dc, rect);
+}
+
 int CSkinPage::DrawButton(int i, HDC dc, const RECT& rect) {
-  if (!m_layout || !InRange(i, m_buttonStates) || !InRange(i, m_layout->Buttons())) return 1;
-  const ElementState& s = m_buttonStates[static_cast<size_t>(i)];
-  if (!s.shown) return 1;
-  DrawStateImage(m_layout->Buttons()[static_cast<size_t>(i)].image, StateCode(s, i == m_highlightedButton), dc, rect);
+  if (m_layout) DrawInState(i, m_buttonStates, m_layout->Buttons(), m_highlightedButton, dc, rect);
   return 1;
 }
 
@@ -138,10 +143,7 @@ int CSkinPage::DrawButtons(HDC dc) {
 }
 
 int CSkinPage::DrawLink(int i, HDC dc, const RECT& rect) {
-  if (!m_layout || !InRange(i, m_linkStates) || !InRange(i, m_layout->Links())) return 1;
-  const ElementState& s = m_linkStates[static_cast<size_t>(i)];
-  if (!s.shown) return 1;
-  DrawStateImage(m_layout->Links()[static_cast<size_t>(i)].image, StateCode(s, i == m_highlightedLink), dc, rect);
+  if (m_layout) DrawInState(i, m_linkStates, m_layout->Links(), m_highlightedLink, dc, rect);
   return 1;
 }
 
@@ -151,6 +153,26 @@ int CSkinPage::DrawLinks(HDC dc) {
     if (GetLinkScreenRect(i, &rect)) DrawLink(i, dc, rect);
   }
   return 1;
+}
+
+const LayoutText* CSkinPage::TextElementAt(int i) const {
+  if (!m_layout || !InRange(i, m_layout->Texts())) return nullptr;
+  return &m_layout->Texts()[static_cast<size_t>(i)];
+}
+
+const LayoutText* CSkinPage::ListTextElementAt(int text, int list) const {
+  if (!m_layout || !InRange(list, m_layout->Lists())) return nullptr;
+  const CLayoutList& layoutList = m_layout->Lists()[static_cast<size_t>(list)];
+  if (!InRange(text, layoutList.texts)) return nullptr;
+  return &layoutList.texts[static_cast<size_t>(text)];
+}
+
+int CSkinPage::PageActionCanScroll(const std::string& name, int list) const {
+  if (name != "pageup" && name != "pagedown") return -1;
+  int can = 0;
+  if (name == "pageup") m_elementIndex->CanScrollUp(list, &can);
+  else m_elementIndex->CanScrollDown(list, &can);
+  return can;
 }
 
 int CSkinPage::GetTextColour(int i, COLORREF* colour) {
@@ -493,21 +515,17 @@ int CSkinPage::DrawListItemText(int list, int item, HDC dc, COLORREF colour, int
 
 int CSkinPage::DrawListAction(int action, HDC dc, const RECT& rect, int list) {
   CListState* state = ListState(list);
-  if (!m_layout || !state || !InRange(action, state->listActionStates) || !InRange(list, m_layout->Lists())) return 1;
-  const ElementState& s = state->listActionStates[static_cast<size_t>(action)];
-  if (!s.shown) return 1;
-  DrawStateImage(m_layout->Lists()[static_cast<size_t>(list)].actions[static_cast<size_t>(action)].image,
-                 StateCode(s, action == state->highlightedListAction), dc, rect);
+  if (m_layout && state && InRange(list, m_layout->Lists()))
+    DrawInState(action, state->listActionStates, m_layout->Lists()[static_cast<size_t>(list)].actions,
+                state->highlightedListAction, dc, rect);
   return 1;
 }
 
 int CSkinPage::DrawListLink(int link, HDC dc, const RECT& rect, int list) {
   CListState* state = ListState(list);
-  if (!m_layout || !state || !InRange(link, state->listLinkStates) || !InRange(list, m_layout->Lists())) return 1;
-  const ElementState& s = state->listLinkStates[static_cast<size_t>(link)];
-  if (!s.shown) return 1;
-  DrawStateImage(m_layout->Lists()[static_cast<size_t>(list)].links[static_cast<size_t>(link)].image,
-                 StateCode(s, link == state->highlightedListLink), dc, rect);
+  if (m_layout && state && InRange(list, m_layout->Lists()))
+    DrawInState(link, state->listLinkStates, m_layout->Lists()[static_cast<size_t>(list)].links,
+                state->highlightedListLink, dc, rect);
   return 1;
 }
 
@@ -588,30 +606,25 @@ void CSkinPage::RefreshListLink(int link, int list) {
   RefreshArea(found, rect, list, [&](HDC dc) { DrawListLink(link, dc, rect, list); });
 }
 
-int CSkinPage::SetHighlightButton(int i) {
-  const int old = m_highlightedButton;
-  m_highlightedButton = i;
-  if (InRange(old, m_buttonStates)) {
-    RefreshButton(old);
+void CSkinPage::MoveHighlight(int i, const HighlightKind& kind, const HighlightKind& other) {
+  const int old = kind.highlighted;
+  kind.highlighted = i;
+  if (InRange(old, kind.states)) {
+    (this->*kind.refresh)(old);
   } else {
-    const int oldLink = m_highlightedLink;
-    m_highlightedLink = -1;
-    if (InRange(oldLink, m_linkStates)) RefreshLink(oldLink);
+    const int oldOther = other.highlighted;
+    other.highlighted = -1;
+    if (InRange(oldOther, other.states)) (this->*other.refresh)(oldOther);
   }
-  if (InRange(i, m_buttonStates)) RefreshButton(i);
+  if (InRange(i, kind.states)) (this->*kind.refresh)(i);
+}
+
+int CSkinPage::SetHighlightButton(int i) {
+  MoveHighlight(i, ButtonHighlight(), LinkHighlight());
   return 1;
 }
 
 int CSkinPage::SetHighlightLink(int i) {
-  const int old = m_highlightedLink;
-  m_highlightedLink = i;
-  if (InRange(old, m_linkStates)) {
-    RefreshLink(old);
-  } else {
-    const int oldButton = m_highlightedButton;
-    m_highlightedButton = -1;
-    if (InRange(oldButton, m_buttonStates)) RefreshButton(oldButton);
-  }
-  if (InRange(i, m_linkStates)) RefreshLink(i);
+  MoveHighlight(i, LinkHighlight(), ButtonHighlight());
   return 1;
 }

@@ -156,6 +156,15 @@ int CSkinPage::EntryOf(int list, int kind, int index) {
   }
 }
 
+std::string CSkinPage::FocusedListActionName() {
+  std::string name;
+  int kind = 0, index = 0;
+  if (m_layout && SplitEntry(m_focusedList, m_focusedEntry, &kind, &index) && kind == ENTRY_ACTION &&
+      m_layout->GetListActionName(name, index, m_focusedList))
+    return name;
+  return {};
+}
+
 int CSkinPage::SplitEntry(int list, int entry, int* kind, int* index) {
   if (!kind || !index || entry < 0 || entry >= EntryCount(list)) return 0;
   const CLayoutList& l = m_layout->Lists()[static_cast<size_t>(list)];

@@ -164,8 +164,10 @@ inline constexpr BYTE NONANTIALIASED_QUALITY = 3;
 inline constexpr BYTE ANTIALIASED_QUALITY = 4;
 inline constexpr BYTE CLEARTYPE_QUALITY = 5;
 
-// Face names are UTF-8 in the narrow record and UTF-16 in the wide one.
-struct LOGFONTA {
+// Face names are UTF-8 in the narrow record and UTF-16 in the wide one; the
+// two differ in nothing else.
+template <typename Char>
+struct LogFontRecord {
   LONG lfHeight = 0;
   LONG lfWidth = 0;
   LONG lfEscapement = 0;
@@ -179,24 +181,10 @@ struct LOGFONTA {
   BYTE lfClipPrecision = 0;
   BYTE lfQuality = 0;
   BYTE lfPitchAndFamily = 0;
-  char lfFaceName[LF_FACESIZE] = {};
+  Char lfFaceName[LF_FACESIZE] = {};
 };
-struct LOGFONTW {
-  LONG lfHeight = 0;
-  LONG lfWidth = 0;
-  LONG lfEscapement = 0;
-  LONG lfOrientation = 0;
-  LONG lfWeight = 0;
-  BYTE lfItalic = 0;
-  BYTE lfUnderline = 0;
-  BYTE lfStrikeOut = 0;
-  BYTE lfCharSet = 0;
-  BYTE lfOutPrecision = 0;
-  BYTE lfClipPrecision = 0;
-  BYTE lfQuality = 0;
-  BYTE lfPitchAndFamily = 0;
-  WCHAR lfFaceName[LF_FACESIZE] = {};
-};
+using LOGFONTA = LogFontRecord<char>;
+using LOGFONTW = LogFontRecord<WCHAR>;
 using LOGFONT = LOGFONTA;
 
 struct TEXTMETRIC {

@@ -12,6 +12,7 @@
 #include "platform/win/internal.h"
 #include "platform/win/message.h"
 #include "platform/win/system.h"
+#include "platform/win/utf8_code_points.h"
 #include "platform/win/window.h"
 #include "platform/win/window_ops.h"
 
@@ -349,30 +350,6 @@ void HandleKey(const RawInput& in) {
   PostInput(target, msg, vk, lp);
 }
 
-// UTF-8 to code points; malformed bytes become U+FFFD.
-std::vector<std::uint32_t> CodePoints(const std::string& s) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      ok = ok && (cc >> 6) == 2;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    out.push_back(ok ? cp : 0xFFFD);
-    i += ok ? len : 1;
-  }
-  return out;
-}
-
 void HandleRaw(const RawInput& in) {
   switch (in.kind) {
     case RawInput::Kind::KeyDown:
@@ -381,7 +358,7 @@ void HandleRaw(const RawInput& in) {
       break;
     case RawInput::Kind::Text:
       if (HWND target = KeyboardTarget())
-        for (std::uint32_t cp : CodePoints(in.text)) PostInput(target, WM_CHAR, cp, 1);
+        for (const char32_t cp : DecodeUtf8(in.text)) PostInput(target, WM_CHAR, cp, 1);
       break;
     case RawInput::Kind::MouseMove:
     case RawInput::Kind::ButtonDown:

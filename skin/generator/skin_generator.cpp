@@ -457,6 +457,14 @@ void DrawRadioImages(Writer& out) {
   }
 }
 
+// The round buttons of a browsing page's lists, in the page's folder: the tag
+// of the chosen entry and the page-up and page-down arrows.
+void SaveListButtons(Writer& out, const std::string& folder) {
+  out.Save(folder + "/choice_tag.bmp", RoundButton("play", 64, kPage, 0.4));
+  out.Save(folder + "/page_up.bmp", RoundButton("channel_up", 64, kPage, 0.5));
+  out.Save(folder + "/page_down.bmp", RoundButton("channel_down", 64, kPage, 0.5));
+}
+
 void DrawVideo(Writer& out) {
   out.Save("Video/video_bg.bmp", PageBackground(1920, 1080, {206, 930}));
   out.Save("Video/play_bg.bmp", Canvas(1920, 1080, Hex(0x000000)));
@@ -473,9 +481,7 @@ void DrawVideo(Writer& out) {
     out.Save(std::string("Video/menu_") + p[0] + ".bmp", Pill(p[1], 500, 84));
     out.Save(std::string("Video/menu_") + p[0] + "_chosen.bmp", ChosenPill(p[1], 500, 84));
   }
-  out.Save("Video/choice_tag.bmp", RoundButton("play", 64, kPage, 0.4));
-  out.Save("Video/page_up.bmp", RoundButton("channel_up", 64, kPage, 0.5));
-  out.Save("Video/page_down.bmp", RoundButton("channel_down", 64, kPage, 0.5));
+  SaveListButtons(out, "Video");
   out.Save("Video/grid_cell.bmp", Strip(280, 220, kPage, 18, nullptr));
   out.Save("Video/app_cell.bmp", Strip(420, 360, kPage, 22, nullptr));
   {
@@ -535,9 +541,7 @@ void DrawPhoto(Writer& out) {
                             {"music", "music"},       {"defaults", "defaults"}, {"up", "back"},
                             {"rotate_left", "rotate_left"}, {"rotate_right", "rotate_right"}};
   for (const auto& p : pills) out.Save(std::string("Photo/pill_") + p[0] + ".bmp", Pill(p[1], 420, 84));
-  out.Save("Photo/choice_tag.bmp", RoundButton("play", 64, kPage, 0.4));
-  out.Save("Photo/page_up.bmp", RoundButton("channel_up", 64, kPage, 0.5));
-  out.Save("Photo/page_down.bmp", RoundButton("channel_down", 64, kPage, 0.5));
+  SaveListButtons(out, "Photo");
   out.Save("Photo/grid_cell.bmp", Strip(280, 220, kPage, 18, nullptr));
   out.Save("Photo/music_row.bmp", Strip(1180, 84, kPage, 14, nullptr));
   {

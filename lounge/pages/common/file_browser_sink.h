@@ -31,6 +31,22 @@ struct FileListEntry {
   int isShortcut = 0;
 };
 
+// A section's record of a listed entry (the music and photo records name
+// these fields alike): its paths and names, its own times as ticks and
+// whether it came from a link.
+template <class Record>
+Record RecordOfEntry(const FileListEntry& entry) {
+  Record record;
+  record.strPath = entry.path;
+  record.strName = entry.name;
+  record.strTargetPath = entry.targetPath;
+  record.strTargetName = entry.targetName;
+  record.ftCreation = plat::FileTimeToTicks(entry.creationTime);
+  record.ftLastWrite = plat::FileTimeToTicks(entry.lastWriteTime);
+  record.bShortcut = entry.isShortcut;
+  return record;
+}
+
 class IFileBrowserSink {
  public:
   virtual ~IFileBrowserSink() = default;

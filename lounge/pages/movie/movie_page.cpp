@@ -326,10 +326,7 @@ int CMoviePage::QueryListItemState(int list, int item, int* shown, int* enabled,
 int CMoviePage::QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) {
   std::string name;
   if (!Layout() || !Layout()->GetListActionName(name, action, list) || !shown || !enabled || !checked) return 0;
-  if (name == "pageup" || name == "pagedown") {
-    int can = 0;
-    if (name == "pageup") ElementIndex().CanScrollUp(list, &can);
-    else ElementIndex().CanScrollDown(list, &can);
+  if (const int can = PageActionCanScroll(name, list); can >= 0) {
     *enabled = can ? 1 : 0;
     return 1;
   }
@@ -437,32 +434,25 @@ int CMoviePage::OnListItemAction(int list, int item) {
 
 // ---- left and right keys ----
 
+std::string CMoviePage::FocusedRightArrow() {
+  if (Frame().Services().GetVendorId() != 1) return {};
+  static constexpr std::array<const char*, 5> kRightArrows{
+      "Movie WideScreenMode Right", "Movie ColorProfile Right", "Movie SelectSubtitle Right",
+      "Movie SelectClosedCaption Right", "Movie SelectLanguage Right"};
+  const std::string name = FocusedListActionName();
+  return OneOf(name, kRightArrows) ? name : std::string();
+}
+
 int CMoviePage::OnKeyLeft(int flag) {
-  if (Frame().Services().GetVendorId() == 1) {
-    std::string name;
-    int kind = 0, index = 0;
-    static constexpr std::array<const char*, 5> kRightArrows{
-        "Movie WideScreenMode Right", "Movie ColorProfile Right", "Movie SelectSubtitle Right",
-        "Movie SelectClosedCaption Right", "Movie SelectLanguage Right"};
-    if (Layout() && SplitEntry(FocusedList(), FocusedEntry(), &kind, &index) && kind == ENTRY_ACTION &&
-        Layout()->GetListActionName(name, index, FocusedList()) && OneOf(name, kRightArrows)) {
-      LayOutPinBoxes();
-      return SendAction("Movie Setting Return", 0, 0);
-    }
+  // Left on a setting's right arrow goes back out of the setting.
+  if (!FocusedRightArrow().empty()) {
+    LayOutPinBoxes();
+    return SendAction("Movie Setting Return", 0, 0);
   }
   return CShellPage::OnKeyLeft(flag);
 }
 
 int CMoviePage::OnKeyRight(int flag) {
-  if (Frame().Services().GetVendorId() == 1) {
-    std::string name;
-    int kind = 0, index = 0;
-    static constexpr std::array<const char*, 5> kRightArrows{
-        "Movie WideScreenMode Right", "Movie ColorProfile Right", "Movie SelectSubtitle Right",
-        "Movie SelectClosedCaption Right", "Movie SelectLanguage Right"};
-    if (Layout() && SplitEntry(FocusedList(), FocusedEntry(), &kind, &index) && kind == ENTRY_ACTION &&
-        Layout()->GetListActionName(name, index, FocusedList()) && OneOf(name, kRightArrows))
-      return OnAction(name);
-  }
+  if (const std::string arrow = FocusedRightArrow(); !arrow.empty()) return OnAction(arrow);
   return CShellPage::OnKeyRight(flag);
 }

@@ -110,6 +110,9 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   std::string SkinFile(const char* name);
   void KillCursorTimer();
   void ShowBarsForMouse();
+  // The name of the focused setting's right arrow (a list action) when the
+  // focus is on one, under vendor 1's layouts; else empty.
+  std::string FocusedRightArrow();
 
   // ---- PIN boxes (movie_page_pin.cpp) ----
   void LayOutPinBoxes();

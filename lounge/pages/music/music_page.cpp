@@ -35,17 +35,7 @@ plat::UINT ReadRollbackPeriod() {
   return MUSIC_DEFAULT_ROLLBACK_MS;
 }
 
-MusicItem ItemOf(const FileListEntry& entry) {
-  MusicItem item;
-  item.strPath = entry.path;
-  item.strName = entry.name;
-  item.strTargetPath = entry.targetPath;
-  item.strTargetName = entry.targetName;
-  item.ftCreation = plat::FileTimeToTicks(entry.creationTime);
-  item.ftLastWrite = plat::FileTimeToTicks(entry.lastWriteTime);
-  item.bShortcut = entry.isShortcut;
-  return item;
-}
+MusicItem ItemOf(const FileListEntry& entry) { return RecordOfEntry<MusicItem>(entry); }
 
 // The twin of a toggle button, pressed after the action succeeded so that the
 // focus stays on the same place.
@@ -117,12 +107,7 @@ int CMusicPage::EnterModule() {
   Frame().ShowCaptionBar();
   Frame().SetPlaybackBarPath(kPlaybackBar);
   Frame().SetActivePage(this);
-  plat::RECT client{};
-  plat::GetClientRect(Owner(), &client);
-  const plat::RECT& buffer = BackBufferRect();
-  if (!BackBuffer() || client.right - client.left != buffer.right - buffer.left ||
-      client.bottom - client.top != buffer.bottom - buffer.top)
-    CreateBackBuffer();
+  FitBackBufferToOwner();
   if (MusicPageId() == MUSIC_PAGE_DEVICES) Redraw(1);
   return 1;
 }
@@ -640,10 +625,7 @@ int CMusicPage::QueryListActionState(int list, int action, int* shown, int* enab
   std::string name;
   const CMusicConfig* music = Music();
   if (!Layout() || !Layout()->GetListActionName(name, action, list)) return 0;
-  if (name == "pageup" || name == "pagedown") {
-    int can = 0;
-    if (name == "pageup") ElementIndex().CanScrollUp(list, &can);
-    else ElementIndex().CanScrollDown(list, &can);
+  if (const int can = PageActionCanScroll(name, list); can >= 0) {
     if (shown) *shown = can;
     if (enabled) *enabled = can;
     return 0;

@@ -342,10 +342,9 @@ std::string CMusicPage::TextFor(const std::string& name) {
 }
 
 int CMusicPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || i < 0 || i >= static_cast<int>(layout->Texts().size()))
-    return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = layout->Texts()[static_cast<std::size_t>(i)];
+  const LayoutText* found = TextElementAt(i);
+  if (!found) return CSkinPage::DrawTextElement(i, dc, rect, colour);
+  const LayoutText& element = *found;
   const std::string text = TextFor(element.name);
   if (text.empty()) return CSkinPage::DrawTextElement(i, dc, rect, colour);
   DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element.font), text, element.align,

@@ -45,17 +45,7 @@ constexpr int kViewRecordBrowse = 31;
 
 bool IsHandOverView(int state) { return state == kViewRecordFolder || state == kViewRecordBrowse; }
 
-PhotoRecord RecordOf(const FileListEntry& entry) {
-  PhotoRecord record;
-  record.strPath = entry.path;
-  record.strName = entry.name;
-  record.strTargetPath = entry.targetPath;
-  record.strTargetName = entry.targetName;
-  record.ftCreation = plat::FileTimeToTicks(entry.creationTime);
-  record.ftLastWrite = plat::FileTimeToTicks(entry.lastWriteTime);
-  record.bShortcut = entry.isShortcut;
-  return record;
-}
+PhotoRecord RecordOf(const FileListEntry& entry) { return RecordOfEntry<PhotoRecord>(entry); }
 
 template <class Record>
 bool InList(const std::vector<Record>& list, int index) {
@@ -710,14 +700,17 @@ int CPhotoPage::OnListItemAction(int list, int item) {
   return 1;
 }
 
+std::string CPhotoPage::FocusedRightArrow() {
+  if (Vendor() != 1) return {};
+  const std::string name = FocusedListActionName();
+  const bool arrow = name == "Photo PictureDurationRight" || name == "Photo Transition Effect Right" ||
+                     name == "Photo Play BG Music Right";
+  return arrow ? name : std::string();
+}
+
 int CPhotoPage::OnKeyLeft(int flag) {
-  std::string name;
-  const int list = FocusedList();
-  int kind = 0, index = 0;
-  if (Vendor() == 1 && SplitEntry(list, FocusedEntry(), &kind, &index) && kind == ENTRY_ACTION &&
-      Layout()->GetListActionName(name, index, list) &&
-      (name == "Photo PictureDurationRight" || name == "Photo Transition Effect Right" ||
-       name == "Photo Play BG Music Right")) {
+  // Left on a setting's right arrow goes back out of the setting.
+  if (!FocusedRightArrow().empty()) {
     CSkinPage::Redraw(1);
     return PressSettingReturn();
   }
@@ -738,14 +731,7 @@ int CPhotoPage::PressSettingReturn() {
 }
 
 int CPhotoPage::OnKeyRight(int flag) {
-  std::string name;
-  const int list = FocusedList();
-  int kind = 0, index = 0;
-  if (Vendor() == 1 && SplitEntry(list, FocusedEntry(), &kind, &index) && kind == ENTRY_ACTION &&
-      Layout()->GetListActionName(name, index, list) &&
-      (name == "Photo PictureDurationRight" || name == "Photo Transition Effect Right" ||
-       name == "Photo Play BG Music Right"))
-    return OnAction(name);
+  if (const std::string arrow = FocusedRightArrow(); !arrow.empty()) return OnAction(arrow);
   return CSkinPage::OnKeyRight(flag);
 }
 

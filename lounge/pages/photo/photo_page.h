@@ -161,6 +161,9 @@ class CPhotoPage : public CShellPage, public IPhotoPageEvents, public IFileBrows
   IUISystem* System() const;
   int Vendor() const;
   int Send(const std::string& name, long a = 0, long b = 0);
+  // The name of the focused setting's right arrow (a list action) when the
+  // focus is on one, under vendor 1's layouts; else empty.
+  std::string FocusedRightArrow();
   // The browser of a source id (0, 1, 3, 4), else null.
   CFileListSource* BrowserOf(int source);
   // The list name of a source id (0-4), else empty.

@@ -6,12 +6,12 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
-#include <stdexcept>
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
 #include "lounge/pages/common/file_paths.h"
 #include "lounge/pages/common/shell_files.h"
+#include "lounge/pages/common/user_locale.h"
 #include "lounge/pages/photo/photo_page.h"
 #include "lounge/shell/app_services.h"
 #include "lounge/shell/shell_frame.h"
@@ -22,19 +22,6 @@
 #include "platform/sys/drive_table.h"
 
 namespace {
-
-// The user's locale for dates; the classic one when the environment names
-// one that is not installed. The process locale is never changed.
-const std::locale& UserLocale() {
-  static const std::locale locale = [] {
-    try {
-      return std::locale("");
-    } catch (const std::runtime_error&) {
-      return std::locale::classic();
-    }
-  }();
-  return locale;
-}
 
 std::string CountText(int position, int count) {
   if (count <= 0) return {};
@@ -208,10 +195,9 @@ std::string CPhotoPage::ListTextFor(const std::string& name) {
 }
 
 int CPhotoPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || i < 0 || i >= static_cast<int>(layout->Texts().size()))
-    return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = layout->Texts()[static_cast<std::size_t>(i)];
+  const LayoutText* found = TextElementAt(i);
+  if (!found) return CSkinPage::DrawTextElement(i, dc, rect, colour);
+  const LayoutText& element = *found;
   bool own = false;
   for (const char* t : kOwnTexts) own = own || element.name == t;
   bool entryText = false;
@@ -241,13 +227,9 @@ int CPhotoPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, pla
 }
 
 int CPhotoPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || list < 0 || list >= static_cast<int>(layout->Lists().size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const CLayoutList& layoutList = layout->Lists()[static_cast<std::size_t>(list)];
-  if (text < 0 || text >= static_cast<int>(layoutList.texts.size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const LayoutText& element = layoutList.texts[static_cast<std::size_t>(text)];
+  const LayoutText* found = ListTextElementAt(text, list);
+  if (!found) return CSkinPage::DrawListText(text, dc, rect, list, colour);
+  const LayoutText& element = *found;
   static const char* const kOwnListTexts[] = {
       "Photo Text Effect Type",        "Photo PictureDuration",          "Photo Is Play Music",
       "Photo Text BG Music",           "Photo CDDVD Title Text",         "Photo USB Device Title Text",

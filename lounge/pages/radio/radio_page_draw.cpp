@@ -241,10 +241,9 @@ int CRadioPage::DrawButton(int i, plat::HDC dc, const plat::RECT& rect) {
 }
 
 int CRadioPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || i < 0 || i >= static_cast<int>(layout->Texts().size()))
-    return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = layout->Texts()[static_cast<std::size_t>(i)];
+  const LayoutText* found = TextElementAt(i);
+  if (!found) return CSkinPage::DrawTextElement(i, dc, rect, colour);
+  const LayoutText& element = *found;
   const std::string text = ValueText(element.name);
   if (text.empty()) return CSkinPage::DrawTextElement(i, dc, rect, colour);
   DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, text, element.align, colour,
@@ -295,14 +294,10 @@ int CRadioPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int
 }
 
 int CRadioPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
   const CRadioConfig* radio = Radio();
-  if (!layout || list < 0 || list >= static_cast<int>(layout->Lists().size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const CLayoutList& layoutList = layout->Lists()[static_cast<std::size_t>(list)];
-  if (text < 0 || text >= static_cast<int>(layoutList.texts.size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const LayoutText& element = layoutList.texts[static_cast<std::size_t>(text)];
+  const LayoutText* found = ListTextElementAt(text, list);
+  if (!found) return CSkinPage::DrawListText(text, dc, rect, list, colour);
+  const LayoutText& element = *found;
   const std::string& name = element.name;
   if (IsRowTemplate(name)) return 1;
   if (!radio) return 0;

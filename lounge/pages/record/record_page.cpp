@@ -66,13 +66,7 @@ int CRecordPage::Mode() const {
 
 int CRecordPage::ShowRecordPage() {
   Frame().SetActivePage(this);
-  // The frame resizes only the active page's back buffer.
-  plat::RECT client{};
-  plat::GetClientRect(Owner(), &client);
-  const plat::RECT& buffer = BackBufferRect();
-  if (!BackBuffer() || client.right - client.left != buffer.right - buffer.left ||
-      client.bottom - client.top != buffer.bottom - buffer.top)
-    CreateBackBuffer();
+  FitBackBufferToOwner();
   // The hub names the title image relative to the program folder.
   if (CRecordConfig* hub = Hub()) {
     std::string& title = hub->m_strTitleImage;

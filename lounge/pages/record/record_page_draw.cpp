@@ -106,31 +106,17 @@ std::string CRecordPage::DeviceTitle(int slot) {
 }
 
 int CRecordPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || i < 0 || i >= static_cast<int>(layout->Texts().size()))
-    return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = layout->Texts()[static_cast<std::size_t>(i)];
-  const std::string text = TextFor(element.name);
+  const LayoutText* element = TextElementAt(i);
+  const std::string text = element ? TextFor(element->name) : std::string();
   if (text.empty()) return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const int align = element.name == "Module Text" ? ALIGN_CENTER : element.align;
-  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element.font), text, align, colour,
-               element.dynamicFit ? SKIN_FIT_SHRINK : SKIN_FIT_ELLIPSIS);
+  const int align = element->name == "Module Text" ? ALIGN_CENTER : element->align;
+  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element->font), text, align, colour,
+               element->dynamicFit ? SKIN_FIT_SHRINK : SKIN_FIT_ELLIPSIS);
   return 1;
 }
 
 int CRecordPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || list < 0 || list >= static_cast<int>(layout->Lists().size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const CLayoutList& layoutList = layout->Lists()[static_cast<std::size_t>(list)];
-  if (text < 0 || text >= static_cast<int>(layoutList.texts.size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const LayoutText& element = layoutList.texts[static_cast<std::size_t>(text)];
-  const std::string value = ListTextFor(element.name);
-  if (value.empty()) return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element.font), value, element.align, colour,
-               SKIN_FIT_SHRINK);
-  return 1;
+  return DrawListTextValue(text, dc, rect, list, colour, [this](const std::string& name) { return ListTextFor(name); });
 }
 
 int CRecordPage::DrawStillImage(int i, plat::HDC dc, const plat::RECT& rect) {

@@ -132,11 +132,10 @@ void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const
 }
 
 int CTvPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || i < 0 || i >= static_cast<int>(layout->Texts().size())) return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = layout->Texts()[static_cast<std::size_t>(i)];
-  const std::string text = TextFor(element.name);
+  const LayoutText* found = TextElementAt(i);
+  const std::string text = found ? TextFor(found->name) : std::string();
   if (text.empty()) return CSkinPage::DrawTextElement(i, dc, rect, colour);
+  const LayoutText& element = *found;
   int align = element.align;
   if (element.name == "TV Channel Name" || element.name == "TV Page Number") align = ALIGN_LEFT;
   // The auto-scan texts: centred, or as vendor 4 lays them out (name left,
@@ -149,16 +148,10 @@ int CTvPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::
 }
 
 int CTvPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || list < 0 || list >= static_cast<int>(layout->Lists().size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const CLayoutList& layoutList = layout->Lists()[static_cast<std::size_t>(list)];
-  if (text < 0 || text >= static_cast<int>(layoutList.texts.size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const LayoutText& element = layoutList.texts[static_cast<std::size_t>(text)];
-  const std::string value = ListTextFor(element.name);
+  const LayoutText* element = ListTextElementAt(text, list);
+  const std::string value = element ? ListTextFor(element->name) : std::string();
   if (value.empty()) return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, value, element.align, colour,
+  DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, value, element->align, colour,
                           SKIN_FIT_SHRINK);
   return 1;
 }

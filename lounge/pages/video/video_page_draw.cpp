@@ -6,6 +6,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/video_config.h"
 #include "lounge/pages/common/shell_files.h"
+#include "lounge/pages/common/user_locale.h"
 #include "lounge/pages/video/video_lists.h"
 #include "lounge/pages/video/video_page.h"
 #include "lounge/shell/action_state_video.h"
@@ -20,19 +21,6 @@
 namespace {
 
 constexpr const char* kThumbnailBrowserList = "Video Thumbnail Browser";
-
-// The user's locale for dates; the classic one when the environment names
-// one that is not installed. The process locale is never changed.
-const std::locale& UserLocale() {
-  static const std::locale locale = [] {
-    try {
-      return std::locale("");
-    } catch (const std::runtime_error&) {
-      return std::locale::classic();
-    }
-  }();
-  return locale;
-}
 
 std::string DiscFormatKey(const std::string& format) {
   static const std::pair<const char*, const char*> kFormats[] = {
@@ -133,10 +121,9 @@ std::string CVideoPage::ListTextFor(const std::string& name) {
 }
 
 int CVideoPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || i < 0 || i >= static_cast<int>(layout->Texts().size()))
-    return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = layout->Texts()[static_cast<std::size_t>(i)];
+  const LayoutText* found = TextElementAt(i);
+  if (!found) return CSkinPage::DrawTextElement(i, dc, rect, colour);
+  const LayoutText& element = *found;
   static const char* const kOwnTexts[] = {"VIDEO_VIDEOHEADER",  "Video Browser Header Text", "Video Browser Item Count",
                                           "Video File Name",    "Video File Time",           "Video Capture To HD",
                                           "Video Capture To DVD", "Video Empty Folder Text"};
@@ -151,18 +138,7 @@ int CVideoPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, pla
 }
 
 int CVideoPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
-  const CLayoutReader* layout = Layout();
-  if (!layout || list < 0 || list >= static_cast<int>(layout->Lists().size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const CLayoutList& layoutList = layout->Lists()[static_cast<std::size_t>(list)];
-  if (text < 0 || text >= static_cast<int>(layoutList.texts.size()))
-    return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  const LayoutText& element = layoutList.texts[static_cast<std::size_t>(text)];
-  const std::string value = ListTextFor(element.name);
-  if (value.empty()) return CSkinPage::DrawListText(text, dc, rect, list, colour);
-  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element.font), value, element.align,
-               colour, SKIN_FIT_SHRINK);
-  return 1;
+  return DrawListTextValue(text, dc, rect, list, colour, [this](const std::string& name) { return ListTextFor(name); });
 }
 
 int CVideoPage::DrawStillImage(int i, plat::HDC dc, const plat::RECT& rect) {
@@ -186,10 +162,7 @@ int CVideoPage::DrawStillImage(int i, plat::HDC dc, const plat::RECT& rect) {
 int CVideoPage::QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) {
   std::string name;
   if (!Layout() || !Layout()->GetListActionName(name, action, list) || !shown || !enabled || !checked) return 0;
-  if (name == "pageup" || name == "pagedown") {
-    int can = 0;
-    if (name == "pageup") ElementIndex().CanScrollUp(list, &can);
-    else ElementIndex().CanScrollDown(list, &can);
+  if (const int can = PageActionCanScroll(name, list); can >= 0) {
     *enabled = can ? 1 : 0;
     return 1;
   }

@@ -10,9 +10,9 @@
 #include "platform/win/controls/controls.h"
 #include "platform/win/controls/edit_class.h"
 #include "platform/win/controls/paint_util.h"
-#include "platform/win/controls/utf8.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
+#include "platform/win/utf8_code_points.h"
 #include "platform/win/window.h"
 
 namespace plat::controls {

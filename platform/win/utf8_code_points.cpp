@@ -1,6 +1,6 @@
-#include "platform/win/controls/utf8.h"
+#include "platform/win/utf8_code_points.h"
 
-namespace plat::controls {
+namespace plat {
 
 std::u32string DecodeUtf8(const std::string& s) {
   std::u32string out;
@@ -48,4 +48,4 @@ std::string EncodeUtf8(const std::u32string& text) {
   return out;
 }
 
-}  // namespace plat::controls
+}  // namespace plat
