@@ -12,7 +12,11 @@
 #include <vector>
 
 class CUISystem;
-using ActionHandler = int (CUISystem::*)(std::intptr_t a, std::intptr_t b);
+// The signature of every action handler: the action's two arguments in,
+// nonzero when the action was taken. `ActionFunction OnX;` in a class
+// declares its handler OnX.
+using ActionFunction = int(std::intptr_t a, std::intptr_t b);
+using ActionHandler = ActionFunction CUISystem::*;
 
 // One row of a module's list of actions: the name, its id and its handler.
 struct ActionRegistration {

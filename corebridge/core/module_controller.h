@@ -10,10 +10,9 @@
 
 class CModuleController {
  public:
-  CModuleController(const CModuleController&) = delete;
-  CModuleController& operator=(const CModuleController&) = delete;
-
- protected:
+  // Each controller takes this constructor over (`using
+  // CModuleController::CModuleController;`); the protected destructor keeps
+  // a bare CModuleController from being made.
   explicit CModuleController(CUISystem& system)
       : m_system(system),
         m_pConfig(system.m_pConfig),
@@ -31,6 +30,10 @@ class CModuleController {
         m_pDesktop(system.m_pDesktop),
         m_coreAudioSink(system.m_coreAudioSink),
         m_dvdSink(system.m_dvdSink) {}
+  CModuleController(const CModuleController&) = delete;
+  CModuleController& operator=(const CModuleController&) = delete;
+
+ protected:
   ~CModuleController() = default;
 
   void RunStep(const char* step) const { m_system.RunStep(step); }

@@ -6,6 +6,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/authoring/authoring_controller.h"
+#include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/movie/movie_controller.h"
 #include "corebridge/modules/music/music_controller.h"
 #include "corebridge/modules/photo/photo_controller.h"
@@ -34,6 +35,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register(CMusicController::Actions());
   m_actions.Register(CPhotoController::Actions());
   m_actions.Register(CVideoController::Actions());
+  m_actions.Register(CCaptureController::Actions());
   m_actions.Register(CTvController::Actions());
   m_actions.Register(CRadioController::Actions());
   m_actions.Register(CAuthoringController::Actions());

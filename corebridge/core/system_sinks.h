@@ -1,12 +1,12 @@
 // The system core's own callback tables, each a sub-object of CUISystem that
-// forwards to it: the core audio's mixer notice, the DVD engine's one event
-// table, the remote keys, the photo media notices and the Music status flags.
+// forwards to it: the core audio's mixer notice, the remote keys, the photo
+// media notices and the Music status flags (the DVD engine's table is
+// dvd_sink.h).
 #pragma once
 
 #include <cstdint>
 
 #include "interfaces/core_object.h"
-#include "interfaces/discrunner.h"
 #include "interfaces/event_sinks.h"
 
 class CUISystem;
@@ -17,35 +17,6 @@ class CCoreAudioSinkTable final : public ICoreAudioEventSink {
   int OnMixerChange() override;
 
  private:
-  CUISystem& owner_;
-};
-// The DVD engine's one event table: each event goes to the table of the
-// module that drives the engine (dvd_sink.cpp).
-class CDvdSink final : public IDvdEventSink {
- public:
-  explicit CDvdSink(CUISystem& owner) : owner_(owner) {}
-  void OnDomainChange(std::int32_t value) override;
-  void OnTitleChange(std::int32_t value) override;
-  void OnChapterStart(std::int32_t chapter) override;
-  void OnAudioChange(std::int32_t count) override;
-  void OnSubtitleChange(std::int32_t count) override;
-  void OnAngleChange(std::int32_t count) override;
-  void OnButtonChange(std::int32_t count) override;
-  void OnTimeChange(const std::uint32_t* eventTime, const std::uint32_t* currentTime) override;
-  void OnValidOperationsChange(std::uint32_t prohibited) override;
-  void OnInvalidRegion(std::int32_t discRegionMask) override;
-  void Reserved10() override;
-  void OnParentalLevelChange(std::int32_t level) override;
-  void OnParentalLevelTooLow() override;
-  void OnDiscEjected() override;
-  void OnDiscInserted() override;
-  void OnComplete() override;
-  void OnStopped() override;
-  void OnLibraryNotice() override;
-  void OnRateChange(std::int32_t speed) override;
-
- private:
-  IDvdEventSink* Target() const;
   CUISystem& owner_;
 };
 class CKeySink final : public IKeyDispatchSink {

@@ -40,6 +40,13 @@ HRESULT CreateCoreObjectByClass(plat::IUnknown** out) {
                                 IID_ICoreObject, reinterpret_cast<void**>(out));
 }
 
+// A page hands its callback table when it opens and null when it closes.
+template <class Callback>
+HRESULT KeepCallback(Callback*& slot, Callback* callback) {
+  slot = callback;
+  return S_OK;
+}
+
 std::shared_ptr<IDesktopBackend> DefaultDesktop(std::shared_ptr<IDesktopBackend> given) {
   return given ? std::move(given) : std::make_shared<CMemoryDesktop>();
 }
@@ -119,6 +126,8 @@ IDvdEventSink* CUISystem::VideoDvdEventSink() { return m_pVideoController->Video
 int CUISystem::VideoOpenOnFolder(const std::string& folder, const std::string& backAction) {
   return m_pVideoController->VideoOpenOnFolder(folder, backAction);
 }
+int CUISystem::VideoReturnToDeviceSelection() { return m_pVideoController->VideoReturnToDeviceSelection(0, 0); }
+void CUISystem::VideoCaptureStop() { m_pCaptureController->VideoCaptureStopModule(); }
 
 HRESULT CUISystem::QueryCore(const plat::IID& iid, plat::IUnknown** out) const {
   *out = nullptr;
@@ -243,30 +252,15 @@ HRESULT CUISystem::Stop() {
   return S_OK;
 }
 
-HRESULT CUISystem::SetHomePageCallback(IHomePageEvents* callback) {
-  m_pHomePage = callback;
-  return S_OK;
-}
+HRESULT CUISystem::SetHomePageCallback(IHomePageEvents* callback) { return KeepCallback(m_pHomePage, callback); }
 HRESULT CUISystem::SetUICallback(IFrameServices* services) {
   m_pUICallback = services;
   return 1;
 }
-HRESULT CUISystem::SetMoviePageCallback(IMoviePageEvents* callback) {
-  m_pMoviePage = callback;
-  return S_OK;
-}
-HRESULT CUISystem::SetPhotoPageCallback(IPhotoPageEvents* callback) {
-  m_pPhotoPage = callback;
-  return S_OK;
-}
-HRESULT CUISystem::SetMusicPageCallback(IMusicPageEvents* callback) {
-  m_pMusicPage = callback;
-  return S_OK;
-}
-HRESULT CUISystem::SetRadioPageCallback(IRadioPageEvents* callback) {
-  m_pRadioPage = callback;
-  return S_OK;
-}
+HRESULT CUISystem::SetMoviePageCallback(IMoviePageEvents* callback) { return KeepCallback(m_pMoviePage, callback); }
+HRESULT CUISystem::SetPhotoPageCallback(IPhotoPageEvents* callback) { return KeepCallback(m_pPhotoPage, callback); }
+HRESULT CUISystem::SetMusicPageCallback(IMusicPageEvents* callback) { return KeepCallback(m_pMusicPage, callback); }
+HRESULT CUISystem::SetRadioPageCallback(IRadioPageEvents* callback) { return KeepCallback(m_pRadioPage, callback); }
 HRESULT CUISystem::SetVideoPageCallback(IVideoPageEvents* callback) {
   m_pVideoPage = callback;
   try {
@@ -276,21 +270,13 @@ HRESULT CUISystem::SetVideoPageCallback(IVideoPageEvents* callback) {
   }
   return S_OK;
 }
-HRESULT CUISystem::SetRecordPageCallback(IRecordPageEvents* callback) {
-  m_pRecordPage = callback;
-  return S_OK;
-}
-HRESULT CUISystem::SetTVPageCallback(ITvPageEvents* callback) {
-  m_pTvPage = callback;
-  return S_OK;
-}
+HRESULT CUISystem::SetRecordPageCallback(IRecordPageEvents* callback) { return KeepCallback(m_pRecordPage, callback); }
+HRESULT CUISystem::SetTVPageCallback(ITvPageEvents* callback) { return KeepCallback(m_pTvPage, callback); }
 HRESULT CUISystem::SetAuthoringPageCallback(IAuthoringPageEvents* callback) {
-  m_pAuthoringPage = callback;
-  return S_OK;
+  return KeepCallback(m_pAuthoringPage, callback);
 }
 HRESULT CUISystem::SetModule9PageCallback(IModule9PageEvents* callback) {
-  m_pModule9Page = callback;
-  return S_OK;
+  return KeepCallback(m_pModule9Page, callback);
 }
 
 HRESULT CUISystem::GetConfig(CConfig** config) {

@@ -17,6 +17,7 @@
 
 #include "corebridge/core/action_table.h"
 #include "corebridge/core/desktop_state.h"
+#include "corebridge/core/dvd_sink.h"
 #include "corebridge/core/module_states.h"
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/system_sinks.h"
@@ -214,15 +215,15 @@ class CUISystem : public IUISystem {
   IAuthoringPageEvents* AuthoringPageCallback() const { return m_pAuthoringPage; }
 
   // --- Handlers of the system words ----------------------------------------------
-  int OnHome(std::intptr_t a, std::intptr_t b);
-  int OnBack(std::intptr_t a, std::intptr_t b);
-  int OnHideOsd(std::intptr_t a, std::intptr_t b);
-  int OnNoEffect(std::intptr_t a, std::intptr_t b);
-  int OnVolUp(std::intptr_t a, std::intptr_t b);
-  int OnVolDown(std::intptr_t a, std::intptr_t b);
-  int OnVolMute(std::intptr_t a, std::intptr_t b);
-  int OnVolUnmute(std::intptr_t a, std::intptr_t b);
-  int OnVolMuteUnmute(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnHome;
+  ActionFunction OnBack;
+  ActionFunction OnHideOsd;
+  ActionFunction OnNoEffect;
+  ActionFunction OnVolUp;
+  ActionFunction OnVolDown;
+  ActionFunction OnVolMute;
+  ActionFunction OnVolUnmute;
+  ActionFunction OnVolMuteUnmute;
 
   // --- Module controllers --------------------------------------------------------
   // Each module's controller, owned here; controllers reach each other only
@@ -240,6 +241,12 @@ class CUISystem : public IUISystem {
   // Opens the Video module on `folder` (the default folder when empty) in
   // the browse page, with `backAction` as the way back (TV, record hub).
   int VideoOpenOnFolder(const std::string& folder, const std::string& backAction);
+  // The way back from the capture page when the default folder is gone: the
+  // Video controller's device selection.
+  int VideoReturnToDeviceSelection();
+  // The Video module's stop ends what the capture controller holds: its
+  // timers, the camcorder engine and a running capture.
+  void VideoCaptureStop();
   // The handler of a controller's action: hands the action to the controller
   // that `Handler` belongs to.
   template <auto Handler>
@@ -251,15 +258,16 @@ class CUISystem : public IUISystem {
     if (m_onControllerStep) m_onControllerStep(step);
   }
 
-
-  // Queries of the drives and the DVD engine that the Movie controller, the
-  // start-up and the other modules share (movie_controller.cpp).
+  // The optical drives (disc_drives.cpp): the media kind of a drive (0 is
+  // A:), and the Movie section's list of the drives holding a video disc
+  // with the one selected (drive `drive` when nonzero, else the kept
+  // position).
   int FindDiscDrive(int drive, int fallback);
   int GetDriveMediaKind(int drive, int& kind);
-  int WaitPumpingMessages(int ms);
+  // The DVD engine's audio outputs (dvd_audio_outputs.cpp), asked after
+  // start-up (see kDvdAudioCapsTimer), or at once by the first Movie entry
+  // that comes before.
   int QueryDvdAudioOutputCaps();
-  // The audio outputs asked after start-up (see kDvdAudioCapsTimer), or at
-  // once by the first Movie entry that comes before.
   void OnDvdAudioCapsTimer();
   void EnsureDvdAudioOutputCaps();
   void OnMediaStarted();

@@ -7,3 +7,8 @@
 // quit request ends the wait early and is posted again for the outer loop.
 // Returns false when the wait ended on a quit request.
 bool WaitPumpingMessages(unsigned ms);
+
+// Waits up to `ms` milliseconds for one message and dispatches it (a quit
+// request is posted again for the outer loop); an empty queue cannot hold
+// the thread longer.
+void PumpOneMessage(unsigned ms);

@@ -204,6 +204,14 @@ int CAuthoringController::AuthoringSinkNotify(std::intptr_t) {
   return 1;
 }
 
+int CAuthoringController::OnEngineSlot(int slot, SinkArg a) {
+  switch (slot) {
+    case 0: return AuthoringSinkSetWindow(static_cast<int>(a));
+    case 7: return AuthoringSinkNotify(a);
+    default: return 0;
+  }
+}
+
 void CAuthoringController::ReleaseEngine() {
   if (m_pAuthoringEngine) m_pAuthoringEngine->SetEventSink(nullptr);
   m_pAuthoringEngine.Reset();

@@ -9,12 +9,11 @@
 #include <system_error>
 
 #include "corebridge/core/config.h"
+#include "corebridge/core/grabber_start.h"
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/section_text.h"
-#include "corebridge/modules/tv/tv_controller_internal.h"
 #include "corebridge/modules/capture/video_capture_internal.h"
 #include "corebridge/modules/capture/video_capture_presets.h"
-#include "corebridge/modules/video/video_controller_internal.h"
 #include "interfaces/core_object.h"
 
 namespace video_capture {
@@ -24,7 +23,6 @@ using plat::SUCCEEDED;
 
 namespace {
 
-constexpr const char* kVendor2DiscFormats[] = {"DVD HQ", "DVD SP", "DVD LP", "SVCD", "VCD"};
 // The page names two disc types: the hard disk and a DVD.
 constexpr int kDefaultDiscTypeCount = 2;
 // The mixer's line-in type: the capture line of the sound cards.
@@ -182,19 +180,15 @@ bool IsAnalogue(int source) { return source >= VIDEO_SOURCE_WEBCAM && source <= 
 
 }  // namespace
 
-CVideoConfig* Section(CUISystem& system) { return video_controller::Section(system); }
-
 plat::ComPtr<IDvGrab> DvEngine(CUISystem& system) { return system.CoreService<IDvGrab>(); }
 
 plat::ComPtr<IGrabber> GrabberEngine(CUISystem& system) {
   auto engine = system.CoreService<IGrabber>();
-  if (!engine || !tv_controller::Section(system)) return nullptr;
-  if (!tv_controller::InitEngine(system, *engine)) return nullptr;
+  CConfig* config = system.Config();
+  if (!engine || !config || !config->m_pTV) return nullptr;
+  if (!StartGrabberEngine(*config, *engine)) return nullptr;
   return engine;
 }
-
-void Redraw(CUISystem& system, int flag) { video_controller::RedrawPage(system, flag); }
-void ShowState(CUISystem& system) { video_controller::ShowStatePage(system); }
 
 void ShowPlayState(CUISystem& system, int state) {
   static constexpr const char* kNotices[] = {"", "STOP", "PLAY", "PAUSE", "REWIND", "FASTFORWARD"};
@@ -242,13 +236,13 @@ int OpenPage(CUISystem& system) {
   video->m_nDVDeviceState = kDVDeviceOff;
   video->m_bCapturing = 0;
   video->m_nView = kCapturePageState;
-  ShowState(system);
-  Redraw(system, 0);
+  ShowStatePage(system);
+  RedrawPage(system, 0);
   if (system.VendorId() == 2) {
     if (!video->m_bHasDV) {
       video->m_nView = kNoDeviceState;
-      ShowState(system);
-      Redraw(system, 0);
+      ShowStatePage(system);
+      RedrawPage(system, 0);
     } else {
       UseDV(system);
     }
@@ -276,8 +270,8 @@ int ReturnFromPage(CUISystem& system) {
   HideBars(system);
   video->m_nCaptureMode = video->m_nPreviousCaptureMode;
   video->m_nView = video->m_nPreviousView;
-  ShowState(system);
-  if (!section_text::FolderExists(video->m_strDefaultFolder)) system.Video().VideoReturnToDeviceSelection(0, 0);
+  ShowStatePage(system);
+  if (!section_text::FolderExists(video->m_strDefaultFolder)) system.VideoReturnToDeviceSelection();
   return 1;
 }
 
@@ -300,7 +294,7 @@ int UseDV(CUISystem& system) {
   if (FAILED(dv->SelectDevice(0))) {
     video->m_nCaptureSource = VIDEO_SOURCE_NONE;
     video->m_nDVDeviceState = kDVDeviceOff;
-    Redraw(system, 0);
+    RedrawPage(system, 0);
     return 0;
   }
   int kind = 0;
@@ -310,7 +304,7 @@ int UseDV(CUISystem& system) {
   video->SetPlayState(kind == 1 ? kPlaying : kPaused);
   video->m_bCapturing = 0;
   if (IFrameServices* frame = system.UICallback()) frame->NotifyPlaybackBar(0);
-  Redraw(system, 1);
+  RedrawPage(system, 1);
   return 1;
 }
 
@@ -347,7 +341,7 @@ int UseAnalogue(CUISystem& system, int source) {
   }
   video->m_bCapturing = 0;
   video->SetPlayState(kPlaying);
-  Redraw(system, 1);
+  RedrawPage(system, 1);
   return 1;
 }
 
@@ -367,7 +361,7 @@ int StartCapture(CUISystem& system) {
     video->m_bCapturing = 1;
     video->SetPlayState(kPlaying);
   }
-  Redraw(system, 1);
+  RedrawPage(system, 1);
   if (!started) return 0;
   if (video->m_nCaptureTarget == 0) {
     if (IVideoPageEvents* page = system.VideoPageCallback()) page->ShowCaptureToHD(0, 0, 0);
@@ -388,7 +382,7 @@ int StopCapture(CUISystem& system) {
       if (dv) hr = video->m_nCaptureTarget != 0 ? dv->StopCaptureToDisc() : dv->Capture(0);
       video->SetPlayState(kStopped);
       if (FAILED(hr)) {
-        Redraw(system, 1);
+        RedrawPage(system, 1);
         return 0;
       }
     }
@@ -397,7 +391,7 @@ int StopCapture(CUISystem& system) {
     const plat::HRESULT hr = grabber ? grabber->Record(0) : plat::E_FAIL;
     video->SetPlayState(kPlaying);
     if (FAILED(hr)) {
-      Redraw(system, 1);
+      RedrawPage(system, 1);
       return 0;
     }
   }
@@ -410,13 +404,13 @@ int StopCapture(CUISystem& system) {
       system.ExecuteAction("Video Pause", 0, 0);
     KillTimer(system, video->m_nHDCaptureTimer);
   }
-  Redraw(system, 1);
+  RedrawPage(system, 1);
   return 1;
 }
 
 int Transport(CUISystem& system, int id) {
   CVideoConfig* video = Section(system);
-  if (!video || !video_controller::InDvCapture(*video)) return 0;
+  if (!video || !InDvCapture(*video)) return 0;
   auto dv = DvEngine(system);
   if (!dv) return 0;
   plat::HRESULT hr = plat::E_FAIL;
@@ -445,7 +439,7 @@ int Transport(CUISystem& system, int id) {
   if (FAILED(hr)) return 0;
   ShowPlayState(system, state);
   if (IFrameServices* frame = system.UICallback()) frame->NotifyPlaybackBar(0);
-  Redraw(system, 1);
+  RedrawPage(system, 1);
   return 1;
 }
 
@@ -455,7 +449,7 @@ int StepDiscType(CUISystem& system, int step) {
   const int count = video->m_nDiscTypeCount > 0 ? video->m_nDiscTypeCount : kDefaultDiscTypeCount;
   video->m_nCaptureTarget = ((video->m_nCaptureTarget + step) % count + count) % count;
   UpdateTargetKind(*video);
-  Redraw(system, 0);
+  RedrawPage(system, 0);
   return 1;
 }
 
@@ -469,16 +463,8 @@ int StepDiscFormat(CUISystem& system, int step) {
   const int count = static_cast<int>(list.size());
   index = index < 0 ? (step > 0 ? 0 : count - 1) : ((index + step) % count + count) % count;
   (formats ? video->m_strDiscFormat : video->m_strProfileName) = list[static_cast<std::size_t>(index)];
-  Redraw(system, 0);
+  RedrawPage(system, 0);
   return 1;
-}
-
-void BuildDiscFormats(CUISystem& system, CVideoConfig& video) {
-  if (system.VendorId() != 2) return;
-  video.m_arrDiscFormats.assign(std::begin(kVendor2DiscFormats), std::end(kVendor2DiscFormats));
-  const int count = static_cast<int>(video.m_arrDiscFormats.size());
-  if (video.m_nDiscTypeIndex < 0 || video.m_nDiscTypeIndex >= count) video.m_nDiscTypeIndex = 0;
-  video.m_strDiscFormat = video.m_arrDiscFormats[static_cast<std::size_t>(video.m_nDiscTypeIndex)];
 }
 
 }  // namespace video_capture

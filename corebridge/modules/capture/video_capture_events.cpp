@@ -4,7 +4,6 @@
 #include "corebridge/core/hidden_window.h"
 #include "platform/win/message.h"
 #include "corebridge/modules/capture/video_capture_internal.h"
-#include "corebridge/modules/video/video_controller_internal.h"
 #include "interfaces/last_failure.h"
 
 namespace video_capture {
@@ -36,7 +35,7 @@ void TransportEvent(CUISystem& system, CVideoConfig& video, int slot) {
   if (video.m_nCaptureSource != VIDEO_SOURCE_DV || video.m_bCapturing) return;
   const int state = kStates[slot];
   if (video.m_nPlayState != state) ShowPlayState(system, state);
-  Redraw(system, 1);
+  RedrawPage(system, 1);
 }
 
 }  // namespace
@@ -84,7 +83,7 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
         LoseCamcorder(m_system, *video, *dv);
       } else {
         dv->SelectDevice(0);
-        Redraw(m_system, 1);
+        RedrawPage(m_system, 1);
       }
       return;
     }
@@ -106,7 +105,7 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
       }
       int kind = 0;
       if (SUCCEEDED(dv->GetDeviceKind(&kind))) video->m_nDeviceKind = kind;
-      Redraw(m_system, 1);
+      RedrawPage(m_system, 1);
       return;
     }
     case 8:
@@ -115,7 +114,7 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
       return;
     case 9:
       video->m_bNotAvi = 1;
-      Redraw(m_system, 1);
+      RedrawPage(m_system, 1);
       return;
     case 10: {
       video->m_bNotAvi = 0;
@@ -163,9 +162,4 @@ void CCaptureController::VideoCaptureStopModule() {
   video->m_bCapturing = 0;
   video->m_nCaptureSource = VIDEO_SOURCE_NONE;
   video->m_nDVDeviceState = kDVDeviceOff;
-}
-
-int CCaptureController::DvGrabSink::Dispatch(int slot) {
-  owner_.VideoCaptureOnDvEvent(slot);
-  return 0;
 }

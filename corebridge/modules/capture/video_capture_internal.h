@@ -5,8 +5,8 @@
 
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/capture/capture_controller.h"
-#include "corebridge/modules/video/video_controller.h"
 #include "corebridge/core/video_config.h"
+#include "corebridge/core/video_page.h"
 #include "interfaces/dvgrab.h"
 #include "interfaces/grabber.h"
 
@@ -35,17 +35,17 @@ inline constexpr int kCaptureModeOpen = 2;
 
 inline constexpr int kCaptureTimerMs = 1000;
 
-CVideoConfig* Section(CUISystem& system);
-// Vendor 2's disc-format list and the current format's text; nothing for
-// other vendors. Built at "Video Entry" and when the capture page opens.
-void BuildDiscFormats(CUISystem& system, CVideoConfig& video);
+// The Video section and page, as the Video controller uses them.
+using video_page::BuildDiscFormats;
+using video_page::InDvCapture;
+using video_page::RedrawPage;
+using video_page::Section;
+using video_page::ShowStatePage;
 plat::ComPtr<IDvGrab> DvEngine(CUISystem& system);
-// The grabber engine, initialised through the TV controller when the TV has
-// not done it; null when there is none or it cannot start.
+// The grabber engine, started with the TV section's settings when the TV has
+// not started it (grabber_start.h); null when there is none or it cannot
+// start.
 plat::ComPtr<IGrabber> GrabberEngine(CUISystem& system);
-
-void Redraw(CUISystem& system, int flag);
-void ShowState(CUISystem& system);
 
 // Sets the play state and its OSD notice ("PLAY", "PAUSE", ...).
 void ShowPlayState(CUISystem& system, int state);

@@ -1,21 +1,20 @@
-// The Movie controller: entering and leaving the Movie module, finding an
-// optical drive with a playable disc, opening and closing it on the DVD
-// engine (with its resume point), and the transport: play, pause, stop,
-// chapters and fast scan.
+// The Movie controller: entering and leaving the Movie module, opening and
+// closing a disc on the DVD engine (with its resume point) in the drive the
+// system core finds, and the transport: play, pause, stop, chapters and fast
+// scan.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
 #include "corebridge/core/config.h"
-#include "corebridge/core/hidden_window.h"
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/registry_key.h"
 #include "corebridge/modules/movie/movie_controller.h"
 #include "platform/registry/registry.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/core/wait_pumping.h"
 #include "platform/com/hresult.h"
-#include "platform/sys/clock.h"
 #include "platform/sys/drive_table.h"
 #include "platform/sys/event.h"
 #include "platform/sys/system_events.h"
@@ -45,8 +44,6 @@ constexpr int kModePrevious = 6;
 constexpr int kModeNext = 7;
 constexpr int kModuleMovie = 6;
 
-bool IsVideoKind(int kind) { return kind >= 2 && kind <= 7; }
-
 // Disc type of a drive's media kind: video CD kinds give 1..3, DVD kinds 4.
 int DiscTypeOfKind(int kind) {
   switch (kind) {
@@ -58,16 +55,6 @@ int DiscTypeOfKind(int kind) {
     case 7: return 4;
     default: return 0;
   }
-}
-
-// Media kind from the engine's classification of a drive's medium.
-int MediaKindOfBits(std::uint32_t bits) {
-  if (bits & 1) return 6;                     // a DVD on an optical drive
-  if (bits & (512 | 1024 | 2048)) return 7;   // a DVD folder, image or VIDEO_TS.IFO
-  if (bits & 16) return 1;                    // an audio CD
-  if (bits & 4) return 2;                     // a video CD
-  if (bits & 8) return 5;                     // a super video CD
-  return 0;
 }
 
 std::string ResumeSubKey(std::uint64_t id) {
@@ -133,55 +120,6 @@ void CMovieController::MovieRestorePowerScheme() {
 int CMovieController::MoviePageRefresh() {
   RunStep("MoviePageRefresh");
   return MoviePageRedraw(0);
-}
-
-// --- Drives --------------------------------------------------------------------
-
-int CUISystem::GetDriveMediaKind(int drive, int& kind) {
-  auto dvd = m_pMovieController->MovieEngine();
-  if (!dvd) return 0;
-  const char root[] = {static_cast<char>('A' + drive), ':', '\\', 0};
-  std::uint32_t bits = 0;
-  kind = SUCCEEDED(dvd->GetMediaKind(root, &bits)) ? MediaKindOfBits(bits) : 0;
-  return 1;
-}
-
-int CUISystem::FindDiscDrive(int drive, int fallback) {
-  CMovieConfig& movie = m_pMovieController->MovieState();
-  movie.m_arrDrives.clear();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const char root[] = {letter, ':', '\\', 0};
-    if (plat::GetDriveTypeA(root) != plat::DRIVE_CDROM) continue;
-    int kind = 0;
-    GetDriveMediaKind(letter - 'A', kind);
-    if (IsVideoKind(kind)) movie.m_arrDrives.push_back({root, kind});
-  }
-  auto select = [&movie](int position) {
-    movie.m_nDriveListPos = position;
-    movie.m_strDriveRoot = movie.m_arrDrives[static_cast<std::size_t>(position)].strRoot;
-    movie.m_nDriveLetterIndex = static_cast<std::uint8_t>(movie.m_strDriveRoot[0] - 'A');
-  };
-  const int count = static_cast<int>(movie.m_arrDrives.size());
-  if (drive != 0) {
-    // Without a match the last drive stays selected.
-    for (int i = 0; i < count; ++i) {
-      select(i);
-      if (movie.m_nDriveLetterIndex == drive) break;
-    }
-    return 1;
-  }
-  if (movie.m_nDriveListPos < 0 || movie.m_nDriveListPos >= count) movie.m_nDriveListPos = 0;
-  if (count == 0) return 1;
-  select(movie.m_nDriveListPos);
-  if (fallback && !IsVideoKind(movie.m_arrDrives[static_cast<std::size_t>(movie.m_nDriveListPos)].nMediaKind)) {
-    for (int i = 0; i < count; ++i) {
-      if (IsVideoKind(movie.m_arrDrives[static_cast<std::size_t>(i)].nMediaKind)) {
-        select(i);
-        break;
-      }
-    }
-  }
-  return 1;
 }
 
 // Media kind of the selected drive (0 when the list does not hold it).
@@ -381,18 +319,8 @@ int CMovieController::OnMoviePlay(std::intptr_t resume, std::intptr_t) {
   } else {
     hr = dvd->Play();
     movie.m_bRegionEventSeen = 0;
-    // One message, as the engine's first events arrive; the wait is bounded
-    // so an empty queue cannot hold the UI thread.
-    plat::MSG msg{};
-    if (plat::MsgWaitForMultipleObjects(0, nullptr, plat::FALSE, 100, plat::QS_ALLINPUT) != plat::WAIT_TIMEOUT &&
-        plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
-      if (msg.message == plat::WM_QUIT) {
-        plat::PostQuitMessage(static_cast<int>(msg.wParam));
-      } else {
-        plat::TranslateMessage(&msg);
-        plat::DispatchMessage(&msg);
-      }
-    }
+    // One message, as the engine's first events arrive.
+    PumpOneMessage(100);
     if (movie.m_bRegionEventSeen) return MoviePageRedraw(1);
     if (!resume || movie.m_nDiscType != 4) {
       movie.m_nSubtitleChosen = 1;
@@ -604,28 +532,7 @@ int CMovieController::OnMovieEject(std::intptr_t, std::intptr_t) {
   return MoviePageRedraw(1);
 }
 
-// --- Waiting, devices and power ----------------------------------------------------------
-
-int CUISystem::WaitPumpingMessages(int ms) {
-  const plat::DWORD start = plat::GetTickCount();
-  for (;;) {
-    const plat::DWORD elapsed = plat::GetTickCount() - start;
-    if (static_cast<int>(elapsed) >= ms) break;
-    const plat::DWORD wait = plat::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<plat::DWORD>(ms) - elapsed,
-                                                               plat::QS_ALLINPUT, plat::MWMO_INPUTAVAILABLE);
-    if (wait == plat::WAIT_TIMEOUT) break;
-    plat::MSG msg{};
-    while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
-      if (msg.message == plat::WM_QUIT) {
-        plat::PostQuitMessage(static_cast<int>(msg.wParam));
-        return 1;
-      }
-      plat::TranslateMessage(&msg);
-      plat::DispatchMessage(&msg);
-    }
-  }
-  return 1;
-}
+// --- Devices and power ----------------------------------------------------------------
 
 int CMovieController::MovieOnDeviceChange(int event, int drive) {
   RunStep(("MovieOnDeviceChange " + std::to_string(event) + " " + std::to_string(drive)).c_str());
@@ -683,43 +590,5 @@ int CMovieController::MovieEngineReapplyOnPowerRestore() {
   RunStep("MovieEngineReapplyOnPowerRestore");
   if (!MovieEngine()) return 0;
   MovieApplyColorProfile();
-  return 1;
-}
-
-void CUISystem::OnDvdAudioCapsTimer() {
-  if (m_pHiddenWindow) plat::KillTimer(m_pHiddenWindow->Handle(), kDvdAudioCapsTimer);
-  if (m_services.startMediaInBackground && m_pHiddenWindow && !m_mediaStart.joinable()) {
-    // The worker may finish after the window is gone: the post then fails.
-    m_mediaStart = m_services.startMediaInBackground(
-        [hwnd = m_pHiddenWindow->Handle()] { plat::PostMessage(hwnd, WM_MEDIA_STARTED, 0, 0); });
-    return;
-  }
-  EnsureDvdAudioOutputCaps();
-}
-
-void CUISystem::OnMediaStarted() { EnsureDvdAudioOutputCaps(); }
-
-void CUISystem::EnsureDvdAudioOutputCaps() {
-  if (!m_bDvdAudioCapsPending) return;
-  m_bDvdAudioCapsPending = false;
-  QueryDvdAudioOutputCaps();
-}
-
-int CUISystem::QueryDvdAudioOutputCaps() {
-  RunStep("QueryDvdAudioOutputCaps");
-  auto dvd = m_pMovieController->MovieEngine();
-  if (!dvd || !m_pConfig) return 0;
-  CMovieConfig& movie = m_pMovieController->MovieState();
-  if (!movie.m_arrSpeakers.empty()) return 1;
-  std::uint32_t caps = 0;
-  if (FAILED(dvd->GetAudioOutputCaps(&caps))) return 1;
-  // The engine's speaker bits: 8 two speakers, 4 S/PDIF, 0x10 four and 0x20
-  // six speakers, 0x20000 headphones.
-  constexpr struct {
-    std::uint32_t bit;
-    std::uint32_t mode;
-  } kModes[] = {{8, 1}, {4, 2}, {0x10, 3}, {0x20, 4}, {0x20000, 5}};
-  for (const auto& m : kModes)
-    if (caps & m.bit) movie.m_arrSpeakers.push_back(m.mode);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "corebridge/modules/movie/movie_controller.h"
 #include "platform/registry/registry.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/core/wait_pumping.h"
 #include "platform/com/hresult.h"
 #include "platform/win/message.h"
 
@@ -129,7 +130,7 @@ void CMovieController::MovieOnDiscClosed() {
 }
 
 void CMovieController::MovieOnAudioNotSupported() {
-  m_system.WaitPumpingMessages(500);
+  WaitPumpingMessages(500);
   CMovieConfig& movie = MovieState();
   if (movie.m_nMoviePageState == 5) return;
   OnMoviePause(0, 0);

@@ -20,27 +20,27 @@ struct MusicWorkerState;
 
 class CMusicController final : public CModuleController {
  public:
-  explicit CMusicController(CUISystem& system) : CModuleController(system) {}
+  using CModuleController::CModuleController;
 
   // The Music actions after "Music Entry".
   static std::span<const ActionRegistration> Actions();
 
-  int OnMusicEntry(std::intptr_t a, std::intptr_t b);
-  int OnMusicStop(std::intptr_t a, std::intptr_t b);
-  int OnMusicPlayPause(std::intptr_t a, std::intptr_t b);
-  int OnMusicPreviousTrack(std::intptr_t a, std::intptr_t b);
-  int OnMusicNextTrack(std::intptr_t a, std::intptr_t b);
-  int OnMusicFastforward(std::intptr_t a, std::intptr_t b);
-  int OnMusicRewind(std::intptr_t a, std::intptr_t b);
-  int OnMusicBack(std::intptr_t a, std::intptr_t b);
-  int OnMusicStopRipping(std::intptr_t a, std::intptr_t b);
-  int OnMusicStopMediaSearch(std::intptr_t a, std::intptr_t b);
-  int MusicStopModule(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnMusicEntry;
+  ActionFunction OnMusicStop;
+  ActionFunction OnMusicPlayPause;
+  ActionFunction OnMusicPreviousTrack;
+  ActionFunction OnMusicNextTrack;
+  ActionFunction OnMusicFastforward;
+  ActionFunction OnMusicRewind;
+  ActionFunction OnMusicBack;
+  ActionFunction OnMusicStopRipping;
+  ActionFunction OnMusicStopMediaSearch;
+  ActionFunction MusicStopModule;
   int MusicOnDeviceChange(int event, int drive);
   int MusicLoadAudioCd(const std::string& drive);
-  int OnMusicAlbumArtPath(std::intptr_t entry, std::intptr_t b);
-  int OnMusicNextEffect(std::intptr_t a, std::intptr_t b);
-  int OnMusicPreviousEffect(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnMusicAlbumArtPath;  // `a` is the entry
+  ActionFunction OnMusicNextEffect;
+  ActionFunction OnMusicPreviousEffect;
   // Ends a rip that did not reach the end of its track: marks the entry at
   // m_nRipIndex "Incomplete" and removes its output file.
   int CleanupIncompleteRip();
@@ -50,53 +50,55 @@ class CMusicController final : public CModuleController {
   int MusicPlaySelected();
   int MusicShowSongInfo();
   // Library, browsing and transport (corebridge/modules/music_*.cpp).
-  int OnMusicMenu(std::intptr_t a, std::intptr_t b);
-  int OnReturnFromSettings(std::intptr_t a, std::intptr_t b);
-  int OnMusicMediaLibrary(std::intptr_t a, std::intptr_t b);
-  int OnMusicAlbum(std::intptr_t a, std::intptr_t b);
-  int OnMusicArtist(std::intptr_t a, std::intptr_t b);
-  int OnMusicGenre(std::intptr_t a, std::intptr_t b);
-  int OnMusicPlaylist(std::intptr_t a, std::intptr_t b);
-  int OnMusicSettings(std::intptr_t a, std::intptr_t b);
-  int OnMusicClickList(std::intptr_t item, std::intptr_t b);
-  int OnMusicFilebrowsingComplete(std::intptr_t a, std::intptr_t b);
-  int OnMusicPlay(std::intptr_t a, std::intptr_t b);
-  int OnMusicPause(std::intptr_t a, std::intptr_t b);
-  int OnMusicPausePlay(std::intptr_t a, std::intptr_t b);
-  int OnMusicShuffle(std::intptr_t a, std::intptr_t b);
-  int OnMusicRepeatAll(std::intptr_t a, std::intptr_t b);
-  int OnMusicSortByName(std::intptr_t a, std::intptr_t b);
-  int OnMusicSortByDate(std::intptr_t a, std::intptr_t b);
-  int OnMusicMixerDeviceLeft(std::intptr_t step, std::intptr_t b);
-  int OnMusicMixerDeviceRight(std::intptr_t step, std::intptr_t b);
-  int OnMusicMixerSourceLeft(std::intptr_t step, std::intptr_t b);
-  int OnMusicMixerSourceRight(std::intptr_t step, std::intptr_t b);
-  int OnReturnFromVisualization(std::intptr_t a, std::intptr_t b);
-  int OnMusicVisualization(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectVisualizationEnter(std::intptr_t a, std::intptr_t b);
-  int OnMusicResize(std::intptr_t a, std::intptr_t b);
-  int OnMusicShowSongInformationLeft(std::intptr_t a, std::intptr_t b);
-  int OnMusicVisualizationPlusSelection(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectDefaultFolder(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectDefaultFolderReturn(std::intptr_t a, std::intptr_t b);
-  int OnMusicDefualtSettingEnter(std::intptr_t a, std::intptr_t b);
-  int OnMusicStartMediaSearch(std::intptr_t a, std::intptr_t b);
-  int OnMusicCloseSearch(std::intptr_t a, std::intptr_t b);
-  int OnMusicRefreshMediaLibrary(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseByPath(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseByAlbum(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseByArtist(std::intptr_t a, std::intptr_t b);
-  int OnMusicBrowseBySong(std::intptr_t a, std::intptr_t b);
-  int OnMusicSelectAll(std::intptr_t a, std::intptr_t b);
-  int OnMusicTagFiles(std::intptr_t item, std::intptr_t b);
-  int OnMusicTagFolders(std::intptr_t item, std::intptr_t b);
-  int OnMusicDeleteFiles(std::intptr_t a, std::intptr_t b);
-  int OnMusicCopy(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnMusicMenu;
+  ActionFunction OnReturnFromSettings;
+  ActionFunction OnMusicMediaLibrary;
+  ActionFunction OnMusicAlbum;
+  ActionFunction OnMusicArtist;
+  ActionFunction OnMusicGenre;
+  ActionFunction OnMusicPlaylist;
+  ActionFunction OnMusicSettings;
+  ActionFunction OnMusicClickList;  // `a` is the item clicked
+  ActionFunction OnMusicFilebrowsingComplete;
+  ActionFunction OnMusicPlay;
+  ActionFunction OnMusicPause;
+  ActionFunction OnMusicPausePlay;
+  ActionFunction OnMusicShuffle;
+  ActionFunction OnMusicRepeatAll;
+  ActionFunction OnMusicSortByName;
+  ActionFunction OnMusicSortByDate;
+  // The mixer device and source choices; `a` is the step.
+  ActionFunction OnMusicMixerDeviceLeft;
+  ActionFunction OnMusicMixerDeviceRight;
+  ActionFunction OnMusicMixerSourceLeft;
+  ActionFunction OnMusicMixerSourceRight;
+  ActionFunction OnReturnFromVisualization;
+  ActionFunction OnMusicVisualization;
+  ActionFunction OnMusicSelectVisualizationEnter;
+  ActionFunction OnMusicResize;
+  ActionFunction OnMusicShowSongInformationLeft;
+  ActionFunction OnMusicVisualizationPlusSelection;
+  ActionFunction OnMusicSelectDefaultFolder;
+  ActionFunction OnMusicSelectDefaultFolderReturn;
+  ActionFunction OnMusicDefualtSettingEnter;
+  ActionFunction OnMusicStartMediaSearch;
+  ActionFunction OnMusicCloseSearch;
+  ActionFunction OnMusicRefreshMediaLibrary;
+  ActionFunction OnMusicBrowseByPath;
+  ActionFunction OnMusicBrowseByAlbum;
+  ActionFunction OnMusicBrowseByArtist;
+  ActionFunction OnMusicBrowseBySong;
+  ActionFunction OnMusicSelectAll;
+  // Tagging a file or a folder of the list; `a` is the item.
+  ActionFunction OnMusicTagFiles;
+  ActionFunction OnMusicTagFolders;
+  ActionFunction OnMusicDeleteFiles;
+  ActionFunction OnMusicCopy;
   // Audio CDs and ripping (music_rip.cpp).
-  int OnMusicRipCD(std::intptr_t a, std::intptr_t b);
-  int OnMusicRippingFormatLeft(std::intptr_t a, std::intptr_t b);
-  int OnMusicRipNow(std::intptr_t a, std::intptr_t b);
-  int OnMusicResumeRipping(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnMusicRipCD;
+  ActionFunction OnMusicRippingFormatLeft;
+  ActionFunction OnMusicRipNow;
+  ActionFunction OnMusicResumeRipping;
   int MusicRipRun();
   int MusicRipTrack(const MusicRecord& job);
   // The file path of a player CD URL ("wmpcd://n/m"); empty when none.

@@ -11,6 +11,7 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/core/wait_pumping.h"
 #include "corebridge/modules/music/music_controller.h"
 #include "corebridge/modules/music/music_names.h"
 #include "corebridge/modules/music/music_pages.h"
@@ -276,7 +277,7 @@ int CMusicController::MusicRipTrack(const MusicRecord& job) {
       ripper->Uninitialize();
       return 0;
     }
-    m_system.WaitPumpingMessages(500);
+    WaitPumpingMessages(500);
     if (plat::FAILED(ripper->OpenSource(source.c_str())) ||
         plat::FAILED(ripper->BuildRipGraph(output.c_str(), kWmaBitRate, 0)) || plat::FAILED(ripper->Run())) {
       ripper->Uninitialize();

@@ -20,31 +20,31 @@
 
 class CPhotoController final : public CModuleController {
  public:
-  explicit CPhotoController(CUISystem& system) : CModuleController(system) {}
+  using CModuleController::CModuleController;
 
   // The Photo actions after "Photo Entry".
   static std::span<const ActionRegistration> Actions();
 
   // Entry, exit, slide show and its settings (photo_slideshow.cpp).
-  int OnPhotoEntry(std::intptr_t a, std::intptr_t b);
-  int PhotoStopModule(std::intptr_t a, std::intptr_t b);  // "Photo Exit"
-  int OnPhotoSlideshowPlay(std::intptr_t a, std::intptr_t b);
-  int PhotoStopSlideShow(std::intptr_t a, std::intptr_t b);  // "Photo Slideshow Stop"
-  int OnPhotoSlideshowPause(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowFastforward(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowRewind(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowNextSlide(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowPreviousSlide(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowPlayPause(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowPausePlay(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSlideshowResize(std::intptr_t a, std::intptr_t b);
-  int OnPhotoPictureDurationLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoPictureDurationRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoTransitionEffectLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoTransitionEffectRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoPlayBgMusicLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoPlayBgMusicRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoLoadDefaultSetting(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnPhotoEntry;
+  ActionFunction PhotoStopModule;  // "Photo Exit"
+  ActionFunction OnPhotoSlideshowPlay;
+  ActionFunction PhotoStopSlideShow;  // "Photo Slideshow Stop"
+  ActionFunction OnPhotoSlideshowPause;
+  ActionFunction OnPhotoSlideshowFastforward;
+  ActionFunction OnPhotoSlideshowRewind;
+  ActionFunction OnPhotoSlideshowNextSlide;
+  ActionFunction OnPhotoSlideshowPreviousSlide;
+  ActionFunction OnPhotoSlideshowPlayPause;
+  ActionFunction OnPhotoSlideshowPausePlay;
+  ActionFunction OnPhotoSlideshowResize;
+  ActionFunction OnPhotoPictureDurationLeft;
+  ActionFunction OnPhotoPictureDurationRight;
+  ActionFunction OnPhotoTransitionEffectLeft;
+  ActionFunction OnPhotoTransitionEffectRight;
+  ActionFunction OnPhotoPlayBgMusicLeft;
+  ActionFunction OnPhotoPlayBgMusicRight;
+  ActionFunction OnPhotoLoadDefaultSetting;
   int PhotoOnDisplayChange();
   int SlideShowStart();
   int PlaySlideShow();
@@ -61,8 +61,8 @@ class CPhotoController final : public CModuleController {
   int StartBackgroundMusic();
   int PauseBackgroundMusic();
   int StopBackgroundMusic();
-  int OnPhotoUpdateBgMusicExploreItem(std::intptr_t a, std::intptr_t b);
-  int OnPhotoKillBgMusicFiles(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnPhotoUpdateBgMusicExploreItem;
+  ActionFunction OnPhotoKillBgMusicFiles;
   // Views, history, browsing, sorting and deleting (photo_views.cpp).
   int PhotoGoToView(int view, int refresh);
   int PhotoReturn(int refresh);
@@ -71,60 +71,60 @@ class CPhotoController final : public CModuleController {
   int PhotoSendToRecord(const std::string& folder);
   int DestroyPhotoCaches();
   int DeletePhotoTempFiles();
-  int PhotoBack(std::intptr_t a, std::intptr_t b);
+  ActionFunction PhotoBack;
   int PhotoOnDeviceChange(int event, int drive);
-  int OnPhotoFullscreen(std::intptr_t a, std::intptr_t b);
-  int OnPhotoPreviousImage(std::intptr_t a, std::intptr_t b);
-  int OnPhotoNextImage(std::intptr_t a, std::intptr_t b);
-  int OnPhotoClearRecentPicture(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSortByName(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSortByDate(std::intptr_t a, std::intptr_t b);
-  int OnPhotoDeleteAllFile(std::intptr_t a, std::intptr_t b);
-  int OnPhotoDeleteFile(std::intptr_t index, std::intptr_t b);
+  ActionFunction OnPhotoFullscreen;
+  ActionFunction OnPhotoPreviousImage;
+  ActionFunction OnPhotoNextImage;
+  ActionFunction OnPhotoClearRecentPicture;
+  ActionFunction OnPhotoSortByName;
+  ActionFunction OnPhotoSortByDate;
+  ActionFunction OnPhotoDeleteAllFile;
+  ActionFunction OnPhotoDeleteFile;  // `a` is the file's index
   int OnPhotoBrowser(std::intptr_t entry, std::intptr_t kind);
-  int OnPhotoEditBrowser(std::intptr_t a, std::intptr_t b);
-  int OnPhotoEditView(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBurnningBrowser(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBurnningPreview(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSetting(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBgMusicBrowserSelection(std::intptr_t a, std::intptr_t b);
-  int OnPhotoAcquireImageFolderSelection(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBrowseFolderSelection(std::intptr_t a, std::intptr_t b);
-  int OnPhotoArchive(std::intptr_t a, std::intptr_t b);
-  int OnPhotoCdDvdDevice(std::intptr_t a, std::intptr_t b);
-  int OnPhotoUsbDevice(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSmartMediaDevice(std::intptr_t a, std::intptr_t b);
-  int OnPhotoMemoryStickDevice(std::intptr_t a, std::intptr_t b);
-  int OnPhotoCompactFlashDevice(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSecureDigitalDevice(std::intptr_t a, std::intptr_t b);
-  int OnPhotoReturn(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBgMusicBrowserReturn(std::intptr_t a, std::intptr_t b);
-  int OnPhotoFolderSelectReturn(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBrowseFolderSelectionReturn(std::intptr_t a, std::intptr_t b);
-  int OnPhotoMenuEdit(std::intptr_t a, std::intptr_t b);
-  int OnPhotoFileView(std::intptr_t a, std::intptr_t b);
-  int OnPhotoMenuEditReturn(std::intptr_t a, std::intptr_t b);
-  int OnPhotoRecord(std::intptr_t a, std::intptr_t b);
-  int OnPhotoDestroyPhotoCaches(std::intptr_t a, std::intptr_t b);
-  int OnPhotoKillPhotoFiles(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnPhotoEditBrowser;
+  ActionFunction OnPhotoEditView;
+  ActionFunction OnPhotoBurnningBrowser;
+  ActionFunction OnPhotoBurnningPreview;
+  ActionFunction OnPhotoSetting;
+  ActionFunction OnPhotoBgMusicBrowserSelection;
+  ActionFunction OnPhotoAcquireImageFolderSelection;
+  ActionFunction OnPhotoBrowseFolderSelection;
+  ActionFunction OnPhotoArchive;
+  ActionFunction OnPhotoCdDvdDevice;
+  ActionFunction OnPhotoUsbDevice;
+  ActionFunction OnPhotoSmartMediaDevice;
+  ActionFunction OnPhotoMemoryStickDevice;
+  ActionFunction OnPhotoCompactFlashDevice;
+  ActionFunction OnPhotoSecureDigitalDevice;
+  ActionFunction OnPhotoReturn;
+  ActionFunction OnPhotoBgMusicBrowserReturn;
+  ActionFunction OnPhotoFolderSelectReturn;
+  ActionFunction OnPhotoBrowseFolderSelectionReturn;
+  ActionFunction OnPhotoMenuEdit;
+  ActionFunction OnPhotoFileView;
+  ActionFunction OnPhotoMenuEditReturn;
+  ActionFunction OnPhotoRecord;
+  ActionFunction OnPhotoDestroyPhotoCaches;
+  ActionFunction OnPhotoKillPhotoFiles;
   // Rotation, adjustments, working copies, engines (photo_edit.cpp).
   int InitPhotoEngines();
   std::string MakeEditableCopy(const std::string& path);
   int ApplyPhotoEdit(int index);
-  int OnPhotoRotateLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoRotateRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBrightnessLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoBrightnessRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoHueLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoHueRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSaturationLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSaturationRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoContrastLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoContrastRight(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSharpnessLeft(std::intptr_t a, std::intptr_t b);
-  int OnPhotoSharpnessRight(std::intptr_t a, std::intptr_t b);
+  ActionFunction OnPhotoRotateLeft;
+  ActionFunction OnPhotoRotateRight;
+  ActionFunction OnPhotoBrightnessLeft;
+  ActionFunction OnPhotoBrightnessRight;
+  ActionFunction OnPhotoHueLeft;
+  ActionFunction OnPhotoHueRight;
+  ActionFunction OnPhotoSaturationLeft;
+  ActionFunction OnPhotoSaturationRight;
+  ActionFunction OnPhotoContrastLeft;
+  ActionFunction OnPhotoContrastRight;
+  ActionFunction OnPhotoSharpnessLeft;
+  ActionFunction OnPhotoSharpnessRight;
   // Cameras and scanners (photo_acquire.cpp).
-  int OnPhotoImageAcquisitionBrowser(std::intptr_t device, std::intptr_t b);
+  ActionFunction OnPhotoImageAcquisitionBrowser;  // `a` is the device
   int LoadAcquireDevices();
   int SelectAcquireDevice(int index);
   int OpenAcquireSession();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "corebridge/core/music_config.h"
+#include "corebridge/core/wait_pumping.h"
 #include "corebridge/modules/radio/radio_controller_internal.h"
 
 namespace radio_controller {
@@ -196,7 +197,7 @@ void Mute(Ctx& c, int mute) {
 
 void Wait(Ctx& c, int ms) {
   ++c.sys.Radio().m_nRadioWaits;
-  c.sys.WaitPumpingMessages(ms);
+  WaitPumpingMessages(static_cast<unsigned>(ms));
   --c.sys.Radio().m_nRadioWaits;
 }
 

@@ -17,7 +17,7 @@ class CScheduleItem;
 
 class CRadioController final : public CModuleController {
  public:
-  explicit CRadioController(CUISystem& system) : CModuleController(system) {}
+  using CModuleController::CModuleController;
 
   // The Radio actions after "Radio Entry", each to RadioRun with its id.
   static std::span<const ActionRegistration> Actions();
@@ -29,15 +29,15 @@ class CRadioController final : public CModuleController {
   int RadioRun(int id, std::intptr_t a, std::intptr_t b);
   // Set while a radio wait pumps messages: radio actions are refused then.
   int m_nRadioWaits = 0;
-  int RadioStopModule(std::intptr_t a, std::intptr_t b);
-  int RadioBack(std::intptr_t a, std::intptr_t b);
+  ActionFunction RadioStopModule;
+  ActionFunction RadioBack;
   int RadioOnDeviceChange(int event, int drive);
-  int RadioStart(std::intptr_t a, std::intptr_t b);
+  ActionFunction RadioStart;
   int RadioPrepareRecording(const CScheduleItem& item);
   int RadioScheduleRecord(int flag);
-  int RadioCommand(std::intptr_t a, std::intptr_t b);
-  int RadioStopRecording(std::intptr_t a, std::intptr_t b);
-  int OnRadioRecord(std::intptr_t a, std::intptr_t b);
+  ActionFunction RadioCommand;
+  ActionFunction RadioStopRecording;
+  ActionFunction OnRadioRecord;
   // The music player, made ready for playing recordings of the radio.
   int RadioEnsurePlayer();
   IRadioEventSink* RadioSink() { return &m_radioSink; }

@@ -13,21 +13,21 @@
 
 class CRecordHubController final : public CModuleController {
  public:
-  explicit CRecordHubController(CUISystem& system) : CModuleController(system) {}
+  using CModuleController::CModuleController;
 
   // The actions after "Record Entry" and "Burning Entry".
   static std::span<const ActionRegistration> RecordActions();
   static std::span<const ActionRegistration> BurningActions();
 
   // The record hub (record_hub.cpp).
-  int RecordEntry(std::intptr_t a, std::intptr_t b);
-  int RecordEnterOtherModule(std::intptr_t root, std::intptr_t b);
+  ActionFunction RecordEntry;
+  ActionFunction RecordEnterOtherModule;  // `a` is the volume's root
   int RecordGoBackDoor(std::intptr_t flag, std::intptr_t chosen);
-  int RecordStopModule(std::intptr_t a, std::intptr_t b);
-  int RecordBack(std::intptr_t a, std::intptr_t b);
+  ActionFunction RecordStopModule;
+  ActionFunction RecordBack;
 
   // The burning hub (burning_hub.cpp).
-  int OnBurningEntry(std::intptr_t a, std::intptr_t b);
-  int OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t b);
+  ActionFunction OnBurningEntry;
+  ActionFunction OnBurningEnterOtherModule;  // `a` is the volume's root
   int OnBurningGoBackDoor(std::intptr_t chosen, std::intptr_t list);
 };

@@ -1,8 +1,6 @@
 // The TV controller: entering and leaving the TV module, its pages, live
 // preview, recording, time shift, channels, settings and teletext. Engine
 // events are tv_events.cpp, snapshots tv_snapshot.cpp.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +9,6 @@
 #include <string>
 
 #include "corebridge/core/music_config.h"
-#include "corebridge/core/video_config.h"
 #include "corebridge/modules/tv/tv_controller_internal.h"
 #include "platform/core/checked_format.h"
 
@@ -23,11 +20,6 @@ constexpr int kGeneralHead[] = {219, 95, 26, 186, 107, 53, 1, 2};
 constexpr int kVendor4[] = {123, 87, 113, 121, 125, 103, 98, 88, 129, 85, 100, 93, 232, 117,
                             102, 101, 92, 159, 127, 128, 91, 118, 114, 89, 126, 120, 216, 124};
 static_assert(std::size(kVendor4) == 28);
-
-bool IsFolder(const std::string& path) {
-  struct stat info{};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 }  // namespace
 
@@ -243,46 +235,6 @@ void ReadEngineNames(CUISystem& system, IGrabber& engine) {
 }
 
 void ReadPal(CUISystem& system, IGrabber& engine) { Section(system)->m_bPal = engine.GetProfileFamily() == 2 ? 1 : 0; }
-
-void DefaultFolders(CUISystem& system) {
-  CConfig* config = system.Config();
-  CTVConfig* tv = Section(system);
-  if (!IsFolder(tv->m_strWorkingFolder)) {
-    char path[4096];
-    std::snprintf(path, sizeof(path), "%s/%s", config->m_strUserVideosFolder.c_str(), "TV Shows");
-    tv->m_strWorkingFolder = path;
-    ::mkdir(path, 0755);
-  }
-  if (!IsFolder(tv->m_strSnapshotFolder)) {
-    const std::string& videoSnapshots =
-        config->m_pVideo ? config->m_pVideo->m_strSnapshotFolder : config->m_strSnapshotFolder;
-    tv->m_strSnapshotFolder = IsFolder(videoSnapshots) ? videoSnapshots : config->m_strSnapshotFolder;
-  }
-}
-
-template <std::size_t N>
-void CopyText(char (&out)[N], const std::string& text) {
-  std::snprintf(out, N, "%s", text.c_str());
-}
-
-bool InitEngine(CUISystem& system, IGrabber& engine) {
-  CTVConfig* tv = Section(system);
-  if (tv->m_bEngineReady) return true;
-  DefaultFolders(system);
-  GrabberInitRecord record{};
-  CopyText(record.profileName, tv->m_strProfileName);
-  CopyText(record.outputFolder, tv->m_strWorkingFolder);
-  record.country = tv->m_nCountryIndex;
-  record.inputKind = tv->m_nTunerType;
-  record.antenna = tv->m_nVideoSource;
-  CopyText(record.videoDevice, tv->m_strVideoDevice);
-  CopyText(record.audioDevice, tv->m_strAudioDevice);
-  std::fill(std::begin(record.pictureLevels), std::end(record.pictureLevels), -1);
-  record.startChannel = tv->m_nChannel;
-  if (FAILED(engine.Init(record))) return false;
-  tv->m_bEngineReady = 1;
-  return true;
-}
 
 void Resize(CUISystem& system, const plat::RECT* given) {
   auto engine = Engine(system);

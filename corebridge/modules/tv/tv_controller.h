@@ -14,7 +14,7 @@ struct TvPicture;
 
 class CTvController final : public CModuleController {
  public:
-  explicit CTvController(CUISystem& system) : CModuleController(system) {}
+  using CModuleController::CModuleController;
 
   // The TV actions after "TV Entry", each registered to TVRun with its id.
   static std::span<const ActionRegistration> Actions();
@@ -24,10 +24,10 @@ class CTvController final : public CModuleController {
     return TVRun(kId, a, b);
   }
   int TVRun(int id, std::intptr_t a, std::intptr_t b);
-  int TVStopModule(std::intptr_t a, std::intptr_t b);
-  int TVBack(std::intptr_t a, std::intptr_t b);
+  ActionFunction TVStopModule;
+  ActionFunction TVBack;
   int TVOnDeviceChange(int event, int drive);
-  int TVStart(std::intptr_t a, std::intptr_t b);
+  ActionFunction TVStart;
   // Stops the recording a TV schedule started, when the schedule ends.
   int TVScheduleStop();
   int TVShowRecordStatus(const char* kind);

@@ -71,7 +71,6 @@ void RebuildCountries(CUISystem& system);
 void RebuildProfiles(CUISystem& system);
 void ReadEngineNames(CUISystem& system, IGrabber& engine);
 void ReadPal(CUISystem& system, IGrabber& engine);
-bool InitEngine(CUISystem& system, IGrabber& engine);
 void Resize(CUISystem& system, const plat::RECT* given);
 void ShowPreviewPage(CUISystem& system);
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "corebridge/core/grabber_start.h"
 #include "corebridge/modules/tv/tv_controller_internal.h"
 
 namespace tv_controller {
@@ -294,7 +295,7 @@ int Entry(CUISystem& system) {
   auto engine = Engine(system);
   if (!engine) return 0;
   MuteOutput(system, true);
-  if (!InitEngine(system, *engine)) {
+  if (!StartGrabberEngine(*config, *engine)) {
     MuteOutput(system, false);
     return 0;
   }

@@ -1,13 +1,7 @@
-// The Video module's action names, with their ids and handlers. The capture
-// actions go to the capture controller with their ids.
+// The Video module's action names, with their ids and handlers; the capture
+// pages' actions are the capture controller's (capture_actions.cpp).
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/video/video_controller.h"
-
-namespace {
-template <int kId>
-constexpr ActionHandler kCapture = kToController<&CCaptureController::VideoCaptureById<kId>>;
-}  // namespace
 
 std::span<const ActionRegistration> CVideoController::Actions() {
   static const ActionRegistration kActions[] = {
@@ -20,7 +14,6 @@ std::span<const ActionRegistration> CVideoController::Actions() {
       {"Video Browse Page", 251, kToController<&CVideoController::VideoBrowsePage>},
       {"Video Edit Page", 252, kToController<&CVideoController::VideoEditPage>},
       {"Video Mark Page", 253, kToController<&CVideoController::VideoMarkPage>},
-      {"Video Capture Video Return", 254, kCapture<254>},
       {"Video Burn Video", 255, kToController<&CVideoController::VideoBurnVideo>},
       {"Video Burn Select Return", 256, kToController<&CVideoController::VideoBurnSelectReturn>},
       {"Video Sort By Name", 257, kToController<&CVideoController::VideoSortByName>},
@@ -32,10 +25,6 @@ std::span<const ActionRegistration> CVideoController::Actions() {
       {"Video ScreenSize Right", 271, kToController<&CVideoController::VideoScreenSizeStep>},
       {"Video ScreenMode Left", 272, kToController<&CVideoController::VideoScreenModeStep>},
       {"Video ScreenMode Right", 273, kToController<&CVideoController::VideoScreenModeStep>},
-      {"Video Capturing Disc Type Left", 274, kCapture<274>},
-      {"Video Capturing Disc Type Right", 275, kCapture<275>},
-      {"Video Capturing Disc Format Left", 276, kCapture<276>},
-      {"Video Capturing Disc Format Right", 277, kCapture<277>},
       {"Video Set Snapshot Folder", 278, kToController<&CVideoController::VideoSetSnapshotFolder>},
       {"Video Set Default Folder", 279, kToController<&CVideoController::VideoSetDefaultFolder>},
       {"Video Set Captured Folder", 280, kToController<&CVideoController::VideoSetCapturedFolder>},
@@ -64,18 +53,6 @@ std::span<const ActionRegistration> CVideoController::Actions() {
       {"Video Record", 303, kToController<&CVideoController::VideoRecord>},
       {"Video Play Pause", 304, kToController<&CVideoController::VideoPlayPauseToggle>},
       {"Video Pause Play", 305, kToController<&CVideoController::VideoPausePlay>},
-      {"Video Capture Rewind", 306, kCapture<306>},
-      {"Video Capture Play", 307, kCapture<307>},
-      {"Video Capture Pause", 308, kCapture<308>},
-      {"Video Capture Stop", 309, kCapture<309>},
-      {"Video Capture FastForeward", 310, kCapture<310>},
-      {"Video Capture Video", 311, kCapture<311>},
-      {"Video Capture DV", 312, kCapture<312>},
-      {"Video Capture Webcam", 313, kCapture<313>},
-      {"Video Capture Composite", 314, kCapture<314>},
-      {"Video Capture SVideo", 315, kCapture<315>},
-      {"Video Start Capturing", 316, kCapture<316>},
-      {"Video Stop Capturing", 317, kCapture<317>},
   };
   return kActions;
 }

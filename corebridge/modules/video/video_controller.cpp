@@ -14,26 +14,12 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/section_text.h"
 #include "corebridge/core/ui_system_object.h"
-#include "corebridge/modules/capture/video_capture_internal.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "corebridge/modules/video/video_controller_internal.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/drive_table.h"
 
 namespace video_controller {
-
-CVideoConfig* Section(CUISystem& system) {
-  CConfig* config = system.Config();
-  return config ? config->m_pVideo.get() : nullptr;
-}
-
-void ShowStatePage(CUISystem& system) {
-  if (IVideoPageEvents* page = system.VideoPageCallback()) page->ShowStatePage();
-}
-
-void RedrawPage(CUISystem& system, int flag) {
-  if (IVideoPageEvents* page = system.VideoPageCallback()) page->Redraw(flag);
-}
 
 void GoToState(CUISystem& system, int state, bool both) {
   CVideoConfig* video = Section(system);
@@ -51,10 +37,6 @@ void NotifyMode(CUISystem& system, int mode) {
                                                "FF MODE", "RW MODE",       "PREVIOUS MODE", "NEXT MODE"};
   if (system.VendorId() != 1 || mode < 1 || mode > 7) return;
   system.PostHotkeyControllerMode(mode, kRemoteVideoModule, kModeTexts[mode]);
-}
-
-bool InDvCapture(const CVideoConfig& video) {
-  return video.m_nView == VIDEO_VIEW_CAPTURE && video.m_nCaptureSource == VIDEO_SOURCE_DV;
 }
 
 std::vector<std::string>& ListOfState(CVideoConfig& video, int state) {
@@ -112,7 +94,7 @@ int CVideoController::VideoEntry(std::intptr_t, std::intptr_t) {
   m_system.Config()->m_nActiveModule = MODULE_VIDEO;
   // Stored volume and mute, and the playback bar's view of them.
   m_system.CoreAudioSink()->OnMixerChange();
-  video_capture::BuildDiscFormats(m_system, *video);
+  video_page::BuildDiscFormats(m_system, *video);
   if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
   return 1;
 }
@@ -374,7 +356,7 @@ int CVideoController::VideoBack(std::intptr_t, std::intptr_t) {
 int CVideoController::VideoStopModule(std::intptr_t, std::intptr_t) {
   m_system.RunStep("VideoStopModule");
   CVideoConfig* video = Section(m_system);
-  m_system.Capture().VideoCaptureStopModule();
+  m_system.VideoCaptureStop();
   if (m_system.UICallback()) m_system.UICallback()->SetPlaybackBarVisible(0, 0);
   if (video) {
     if (!video->m_strOpenFile.empty()) {

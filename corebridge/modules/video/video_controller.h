@@ -14,54 +14,55 @@
 
 class CVideoController final : public CModuleController {
  public:
-  explicit CVideoController(CUISystem& system) : CModuleController(system) {}
+  using CModuleController::CModuleController;
 
-  // The Video actions after "Video Entry", the capture ones included.
+  // The Video actions after "Video Entry"; the capture pages' actions are the
+  // capture controller's.
   static std::span<const ActionRegistration> Actions();
 
-  int VideoStopModule(std::intptr_t a, std::intptr_t b);
-  int VideoBack(std::intptr_t a, std::intptr_t b);
+  ActionFunction VideoStopModule;
+  ActionFunction VideoBack;
   int VideoOnDeviceChange(int event, int drive);
   int VideoStartPositionTimer();
-  int VideoExitPlayback(std::intptr_t a, std::intptr_t b);
-  int VideoKeyPrevious(std::intptr_t a, std::intptr_t b);
-  int VideoKeyNext(std::intptr_t a, std::intptr_t b);
-  int VideoKeyRewind(std::intptr_t a, std::intptr_t b);
-  int VideoKeyFastForward(std::intptr_t a, std::intptr_t b);
-  int VideoPlay(std::intptr_t a, std::intptr_t b);
-  int VideoPlayPause(std::intptr_t a, std::intptr_t b);
+  ActionFunction VideoExitPlayback;
+  ActionFunction VideoKeyPrevious;
+  ActionFunction VideoKeyNext;
+  ActionFunction VideoKeyRewind;
+  ActionFunction VideoKeyFastForward;
+  ActionFunction VideoPlay;
+  ActionFunction VideoPlayPause;
   // The Video controller's actions (video_controller.cpp, video_playback.cpp).
-  int VideoEntry(std::intptr_t a, std::intptr_t b);
-  int VideoMyVideos(std::intptr_t a, std::intptr_t b);
-  int VideoRecentVideos(std::intptr_t a, std::intptr_t b);
-  int VideoBrowsePage(std::intptr_t a, std::intptr_t b);
-  int VideoEditPage(std::intptr_t a, std::intptr_t b);
-  int VideoMarkPage(std::intptr_t a, std::intptr_t b);
-  int VideoBurnVideo(std::intptr_t a, std::intptr_t b);
-  int VideoGeneralSetting(std::intptr_t a, std::intptr_t b);
-  int VideoCaptureSetting(std::intptr_t a, std::intptr_t b);
-  int VideoBurnSelectReturn(std::intptr_t a, std::intptr_t b);
-  int VideoSettingReturn(std::intptr_t a, std::intptr_t b);
-  int VideoReturnToDeviceSelection(std::intptr_t a, std::intptr_t b);
-  int VideoRecord(std::intptr_t a, std::intptr_t b);
-  int VideoClearRecentRecords(std::intptr_t a, std::intptr_t b);
-  int VideoDelete(std::intptr_t a, std::intptr_t b);
-  int VideoSortByName(std::intptr_t a, std::intptr_t b);
-  int VideoSortByDate(std::intptr_t a, std::intptr_t b);
-  int VideoScreenSizeStep(std::intptr_t a, std::intptr_t b);
-  int VideoScreenModeStep(std::intptr_t a, std::intptr_t b);
-  int VideoSetSnapshotFolder(std::intptr_t a, std::intptr_t b);
-  int VideoSetDefaultFolder(std::intptr_t a, std::intptr_t b);
-  int VideoSetCapturedFolder(std::intptr_t a, std::intptr_t b);
-  int VideoSelectFolder(std::intptr_t a, std::intptr_t b);
-  int VideoCancelSelectFolder(std::intptr_t a, std::intptr_t b);
-  int VideoDefaultSetting(std::intptr_t a, std::intptr_t b);
-  int VideoArchive(std::intptr_t a, std::intptr_t b);
-  int VideoCdDvd(std::intptr_t a, std::intptr_t b);
-  int VideoPlayPauseToggle(std::intptr_t a, std::intptr_t b);  // "Video Play Pause"
-  int VideoPausePlay(std::intptr_t a, std::intptr_t b);
-  int VideoTakeSnapshot(std::intptr_t a, std::intptr_t b);
-  int VideoChangeVideoSize(std::intptr_t a, std::intptr_t b);
+  ActionFunction VideoEntry;
+  ActionFunction VideoMyVideos;
+  ActionFunction VideoRecentVideos;
+  ActionFunction VideoBrowsePage;
+  ActionFunction VideoEditPage;
+  ActionFunction VideoMarkPage;
+  ActionFunction VideoBurnVideo;
+  ActionFunction VideoGeneralSetting;
+  ActionFunction VideoCaptureSetting;
+  ActionFunction VideoBurnSelectReturn;
+  ActionFunction VideoSettingReturn;
+  ActionFunction VideoReturnToDeviceSelection;
+  ActionFunction VideoRecord;
+  ActionFunction VideoClearRecentRecords;
+  ActionFunction VideoDelete;
+  ActionFunction VideoSortByName;
+  ActionFunction VideoSortByDate;
+  ActionFunction VideoScreenSizeStep;
+  ActionFunction VideoScreenModeStep;
+  ActionFunction VideoSetSnapshotFolder;
+  ActionFunction VideoSetDefaultFolder;
+  ActionFunction VideoSetCapturedFolder;
+  ActionFunction VideoSelectFolder;
+  ActionFunction VideoCancelSelectFolder;
+  ActionFunction VideoDefaultSetting;
+  ActionFunction VideoArchive;
+  ActionFunction VideoCdDvd;
+  ActionFunction VideoPlayPauseToggle;  // "Video Play Pause"
+  ActionFunction VideoPausePlay;
+  ActionFunction VideoTakeSnapshot;
+  ActionFunction VideoChangeVideoSize;
   // Opens the module on `folder` (the default folder when empty) in the
   // browse page, with `backAction` as the way back (TV, record hub).
   int VideoOpenOnFolder(const std::string& folder, const std::string& backAction);

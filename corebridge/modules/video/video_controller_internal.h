@@ -1,12 +1,14 @@
-// Steps shared by the Video controller's files: the section, the page's
-// calls, remote-control notices and the playback steps the page actions and
-// the engine events both need.
+// Steps shared by the Video controller's files: the section and the page's
+// calls (shared with the capture controller, video_page.h), remote-control
+// notices and the playback steps the page actions and the engine events both
+// need.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "corebridge/core/video_config.h"
+#include "corebridge/core/video_page.h"
 
 class CUISystem;
 
@@ -14,16 +16,15 @@ namespace video_controller {
 
 inline constexpr int kNormalSpeed = 10000;
 
-CVideoConfig* Section(CUISystem& system);
-// Page calls; nothing happens without the page.
-void ShowStatePage(CUISystem& system);
-void RedrawPage(CUISystem& system, int flag);
+using video_page::RedrawPage;
+using video_page::Section;
+using video_page::ShowStatePage;
 // Sets the page state (and the previous state when `both`), then shows it.
 void GoToState(CUISystem& system, int state, bool both);
 // The playback mode for the remote-control window (vendor 1 only).
 void NotifyMode(CUISystem& system, int mode);
-// Whether playback actions go to the capture controller (DV capture page).
-bool InDvCapture(const CVideoConfig& video);
+// Playback actions go to the capture controller on the DV capture page.
+using video_page::InDvCapture;
 
 // The list playback takes its file from in a page state (3 recent, 15 edit,
 // else the folder list) and that list's index.
