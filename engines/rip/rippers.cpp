@@ -4,27 +4,16 @@
 
 #include "platform/com/automation.h"
 
-namespace {
+namespace rip {
 
-plat::HRESULT Open(rip::RipEngine& engine, const char* path, bool wide) {
+plat::HRESULT OpenRipSource(RipEngine& engine, const plat::WCHAR* path) {
   if (!path) return plat::E_POINTER;
-  return engine.OpenSource(path, wide);
+  return engine.OpenSource(plat::Utf16ToUtf8(std::u16string_view(path)), true);
 }
 
-std::string Narrow(const plat::WCHAR* path) {
-  return plat::Utf16ToUtf8(std::u16string_view(path));
-}
-
-}  // namespace
-
-plat::HRESULT CCdToWma::OpenSourceW(const plat::WCHAR* path) {
+plat::HRESULT OpenRipSource(RipEngine& engine, const char* path) {
   if (!path) return plat::E_POINTER;
-  return engine_.OpenSource(Narrow(path), true);
+  return engine.OpenSource(path, false);
 }
-plat::HRESULT CCdToWma::OpenSource(const char* path) { return Open(engine_, path, false); }
 
-plat::HRESULT CCdToMp3::OpenSourceW(const plat::WCHAR* path) {
-  if (!path) return plat::E_POINTER;
-  return engine_.OpenSource(Narrow(path), true);
-}
-plat::HRESULT CCdToMp3::OpenSource(const char* path) { return Open(engine_, path, false); }
+}  // namespace rip

@@ -15,12 +15,10 @@ struct AcquireLibrary {
 
 AcquireLibrary LoadAcquireLibrary() {
   AcquireLibrary library;
-  if (void* module = plat::LoadProgramModule(kImageAcquireModule, &library.error)) {
-    library.create =
-        plat::ProgramModuleFunction<CreateImageAcquireFn>(module, kImageAcquireEntry, kImageAcquireModule, &library.error);
-  }
   // Said once: cameras and scanners stay unlisted for the rest of the run.
-  if (!library.create) std::fprintf(stderr, "image acquisition is unavailable: %s\n", library.error.c_str());
+  if (!plat::LoadProgramFunctions(kImageAcquireModule, &library.error,
+                                  plat::ModuleEntry{library.create, kImageAcquireEntry}))
+    std::fprintf(stderr, "image acquisition is unavailable: %s\n", library.error.c_str());
   return library;
 }
 

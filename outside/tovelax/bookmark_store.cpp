@@ -153,17 +153,28 @@ bool BookmarkStore::Save(const std::vector<Bookmark>& entries) const {
   return static_cast<bool>(plat::WriteFileAtomically(path_, Format(entries), 0644));
 }
 
+namespace {
+
+// The place on the disc and the streams chosen there, which a bookmark and
+// a resume record both hold under the same names.
+template <typename From, typename To>
+void CopyPosition(const From& from, To& to) {
+  to.title = from.title;
+  to.chapter = from.chapter;
+  to.time = from.time;
+  to.sector = from.sector;
+  to.audioStream = from.audioStream;
+  to.subtitleStream = from.subtitleStream;
+  to.subtitleOn = from.subtitleOn;
+  to.angle = from.angle;
+}
+
+}  // namespace
+
 Bookmark ToBookmark(const ResumeRecord& r) {
   Bookmark m;
   std::memcpy(m.disc.data(), r.discId, 16);
-  m.title = r.title;
-  m.chapter = r.chapter;
-  m.time = r.time;
-  m.sector = r.sector;
-  m.audioStream = r.audioStream;
-  m.subtitleStream = r.subtitleStream;
-  m.subtitleOn = r.subtitleOn;
-  m.angle = r.angle;
+  CopyPosition(r, m);
   return m;
 }
 
@@ -171,14 +182,7 @@ ResumeRecord ToRecord(const Bookmark& m) {
   ResumeRecord r;
   r.valid = 1;
   std::memcpy(r.discId, m.disc.data(), 16);
-  r.title = m.title;
-  r.chapter = m.chapter;
-  r.time = m.time;
-  r.sector = m.sector;
-  r.audioStream = m.audioStream;
-  r.subtitleStream = m.subtitleStream;
-  r.subtitleOn = m.subtitleOn;
-  r.angle = m.angle;
+  CopyPosition(m, r);
   return r;
 }
 

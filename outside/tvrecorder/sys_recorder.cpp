@@ -96,9 +96,7 @@ int CSysRecorder::SignalPercent() const {
 // --- Set-up and devices -------------------------------------------------------------
 
 HRESULT CSysRecorder::Initialize(int value) {
-  std::lock_guard lock(m_mutex);
-  m_nInitValue = value;
-  return S_OK;
+  return StoreLocked(m_nInitValue, value);
 }
 
 HRESULT CSysRecorder::SetEventSink(ISysRecorderEventSink* sink) {
@@ -145,19 +143,13 @@ HRESULT CSysRecorder::GetSelectedDevices(char* video, char* audio) {
 HRESULT CSysRecorder::FinishDisc() { return E_FAIL; }
 
 HRESULT CSysRecorder::SetValue(int value) {
-  std::lock_guard lock(m_mutex);
-  m_values[0] = value;
-  return S_OK;
+  return StoreLocked(m_values[0], value);
 }
 HRESULT CSysRecorder::SetValue12(int value) {
-  std::lock_guard lock(m_mutex);
-  m_values[1] = value;
-  return S_OK;
+  return StoreLocked(m_values[1], value);
 }
 HRESULT CSysRecorder::SetValue13(int value) {
-  std::lock_guard lock(m_mutex);
-  m_values[2] = value;
-  return S_OK;
+  return StoreLocked(m_values[2], value);
 }
 
 HRESULT CSysRecorder::GetVideoInput(int* input) {
@@ -194,9 +186,7 @@ HRESULT CSysRecorder::ApplyCountry(int countryCode, int* inputType) {
 }
 
 HRESULT CSysRecorder::SetCountryCode(int code) {
-  std::lock_guard lock(m_mutex);
-  m_nCountryCode = code;
-  return S_OK;
+  return StoreLocked(m_nCountryCode, code);
 }
 
 HRESULT CSysRecorder::SetVideoStandard(int standard) {
@@ -208,9 +198,7 @@ HRESULT CSysRecorder::SetVideoStandard(int standard) {
 }
 
 HRESULT CSysRecorder::SetCaptureOption(int value) {
-  std::lock_guard lock(m_mutex);
-  m_nCaptureOption = value;
-  return S_OK;
+  return StoreLocked(m_nCaptureOption, value);
 }
 
 HRESULT CSysRecorder::SetCableKey(const char* key) {
@@ -227,18 +215,11 @@ HRESULT CSysRecorder::SetAntennaKey(const char* key) {
 
 // --- Tuning ---------------------------------------------------------------------------
 
-HRESULT CSysRecorder::GetTunerInput(int* antenna) {
-  if (!antenna) return E_FAIL;
-  std::lock_guard lock(m_mutex);
-  *antenna = m_nAntenna;
-  return S_OK;
-}
+HRESULT CSysRecorder::GetTunerInput(int* antenna) { return LoadLocked(antenna, m_nAntenna); }
 
 HRESULT CSysRecorder::SetTunerInput(int antenna) {
   if (antenna != 0 && antenna != 1) return E_FAIL;
-  std::lock_guard lock(m_mutex);
-  m_nAntenna = antenna;
-  return S_OK;
+  return StoreLocked(m_nAntenna, antenna);
 }
 
 HRESULT CSysRecorder::GetChannelRange(int* first, int* last) {
@@ -273,12 +254,7 @@ HRESULT CSysRecorder::TuneTo(int channel, bool report) {
 
 HRESULT CSysRecorder::Tune(int channel) { return TuneTo(channel, true); }
 
-HRESULT CSysRecorder::GetTunedChannel(int* channel) {
-  if (!channel) return E_FAIL;
-  std::lock_guard lock(m_mutex);
-  *channel = m_nChannel;
-  return S_OK;
-}
+HRESULT CSysRecorder::GetTunedChannel(int* channel) { return LoadLocked(channel, m_nChannel); }
 
 // The next stored channel up or down the band; every channel of the band
 // when none is stored.
@@ -492,9 +468,7 @@ HRESULT CSysRecorder::GetTvAudio(int* mode) {
 
 HRESULT CSysRecorder::SetAudioChannelMode(int mode) {
   if (mode < 0 || mode > 2) return E_FAIL;
-  std::lock_guard lock(m_mutex);
-  m_nAudioChannelMode = mode;
-  return S_OK;
+  return StoreLocked(m_nAudioChannelMode, mode);
 }
 
 // --- Video window -----------------------------------------------------------------------
@@ -535,28 +509,20 @@ HRESULT CSysRecorder::SetFrameSize(int width, int height) {
 }
 
 HRESULT CSysRecorder::SetPreviewOption(int value) {
-  std::lock_guard lock(m_mutex);
-  m_nPreviewOption = value;
-  return S_OK;
+  return StoreLocked(m_nPreviewOption, value);
 }
 
 HRESULT CSysRecorder::SetProfileFamily(int value) {
-  std::lock_guard lock(m_mutex);
-  m_nProfileFamily = value;
-  return S_OK;
+  return StoreLocked(m_nProfileFamily, value);
 }
 
 HRESULT CSysRecorder::SetPreviewFamily(int value) {
-  std::lock_guard lock(m_mutex);
-  m_nPreviewFamily = value;
-  return S_OK;
+  return StoreLocked(m_nPreviewFamily, value);
 }
 
 HRESULT CSysRecorder::SetTimeShiftFolder(const char* folder) {
   if (!folder) return E_FAIL;
-  std::lock_guard lock(m_mutex);
-  m_timeShiftFolder = folder;
-  return S_OK;
+  return StoreLocked(m_timeShiftFolder, folder);
 }
 
 // --- Timed scan: each step tunes the channel the engine chose -----------------------

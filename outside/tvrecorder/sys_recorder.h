@@ -204,6 +204,20 @@ class CSysRecorder : public ISysRecorder {
   tvrec::TimeShift* Replayer() const;
   void StopWatchNow();
   plat::HRESULT FollowLink(int key);
+  // Sets a field of the recorder's state under its lock; S_OK.
+  template <typename Field, typename Value>
+  plat::HRESULT StoreLocked(Field& field, const Value& value) {
+    std::lock_guard lock(m_mutex);
+    field = value;
+    return plat::S_OK;
+  }
+  // Reads a field of the recorder's state under its lock; E_FAIL without `out`.
+  plat::HRESULT LoadLocked(int* out, const int& field) const {
+    if (!out) return plat::E_FAIL;
+    std::lock_guard lock(m_mutex);
+    *out = field;
+    return plat::S_OK;
+  }
 
  public:
   const tvrec::VideoWindow& video_window() const { return m_video; }

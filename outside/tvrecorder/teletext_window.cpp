@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "outside/tvrecorder/surface_dc.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -63,18 +64,13 @@ void TeletextWindow::Paint() {
         row[x] = overVideo_ && (bgra & 0x00FFFFFFu) == 0 ? key : bgra;
       }
     }
-    HBITMAP bitmap = CreateBitmapFromSurface(surface);
-    HDC memory = CreateCompatibleDC(hdc);
-    if (bitmap && memory) {
-      HGDIOBJ old = SelectObject(memory, bitmap);
-      StretchBlt(hdc, 0, 0, client.right - client.left, client.bottom - client.top, memory, 0, 0, width, height,
+    SurfaceDC page(hdc, surface);
+    if (page) {
+      StretchBlt(hdc, 0, 0, client.right - client.left, client.bottom - client.top, page.get(), 0, 0, width, height,
                  SRCCOPY);
-      SelectObject(memory, old);
       std::lock_guard lock(mutex_);
       ++painted_;
     }
-    if (memory) DeleteDC(memory);
-    if (bitmap) DeleteObject(bitmap);
   }
   EndPaint(window_.hwnd(), &ps);
 }

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <utility>
 
+#include "outside/tvrecorder/i420_copy.h"
+
 namespace tvrec {
 
 namespace {
@@ -399,9 +401,7 @@ void TimeShift::Present(GstSample* sample, bool track) {
       !gst_video_frame_map(&vframe, &info, buffer, GST_MAP_READ)) {
     return;
   }
-  VideoFrameI420 frame;
-  frame.width = GST_VIDEO_INFO_WIDTH(&info);
-  frame.height = GST_VIDEO_INFO_HEIGHT(&info);
+  VideoFrameI420 frame = PackI420(info, vframe);
   if (GST_BUFFER_PTS_IS_VALID(buffer)) {
     GstSegment* segment = gst_sample_get_segment(sample);
     const guint64 stream = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
@@ -410,18 +410,6 @@ void TimeShift::Present(GstSample* sample, bool track) {
       const std::int64_t into = (static_cast<std::int64_t>(stream) - readerBaseNs_) / 1000000;
       positionMs_ = readerSegmentStartMs_ + std::max<std::int64_t>(0, into);
     }
-  }
-  const int cw = (frame.width + 1) / 2;
-  const int ch = (frame.height + 1) / 2;
-  frame.data.resize(static_cast<std::size_t>(frame.width) * frame.height + 2u * cw * ch);
-  std::uint8_t* out = frame.data.data();
-  for (int plane = 0; plane < 3; ++plane) {
-    const int w = plane == 0 ? frame.width : cw;
-    const int h = plane == 0 ? frame.height : ch;
-    const auto* in = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&vframe, plane));
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&vframe, plane);
-    for (int y = 0; y < h; ++y) std::memcpy(out + static_cast<std::size_t>(y) * w, in + static_cast<std::size_t>(y) * stride, w);
-    out += static_cast<std::size_t>(w) * h;
   }
   gst_video_frame_unmap(&vframe);
   if (presenter_) presenter_(frame);

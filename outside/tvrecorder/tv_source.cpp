@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "outside/tvrecorder/i420_copy.h"
 #include "platform/sys/module_pin.h"
 
 namespace tvrec {
@@ -286,22 +287,8 @@ int TvSource::OnVideoSample(GstElement* sink, void* self) {
   GstVideoFrame vframe;
   if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
       gst_video_frame_map(&vframe, &info, buffer, GST_MAP_READ)) {
-    VideoFrameI420 frame;
-    frame.width = GST_VIDEO_INFO_WIDTH(&info);
-    frame.height = GST_VIDEO_INFO_HEIGHT(&info);
+    VideoFrameI420 frame = PackI420(info, vframe);
     frame.ptsNs = GST_BUFFER_PTS_IS_VALID(buffer) ? static_cast<std::int64_t>(GST_BUFFER_PTS(buffer)) : 0;
-    const int cw = (frame.width + 1) / 2;
-    const int ch = (frame.height + 1) / 2;
-    frame.data.resize(static_cast<std::size_t>(frame.width) * frame.height + 2u * cw * ch);
-    std::uint8_t* out = frame.data.data();
-    for (int plane = 0; plane < 3; ++plane) {
-      const int w = plane == 0 ? frame.width : cw;
-      const int h = plane == 0 ? frame.height : ch;
-      const auto* in = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&vframe, plane));
-      const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&vframe, plane);
-      for (int y = 0; y < h; ++y) std::memcpy(out + static_cast<std::size_t>(y) * w, in + static_cast<std::size_t>(y) * stride, w);
-      out += static_cast<std::size_t>(w) * h;
-    }
     gst_video_frame_unmap(&vframe);
     std::lock_guard lock(source->mutex_);
     for (const auto& [id, consumer] : source->videoConsumers_) consumer(frame);

@@ -1,6 +1,7 @@
 #include "outside/tvrecorder/video_window.h"
 
 #include "outside/tvrecorder/picture_convert.h"
+#include "outside/tvrecorder/surface_dc.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -172,23 +173,18 @@ void VideoWindow::Paint() {
   }
   if (taken) wake_.notify_all();
   if (picture && width > 0 && height > 0) {
-    HBITMAP bitmap = CreateBitmapFromSurface(picture);
-    HDC memory = CreateCompatibleDC(hdc);
-    if (bitmap && memory) {
-      HGDIOBJ old = SelectObject(memory, bitmap);
+    SurfaceDC source(hdc, picture);
+    if (source) {
       // A picture of another size (the window was just resized) is shown
       // scaled until the converter delivers one of the new size.
       if (picture->width() == width && picture->height() == height) {
-        BitBlt(hdc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+        BitBlt(hdc, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
       } else {
-        StretchBlt(hdc, 0, 0, width, height, memory, 0, 0, picture->width(), picture->height(), SRCCOPY);
+        StretchBlt(hdc, 0, 0, width, height, source.get(), 0, 0, picture->width(), picture->height(), SRCCOPY);
       }
-      SelectObject(memory, old);
       std::lock_guard lock(mutex_);
       ++painted_;
     }
-    if (memory) DeleteDC(memory);
-    if (bitmap) DeleteObject(bitmap);
   }
   EndPaint(window_.hwnd(), &ps);
 }

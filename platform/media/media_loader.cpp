@@ -14,13 +14,8 @@ struct MediaLibrary {
 
 MediaLibrary LoadMediaLibrary() {
   MediaLibrary library;
-  if (void* module = LoadProgramModule(kMediaModule, &library.error)) {
-    library.start = ProgramModuleFunction<StartGStreamerFn>(module, kStartGStreamerEntry, kMediaModule, &library.error);
-    library.inputNames = ProgramModuleFunction<VirtualAudioInputNamesFn>(module, kVirtualAudioInputNamesEntry,
-                                                                        kMediaModule, &library.error);
-  }
-  if (!library.start || !library.inputNames) {
-    library = MediaLibrary{.error = library.error};
+  if (!LoadProgramFunctions(kMediaModule, &library.error, ModuleEntry{library.start, kStartGStreamerEntry},
+                            ModuleEntry{library.inputNames, kVirtualAudioInputNamesEntry})) {
     // Said once: every media part then reports its own failure.
     std::fprintf(stderr, "media are unavailable: %s\n", library.error.c_str());
   }

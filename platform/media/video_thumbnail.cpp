@@ -16,12 +16,8 @@ struct ThumbnailLibrary {
 
 ThumbnailLibrary LoadThumbnailLibrary() {
   ThumbnailLibrary library;
-  void* module = LoadProgramModule(kVideoThumbnailModule, &library.error);
-  if (module) {
-    library.extract =
-        ProgramModuleFunction<ExtractVideoThumbnailFn>(module, kVideoThumbnailEntry, kVideoThumbnailModule, &library.error);
-  }
-  if (!library.extract) library.error = "video thumbnails are unavailable: " + library.error;
+  if (!LoadProgramFunctions(kVideoThumbnailModule, &library.error, ModuleEntry{library.extract, kVideoThumbnailEntry}))
+    library.error = "video thumbnails are unavailable: " + library.error;
   return library;
 }
 

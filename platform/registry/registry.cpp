@@ -125,6 +125,36 @@ bool CanWrite(REGSAM access) { return (access & (KEY_SET_VALUE | KEY_CREATE_SUB_
 
 const char* NameOrDefault(const char* name) { return name ? name : ""; }
 
+// Copies a name with its terminator into a caller's buffer of *size chars:
+// *size becomes the length copied, or the size needed (ERROR_MORE_DATA).
+LONG CopyName(const std::string& text, char* out, DWORD* size) {
+  if (text.size() + 1 > *size) {
+    *size = static_cast<DWORD>(text.size() + 1);
+    return ERROR_MORE_DATA;
+  }
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  *size = static_cast<DWORD>(text.size());
+  return ERROR_SUCCESS;
+}
+
+// Hands out a value's type and data, each where asked for: *dataSize becomes
+// the length copied, or the size needed (ERROR_MORE_DATA) when `data` is too
+// small; a null `data` only asks for the size.
+LONG CopyValue(const reg::Value& value, DWORD* type, BYTE* data, DWORD* dataSize) {
+  if (type) *type = value.type;
+  if (!dataSize) return ERROR_SUCCESS;
+  const auto needed = static_cast<DWORD>(value.data.size());
+  if (data) {
+    if (*dataSize < needed) {
+      *dataSize = needed;
+      return ERROR_MORE_DATA;
+    }
+    if (needed) std::memcpy(data, value.data.data(), needed);
+  }
+  *dataSize = needed;
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result) {
@@ -192,18 +222,7 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
   if (!found) return GoneError(*open, ERROR_FILE_NOT_FOUND);
   const reg::Value* value = found->FindValue(NameOrDefault(valueName));
   if (!value) return ERROR_FILE_NOT_FOUND;
-  if (type) *type = value->type;
-  if (!dataSize) return ERROR_SUCCESS;
-  const auto needed = static_cast<DWORD>(value->data.size());
-  if (data) {
-    if (*dataSize < needed) {
-      *dataSize = needed;
-      return ERROR_MORE_DATA;
-    }
-    if (needed) std::memcpy(data, value->data.data(), needed);
-  }
-  *dataSize = needed;
-  return ERROR_SUCCESS;
+  return CopyValue(*value, type, data, dataSize);
 }
 
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize) {
@@ -286,13 +305,7 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* re
   const Key* found = Locate(registry.FreshHive(*open).root(), *open);
   if (!found) return GoneError(*open, ERROR_NO_MORE_ITEMS);
   if (index >= found->subKeys().size()) return ERROR_NO_MORE_ITEMS;
-  const std::string& text = found->subKeys()[index].name();
-  if (text.size() + 1 > *nameSize) {
-    *nameSize = static_cast<DWORD>(text.size() + 1);
-    return ERROR_MORE_DATA;
-  }
-  std::memcpy(name, text.c_str(), text.size() + 1);
-  *nameSize = static_cast<DWORD>(text.size());
+  if (LONG error = CopyName(found->subKeys()[index].name(), name, nameSize)) return error;
   // Keys carry no class text.
   if (keyClass && classSize && *classSize > 0) keyClass[0] = '\0';
   if (classSize) *classSize = 0;
@@ -311,24 +324,8 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
   if (!found) return GoneError(*open, ERROR_NO_MORE_ITEMS);
   if (index >= found->values().size()) return ERROR_NO_MORE_ITEMS;
   const reg::Value& value = found->values()[index];
-  if (value.name.size() + 1 > *valueNameSize) {
-    *valueNameSize = static_cast<DWORD>(value.name.size() + 1);
-    return ERROR_MORE_DATA;
-  }
-  std::memcpy(valueName, value.name.c_str(), value.name.size() + 1);
-  *valueNameSize = static_cast<DWORD>(value.name.size());
-  if (type) *type = value.type;
-  if (!dataSize) return ERROR_SUCCESS;
-  const auto needed = static_cast<DWORD>(value.data.size());
-  if (data) {
-    if (*dataSize < needed) {
-      *dataSize = needed;
-      return ERROR_MORE_DATA;
-    }
-    if (needed) std::memcpy(data, value.data.data(), needed);
-  }
-  *dataSize = needed;
-  return ERROR_SUCCESS;
+  if (LONG error = CopyName(value.name, valueName, valueNameSize)) return error;
+  return CopyValue(value, type, data, dataSize);
 }
 
 }  // namespace plat

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "platform/sys/dbus_bus.h"
+
 namespace plat {
 
 namespace {
@@ -18,30 +20,6 @@ constexpr const char* kScreenSaverPath = "/org/freedesktop/ScreenSaver";
 constexpr const char* kLogind = "org.freedesktop.login1";
 constexpr const char* kLogindPath = "/org/freedesktop/login1";
 constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
-
-struct BusDeleter {
-  void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using BusPtr = std::unique_ptr<sd_bus, BusDeleter>;
-
-// Opens `address`, or the user's (`user`) or system's bus when it is empty.
-BusPtr OpenBus(const std::string& address, bool user) {
-  sd_bus* raw = nullptr;
-  if (address.empty()) {
-    if ((user ? sd_bus_open_user(&raw) : sd_bus_open_system(&raw)) < 0) return nullptr;
-    BusPtr bus(raw);
-    sd_bus_set_method_call_timeout(bus.get(), kCallTimeoutUsec);
-    return bus;
-  }
-  if (sd_bus_new(&raw) < 0) return nullptr;
-  BusPtr bus(raw);
-  if (sd_bus_set_address(raw, address.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 ||
-      sd_bus_negotiate_fds(raw, 1) < 0 || sd_bus_start(raw) < 0) {
-    return nullptr;
-  }
-  sd_bus_set_method_call_timeout(bus.get(), kCallTimeoutUsec);
-  return bus;
-}
 
 // Calls a method and hands its reply to `read`; false when the call fails.
 template <typename Read, typename... Args>
@@ -85,7 +63,7 @@ BusIdleInhibitBackend::~BusIdleInhibitBackend() { Release(); }
 
 bool BusIdleInhibitBackend::Acquire(const std::string& why) {
   if (cookie_ == 0) {
-    if (BusPtr bus = OpenBus(sessionAddress_, true)) {
+    if (BusPtr bus = OpenBus(sessionAddress_, BusKind::User, kCallTimeoutUsec)) {
       std::uint32_t cookie = 0;
       const bool ok = Call(
           bus.get(), kScreenSaver, kScreenSaverPath, kScreenSaver, "Inhibit",
@@ -98,7 +76,7 @@ bool BusIdleInhibitBackend::Acquire(const std::string& why) {
     }
   }
   if (fd_ < 0) {
-    if (BusPtr bus = OpenBus(systemAddress_, false)) {
+    if (BusPtr bus = OpenBus(systemAddress_, BusKind::System, kCallTimeoutUsec)) {
       Call(
           bus.get(), kLogind, kLogindPath, kLogindManager, "Inhibit",
           [&](sd_bus_message* reply) {

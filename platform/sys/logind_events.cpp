@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sys/dbus_bus.h"
 #include "platform/win/message.h"
 
 namespace plat {
@@ -23,29 +24,6 @@ constexpr const char* kUPowerPath = "/org/freedesktop/UPower";
 // Method calls are answered at once by a live service; a stuck one must not
 // hold the UI thread for the bus's default 25 s.
 constexpr std::uint64_t kCallTimeoutUsec = 2'000'000;
-
-struct BusDeleter {
-  void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using BusPtr = std::unique_ptr<sd_bus, BusDeleter>;
-
-BusPtr OpenBus(const std::string& address) {
-  sd_bus* raw = nullptr;
-  if (address.empty()) {
-    if (sd_bus_open_system(&raw) < 0) return nullptr;
-    BusPtr bus(raw);
-    sd_bus_set_method_call_timeout(bus.get(), kCallTimeoutUsec);
-    return bus;
-  }
-  if (sd_bus_new(&raw) < 0) return nullptr;
-  BusPtr bus(raw);
-  if (sd_bus_set_address(bus.get(), address.c_str()) < 0 || sd_bus_set_bus_client(bus.get(), 1) < 0 ||
-      sd_bus_negotiate_fds(bus.get(), 1) < 0 || sd_bus_start(bus.get()) < 0) {
-    return nullptr;
-  }
-  sd_bus_set_method_call_timeout(bus.get(), kCallTimeoutUsec);
-  return bus;
-}
 
 // The object path of the session this process runs in, or empty.
 std::string OwnSessionPath(sd_bus* bus) {
@@ -172,7 +150,7 @@ LogindEventSource::~LogindEventSource() = default;
 
 void LogindEventSource::Start() {
   if (bus_) return;
-  BusPtr bus = OpenBus(address_);
+  BusPtr bus = OpenBus(address_, BusKind::System, kCallTimeoutUsec);
   if (!bus) return;
   auto connection = std::make_unique<BusConnection>(std::move(bus));
   connection->Match(kLogind, kLogindPath, kLogindManager, "PrepareForSleep", &OnPrepareForSleep);
@@ -199,7 +177,7 @@ LogindSleepInhibitor::~LogindSleepInhibitor() { Release(); }
 
 bool LogindSleepInhibitor::Acquire(const char* why) {
   if (fd_ >= 0) return true;
-  BusPtr bus = OpenBus(address_);
+  BusPtr bus = OpenBus(address_, BusKind::System, kCallTimeoutUsec);
   if (!bus) return false;
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;

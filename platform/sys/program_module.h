@@ -25,4 +25,26 @@ F ProgramModuleFunction(void* module, const char* name, const std::string& fileN
   return function;
 }
 
+// A function a module is to provide: the variable it goes to and its name.
+template <class F>
+struct ModuleEntry {
+  F& slot;
+  const char* name;
+};
+template <class F>
+ModuleEntry(F&, const char*) -> ModuleEntry<F>;
+
+// Loads `fileName` and looks up every entry; true when all were found.
+// Otherwise every entry is null (a module missing a part is not used at
+// all) and `error` says why (the last reason found).
+template <class... F>
+bool LoadProgramFunctions(const std::string& fileName, std::string* error, ModuleEntry<F>... entries) {
+  if (void* module = LoadProgramModule(fileName, error)) {
+    ((entries.slot = ProgramModuleFunction<F>(module, entries.name, fileName, error)), ...);
+    if (((entries.slot != nullptr) && ...)) return true;
+  }
+  ((entries.slot = nullptr), ...);
+  return false;
+}
+
 }  // namespace plat

@@ -14,27 +14,36 @@
 extern char** environ;
 
 namespace plat {
+namespace {
 
-bool SpawnDetached(const std::vector<std::string>& argv, std::string* error) {
-  if (argv.empty() || argv.front().empty()) {
-    if (error) *error = "no program to start";
-    return false;
-  }
+// Starts argv[0], found on the PATH, with `actions` (may be null); the
+// posix_spawnp result. The program keeps its close signals blocked on most
+// threads; a child starts with none blocked, as if started from a shell.
+int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions, pid_t* pid) {
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // The program keeps its close signals blocked on most threads; a child
-  // starts with none blocked, as if started from a shell.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ);
+  const int rc = ::posix_spawnp(pid, args[0], actions, &attributes, args.data(), environ);
   posix_spawnattr_destroy(&attributes);
+  return rc;
+}
+
+}  // namespace
+
+bool SpawnDetached(const std::vector<std::string>& argv, std::string* error) {
+  if (argv.empty() || argv.front().empty()) {
+    if (error) *error = "no program to start";
+    return false;
+  }
+  pid_t pid = 0;
+  const int rc = Spawn(argv, nullptr, &pid);
   if (rc != 0) {
     if (error) *error = argv.front() + ": " + std::strerror(rc);
     return false;
@@ -53,24 +62,13 @@ int RunAndWait(const std::vector<std::string>& argv, std::string* output, const 
   if (argv.empty() || argv.front().empty()) return -1;
   int pipeFds[2] = {-1, -1};
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  const int rc = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
-  posix_spawnattr_destroy(&attributes);
+  const int rc = Spawn(argv, &actions, &pid);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   if (rc != 0) {

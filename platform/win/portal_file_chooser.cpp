@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/sys/dbus_bus.h"
 #include "platform/win/message.h"
 
 namespace plat {
@@ -17,24 +18,6 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kFileChooser = "org.freedesktop.portal.FileChooser";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr std::uint64_t kCallTimeoutUsec = 5'000'000;
-
-struct BusDeleter {
-  void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using BusPtr = std::unique_ptr<sd_bus, BusDeleter>;
-
-BusPtr OpenBus(const std::string& address) {
-  sd_bus* raw = nullptr;
-  if (address.empty()) {
-    if (sd_bus_open_user(&raw) < 0) return nullptr;
-    return BusPtr(raw);
-  }
-  if (sd_bus_new(&raw) < 0) return nullptr;
-  BusPtr bus(raw);
-  if (sd_bus_set_address(raw, address.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 || sd_bus_start(raw) < 0)
-    return nullptr;
-  return bus;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -112,9 +95,8 @@ int AppendOptions(sd_bus_message* m, const OpenFileRequest& request, const std::
 
 bool Choose(const std::string& address, std::chrono::seconds limit, const OpenFileRequest& request,
             std::vector<std::string>& paths) {
-  BusPtr bus = OpenBus(address);
+  BusPtr bus = OpenBus(address, BusKind::User, kCallTimeoutUsec);
   if (!bus) return false;
-  sd_bus_set_method_call_timeout(bus.get(), kCallTimeoutUsec);
   const char* unique = nullptr;
   if (sd_bus_get_unique_name(bus.get(), &unique) < 0 || !unique) return false;
   // The request object's path is known before the call, so the answer

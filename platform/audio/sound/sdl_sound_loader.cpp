@@ -16,13 +16,9 @@ struct SdlSoundLibrary {
 
 SdlSoundLibrary LoadSdlSoundLibrary() {
   SdlSoundLibrary library;
-  if (void* module = LoadProgramModule(kSdlSoundModule, &library.error)) {
-    library.loadWav = ProgramModuleFunction<LoadWavFn>(module, kLoadWavEntry, kSdlSoundModule, &library.error);
-    library.makeOutput =
-        ProgramModuleFunction<MakeSdlOutputFn>(module, kMakeSdlOutputEntry, kSdlSoundModule, &library.error);
-  }
-  if (!library.loadWav || !library.makeOutput) {
-    library = SdlSoundLibrary{.error = "sounds are unavailable: " + library.error};
+  if (!LoadProgramFunctions(kSdlSoundModule, &library.error, ModuleEntry{library.loadWav, kLoadWavEntry},
+                            ModuleEntry{library.makeOutput, kMakeSdlOutputEntry})) {
+    library.error = "sounds are unavailable: " + library.error;
     // Said once: every sound of the run then answers FALSE.
     std::fprintf(stderr, "%s\n", library.error.c_str());
   }

@@ -15,13 +15,8 @@ struct SdlDisplayLibrary {
 
 SdlDisplayLibrary LoadSdlDisplayLibrary() {
   SdlDisplayLibrary library;
-  if (void* module = LoadProgramModule(kSdlDisplayModule, &library.error)) {
-    library.create =
-        ProgramModuleFunction<CreateSdlBackendFn>(module, kCreateSdlBackendEntry, kSdlDisplayModule, &library.error);
-    library.videoDriver =
-        ProgramModuleFunction<SdlVideoDriverFn>(module, kSdlVideoDriverEntry, kSdlDisplayModule, &library.error);
-  }
-  if (!library.create || !library.videoDriver) library = SdlDisplayLibrary{.error = library.error};
+  LoadProgramFunctions(kSdlDisplayModule, &library.error, ModuleEntry{library.create, kCreateSdlBackendEntry},
+                       ModuleEntry{library.videoDriver, kSdlVideoDriverEntry});
   return library;
 }
 

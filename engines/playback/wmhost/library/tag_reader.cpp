@@ -11,10 +11,9 @@ namespace {
 ReadAudioTagsFn LoadTagReader() {
   std::string error;
   ReadAudioTagsFn read = nullptr;
-  if (void* module = plat::LoadProgramModule(kTagReaderModule, &error))
-    read = plat::ProgramModuleFunction<ReadAudioTagsFn>(module, kReadAudioTagsEntry, kTagReaderModule, &error);
   // Said once: every file then reads as one without tags.
-  if (!read) std::fprintf(stderr, "audio tags are unavailable: %s\n", error.c_str());
+  if (!plat::LoadProgramFunctions(kTagReaderModule, &error, plat::ModuleEntry{read, kReadAudioTagsEntry}))
+    std::fprintf(stderr, "audio tags are unavailable: %s\n", error.c_str());
   return read;
 }
 
