@@ -36,7 +36,19 @@ int CShellPage::OnButtonDown(int x, int y) { return CSkinPage::OnMouseDown(plat:
 
 int CShellPage::OnButtonUp(int x, int y) { return CSkinPage::OnMouseUp(plat::POINT{x, y}); }
 
-int CShellPage::OnDoubleClick(int x, int y) { return CSkinPage::OnDoubleClick(plat::POINT{x, y}); }
+// A second press soon after the first, at the same spot, comes as a double
+// click instead of a press. Only list items answer a double click; on a
+// button, a link or a list's action or link it is a press like any other,
+// acted on at its release. Otherwise a pill the pointer rests on when a page
+// replaces the one just clicked would ignore the next click.
+int CShellPage::OnDoubleClick(int x, int y) {
+  const plat::POINT point{x, y};
+  int list = -1;
+  if (HitTestButton(point) >= 0 || HitTestLink(point) >= 0 || HitTestListAction(point, &list) >= 0 ||
+      HitTestListLink(point, &list) >= 0)
+    return OnButtonDown(x, y);
+  return CSkinPage::OnDoubleClick(point);
+}
 
 int CShellPage::OnKeyDown(plat::UINT vk, plat::UINT, plat::UINT) { return OnKey(vk); }
 

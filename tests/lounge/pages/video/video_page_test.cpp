@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -379,6 +380,34 @@ TEST_F(VideoPageTest, SortingChecksItsTagAndPlaybackShowsTheBarsOnMouseMoves) {
   page->OnResize();
   EXPECT_EQ(frame.Count("SetCaptionBarVisible 0 0"), 1);
   EXPECT_TRUE(frame.Executed("Video Change Video Size"));
+}
+
+// Two quick presses on one pill: the frame hands the second over as a
+// double click, and the pill acts on its release as on the first.
+TEST_F(VideoPageTest, TheSecondOfTwoQuickPressesOnAPillActsAsTheFirst) {
+  Video().m_nView = VIDEO_VIEW_FOLDER;
+  page->ShowStatePage();
+  Video().m_folderFiles = {tree.root() + "/a.mpg"};  // the sorts need something to sort
+  page->Redraw(0);
+  Pump();
+  int menu = -1, date = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Video Main Menu", menu));
+  ASSERT_TRUE(page->Layout()->FindListAction("Video Sort By Date", date, menu));
+  plat::RECT pill{};
+  ASSERT_TRUE(page->GetListActionScreenRect(date, menu, &pill));
+  const int x = (pill.left + pill.right) / 2, y = (pill.top + pill.bottom) / 2;
+  const auto sorts = [&] {
+    return std::count_if(frame.executed.begin(), frame.executed.end(),
+                         [](const auto& e) { return e.name == "Video Sort By Date"; });
+  };
+  IModulePage& modulePage = *page;
+  modulePage.OnButtonDown(x, y);
+  modulePage.OnButtonUp(x, y);
+  EXPECT_EQ(sorts(), 1);
+  modulePage.OnDoubleClick(x, y);
+  EXPECT_EQ(sorts(), 1);  // a press acts on its release
+  modulePage.OnButtonUp(x, y);
+  EXPECT_EQ(sorts(), 2);
 }
 
 TEST_F(VideoPageTest, VendorOneWithTheEditorInstalledStartsAtTheApplicationChoice) {
