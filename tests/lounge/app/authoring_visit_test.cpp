@@ -7,18 +7,16 @@
 // clip.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
-#include <vector>
+#include <utility>
 
 #include "tests/lounge/app/lounge_program.h"
+#include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_steps.h"
@@ -28,7 +26,15 @@ namespace {
 
 using namespace app_test;
 namespace fs = std::filesystem;
-constexpr const char* kAuthoringSettle = "wait 1000\n";
+// The Video pages' menu column and the device selector's first cell; the
+// pills the visit clicks (layout pixels).
+inline const Box kVideoMenu = AtVisit({120, 220, 420, 480});
+inline const Box kFirstCell = AtVisit({640, 220, 280, 220});
+constexpr Box kBurnVideoPill{120, 604, 420, 84};
+constexpr Box kVideoBurnPill{120, 220, 420, 84};
+constexpr Box kAuthoringBurnPill{120, 950, 320, 84};
+// The burn may take this long once Authoring Burn is clicked.
+constexpr int kBurnBoundMs = 4 * 60 * 1000;
 
 std::string AuthoringClips() {
   static const std::string dir = [] {
@@ -66,22 +72,16 @@ class AuthoringVisitTest : public LoungeProgramTest {
     ASSERT_TRUE(reg);
   }
 
-  // Starts the program on `steps` ("shot NAME" lines become pictures in `shots`).
-  ChildProcess Start(const std::string& steps, std::vector<std::string>& names, const char* tag) {
-    const VisitScript script = MakeVisitScript(steps, dir(), "authoring");
-    names.insert(names.end(), script.shots.begin(), script.shots.end());
+  // Runs the program on `steps` to its end; each "check NAME" holds it
+  // until its picture meets `ready[NAME]` and lands in `shots`. Returns the
+  // exit status.
+  int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
+          std::map<std::string, plat::Surface>& shots, const std::string& tag, std::map<std::string, int> boundsMs = {}) {
     VisitRun run;
     run.extraEnv = {"XDG_CACHE_HOME=" + dir() + "/cache"};
-    run.scriptName = tag;
-    return StartVisit(*this, script, run);
-  }
-
-  void Collect(const std::vector<std::string>& names, std::map<std::string, plat::Surface>& shots) {
-    for (const std::string& name : names) {
-      auto picture = ReadPng(dir() + "/authoring-" + name + ".png");
-      if (picture) shots[name] = std::move(*picture);
-      EXPECT_TRUE(picture.has_value()) << "no picture " << name;
-    }
+    run.ready = ready;
+    run.boundsMs = std::move(boundsMs);
+    return RunVisitSteps(*this, steps, tag, shots, run);
   }
 
   std::string image_;
@@ -89,26 +89,37 @@ class AuthoringVisitTest : public LoungeProgramTest {
 
 TEST_F(AuthoringVisitTest, TwoClipsBecomeAVideoDvdOnTheWriterThatMoviePlays) {
   const std::string clips = AuthoringClips();
-  std::vector<std::string> names;
   std::map<std::string, plat::Surface> shots;
+  // Each step waits until the screen shows its outcome; each page is told
+  // from the one before it. The burn runs on until the writer holds the disc.
+  const auto home = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; };
+  const std::map<std::string, ScreenReady> ready{
+      {"home", home},
+      // The device selector: its menu in place of the home page's tiles,
+      // the first cell in focus.
+      {"devices",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["home"], s, kVideoMenu) > kVideoMenu.width * kVideoMenu.height / 10 &&
+                BrightShare(s, kVideoMenu, 60) > 0.02 && BrightShare(s, kFirstCell) > 0.3;
+       }},
+      {"videos", [&](const plat::Surface& s) { return DifferingPixels(shots["devices"], s, kVideoMenu) > 1000; }},
+      {"select", [&](const plat::Surface& s) { return DifferingPixels(shots["videos"], s, kVideoMenu) > 1000; }},
+      // The Authoring page replaced the burn selection.
+      {"authoring",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["select"], s, AtVisit({120, 220, 960, 540})) > 1000;
+       }},
+      {"burnt", [&](const plat::Surface&) { return HoldsVideoTs(image_); }},
+  };
   // Video Entry is the fourth tile of the home page; Return on the device
   // selector's first cell opens My Videos.
-  const std::string steps = std::string(kAuthoringSettle) + "key Right\nkey Right\nkey Right\nkey Return\n" +
-                            kAuthoringSettle + "key Return\n" + kAuthoringSettle + "shot videos\n" +
-                            ClickOn({120, 604, 420, 84}) + kAuthoringSettle + "shot select\n" + "choose " + clips +
-                            "/red.mpg " + clips + "/green.avi\n" + ClickOn({120, 220, 420, 84}) + kAuthoringSettle +
-                            "shot authoring\n" + ClickOn({120, 950, 320, 84}) + "wait 600000\n";
-  {
-    ChildProcess lounge = Start(steps, names, "author");
-    ASSERT_TRUE(lounge.Started());
-    // The burn runs on: wait for the disc on the writer, then close.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    while (!HoldsVideoTs(image_) && lounge.Running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ::kill(lounge.Pid(), SIGTERM);
-    EXPECT_EQ(lounge.Wait(kStartMs), 0);
-  }
-  Collect(names, shots);
+  const std::string steps = "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck devices\n"
+                            "key Return\ncheck videos\n" +
+                            ClickOn(kBurnVideoPill) + "check select\nchoose " + clips + "/red.mpg " + clips +
+                            "/green.avi\n" + ClickOn(kVideoBurnPill) + "check authoring\n" +
+                            ClickOn(kAuthoringBurnPill) + "check burnt\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots, "author", {{"burnt", kBurnBoundMs}}), 0);
+  for (const auto& [name, condition] : ready) EXPECT_TRUE(shots.count(name)) << "no picture " << name;
   ASSERT_TRUE(HoldsVideoTs(image_)) << "no video DVD on the writer at " << image_;
   if (shots.count("select") && shots.count("authoring")) {
     // The Authoring page replaced the burn selection.
@@ -116,24 +127,24 @@ TEST_F(AuthoringVisitTest, TwoClipsBecomeAVideoDvdOnTheWriterThatMoviePlays) {
   }
 
   // The disc plays in Movie: its first title is the red clip.
-  names.clear();
   shots.clear();
-  {
-    ChildProcess movie =
-        Start(std::string(kAuthoringSettle) + "key Return\nwait 4000\nshot movie\nclose\n", names, "movie");
-    EXPECT_EQ(movie.Wait(kStartMs), 0);
-  }
-  Collect(names, shots);
-  ASSERT_TRUE(shots.count("movie"));
-  const plat::Surface& movie = shots["movie"];
-  long red = 0, total = 0;
   const Box centre{kVisitScreenW / 2 - 100, kVisitScreenH / 2 - 80, 200, 160};
-  for (int y = centre.top; y < centre.top + centre.height; ++y)
-    for (int x = centre.left; x < centre.left + centre.width; ++x, ++total) {
-      const std::uint32_t p = movie.pixel(x, y);
-      red += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
-    }
-  EXPECT_GT(red, total * 9 / 10) << "the red clip does not play";
+  const auto redShare = [&](const plat::Surface& s) {
+    long red = 0, total = 0;
+    for (int y = centre.top; y < centre.top + centre.height; ++y)
+      for (int x = centre.left; x < centre.left + centre.width; ++x, ++total) {
+        const std::uint32_t p = s.pixel(x, y);
+        red += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+      }
+    return static_cast<double>(red) / static_cast<double>(total);
+  };
+  const std::map<std::string, ScreenReady> plays{
+      {"home", home},
+      {"movie", [&](const plat::Surface& s) { return redShare(s) > 0.9; }},
+  };
+  EXPECT_EQ(Run("check home\nkey Return\ncheck movie\nclose\n", plays, shots, "movie"), 0);
+  ASSERT_TRUE(shots.count("movie"));
+  EXPECT_GT(redShare(shots["movie"]), 0.9) << "the red clip does not play";
 }
 
 }  // namespace

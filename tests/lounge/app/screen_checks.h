@@ -31,10 +31,12 @@ constexpr int kCheckBoundMs = kStartMs;
 
 // Answers the check steps of `child`'s script until it ends. `pictures` maps a
 // check's file to its name in `shots`, `ready` the names to their conditions
-// (none: the first picture will do). The exit code, or -1 when the program
-// made no progress for kStartMs.
+// (none: the first picture will do), `boundsMs` the checks that may wait
+// longer than kCheckBoundMs (a long task's end) to their bounds. The exit
+// code, or -1 when the program made no progress for kStartMs.
 inline int DriveChecks(ChildProcess& child, const std::map<std::string, std::string>& pictures,
-                       const std::map<std::string, ScreenReady>& ready, std::map<std::string, plat::Surface>& shots) {
+                       const std::map<std::string, ScreenReady>& ready, std::map<std::string, plat::Surface>& shots,
+                       const std::map<std::string, int>& boundsMs = {}) {
   using Clock = std::chrono::steady_clock;
   namespace fs = std::filesystem;
   std::map<std::string, Clock::time_point> firstSeen;
@@ -49,7 +51,9 @@ inline int DriveChecks(ChildProcess& child, const std::map<std::string, std::str
       auto picture = LoungeSandbox::ReadPng(file);
       const auto condition = ready.find(name);
       const bool right = picture && (condition == ready.end() || condition->second(*picture));
-      const bool late = Clock::now() - seen > std::chrono::milliseconds(kCheckBoundMs);
+      const auto bound = boundsMs.find(name);
+      const bool late =
+          Clock::now() - seen > std::chrono::milliseconds(bound == boundsMs.end() ? kCheckBoundMs : bound->second);
       if (right || (picture && late)) {
         if (!right) std::fprintf(stderr, "the picture \"%s\" never showed what it must\n", name.c_str());
         shots[name] = std::move(*picture);

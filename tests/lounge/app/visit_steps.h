@@ -71,6 +71,7 @@ struct VisitRun {
   std::vector<std::string> extraEnv;
   std::vector<std::string> extraArgs;
   std::map<std::string, ScreenReady> ready;
+  std::map<std::string, int> boundsMs;  // checks that may wait longer than kCheckBoundMs
   std::string scriptName;  // the script's file without ".txt" (none: the tag)
 };
 
@@ -88,7 +89,7 @@ inline ChildProcess StartVisit(const LoungeSandbox& sandbox, const VisitScript& 
 inline int RunVisitScript(const LoungeSandbox& sandbox, const VisitScript& script,
                           std::map<std::string, plat::Surface>& shots, const VisitRun& run = {}) {
   ChildProcess lounge = StartVisit(sandbox, script, run);
-  const int status = DriveChecks(lounge, script.checks, run.ready, shots);
+  const int status = DriveChecks(lounge, script.checks, run.ready, shots, run.boundsMs);
   ReadVisitShots(script, shots);
   return status;
 }
