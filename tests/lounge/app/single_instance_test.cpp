@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,8 +38,12 @@ class SingleInstanceTest : public ::testing::Test {
   }
   ChildProcess Helper(int seconds = 20) { return ChildProcess({SINGLE_INSTANCE_HELPER, dir_, std::to_string(seconds)}); }
 
-  void Pump(int times) {
-    for (int i = 0; i < times; ++i) {
+  // Pumps the loop, which answers the socket, until `done` or a generous
+  // time has passed: a helper may be slow to start on a loaded machine.
+  template <typename Done>
+  void PumpUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       plat::MSG m;
       while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
       ::usleep(5000);
@@ -80,10 +85,10 @@ TEST_F(SingleInstanceTest, LockAndSocketOfACrashedCopyAreTakenOver) {
   ASSERT_EQ(instance.Acquire([&] { ++raised; }), CSingleInstance::Outcome::First);
   // The socket was made anew and answers.
   ChildProcess second = Helper();
-  for (int i = 0; i < 400 && second.Running(); ++i) Pump(1);
+  PumpUntil([&] { return !second.Running(); });
   EXPECT_EQ(second.ReadLine(), "another");
   EXPECT_EQ(second.Wait(), 0);
-  Pump(5);
+  PumpUntil([&] { return raised != 0; });
   EXPECT_EQ(raised, 1);
 }
 
@@ -94,7 +99,7 @@ TEST_F(SingleInstanceTest, InThisProcessASecondAcquireSeesTheFirst) {
   // The request is answered on the message loop, so ask from another thread.
   bool answered = false;
   std::thread asker([&] { answered = AskRunningCopyToRaise(first.SocketPath()); });
-  for (int i = 0; i < 200 && raised == 0; ++i) Pump(1);
+  PumpUntil([&] { return raised != 0; });
   asker.join();
   EXPECT_TRUE(answered);
   EXPECT_EQ(raised, 1);
