@@ -3,6 +3,7 @@
 // frame rate picks reaches the written file, the tape transport round trip,
 // and a camcorder unplugged mid-capture leaves a file the Video module plays
 // and takes the page back.
+#include <cstdio>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -23,6 +24,19 @@ namespace fs = std::filesystem;
 
 // How long the live tape may take to reach a point, on a loaded machine.
 constexpr int kLiveBoundMs = 60'000;
+
+// Whether the page was shown a capture time of at least `seconds`. The time
+// is shown once a second by a timer: on a busy machine ticks come late and
+// the first one shown can already be past any given second.
+template <class Page>
+bool ShowedCaptureTime(const Page& page, int seconds) {
+  for (const std::string& call : page.calls) {
+    int h = 0, m = 0, s = 0;
+    if (std::sscanf(call.c_str(), "ShowCaptureToHD %d:%d:%d", &h, &m, &s) == 3 && h * 3600 + m * 60 + s >= seconds)
+      return true;
+  }
+  return false;
+}
 
 class CaptureLiveTest : public BridgeTest {
  protected:
@@ -130,7 +144,7 @@ TEST_F(CaptureLiveTest, TheTapesFrameRatePicksThePresetRow) {
     ASSERT_EQ(Video().m_nDeviceKind, 1);
     page_.calls.clear();
     ASSERT_EQ(Act("Video Start Capturing"), S_OK);
-    EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return page_.Saw("ShowCaptureToHD 0:0:1"); })) << "a second captured";
+    EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return ShowedCaptureTime(page_, 1); })) << "a second captured";
     ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
     ASSERT_TRUE(PumpFor(kLiveBoundMs, [&] { return FinishedCapture(".0000.mpg"); })) << "the capture's file";
     const auto files = Captures(".0000.mpg");
@@ -158,7 +172,7 @@ TEST_F(CaptureLiveTest, TransportRoundTripAndUnplugMidCapture) {
   EXPECT_EQ(Video().m_nTransportState, 2);
 
   ASSERT_EQ(Act("Video Start Capturing"), S_OK);
-  EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return page_.Saw("ShowCaptureToHD 0:0:1"); })) << "the engine's capture time";
+  EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return ShowedCaptureTime(page_, 1); })) << "the engine's capture time";
   // Unplugged: the file is finished and the page goes back.
   fs::remove(tape);
   EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return Video().m_nView == VIDEO_VIEW_FOLDER; }));
@@ -212,7 +226,7 @@ TEST_F(CaptureLiveTest, AnMpegCamcorderStartsPausedAndPausesAfterACapture) {
   EXPECT_EQ(Video().m_nTransportState, 3);
   ASSERT_EQ(Act("Video Capture Play"), S_OK);
   ASSERT_EQ(Act("Video Start Capturing"), S_OK);
-  EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return page_.Saw("ShowCaptureToHD 0:0:1"); })) << "a second captured";
+  EXPECT_TRUE(PumpFor(kLiveBoundMs, [&] { return ShowedCaptureTime(page_, 1); })) << "a second captured";
   ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
   EXPECT_EQ(Video().m_bCapturing, 0);
   EXPECT_EQ(Video().m_nTransportState, 3) << "the tape is paused after the capture";
