@@ -1,4 +1,5 @@
 #include "platform/media/gstreamer.h"
+#include "platform/sys/module_pin.h"
 
 #include <mutex>
 
@@ -11,6 +12,12 @@ bool InitializeGStreamer(std::string* error) {
   std::call_once(once, [] {
     GError* failure = nullptr;
     ok = gst_init_check(nullptr, nullptr, &failure);
+    if (ok) {
+      // GStreamer's threads and state outlive any one user: the module that
+      // started it stays loaded, or unloading it could unmap the libraries
+      // those threads run in.
+      plat::KeepModuleLoaded(reinterpret_cast<const void*>(&InitializeGStreamer));
+    }
     if (!ok) {
       reason = failure ? failure->message : "GStreamer could not be initialised";
       if (failure) g_error_free(failure);

@@ -1,4 +1,5 @@
 #include "engines/picture/slidedraw/slide_source.h"
+#include "platform/sys/module_pin.h"
 
 #include <gst/gst.h>
 #include <gst/app/gstappsink.h>
@@ -15,7 +16,12 @@ constexpr std::int64_t kNsPerUnit = 100;
 bool EnsureGstreamer() {
   static std::once_flag once;
   static bool ok = false;
-  std::call_once(once, [] { ok = gst_init_check(nullptr, nullptr, nullptr); });
+  std::call_once(once, [] {
+    ok = gst_init_check(nullptr, nullptr, nullptr);
+    // GStreamer's threads and state outlive any one slide show: the module
+    // that started it stays loaded.
+    if (ok) plat::KeepModuleLoaded(reinterpret_cast<const void*>(&EnsureGstreamer));
+  });
   return ok;
 }
 

@@ -1,4 +1,5 @@
 #include "engines/playback/wmhost/player/media_player.h"
+#include "platform/sys/module_pin.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -56,6 +57,10 @@ bool InitializeGStreamer(std::string* error) {
     GError* failure = nullptr;
     ok = gst_init_check(nullptr, nullptr, &failure);
     if (ok) {
+      // GStreamer's threads and state outlive any one user: the module that
+      // started it stays loaded, or unloading it could unmap the libraries
+      // those threads run in.
+      plat::KeepModuleLoaded(reinterpret_cast<const void*>(&InitializeGStreamer));
       // CD tracks are read through libcdio, which opens drives and disc
       // images alike (cdparanoia opens drives only).
       if (GstPluginFeature* cdio = GST_PLUGIN_FEATURE(gst_element_factory_find("cdiocddasrc"))) {
