@@ -9,6 +9,9 @@
 // SANE's test scanner backend loses its reader thread's line buffer when a
 // scan ends while that thread is being cancelled; image acquisition keeps
 // the backend resident so the checker can name it here.
+// libsrt, which FFmpeg and GStreamer's network elements link, allocates its
+// logging set-up once when it is loaded and never frees it; the media
+// components stay loaded until exit once they have started GStreamer.
 // The hook below is read by the sanitizer runtime only; a normal build
 // ignores it. One definition per program: further suppressions belong here.
 extern "C" const char* __lsan_default_suppressions();
@@ -19,7 +22,8 @@ extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
          "leak:libgstreamer-1.0.so\n"
          "leak:libpulse.so\n"
          "leak:libpulsecommon\n"
-         "leak:libsane-test.so\n";
+         "leak:libsane-test.so\n"
+         "leak:libsrt-gnutls.so\n";
 }
 
 namespace plat::gdi {
