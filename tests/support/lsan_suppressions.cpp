@@ -22,6 +22,9 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
          "leak:libgstlibav.so\n"
          "leak:libavcodec.so\n"
          "leak:liborc-0.4.so\n"
+         // libsrt (linked by FFmpeg and GStreamer's network elements) keeps its
+         // logging set-up from load to exit.
+         "leak:libsrt-gnutls.so\n"
 #if defined(MARIVEL_LSAN_GSTREAMER_AUDIO)
          // The PulseAudio device provider the device monitor loads keeps its
          // client context when no sound server answers.
