@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engines/rip/mp3_catalogue.h"
 #include "engines/rip/rip_source.h"
@@ -154,19 +155,29 @@ HRESULT RipEngine::FindCaptureFilter(const char* name) {
 HRESULT RipEngine::OpenSource(const std::string& path, bool wide) {
   if (!initialized_) return E_FAIL;
   DropGraph();
-  const HRESULT probe = ProbeMediaFile(path);
-  // The WMA ripper's ANSI entry sniffs only files the detector accepted.
-  const bool sniff = variant_ == Variant::Mp3 || wide || SUCCEEDED(probe);
+  // The media detector opens and prerolls the file a first time, which
+  // costs a rip about as much as the rest of its set-up: it runs only where
+  // its answer decides something, and never on a path where nothing is.
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  std::optional<bool> detected;
+  const auto detects = [&] {
+    if (!detected) detected = exists && SUCCEEDED(ProbeMediaFile(path));
+    return *detected;
+  };
   SourceSpec source;
   std::string root;
   int track = 0;
-  if (FAILED(probe) && ParseCdTrackPath(path, &root, &track)) {
+  if (ParseCdTrackPath(path, &root, &track) && !detects()) {
     const HRESULT hr = ResolveCdTrack(path, &source);
     if (FAILED(hr)) return hr;
   } else {
-    std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return kFileNotFound;
-    source = FileSource(path, sniff);
+    source = FileSource(path, true);
+    // The WMA ripper's ANSI entry sniffs only files the detector accepted;
+    // a file the sniffer leaves a plain file needs no detector.
+    const bool sniff = variant_ == Variant::Mp3 || wide;
+    if (!sniff && source.kind != SourceSpec::Kind::File && !detects()) source = FileSource(path, false);
   }
   sourcePath_ = path;
   NewGraph();

@@ -34,9 +34,9 @@ struct PictureInfo {
 std::optional<PictureInfo> ProbePicture(std::span<const std::uint8_t> data, std::string* error = nullptr);
 
 // A picture file's bytes, held whole. The buffer is not zero-filled before
-// the read fills it, and a large one gets its pages in one call: for a photo
-// of several megabytes a fill touching each fresh page costs as much as
-// decoding its thumbnail. The file is read, not mapped, so another program
+// the read fills it, and a large one gets its pages in one call, huge pages
+// when the system has them: for a photo of several megabytes a fill touching
+// each fresh page costs as much as decoding its thumbnail. The file is read, not mapped, so another program
 // cutting it short meanwhile cannot crash the reader.
 class PictureBytes {
  public:

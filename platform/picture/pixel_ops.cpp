@@ -138,28 +138,33 @@ std::optional<plat::Surface> RotateBy(const plat::Surface& in, double degrees) {
   return out;
 }
 
-std::optional<plat::Surface> Resize(const plat::Surface& in, int width, int height, bool smooth) {
-  if (width <= 0 || height <= 0 || std::int64_t{width} * height > plat::MaxSurfacePixels || in.empty())
-    return std::nullopt;
-  if (width == in.width() && height == in.height()) return in;
+bool ResizeInto(const std::shared_ptr<plat::Surface>& in, const std::shared_ptr<plat::Surface>& out, int x, int y,
+                int width, int height, bool smooth) {
+  if (width <= 0 || height <= 0 || !in || !out || in->empty() || out->empty()) return false;
   // The platform's stretching blit does the scaling, between two bitmaps.
-  auto source = std::make_shared<plat::Surface>(in);
-  auto target = std::make_shared<plat::Surface>(width, height, 0xFF000000u);
-  plat::HBITMAP src_bitmap = plat::CreateBitmapFromSurface(source);
-  plat::HBITMAP dst_bitmap = plat::CreateBitmapFromSurface(target);
+  plat::HBITMAP src_bitmap = plat::CreateBitmapFromSurface(in);
+  plat::HBITMAP dst_bitmap = plat::CreateBitmapFromSurface(out);
   plat::HDC src_dc = plat::CreateCompatibleDC(nullptr);
   plat::HDC dst_dc = plat::CreateCompatibleDC(nullptr);
   plat::HGDIOBJ old_src = plat::SelectObject(src_dc, src_bitmap);
   plat::HGDIOBJ old_dst = plat::SelectObject(dst_dc, dst_bitmap);
   plat::SetStretchBltMode(dst_dc, smooth ? plat::HALFTONE : plat::COLORONCOLOR);
-  const bool ok = plat::StretchBlt(dst_dc, 0, 0, width, height, src_dc, 0, 0, in.width(), in.height(), plat::SRCCOPY);
+  const bool ok = plat::StretchBlt(dst_dc, x, y, width, height, src_dc, 0, 0, in->width(), in->height(), plat::SRCCOPY);
   plat::SelectObject(src_dc, old_src);
   plat::SelectObject(dst_dc, old_dst);
   plat::DeleteDC(src_dc);
   plat::DeleteDC(dst_dc);
   plat::DeleteObject(src_bitmap);
   plat::DeleteObject(dst_bitmap);
-  if (!ok) return std::nullopt;
+  return ok;
+}
+
+std::optional<plat::Surface> Resize(const plat::Surface& in, int width, int height, bool smooth) {
+  if (width <= 0 || height <= 0 || std::int64_t{width} * height > plat::MaxSurfacePixels || in.empty())
+    return std::nullopt;
+  if (width == in.width() && height == in.height()) return in;
+  auto target = std::make_shared<plat::Surface>(width, height, 0xFF000000u);
+  if (!ResizeInto(std::make_shared<plat::Surface>(in), target, 0, 0, width, height, smooth)) return std::nullopt;
   return std::move(*target);
 }
 

@@ -2,6 +2,7 @@
 // rotation by any angle, and resizing.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/gdi/surface.h"
@@ -29,5 +30,11 @@ std::optional<plat::Surface> RotateBy(const plat::Surface& in, double degrees);
 // Resizes to width x height, smooth (area average / bilinear) or nearest.
 // Nullopt for sizes that are not positive or exceed the surface limit.
 std::optional<plat::Surface> Resize(const plat::Surface& in, int width, int height, bool smooth);
+
+// Resizes all of `in` into the rectangle (x, y, width, height) of `out`,
+// smooth or nearest, clipped to `out`; neither surface is copied. False when
+// the rectangle is empty or the blit fails.
+bool ResizeInto(const std::shared_ptr<plat::Surface>& in, const std::shared_ptr<plat::Surface>& out, int x, int y,
+                int width, int height, bool smooth);
 
 }  // namespace picture

@@ -1,6 +1,7 @@
 #include "engines/picture/slidedraw/frame_composer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/picture/fit.h"
 #include "platform/picture/picture_file.h"
@@ -13,30 +14,30 @@ constexpr std::size_t kCachedSlides = 4;  // current, next, and one each way for
 }
 
 plat::Surface RenderSlide(const std::string& path, int width, int height) {
-  plat::Surface out(width, height, 0xFF000000u);
-  if (out.empty()) return out;
+  auto out = std::make_shared<plat::Surface>(width, height, 0xFF000000u);
+  if (out->empty()) return std::move(*out);
   picture::LoadOptions options;
   options.min_width = width;
   options.min_height = height;
   options.metadata = false;
   auto loaded = picture::LoadPictureFile(path, options);
-  if (!loaded || loaded->pixels.empty()) return out;
+  if (!loaded || loaded->pixels.empty()) return std::move(*out);
   int x = 0, y = 0, w = width, h = height;
   if (!picture::FitRatio(&x, &y, &w, &h,
                          static_cast<double>(loaded->pixels.width()) / static_cast<double>(loaded->pixels.height())))
-    return out;
+    return std::move(*out);
   w = std::max(w, 1);
   h = std::max(h, 1);
-  auto scaled = picture::Resize(loaded->pixels, w, h, true);
-  if (!scaled) return out;
-  for (int row = 0; row < h && y + row < height; ++row) {
-    if (y + row < 0) continue;
-    const std::uint32_t* src = scaled->row(row);
-    std::uint32_t* dst = out.row(y + row);
-    for (int col = 0; col < w && x + col < width; ++col)
-      if (x + col >= 0) dst[x + col] = src[col] | 0xFF000000u;
+  // The decoded picture is scaled straight into its place on the slide:
+  // neither it nor the scaled picture is copied.
+  auto decoded = std::make_shared<plat::Surface>(std::move(loaded->pixels));
+  if (!picture::ResizeInto(decoded, out, x, y, w, h, true)) return plat::Surface(width, height, 0xFF000000u);
+  // A slide is opaque whatever the picture's alpha.
+  for (int row = std::max(y, 0); row < std::min(y + h, height); ++row) {
+    std::uint32_t* dst = out->row(row);
+    for (int col = std::max(x, 0); col < std::min(x + w, width); ++col) dst[col] |= 0xFF000000u;
   }
-  return out;
+  return std::move(*out);
 }
 
 FrameComposer::FrameComposer() : worker_([this] { WorkerLoop(); }) {}

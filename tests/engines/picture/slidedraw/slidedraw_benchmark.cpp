@@ -22,7 +22,9 @@ constexpr int kHeight = 1080;
 
 // Ours and djpeg in turn, so that a drift of the machine's speed touches
 // both alike; the ratio is the median of the pairs' ratios, the times are
-// medians too (a mean of five once moved the ratio by half).
+// medians too (a mean of five once moved the ratio by half), with the
+// quartiles of the ratios: on a busy machine single pairs stray far, and the
+// middle half of them shows whether the median can be trusted.
 void BM_PrepareSlide(benchmark::State& state) {
   std::vector<double> ours, tool, ratios;
   for (auto _ : state) {
@@ -38,8 +40,11 @@ void BM_PrepareSlide(benchmark::State& state) {
   state.counters["ours_ms"] = Median(ours);
   state.counters["tool_ms"] = Median(tool);
   state.counters["ratio"] = Median(ratios);
-  state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
-  state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio_min"] = ratios.empty() ? 0 : ratios.front();
+  state.counters["ratio_q1"] = ratios.empty() ? 0 : ratios[ratios.size() / 4];
+  state.counters["ratio_q3"] = ratios.empty() ? 0 : ratios[ratios.size() * 3 / 4];
+  state.counters["ratio_max"] = ratios.empty() ? 0 : ratios.back();
   state.counters["goal_ratio"] = 1.3;
 }
 
@@ -77,6 +82,6 @@ void BM_NextSlidePrefetched(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PrepareSlide)->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_PrepareSlide)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_CrossfadeFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_NextSlidePrefetched)->Unit(benchmark::kMillisecond)->Iterations(3);
