@@ -31,6 +31,7 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
          "leak:libavutil.so\n"
          "leak:libmpg123.so\n"
          "leak:libpulse.so\n"
+         "leak:libpulsecommon\n"
 #elif defined(MARIVEL_LSAN_GSTREAMER_VIDEO)
          "leak:libgstvideo-1.0.so\n"
          "leak:libmpg123.so\n"
@@ -40,6 +41,11 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
          "leak:libgstpango.so\n"
          "leak:libpango-1.0.so\n"
          "leak:libpangoft2-1.0.so\n"
+         "leak:libfontconfig.so\n"
+#endif
+#if defined(MARIVEL_LSAN_FONTCONFIG)
+         // fontconfig's configuration parser loses a few hundred bytes once
+         // per process, in tests that draw text with the system's fonts.
          "leak:libfontconfig.so\n"
 #endif
       ;

@@ -17,11 +17,26 @@
 #include "lounge/skin/skin_paths.h"
 #include "lounge/skin/string_table.h"
 #include "platform/display/display.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/headless_window.h"
 
 namespace test_support {
+
+// The colours of every second pixel of every second row of `r` in `bitmap`
+// (a page's back buffer), row by row.
+inline std::vector<plat::COLORREF> BitmapSamples(plat::HBITMAP bitmap, const plat::RECT& r) {
+  plat::HDC dc = plat::CreateCompatibleDC(nullptr);
+  plat::HGDIOBJ old = plat::SelectObject(dc, bitmap);
+  std::vector<plat::COLORREF> samples;
+  for (int y = r.top; y < r.bottom; y += 2)
+    for (int x = r.left; x < r.right; x += 2) samples.push_back(plat::GetPixel(dc, x, y));
+  plat::SelectObject(dc, old);
+  plat::DeleteDC(dc);
+  return samples;
+}
 
 class PageScreen {
  public:

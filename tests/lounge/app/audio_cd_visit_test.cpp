@@ -28,11 +28,6 @@ constexpr double kCdTrackSeconds = 2.0;
 // has its title there).
 bool CdModulePage(const plat::Surface& s) { return BrightShare(s, Box{24, 22, 20, 20}) > 0.1; }
 
-std::string CdClickAt(Box layout) {
-  const Box box = AtVisit(layout);
-  return "click " + std::to_string(box.left + box.width / 2) + " " + std::to_string(box.top + box.height / 2) + "\n";
-}
-
 class AudioCdVisitTest : public LoungeProgramTest {
  protected:
   void SetUp() override {
@@ -42,9 +37,7 @@ class AudioCdVisitTest : public LoungeProgramTest {
                                                       {{kCdTrackSeconds, "First Song", ""},
                                                        {kCdTrackSeconds, "Second Song", ""},
                                                        {kCdTrackSeconds, "Third Song", ""}});
-    std::ofstream reg(dir() + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\E]\n"
-        << "\"Path\"=\"" << cue << "\"\n\"Type\"=\"cdrom\"\n\"Label\"=\"SAMPLE_CD\"\n";
+    DeclareVirtualDrive('E', cue, "cdrom", "\"Label\"=\"SAMPLE_CD\"\n");
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets
@@ -119,10 +112,11 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
        }},
       {"ripped", [&](const plat::Surface&) { return AllRipped(files); }},
   };
-  const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Down\n"
-                            "key Return\ncheck tracks\nkey Down\nkey Return\ncheck playing\n" +
-                            CdClickAt({1368, 248, 420, 70}) + "check select\n" + CdClickAt({1368, 248, 420, 70}) +
-                            "check ripping\ncheck ripped\nclose\n";
+  const std::string steps =
+      "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Down\n"
+      "key Return\ncheck tracks\nkey Down\nkey Return\ncheck playing\n" +
+      ClickOnLayout({1368, 248, 420, 70}) + "check select\n" + ClickOnLayout({1368, 248, 420, 70}) +
+      "check ripping\ncheck ripped\nclose\n";
   EXPECT_EQ(CdRun(steps, "cd", {}, ready, shots), 0);
   EXPECT_TRUE(AllRipped(files)) << "the disc was not ripped to " << folder;
 

@@ -37,16 +37,8 @@ constexpr Box kAuthoringBurnPill{120, 950, 320, 84};
 constexpr int kBurnBoundMs = 4 * 60 * 1000;
 
 std::string AuthoringClips() {
-  static const std::string dir = [] {
-    const std::string command = std::string(MARIVEL_VIDEO_CLIPS_SCRIPT) + " " + MARIVEL_VIDEO_CLIPS_DIR;
-    return std::system(command.c_str()) == 0 ? std::string(MARIVEL_VIDEO_CLIPS_DIR) : std::string();
-  }();
+  static const std::string dir = MadeFixture(MARIVEL_VIDEO_CLIPS_SCRIPT, MARIVEL_VIDEO_CLIPS_DIR);
   return dir;
-}
-
-std::string ClickOn(Box layout) {
-  const Box box = AtVisit(layout);
-  return "click " + std::to_string(box.left + box.width / 2) + " " + std::to_string(box.top + box.height / 2) + "\n";
 }
 
 // Whether the image holds a DVD-Video disc's navigation file.
@@ -66,10 +58,7 @@ class AuthoringVisitTest : public LoungeProgramTest {
     image_ = dir() + "/writer/disc.iso";
     fs::create_directories(dir() + "/writer");
     fs::create_directories(dir() + "/home/Videos");
-    std::ofstream reg(dir() + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D]\n"
-        << "\"Path\"=\"" << image_ << "\"\n\"Type\"=\"cdrom\"\n\"Writer\"=dword:00000001\n";
-    ASSERT_TRUE(reg);
+    ASSERT_TRUE(DeclareVirtualDrive('D', image_, "cdrom", "\"Writer\"=dword:00000001\n"));
   }
 
   // Runs the program on `steps` to its end; each "check NAME" holds it
@@ -113,11 +102,11 @@ TEST_F(AuthoringVisitTest, TwoClipsBecomeAVideoDvdOnTheWriterThatMoviePlays) {
   };
   // Video Entry is the fourth tile of the home page; Return on the device
   // selector's first cell opens My Videos.
-  const std::string steps = "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck devices\n"
-                            "key Return\ncheck videos\n" +
-                            ClickOn(kBurnVideoPill) + "check select\nchoose " + clips + "/red.mpg " + clips +
-                            "/green.avi\n" + ClickOn(kVideoBurnPill) + "check authoring\n" +
-                            ClickOn(kAuthoringBurnPill) + "check burnt\nclose\n";
+  const std::string steps =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck devices\n"
+      "key Return\ncheck videos\n" +
+      ClickOnLayout(kBurnVideoPill) + "check select\nchoose " + clips + "/red.mpg " + clips + "/green.avi\n" +
+      ClickOnLayout(kVideoBurnPill) + "check authoring\n" + ClickOnLayout(kAuthoringBurnPill) + "check burnt\nclose\n";
   EXPECT_EQ(Run(steps, ready, shots, "author", {{"burnt", kBurnBoundMs}}), 0);
   for (const auto& [name, condition] : ready) EXPECT_TRUE(shots.count(name)) << "no picture " << name;
   ASSERT_TRUE(HoldsVideoTs(image_)) << "no video DVD on the writer at " << image_;

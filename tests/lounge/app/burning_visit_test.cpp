@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "engines/playback/wmhost/library/media_library.h"
+#include "lounge/skin/skin_text.h"
 #include "platform/gdi/png_codec.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
-#include "lounge/skin/skin_text.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_library.h"
 #include "tests/lounge/app/visit_script.h"
 #include "tests/lounge/app/visit_steps.h"
 #include "tests/outside/authoring/iso_reader.h"
@@ -36,12 +37,6 @@ std::string ReadAll(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Centre of a layout rectangle on the visit's screen, as a click step.
-std::string ClickAt(Box layout) {
-  const Box box = AtVisit(layout);
-  return "click " + std::to_string(box.left + box.width / 2) + " " + std::to_string(box.top + box.height / 2) + "\n";
-}
-
 class BurningVisitTest : public LoungeProgramTest {
  protected:
   void SetUp() override {
@@ -50,38 +45,16 @@ class BurningVisitTest : public LoungeProgramTest {
     fs::create_directories(dir() + "/writer");
     fs::create_directories(dir() + "/stick");
     // The writer and the stick, declared in the sandbox's machine hive.
-    std::ofstream reg(dir() + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\D]\n"
-        << "\"Path\"=\"" << image_ << "\"\n\"Type\"=\"cdrom\"\n\"Writer\"=dword:00000001\n"
-        << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\E]\n"
-        << "\"Path\"=\"" << dir() << "/stick\"\n\"Type\"=\"removable\"\n";
+    DeclareVirtualDrive('D', image_, "cdrom", "\"Writer\"=dword:00000001\n");
+    DeclareVirtualDrive('E', dir() + "/stick", "removable");
   }
 
   // Two tagged tones of one album in the library the program opens.
   bool FillLibrary() {
-    const std::string folder = dir() + "/home/Music";
-    fs::create_directories(folder);
-    std::string error;
-    auto library = wmhost::MediaLibrary::Open(dir() + "/data/Marivel/MediaLibrary.db", &error);
-    if (!library) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    const struct {
-      const char* file;
-      wmhost_test::TagValues tags;
-    } tracks[] = {{"Één.mp3", {"First", "Marta Vey", "Harbour Songs", "Folk", 2001, 1}},
-                  {"two.mp3", {"Second", "Marta Vey", "Harbour Songs", "Folk", 2001, 2}}};
-    for (const auto& t : tracks) {
-      const std::string path = folder + "/" + t.file;
-      if (!wmhost_test::WriteTone(path, wmhost_test::AudioFormat::Mp3, 2.0) || !wmhost_test::WriteTags(path, t.tags) ||
-          !library->addFile(path, &error)) {
-        ADD_FAILURE() << path << ": " << error;
-        return false;
-      }
-      mp3s_.push_back(path);
-    }
-    return true;
+    return AddLibraryTones(*this,
+                           {{"Één.mp3", {"First", "Marta Vey", "Harbour Songs", "Folk", 2001, 1}},
+                            {"two.mp3", {"Second", "Marta Vey", "Harbour Songs", "Folk", 2001, 2}}},
+                           2.0, &mp3s_) >= 0;
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets
@@ -94,6 +67,34 @@ class BurningVisitTest : public LoungeProgramTest {
     return RunVisitSteps(*this, steps, "burn", shots, run);
   }
 
+  // Home, the burning hub's title over it, then a device page. Each step
+  // waits until the screen shows its outcome; the later pictures are told
+  // from the earlier ones in `shots`.
+  static std::map<std::string, ScreenReady> ReadyToTheDevices(std::map<std::string, plat::Surface>& shots) {
+    return {
+        {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+        {"hub", ChangedSince(shots, "home", AtVisit({120, 124, 96, 96}), 500)},
+        {"devices", ChangedSince(shots, "hub", AtVisit({740, 260, 440, 240}), 1000)},
+    };
+  }
+  // "Record Audio" -> "Record USB" opens Music; the library's albums, then
+  // the first album's tracks.
+  static std::map<std::string, ScreenReady> ReadyToTheTracks(std::map<std::string, plat::Surface>& shots) {
+    std::map<std::string, ScreenReady> ready = ReadyToTheDevices(shots);
+    ready["music"] = ChangedSince(shots, "devices", kMusicRow0, 100);
+    ready["albums"] = ChangedSince(shots, "music", kMusicRow0, 100);
+    ready["tracks"] = [&](const plat::Surface& s) {
+      return DifferingPixels(shots["albums"], s, kMusicRow0) > 100 &&
+             DifferingPixels(shots["music"], s, kMusicRow0) > 100;
+    };
+    return ready;
+  }
+  static std::string StepsToTheTracks() {
+    return "check home\n" + ClickOnLayout({886, 516, 216, 250}) + "check hub\n" + ClickOnLayout({760, 300, 400, 400}) +
+           "check devices\n" + ClickOnLayout({740, 260, 440, 240}) +
+           "check music\nkey Down\nkey Return\ncheck albums\nkey Return\ncheck tracks\n";
+  }
+
   std::string image_;
   std::vector<std::string> mp3s_;
 };
@@ -101,39 +102,13 @@ class BurningVisitTest : public LoungeProgramTest {
 TEST_F(BurningVisitTest, MusicChosenThroughTheBurningHubEndsOnTheWritersDisc) {
   ASSERT_TRUE(FillLibrary());
   std::map<std::string, plat::Surface> shots;
-  // Each step waits until the screen shows its outcome; the later pictures
-  // are told from the earlier ones.
-  const std::map<std::string, ScreenReady> ready{
-      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
-      {"hub",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500;
-       }},
-      {"devices",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["hub"], s, AtVisit({740, 260, 440, 240})) > 1000;
-       }},
-      {"music", [&](const plat::Surface& s) { return DifferingPixels(shots["devices"], s, kMusicRow0) > 100; }},
-      // The library's albums, then the first album's tracks.
-      {"albums", [&](const plat::Surface& s) { return DifferingPixels(shots["music"], s, kMusicRow0) > 100; }},
-      {"tracks",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["albums"], s, kMusicRow0) > 100 &&
-                DifferingPixels(shots["music"], s, kMusicRow0) > 100;
-       }},
-      {"burning",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["tracks"], s, AtVisit({240, 360, 1440, 200})) > 1000;
-       }},
-      {"finished",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
-       }},
+  std::map<std::string, ScreenReady> ready = ReadyToTheTracks(shots);
+  ready["burning"] = ChangedSince(shots, "tracks", AtVisit({240, 360, 1440, 200}), 1000);
+  ready["finished"] = [&](const plat::Surface& s) {
+    return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
   };
-  const std::string steps = "check home\n" + ClickAt({886, 516, 216, 250}) + "check hub\n" +
-                            ClickAt({760, 300, 400, 400}) + "check devices\n" + ClickAt({740, 260, 440, 240}) +
-                            "check music\nkey Down\nkey Return\ncheck albums\nkey Return\ncheck tracks\n" +
-                            ClickAt({1360, 816, 440, 84}) + "check burning\ncheck finished\nclose\n";
+  const std::string steps =
+      StepsToTheTracks() + ClickOnLayout({1360, 816, 440, 84}) + "check burning\ncheck finished\nclose\n";
   const int status = Run(steps, ready, shots);
   EXPECT_EQ(status, 0);
   for (const char* name : {"home", "hub", "devices", "music", "albums", "tracks", "burning", "finished"})
@@ -189,27 +164,9 @@ TEST_F(BurningVisitTest, AWriterOnAFullDiskSaysWhyTheBurnFailed) {
     return TextMatches(s, message->box, background, failed, message->align, message->colour, 0.03, SKIN_FIT_SHRINK);
   };
   std::map<std::string, plat::Surface> shots;
-  const std::map<std::string, ScreenReady> ready{
-      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
-      {"hub",
-       [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500; }},
-      {"devices",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["hub"], s, AtVisit({740, 260, 440, 240})) > 1000;
-       }},
-      {"music", [&](const plat::Surface& s) { return DifferingPixels(shots["devices"], s, kMusicRow0) > 100; }},
-      {"albums", [&](const plat::Surface& s) { return DifferingPixels(shots["music"], s, kMusicRow0) > 100; }},
-      {"tracks",
-       [&](const plat::Surface& s) {
-         return DifferingPixels(shots["albums"], s, kMusicRow0) > 100 &&
-                DifferingPixels(shots["music"], s, kMusicRow0) > 100;
-       }},
-      {"failed", saysWhy},
-  };
-  const std::string steps = "check home\n" + ClickAt({886, 516, 216, 250}) + "check hub\n" +
-                            ClickAt({760, 300, 400, 400}) + "check devices\n" + ClickAt({740, 260, 440, 240}) +
-                            "check music\nkey Down\nkey Return\ncheck albums\nkey Return\ncheck tracks\n" +
-                            ClickAt({1360, 816, 440, 84}) + "check failed\nclose\n";
+  std::map<std::string, ScreenReady> ready = ReadyToTheTracks(shots);
+  ready["failed"] = saysWhy;
+  const std::string steps = StepsToTheTracks() + ClickOnLayout({1360, 816, 440, 84}) + "check failed\nclose\n";
   EXPECT_EQ(Run(steps, ready, shots), 0);
   ASSERT_TRUE(shots.count("failed")) << "the failure text never showed";
   EXPECT_TRUE(saysWhy(shots["failed"])) << "the failure text does not name the full disk";
@@ -237,29 +194,18 @@ class PhotoBurningVisitTest : public BurningVisitTest {
   // Home -> Burning -> "Record Photo" -> "Record USB": the stick's pictures.
   // Each click waits for the page it is meant for (the conditions below).
   std::string ToTheStick() const {
-    return "check home\n" + ClickAt({886, 516, 216, 250}) + "check hub\n" + ClickAt({1280, 300, 400, 400}) +
-           "check devices\n" + ClickAt({740, 260, 440, 240}) + "check stick\n";
+    return "check home\n" + ClickOnLayout({886, 516, 216, 250}) + "check hub\n" + ClickOnLayout({1280, 300, 400, 400}) +
+           "check devices\n" + ClickOnLayout({740, 260, 440, 240}) + "check stick\n";
   }
   // What each page on the way shows; later pictures are told from earlier ones.
   std::map<std::string, ScreenReady> StickReady(std::map<std::string, plat::Surface>& shots) const {
-    return {
-        {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
-        {"hub",
-         [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500; }},
-        {"devices",
-         [&](const plat::Surface& s) {
-           return DifferingPixels(shots["hub"], s, AtVisit({740, 260, 440, 240})) > 1000;
-         }},
-        {"stick",
-         [&](const plat::Surface& s) {
-           return DifferingPixels(shots["devices"], s, AtVisit({640, 220, 1200, 220})) > 1000;
-         }},
-        // Inside DCIM: the three pictures, red, green and blue.
-        {"folder",
-         [](const plat::Surface& s) {
-           return PrimaryPixels(s, 2) > 100 && PrimaryPixels(s, 1) > 100 && PrimaryPixels(s, 0) > 100;
-         }},
+    std::map<std::string, ScreenReady> ready = ReadyToTheDevices(shots);
+    ready["stick"] = ChangedSince(shots, "devices", AtVisit({640, 220, 1200, 220}), 1000);
+    // Inside DCIM: the three pictures, red, green and blue.
+    ready["folder"] = [](const plat::Surface& s) {
+      return PrimaryPixels(s, 2) > 100 && PrimaryPixels(s, 1) > 100 && PrimaryPixels(s, 0) > 100;
     };
+    return ready;
   }
   // Pixels of the visit's screen that are plainly of one primary colour
   // (channel 2 red, 1 green, 0 blue).
@@ -285,19 +231,15 @@ TEST_F(PhotoBurningVisitTest, TwoMarkedPicturesAreBurntAndNothingElse) {
   std::map<std::string, plat::Surface> shots;
   auto ready = StickReady(shots);
   // Each mark shows on the pictures before the next key.
-  ready["first"] = [&](const plat::Surface& s) {
-    return DifferingPixels(shots["folder"], s, AtVisit({640, 220, 1200, 220})) > 200;
-  };
-  ready["marked"] = [&](const plat::Surface& s) {
-    return DifferingPixels(shots["first"], s, AtVisit({640, 220, 1200, 220})) > 200;
-  };
+  ready["first"] = ChangedSince(shots, "folder", AtVisit({640, 220, 1200, 220}), 200);
+  ready["marked"] = ChangedSince(shots, "first", AtVisit({640, 220, 1200, 220}), 200);
   // Burnt: back on the device list the visit chose from.
   ready["finished"] = [&](const plat::Surface& s) {
     return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
   };
   // Into DCIM; the focus on the way up, then a, b, c: a and c are marked.
   const std::string steps = ToTheStick() + "key Return\ncheck folder\nkey Right\nkey Return\ncheck first\n" +
-                            "key Right\nkey Right\nkey Return\ncheck marked\n" + ClickAt({120, 220, 420, 84}) +
+                            "key Right\nkey Right\nkey Return\ncheck marked\n" + ClickOnLayout({120, 220, 420, 84}) +
                             "check finished\nclose\n";
   EXPECT_EQ(Run(steps, ready, shots), 0);
   for (const char* name : {"folder", "marked", "finished"}) ASSERT_TRUE(shots.count(name)) << name;
@@ -320,11 +262,9 @@ TEST_F(PhotoBurningVisitTest, BurnWithNothingMarkedSaysSoAndBurnsNothing) {
   std::map<std::string, plat::Surface> shots;
   auto ready = StickReady(shots);
   // The notice over the top of the page.
-  ready["told"] = [&](const plat::Surface& s) {
-    return DifferingPixels(shots["folder"], s, AtVisit({600, 96, 1230, 56})) > 500;
-  };
-  const std::string steps = ToTheStick() + "key Return\ncheck folder\n" + ClickAt({120, 220, 420, 84}) +
-                            "check told\nclose\n";
+  ready["told"] = ChangedSince(shots, "folder", AtVisit({600, 96, 1230, 56}), 500);
+  const std::string steps =
+      ToTheStick() + "key Return\ncheck folder\n" + ClickOnLayout({120, 220, 420, 84}) + "check told\nclose\n";
   EXPECT_EQ(Run(steps, ready, shots), 0);
   for (const char* name : {"folder", "told"}) ASSERT_TRUE(shots.count(name)) << name;
   EXPECT_GT(DifferingPixels(shots["folder"], shots["told"], AtVisit({600, 96, 1230, 56})), 500);
@@ -336,11 +276,7 @@ TEST_F(PhotoBurningVisitTest, BurnWithNothingMarkedSaysSoAndBurnsNothing) {
 // the card on the device page.
 TEST_F(PhotoBurningVisitTest, ACardThatArrivesOpensTheRecordHub) {
   const std::string card = dir() + "/card";
-  {
-    std::ofstream reg(dir() + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\F]\n"
-        << "\"Path\"=\"" << card << "\"\n\"Type\"=\"removable\"\n\"Label\"=\"CARD\"\n";
-  }
+  DeclareVirtualDrive('F', card, "removable", "\"Label\"=\"CARD\"\n");
   // The card arrives once the home page is up; the hub opens by itself and
   // its photo choice shows the card's device page.
   const Box usb = AtVisit({740, 400, 440, 80});
@@ -361,11 +297,12 @@ TEST_F(PhotoBurningVisitTest, ACardThatArrivesOpensTheRecordHub) {
          fs::create_directories(card + "/DCIM");
          return true;
        }},
-      {"hub",
-       [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, AtVisit({120, 124, 96, 96})) > 500; }},
+      {"hub", ChangedSince(shots, "home", AtVisit({120, 124, 96, 96}), 500)},
       {"devices", [&](const plat::Surface& s) { return usbVersusEmpty(s) > 300; }},
   };
-  EXPECT_EQ(Run("check home\ncheck hub\n" + ClickAt({1280, 300, 400, 400}) + "check devices\nclose\n", ready, shots), 0);
+  EXPECT_EQ(
+      Run("check home\ncheck hub\n" + ClickOnLayout({1280, 300, 400, 400}) + "check devices\nclose\n", ready, shots),
+      0);
   ASSERT_TRUE(shots.count("home"));
   // The hub's title over the home page.
   ASSERT_TRUE(shots.count("hub"));

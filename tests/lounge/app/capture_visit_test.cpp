@@ -44,17 +44,9 @@ inline const Box kControlButtons = AtVisit({1000, 900, 480, 88});
 // its text on a black plate, which the tape's bars never show there.
 inline const Box kNoticeBand = AtVisit({1120, 220, 480, 300});
 
-std::string Click(Box layout) {
-  const Box b = AtVisit(layout);
-  return "click " + std::to_string(b.left + b.width / 2) + " " + std::to_string(b.top + b.height / 2) + "\n";
-}
-
 // The tapes of the DV component's tests, built once (cached by the script's hash).
 std::string Tapes() {
-  static const std::string dir = [] {
-    const std::string command = std::string(DV_TAPES_SCRIPT) + " " + DV_TAPES_DIR;
-    return std::system(command.c_str()) == 0 ? std::string(DV_TAPES_DIR) : std::string();
-  }();
+  static const std::string dir = MadeFixture(DV_TAPES_SCRIPT, DV_TAPES_DIR);
   return dir;
 }
 
@@ -110,9 +102,7 @@ class CaptureVisitTest : public LoungeProgramTest {
     // A copy of the tape: the camcorder is the sandbox's own.
     tape_ = dir_ + "/tape.dv";
     fs::copy_file(Tapes() + "/pal.dv", tape_);
-    std::ofstream reg(dir_ + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualCamcorders\\0]\n"
-        << "\"Tape\"=\"" << tape_ << "\"\n\"Name\"=\"Sandbox DV (Marivel)\"\n";
+    DeclareVirtualCamcorder(tape_);
     captured_ = dir_ + "/captured";
     videos_ = dir_ + "/videos";
     fs::create_directories(videos_);
@@ -167,11 +157,11 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
   ready["played"] = [&](const plat::Surface& s) {
     return DarkPixels(s, kNoticeBand) > 400 && DifferingPixels(shots["paused"], s, kVideoRegion) > 100;
   };
-  const std::string script = "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\n" +
-                             Click(kCaptureVideoPill) + "check devices\n" + Click(kCaptureDvPill) + "check live\n" +
-                             Click(kPauseButton) + "check paused\n" + Click(kPlayButton) + "check played\n" +
-                             Click(kStartCapturingPill) + "check capturing\nwait 3000\n" + Click(kStopCapturingPill) +
-                             "check stopped\nclose\n";
+  const std::string script =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\n" + ClickOnLayout(kCaptureVideoPill) +
+      "check devices\n" + ClickOnLayout(kCaptureDvPill) + "check live\n" + ClickOnLayout(kPauseButton) +
+      "check paused\n" + ClickOnLayout(kPlayButton) + "check played\n" + ClickOnLayout(kStartCapturingPill) +
+      "check capturing\nwait 3000\n" + ClickOnLayout(kStopCapturingPill) + "check stopped\nclose\n";
   EXPECT_EQ(RunChecked(script, "dv", ready, shots), 0);
 
   for (const char* name : {"live", "paused", "played", "capturing"}) ASSERT_TRUE(shots.count(name)) << name;
@@ -208,17 +198,15 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
 // on the capture page; its picture shows in the video region and a capture
 // lands in the captured folder.
 TEST_F(CaptureVisitTest, WebCameraShownAndCapturedToAFile) {
-  {
-    std::ofstream reg(dir_ + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualWebcam]\n"
-        << "\"Name\"=\"Sandbox Webcam\"\n\"Pattern\"=dword:00000000\n";
-    ASSERT_TRUE(reg);
-  }
+  ASSERT_TRUE(
+      AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualWebcam]\n"
+                       "\"Name\"=\"Sandbox Webcam\"\n\"Pattern\"=dword:00000000\n"));
   const std::string live = dir_ + "/cam-live.png", capturing = dir_ + "/cam-capturing.png";
   const std::string script = "wait 1000\nkey Right\nkey Right\nkey Right\nkey Return\nwait 1000\n" +
-                             Click(kCaptureVideoPill) + "wait 1500\n" + Click(kCaptureWebcamPill) + "wait 2500\nshot " +
-                             live + "\n" + Click(kStartCapturingPill) + "wait 3000\nshot " + capturing + "\n" +
-                             Click(kStopCapturingPill) + "wait 2000\nclose\n";
+                             ClickOnLayout(kCaptureVideoPill) + "wait 1500\n" + ClickOnLayout(kCaptureWebcamPill) +
+                             "wait 2500\nshot " + live + "\n" + ClickOnLayout(kStartCapturingPill) +
+                             "wait 3000\nshot " + capturing + "\n" + ClickOnLayout(kStopCapturingPill) +
+                             "wait 2000\nclose\n";
   ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
                                 "--script", WriteScript(script, "webcam.txt")});
   EXPECT_EQ(lounge.Wait(kStartMs), 0);

@@ -287,33 +287,11 @@ bool ShowsRadioMainPage(const plat::Surface& s) {
   return blue > 500 && lit < 500;
 }
 
-void RadioEntryToMainPageFrame(benchmark::State& state) {
-  // "Radio Entry" lies below the first home tile.
-  const std::string head = "wait 1000\nkey Down\nwait 500\nshot home.png\n";
-  const std::string entry = head + "key Return\nshot radio.png\nwait 500\nclose\n";
-  PictureSpanMs(entry, "home.png", "radio.png", nullptr);  // makes the plugin registry
-  double baselineMs = 0;
-  for (auto _ : state) {
-    std::optional<plat::Surface> radio;
-    const auto entered = PictureSpanMs(entry, "home.png", "radio.png", &radio);
-    const auto baseline =
-        PictureSpanMs(head + "wait 10\nshot again.png\nclose\n", "home.png", "again.png", nullptr);
-    if (!entered || !baseline || !radio || !ShowsRadioMainPage(*radio)) {
-      state.SkipWithError("the program did not show the Radio main page");
-      break;
-    }
-    state.SetIterationTime(std::max(*entered - *baseline, 0.0) / 1000.0);
-    baselineMs += *baseline;
-  }
-  if (state.iterations() > 0) state.counters["script_pauses_ms"] = baselineMs / static_cast<double>(state.iterations());
-}
-BENCHMARK(RadioEntryToMainPageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same entry with Return pressed as soon as the home page is up, while
-// GStreamer's start on its worker may still run: the page must not wait
-// for it.
-void RadioEntryRightAfterHomeFrame(benchmark::State& state) {
-  const std::string head = "key Down\nshot home.png\n";
+// Times Return on the home page's "Radio Entry" (below the first home
+// tile) to the Radio main page's first frame, after the script's `head`
+// has shown the home page; the script's own pauses are measured on a run
+// that takes the second picture without the key and are taken off.
+void TimeRadioEntry(benchmark::State& state, const std::string& head) {
   const std::string entry = head + "key Return\nshot radio.png\nwait 500\nclose\n";
   PictureSpanMs(entry, "home.png", "radio.png", nullptr);  // makes the plugin registry
   double baselineMs = 0;
@@ -329,6 +307,18 @@ void RadioEntryRightAfterHomeFrame(benchmark::State& state) {
     baselineMs += *baseline;
   }
   if (state.iterations() > 0) state.counters["script_pauses_ms"] = baselineMs / static_cast<double>(state.iterations());
+}
+
+void RadioEntryToMainPageFrame(benchmark::State& state) {
+  TimeRadioEntry(state, "wait 1000\nkey Down\nwait 500\nshot home.png\n");
+}
+BENCHMARK(RadioEntryToMainPageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same entry with Return pressed as soon as the home page is up, while
+// GStreamer's start on its worker may still run: the page must not wait
+// for it.
+void RadioEntryRightAfterHomeFrame(benchmark::State& state) {
+  TimeRadioEntry(state, "key Down\nshot home.png\n");
   state.counters["goal_ms"] = 120;
 }
 BENCHMARK(RadioEntryRightAfterHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "tests/lounge/app/lounge_sandbox.h"
 
 namespace app_test {
+
+// Runs `script` to fill the fixture folder `folder` (the script keeps what
+// it made while it is unchanged): the folder, or empty when it failed.
+inline std::string MadeFixture(const std::string& script, const std::string& folder) {
+  return std::system((script + " " + folder).c_str()) == 0 ? folder : std::string();
+}
 
 class LoungeProgramTest : public ::testing::Test, public LoungeSandbox {
  protected:

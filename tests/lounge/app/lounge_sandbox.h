@@ -79,6 +79,26 @@ class LoungeSandbox {
     text << in.rdbuf();
     return text.str();
   }
+  // Appends `entries` (lines of a hive file) to the sandbox's machine hive;
+  // false when they could not be written.
+  bool AddToMachineHive(const std::string& entries) const {
+    std::ofstream hive(dir_ + "/registry/machine.reg", std::ios::app);
+    hive << entries;
+    return static_cast<bool>(hive);
+  }
+  // Declares the virtual drive `letter` of `type` ("cdrom", "removable") on
+  // the image, cue sheet or folder at `path`; `values` adds the drive's
+  // further values as hive lines.
+  bool DeclareVirtualDrive(char letter, const std::string& path, const std::string& type,
+                           const std::string& values = "") const {
+    return AddToMachineHive(std::string("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\") +
+                            letter + "]\n\"Path\"=\"" + path + "\"\n\"Type\"=\"" + type + "\"\n" + values);
+  }
+  // Declares the sandbox's virtual camcorder with the DV tape at `tape`.
+  bool DeclareVirtualCamcorder(const std::string& tape) const {
+    return AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualCamcorders\\0]\n\"Tape\"=\"" +
+                            tape + "\"\n\"Name\"=\"Sandbox DV (Marivel)\"\n");
+  }
   std::string WriteScript(const std::string& text, const std::string& name = "script.txt") const {
     const std::string path = dir_ + "/" + name;
     std::ofstream(path) << text;

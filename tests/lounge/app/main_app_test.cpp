@@ -123,34 +123,35 @@ TEST_F(MainAppTest, ABrokenSkinIsSaidAndEndsTheStartWithStatusOne) {
   fs::create_directories(skin);
   SetSkinBaseFolder(skin);
   ResetSkinReports();
-  {
+  // Starts the program on the skin: the start fails as a broken skin, with
+  // status 1; `check` looks at the application before it exits. What it
+  // said on stderr.
+  const auto failedStartSays = [](const std::function<void(CMainApp&)>& check) {
     CMainApp app(&MakeShellPages);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.InitInstance({}));
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(app.Failure(), CMainApp::StartFailure::SkinBroken);
     EXPECT_EQ(app.FailureExitCode(), 1);
-    EXPECT_EQ(app.FrameWindow(), nullptr);
+    if (check) check(app);
+    app.ExitInstance(app.FailureExitCode());
+    return said;
+  };
+  {
+    const std::string said = failedStartSays([](CMainApp& app) { EXPECT_EQ(app.FrameWindow(), nullptr); });
     EXPECT_EQ(said, "lounge: cannot start: the skin's string table \"" + env_.path("skin\\x0afolder") +
                         "/string.xml\" does not load: No such file or directory\n");
-    app.ExitInstance(app.FailureExitCode());
   }
   // Its texts, but no home layout: no dead black screen either.
   fs::copy_file(std::string(MARIVEL_TEST_BIN_DIR) + "/string.xml", skin / "string.xml");
   {
-    CMainApp app(&MakeShellPages);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(app.InitInstance({}));
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(app.Failure(), CMainApp::StartFailure::SkinBroken);
-    EXPECT_EQ(app.FailureExitCode(), 1);
+    const std::string said = failedStartSays({});
     const std::size_t exit = said.find("lounge: cannot start: no home page layout of the skin loads: ");
     ASSERT_NE(exit, std::string::npos) << said;
     EXPECT_NE(said.find(env_.path("skin\\x0afolder") + "/Layout/XML/Root/layout.xml\": No such file or directory", exit),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("skin\nfolder"), std::string::npos) << said;
-    app.ExitInstance(app.FailureExitCode());
   }
   ResetSkinReports();
 }

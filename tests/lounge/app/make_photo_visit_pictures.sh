@@ -4,17 +4,9 @@
 # sort first, a large noisy photo, a PNG, and a sub-folder of four pictures.
 # Cached: rebuilt only when this script changes.
 set -euo pipefail
-out=$(realpath -m "${1:?usage: make_photo_visit_pictures.sh <output dir>}")
-script_sum=$(sha256sum "$0" | cut -c1-16)
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-flock -w 300 9
-if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$script_sum" ]]; then
-  exit 0
-fi
-rm -rf "$out"
-mkdir -p "$out/album"
-cd "$out"
+source "$(dirname "$0")/../../support/fixture_cache.sh"
+fixture_begin "${1:?usage: make_photo_visit_pictures.sh <output dir>}"
+mkdir -p album
 ff=(ffmpeg -hide_banner -loglevel error -y)
 
 solid() { # output colour width height
@@ -40,4 +32,4 @@ solid album/p2.jpg lime 320 240
 solid album/p3.jpg blue 320 240
 solid album/p4.jpg yellow 320 240
 
-echo "$script_sum" >stamp
+fixture_done

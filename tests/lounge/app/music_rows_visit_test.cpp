@@ -59,15 +59,12 @@ class MusicRowsVisit : public ScriptedVisit {
     ASSERT_TRUE(WriteTaggedTone(stick + "/zephyr.mp3",
                                 {"Zephyr Lane Extended Night Mix", "Olu Brandt", "Zephyr Lane", "Pop", 2019, 1}));
 
-    std::ofstream reg(dir_ + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\E]\n"
-        << "\"Path\"=\"" << cue << "\"\n\"Type\"=\"cdrom\"\n\"Label\"=\"SAMPLE_CD\"\n"
-        << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\F]\n"
-        << "\"Path\"=\"" << stick << "\"\n\"Type\"=\"removable\"\n\"Label\"=\"STICK\"\n"
-        // Every feature but the network places (bit 5): those are this
-        // machine's own fixed drives, which would make the rows depend on
-        // where the test runs.
-        << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n\"GeneralFeatureset\"=dword:ffffffdf\n";
+    DeclareVirtualDrive('E', cue, "cdrom", "\"Label\"=\"SAMPLE_CD\"\n");
+    DeclareVirtualDrive('F', stick, "removable", "\"Label\"=\"STICK\"\n");
+    // Every feature but the network places (bit 5): those are this
+    // machine's own fixed drives, which would make the rows depend on
+    // where the test runs.
+    AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n\"GeneralFeatureset\"=dword:ffffffdf\n");
   }
 
   static bool WriteTaggedTone(const std::string& path, const wmhost_test::TagValues& tags) {

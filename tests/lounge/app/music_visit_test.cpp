@@ -18,6 +18,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_library.h"
 #include "tests/lounge/app/visit_steps.h"
 
 namespace {
@@ -35,29 +36,12 @@ class MusicVisitTest : public app_test::LoungeProgramTest {
     const std::vector<std::uint8_t> png = plat::gdi::EncodePng(plat::Surface(64, 64, 0xFFFFFFFFu));
     std::ofstream(folder + "/folder.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    const struct {
-      const char* file;
-      wmhost_test::TagValues tags;
-    } tracks[] = {
-        {"a1.mp3", {"First Light", "Marta Vey", "Harbour Songs", "Folk", 2001, 1}},
-        {"a2.mp3", {"Low Tide", "Marta Vey", "Harbour Songs", "Folk", 2001, 2}},
-        {"b1.mp3", {"Copper Wire", "The Lanterns", "Night Trains and Other Long Journeys", "Rock", 2010, 1}},
-    };
-    std::string error;
-    auto library = wmhost::MediaLibrary::Open(dir() + "/data/Marivel/MediaLibrary.db", &error);
-    if (!library) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    for (const auto& t : tracks) {
-      const std::string path = folder + "/" + t.file;
-      if (!wmhost_test::WriteTone(path, wmhost_test::AudioFormat::Mp3, 4.0) || !wmhost_test::WriteTags(path, t.tags) ||
-          !library->addFile(path, &error)) {
-        ADD_FAILURE() << path << ": " << error;
-        return false;
-      }
-    }
-    return library->mediaCount() == 3;
+    return AddLibraryTones(
+               *this,
+               {{"a1.mp3", {"First Light", "Marta Vey", "Harbour Songs", "Folk", 2001, 1}},
+                {"a2.mp3", {"Low Tide", "Marta Vey", "Harbour Songs", "Folk", 2001, 2}},
+                {"b1.mp3", {"Copper Wire", "The Lanterns", "Night Trains and Other Long Journeys", "Rock", 2010, 1}}},
+               4.0) == 3;
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets

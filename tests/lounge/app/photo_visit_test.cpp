@@ -33,23 +33,6 @@ namespace {
 using namespace app_test;
 namespace fs = std::filesystem;
 
-struct Rgb {
-  int r, g, b;
-};
-
-// The mean colour of a box.
-Rgb Mean(const plat::Surface& s, Box box) {
-  long r = 0, g = 0, b = 0, n = 0;
-  for (int y = box.top; y < box.top + box.height; ++y) {
-    for (int x = box.left; x < box.left + box.width; ++x) {
-      const std::uint32_t p = s.pixel(x, y);
-      b += p & 0xFF, g += (p >> 8) & 0xFF, r += (p >> 16) & 0xFF, ++n;
-    }
-  }
-  if (n == 0) return {0, 0, 0};
-  return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
-}
-
 bool Near(Rgb a, Rgb b, int tolerance = 48) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -174,7 +157,7 @@ std::vector<Rgb> MosaicQuarters(const plat::Surface& browser) {
     // The mosaic sits in the lower part of the folder picture, 2 x 2.
     const int cx = mosaic.left + mosaic.width * (q % 2 == 0 ? 38 : 62) / 100;
     const int cy = mosaic.top + mosaic.height * (q / 2 == 0 ? 52 : 78) / 100;
-    quarters.push_back(Mean(browser, Around(cx, cy, 3)));
+    quarters.push_back(MeanColour(browser, Around(cx, cy, 3)));
   }
   return quarters;
 }
@@ -182,7 +165,7 @@ std::vector<Rgb> MosaicQuarters(const plat::Surface& browser) {
 // The mean colour at the centre of the browser's cell `i`.
 Rgb CellCentre(const plat::Surface& s, int i, int half = 6) {
   const Box cell = CellPicture(i);
-  return Mean(s, Around(cell.left + cell.width / 2, cell.top + cell.height / 2, half));
+  return MeanColour(s, Around(cell.left + cell.width / 2, cell.top + cell.height / 2, half));
 }
 
 // Whether the browser shows every thumbnail: the mosaic's four colours, the
@@ -196,8 +179,8 @@ bool ThumbnailsShown(const plat::Surface& s) {
   }
   const Box sideways = CellPicture(2);
   const int x = sideways.left + sideways.width / 2;
-  if (!Near(Mean(s, Around(x, sideways.top + sideways.height * 35 / 100)), kRed) ||
-      !Near(Mean(s, Around(x, sideways.top + sideways.height * 65 / 100)), kBlue))
+  if (!Near(MeanColour(s, Around(x, sideways.top + sideways.height * 35 / 100)), kRed) ||
+      !Near(MeanColour(s, Around(x, sideways.top + sideways.height * 65 / 100)), kBlue))
     return false;
   const Rgb colours[] = {kGreen, kYellow, kCyan, kMagenta, kOrange};
   for (int i = 0; i < 5; ++i)
@@ -217,14 +200,15 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
       {"browser", ThumbnailsShown},
       {"full",
        [&](const plat::Surface& s) {
-         return Near(Mean(s, Around(w / 2, h / 4)), kRed) && Near(Mean(s, Around(w / 2, h * 3 / 4)), kBlue);
+         return Near(MeanColour(s, Around(w / 2, h / 4)), kRed) && Near(MeanColour(s, Around(w / 2, h * 3 / 4)), kBlue);
        }},
       {"turned",
        [&](const plat::Surface& s) {
-         return Near(Mean(s, Around(w / 2 + h / 4, h / 2)), kRed) && Near(Mean(s, Around(w / 2 - h / 4, h / 2)), kBlue);
+         return Near(MeanColour(s, Around(w / 2 + h / 4, h / 2)), kRed) &&
+                Near(MeanColour(s, Around(w / 2 - h / 4, h / 2)), kBlue);
        }},
       // PageDown: the next photo, green, on the whole screen.
-      {"paged", [&](const plat::Surface& s) { return Near(Mean(s, Around(w / 2, h / 2)), kGreen); }},
+      {"paged", [&](const plat::Surface& s) { return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen); }},
       // Escape: the browser again, on the green photo.
       {"left",
        [&](const plat::Surface& s) {
@@ -232,14 +216,14 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
        }},
       {"slide",
        [&](const plat::Surface& s) {
-         return BrightShare(s, browserPanel, 60) < 0.01 && Near(Mean(s, Around(w / 2 + h / 4, h / 2)), kRed);
+         return BrightShare(s, browserPanel, 60) < 0.01 && Near(MeanColour(s, Around(w / 2 + h / 4, h / 2)), kRed);
        }},
-      {"next", [&](const plat::Surface& s) { return Near(Mean(s, Around(w / 2, h / 2)), kGreen); }},
+      {"next", [&](const plat::Surface& s) { return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen); }},
       {"after",
        [&](const plat::Surface& s) {
          const Box again = CellPicture(2);
          return BrightShare(s, browserPanel, 60) > 0.01 && Near(CellCentre(s, 3), kGreen) &&
-                Near(Mean(s, Around(again.left + again.width * 65 / 100, again.top + again.height / 2)), kRed) &&
+                Near(MeanColour(s, Around(again.left + again.width * 65 / 100, again.top + again.height / 2)), kRed) &&
                 BrightShare(s, AtVisit({1560, 180, 260, 40}), 140) > 0.05;
        }},
       {"selector-again",
@@ -279,35 +263,37 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
   // The sideways photo is upright: red above blue.
   const Box sideways = CellPicture(2);
   EXPECT_TRUE(
-      Near(Mean(browser, Around(sideways.left + sideways.width / 2, sideways.top + sideways.height * 35 / 100)), kRed));
-  EXPECT_TRUE(Near(Mean(browser, Around(sideways.left + sideways.width / 2, sideways.top + sideways.height * 65 / 100)),
-                   kBlue));
+      Near(MeanColour(browser, Around(sideways.left + sideways.width / 2, sideways.top + sideways.height * 35 / 100)),
+           kRed));
+  EXPECT_TRUE(
+      Near(MeanColour(browser, Around(sideways.left + sideways.width / 2, sideways.top + sideways.height * 65 / 100)),
+           kBlue));
   const Rgb colours[] = {kGreen, kYellow, kCyan, kMagenta, kOrange};
   for (int i = 0; i < 5; ++i) {
     const Box cell = CellPicture(3 + i);
-    const Rgb seen = Mean(browser, Around(cell.left + cell.width / 2, cell.top + cell.height / 2));
+    const Rgb seen = MeanColour(browser, Around(cell.left + cell.width / 2, cell.top + cell.height / 2));
     EXPECT_TRUE(Near(seen, colours[i])) << "cell " << 3 + i << ": " << Text(seen);
   }
   // The noisy photo is grey on average (not the stand-in), the PNG pink.
   const Box noisy = CellPicture(8);
-  const Rgb grey = Mean(browser, Around(noisy.left + noisy.width / 2, noisy.top + noisy.height / 2, 12));
+  const Rgb grey = MeanColour(browser, Around(noisy.left + noisy.width / 2, noisy.top + noisy.height / 2, 12));
   EXPECT_TRUE(Near(grey, {128, 128, 128}, 40)) << Text(grey);
   const Box png = CellPicture(9);
-  EXPECT_TRUE(Near(Mean(browser, Around(png.left + png.width / 2, png.top + png.height / 2)), kPink));
+  EXPECT_TRUE(Near(MeanColour(browser, Around(png.left + png.width / 2, png.top + png.height / 2)), kPink));
 
   // 3. Full screen: upright, in its own proportions.
   const plat::Surface& full = shots["full"];
-  EXPECT_TRUE(Near(Mean(full, Around(w / 2, h / 4)), kRed)) << Text(Mean(full, Around(w / 2, h / 4)));
-  EXPECT_TRUE(Near(Mean(full, Around(w / 2, h * 3 / 4)), kBlue));
+  EXPECT_TRUE(Near(MeanColour(full, Around(w / 2, h / 4)), kRed)) << Text(MeanColour(full, Around(w / 2, h / 4)));
+  EXPECT_TRUE(Near(MeanColour(full, Around(w / 2, h * 3 / 4)), kBlue));
 
   // 4. Turned right: red on the right, blue on the left, black beside the
   // now upright-standing picture.
   const plat::Surface& turned = shots["turned"];
-  const Rgb right = Mean(turned, Around(w / 2 + h / 4, h / 2));
+  const Rgb right = MeanColour(turned, Around(w / 2 + h / 4, h / 2));
   EXPECT_TRUE(Near(right, kRed)) << Text(right);
-  EXPECT_TRUE(Near(Mean(turned, Around(w / 2 - h / 4, h / 2)), kBlue));
-  EXPECT_TRUE(Near(Mean(turned, Around(20, h / 2)), {0, 0, 0}, 24));
-  EXPECT_TRUE(Near(Mean(turned, Around(w - 20, h / 2)), {0, 0, 0}, 24));
+  EXPECT_TRUE(Near(MeanColour(turned, Around(w / 2 - h / 4, h / 2)), kBlue));
+  EXPECT_TRUE(Near(MeanColour(turned, Around(20, h / 2)), {0, 0, 0}, 24));
+  EXPECT_TRUE(Near(MeanColour(turned, Around(w - 20, h / 2)), {0, 0, 0}, 24));
 
   // Leaving the photo wrote the turn into the file without re-encoding:
   // orientation 1, the stored pixels turned (red on the right), the same
@@ -333,17 +319,17 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
   // red on the right), no browser around it.
   const plat::Surface& slide = shots["slide"];
   EXPECT_LT(BrightShare(slide, AtVisit({0, 0, 500, 1080}), 60), 0.01);
-  EXPECT_TRUE(Near(Mean(slide, Around(w / 2 + h / 4, h / 2)), kRed));
+  EXPECT_TRUE(Near(MeanColour(slide, Around(w / 2 + h / 4, h / 2)), kRed));
   // 6. Paused and one step on: the next photo of the list.
   const plat::Surface& next = shots["next"];
-  EXPECT_TRUE(Near(Mean(next, Around(w / 2, h / 2)), kGreen)) << Text(Mean(next, Around(w / 2, h / 2)));
+  EXPECT_TRUE(Near(MeanColour(next, Around(w / 2, h / 2)), kGreen)) << Text(MeanColour(next, Around(w / 2, h / 2)));
   // 7. The browser again, the turned photo's thumbnail made anew, and the
   // count of its ten entries (two folders, eight pictures) written.
   const plat::Surface& after = shots["after"];
   const Box green = CellPicture(3);
-  EXPECT_TRUE(Near(Mean(after, Around(green.left + green.width / 2, green.top + green.height / 2)), kGreen));
+  EXPECT_TRUE(Near(MeanColour(after, Around(green.left + green.width / 2, green.top + green.height / 2)), kGreen));
   const Box again = CellPicture(2);
-  EXPECT_TRUE(Near(Mean(after, Around(again.left + again.width * 65 / 100, again.top + again.height / 2)), kRed));
+  EXPECT_TRUE(Near(MeanColour(after, Around(again.left + again.width * 65 / 100, again.top + again.height / 2)), kRed));
   EXPECT_GT(BrightShare(after, AtVisit({1560, 180, 260, 40}), 140), 0.05) << "the item count";
 
   // Home again, and the settings kept.
@@ -440,12 +426,12 @@ TEST_F(PhotoVisitTest, PositionTextsAndFocusedCaptionsAreDrawnCleanly) {
   // and right; its date, on the picture, is outlined dark.
   const int w = kVisitScreenW, h = kVisitScreenH;
   const plat::Surface* full = Settled(shots, "full", Box{0, 0, w, h}, [&](const plat::Surface& s) {
-    return Near(Mean(s, Around(w / 2, h / 2)), kGreen);
+    return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen);
   });
   ASSERT_NE(full, nullptr) << "the green photo never showed full screen";
-  EXPECT_TRUE(Near(Mean(*full, Around(60, h / 2)), {0, 0, 0}, 24)) << Text(Mean(*full, Around(60, h / 2)));
-  EXPECT_TRUE(Near(Mean(*full, Around(w - 60, h / 2)), {0, 0, 0}, 24));
-  EXPECT_TRUE(Near(Mean(*full, Around(w / 2 - h * 2 / 3 + 30, h / 2)), kGreen)) << "the photo's left edge";
+  EXPECT_TRUE(Near(MeanColour(*full, Around(60, h / 2)), {0, 0, 0}, 24)) << Text(MeanColour(*full, Around(60, h / 2)));
+  EXPECT_TRUE(Near(MeanColour(*full, Around(w - 60, h / 2)), {0, 0, 0}, 24));
+  EXPECT_TRUE(Near(MeanColour(*full, Around(w / 2 - h * 2 / 3 + 30, h / 2)), kGreen)) << "the photo's left edge";
   const Box date = AtVisit({960, 1000, 500, 48});
   EXPECT_GT(DarkShare(*full, date), 0.03) << "the date has no outline";
   EXPECT_GT(BrightShare(*full, date, 250), 0.01) << "no date";
@@ -462,13 +448,10 @@ TEST_F(PhotoVisitTest, EditOpensAPhotoAndTheMusicPickerShowsMusic) {
   const Box edit = AtVisit({120, 508, 420, 84});
   const Box settings = AtVisit({120, 604, 420, 84});
   const Box music = AtVisit({640, 540, 420, 84});
-  const auto click = [](Box b) {
-    return "click " + std::to_string(b.left + b.width / 2) + " " + std::to_string(b.top + b.height / 2) + "\n";
-  };
   const std::string steps = std::string("check start\nkey Right\nkey Right\nkey Return\n") + Poll("selector", 12) +
-                            "key Return\n" + Poll("browser", 12) + click(edit) + Poll("edit") + "key Return\n" +
-                            Poll("editing") + "key Escape\n" + Poll("back", 12) + click(settings) + Poll("settings") +
-                            click(music) + Poll("music") + "close\n";
+                            "key Return\n" + Poll("browser", 12) + ClickOn(edit) + Poll("edit") + "key Return\n" +
+                            Poll("editing") + "key Escape\n" + Poll("back", 12) + ClickOn(settings) + Poll("settings") +
+                            ClickOn(music) + Poll("music") + "close\n";
   EXPECT_EQ(Run(steps, {{"start", PhotoVisitHomeShown}}, shots), 0);
 
   // Edit: the first photo (the sideways one, third entry) takes the focus.
@@ -479,10 +462,10 @@ TEST_F(PhotoVisitTest, EditOpensAPhotoAndTheMusicPickerShowsMusic) {
   // Return: the editing view with the photo upright, red above blue.
   const Box area = AtVisit({640, 220, 1200, 675});
   const plat::Surface* editing = Settled(shots, "editing", area, [&](const plat::Surface& s) {
-    return Near(Mean(s, Around(area.left + area.width / 2, area.top + area.height * 3 / 10)), kRed);
+    return Near(MeanColour(s, Around(area.left + area.width / 2, area.top + area.height * 3 / 10)), kRed);
   });
   ASSERT_NE(editing, nullptr) << "the editing view never showed the photo";
-  EXPECT_TRUE(Near(Mean(*editing, Around(area.left + area.width / 2, area.top + area.height * 7 / 10)), kBlue));
+  EXPECT_TRUE(Near(MeanColour(*editing, Around(area.left + area.width / 2, area.top + area.height * 7 / 10)), kBlue));
 
   // The settings' labels are whole, shrunk to their place if need be.
   const Box duration = AtVisit({640, 240, 340, 44});

@@ -29,51 +29,18 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
-#include "tests/lounge/app/visit_steps.h"
 #include "tests/lounge/app/visit_radio.h"
+#include "tests/lounge/app/visit_script.h"
+#include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace app_test;
 
-// A text or action of an installed Radio layout: its rectangle on the
-// visit's screen, its normal colour and its alignment.
-struct Element {
-  Box box{};
-  plat::COLORREF colour = 0;
-  int align = ALIGN_LEFT;
-};
-
-std::optional<plat::xml::Element> FindNamed(const plat::xml::Element& parent, const std::string& name) {
-  for (const plat::xml::Element& child : parent.children()) {
-    if (child.attribute("value") == name && child.child("position")) return child;
-    if (auto found = FindNamed(child, name)) return found;
-  }
-  return std::nullopt;
-}
-
-int Number(const plat::xml::Element& e, const char* attribute) {
-  return std::stoi(e.attribute(attribute).value_or("0"));
-}
-
-// The element `name` of the installed layout of `page` ("MainPage" ...).
-std::optional<Element> LayoutElement(const std::string& page, const std::string& name) {
-  plat::xml::Document doc;
-  if (!doc.loadFile(std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/XML/Radio/" + page + "/layout.xml")) return std::nullopt;
-  const auto found = FindNamed(doc.documentElement(), name);
-  if (!found) return std::nullopt;
-  const plat::xml::Element position = found->child("position");
-  Element out;
-  out.box = AtVisit({Number(position, "left"), Number(position, "top"), Number(position, "width"),
-                     Number(position, "height")});
-  if (const plat::xml::Element colour = found->child("color"))
-    out.colour = static_cast<plat::COLORREF>(std::stoul(colour.attribute("normalcolor").value_or("0"), nullptr, 16));
-  if (const plat::xml::Element align = found->child("align")) {
-    const std::string value = align.attribute("value").value_or("");
-    out.align = value == "CENTER" ? ALIGN_CENTER : value == "RIGHT" ? ALIGN_RIGHT : ALIGN_LEFT;
-  }
-  return out;
+// The element `name` of the installed Radio layout of `page` ("MainPage" ...).
+std::optional<VisitElement> LayoutElement(const std::string& page, const std::string& name) {
+  return LayoutElementOf("Radio/" + page, name);
 }
 
 // How far (0..1) across the box the signal bar is lit: the share of its
@@ -223,8 +190,7 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
   const Box up = AtVisit({1666, 900 + 34, 88, 88});
   // Below the bar's frequency, the time the recording has run.
   const Box recordTime = AtVisit({980, 900 + 128, 240, 40});
-  const std::string volumeUp =
-      "click " + std::to_string(up.left + up.width / 2) + " " + std::to_string(up.top + up.height / 2) + "\n";
+  const std::string volumeUp = ClickOn(up);
 
   std::map<std::string, plat::Surface> shots;
   // "Radio Entry" lies below the first entry of the home page.

@@ -18,12 +18,22 @@
 #include "platform/gdi/surface.h"
 #include "tests/lounge/app/child_process.h"
 #include "tests/lounge/app/lounge_sandbox.h"
+#include "tests/lounge/app/screen_regions.h"
 
 namespace app_test {
 
 // What a picture must show before the script goes on; a picture that never
 // does is kept as it last was, for the test's assertions to report.
 using ScreenReady = std::function<bool(const plat::Surface&)>;
+
+// The picture's `box` differs from the earlier picture `earlier` (in `shots`
+// by the time it is asked) in more than `pixels` pixels.
+inline ScreenReady ChangedSince(std::map<std::string, plat::Surface>& shots, const std::string& earlier, Box box,
+                                long pixels) {
+  return [&shots, earlier, box, pixels](const plat::Surface& s) {
+    return DifferingPixels(shots[earlier], s, box) > pixels;
+  };
+}
 
 // How long one check waits for its picture to be right. The program itself
 // may take this long to start under the sanitizers on a loaded machine.

@@ -45,6 +45,23 @@ inline double BrightShare(const plat::Surface& s, Box box, int threshold = 140) 
   return all ? static_cast<double>(bright) / static_cast<double>(all) : 0.0;
 }
 
+struct Rgb {
+  int r, g, b;
+};
+
+// The mean colour of a box.
+inline Rgb MeanColour(const plat::Surface& s, Box box) {
+  long r = 0, g = 0, b = 0, n = 0;
+  for (int y = box.top; y < box.top + box.height; ++y) {
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      const std::uint32_t p = s.pixel(x, y);
+      b += p & 0xFF, g += (p >> 8) & 0xFF, r += (p >> 16) & 0xFF, ++n;
+    }
+  }
+  if (n == 0) return {0, 0, 0};
+  return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
 // How many pixels of the box differ between two pictures of the same size.
 inline long DifferingPixels(const plat::Surface& a, const plat::Surface& b, Box box) {
   long differing = 0;

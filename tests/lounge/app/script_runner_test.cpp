@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,10 @@ plat::LRESULT PlainProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPAR
   }
 }
 
-TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
+// Starts the headless display (320x240) with a visible window of
+// PlainProc's class `className` in `frame`, focused, and forgets what the
+// windows saw before.
+void StartPlainWindow(const char* className, plat::HWND& frame) {
   plat::display::DisplayOptions options;
   options.backend = "headless";
   options.size = {320, 240};
@@ -160,13 +164,46 @@ TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
   ASSERT_TRUE(plat::display::StartDisplay(options, &error)) << error;
   plat::WNDCLASS wc{};
   wc.lpfnWndProc = PlainProc;
-  wc.lpszClassName = "ScriptRunnerPlain";
+  wc.lpszClassName = className;
   plat::RegisterClass(&wc);
-  plat::HWND frame = plat::CreateWindowEx(0, "ScriptRunnerPlain", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 320, 240,
-                                          nullptr, nullptr, nullptr, nullptr);
+  frame = plat::CreateWindowEx(0, className, "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
+                               nullptr, nullptr);
   ASSERT_NE(frame, nullptr);
   plat::SetFocus(frame);
   g_seen = {};
+}
+
+// Pumps the loop until `until` holds or a generous time has passed; whether
+// it holds.
+bool PumpUntil(const std::function<bool()>& until) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  plat::MSG m;
+  while (!until() && std::chrono::steady_clock::now() < deadline) {
+    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
+    ::usleep(5000);
+  }
+  return until();
+}
+
+std::optional<plat::Surface> ReadPicture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return plat::gdi::DecodePng(bytes);
+}
+
+// Keeps what a runner reports at its end in `done`, `ok` and `error`.
+CScriptRunner::Done RecordEnd(bool& done, bool& ok, std::string& error) {
+  return [&done, &ok, &error](bool success, const std::string& message) {
+    done = true;
+    ok = success;
+    error = message;
+  };
+}
+
+TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
+  plat::HWND frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerPlain", frame));
+  std::string error;
 
   const std::string before = ::testing::TempDir() + "/script-before.png";
   const std::string after = ::testing::TempDir() + "/script-after.png";
@@ -177,11 +214,8 @@ TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
                           error))
       << error;
   bool done = false, ok = false;
-  CScriptRunner runner(std::move(steps), [&] { return frame; }, [&](bool success, const std::string& message) {
-    done = true;
-    ok = success;
-    error = message;
-  });
+  CScriptRunner runner(
+      std::move(steps), [&] { return frame; }, RecordEnd(done, ok, error));
   ASSERT_TRUE(runner.Start());
   plat::MSG m;
   // Bounded: the script ends with close, which quits the loop.
@@ -192,12 +226,7 @@ TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
   }
   plat::KillTimer(frame, 7);
   // The last step ran; the runner reports once its next tick comes.
-  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       !done && std::chrono::steady_clock::now() < until;) {
-    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
-    ::usleep(5000);
-  }
-  EXPECT_TRUE(done);
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
   EXPECT_TRUE(ok) << error;
 
   std::vector<std::string> input;
@@ -212,13 +241,8 @@ TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
   EXPECT_EQ(input, (std::vector<std::string>{"key " + std::to_string(plat::VK_RIGHT), "click 30,40", "close"}));
   EXPECT_GE(timers, 3);
 
-  auto decode = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return plat::gdi::DecodePng(bytes);
-  };
-  auto first = decode(before);
-  auto second = decode(after);
+  auto first = ReadPicture(before);
+  auto second = ReadPicture(after);
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(first->pixel(100, 100) & 0xFFFFFF, 0xFF0000u);   // red (BGRA)
@@ -237,63 +261,32 @@ TEST(ScriptRunnerTest, ACheckHoldsTheScriptUntilItsPictureIsAnswered) {
   EXPECT_EQ(steps[0].kind, Kind::Check);
   EXPECT_EQ(steps[0].path, "a picture.png");
 
-  plat::display::DisplayOptions options;
-  options.backend = "headless";
-  options.size = {320, 240};
-  ASSERT_TRUE(plat::display::StartDisplay(options, &error)) << error;
-  plat::WNDCLASS wc{};
-  wc.lpfnWndProc = PlainProc;
-  wc.lpszClassName = "ScriptRunnerChecked";
-  plat::RegisterClass(&wc);
-  plat::HWND frame = plat::CreateWindowEx(0, "ScriptRunnerChecked", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 320,
-                                          240, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(frame, nullptr);
-  plat::SetFocus(frame);
-  g_seen = {};
+  plat::HWND frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerChecked", frame));
   const std::string picture = ::testing::TempDir() + "/script-check.png";
   std::filesystem::remove(picture);
   std::filesystem::remove(picture + ".ok");
   ASSERT_TRUE(ParseScript("key Right\ncheck " + picture + "\nkey Left\nclose\n", steps, error)) << error;
   bool done = false, ok = false;
-  CScriptRunner runner(std::move(steps), [&] { return frame; }, [&](bool success, const std::string& message) {
-    done = true;
-    ok = success;
-    error = message;
-  });
+  CScriptRunner runner(
+      std::move(steps), [&] { return frame; }, RecordEnd(done, ok, error));
   ASSERT_TRUE(runner.Start());
   const std::string left = "key " + std::to_string(plat::VK_LEFT);
-  auto sawLeft = [&] {
-    return std::find(g_seen.events.begin(), g_seen.events.end(), left) != g_seen.events.end();
-  };
-  // Pumps the loop until `until` holds or a generous time has passed.
-  auto pump = [&](const std::function<bool()>& until) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    plat::MSG m;
-    while (!until() && std::chrono::steady_clock::now() < deadline) {
-      while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
-      ::usleep(5000);
-    }
-    return until();
-  };
-  auto decode = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return plat::gdi::DecodePng(bytes);
-  };
+  auto sawLeft = [&] { return std::find(g_seen.events.begin(), g_seen.events.end(), left) != g_seen.events.end(); };
   // The picture shows what the key before it did; the script holds.
-  ASSERT_TRUE(pump([&] { return std::filesystem::exists(picture); }));
-  auto first = decode(picture);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(picture); }));
+  auto first = ReadPicture(picture);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->pixel(100, 100) & 0xFFFFFF, 0x00FF00u);
   // Taken away: a newer picture comes, and the script still holds.
   std::filesystem::remove(picture);
-  ASSERT_TRUE(pump([&] { return std::filesystem::exists(picture); }));
-  EXPECT_TRUE(decode(picture).has_value());
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(picture); }));
+  EXPECT_TRUE(ReadPicture(picture).has_value());
   EXPECT_FALSE(sawLeft()) << "the script went on before its picture was answered";
   EXPECT_FALSE(done);
   // Answered: the script goes on to its end.
   std::ofstream(picture + ".ok") << "ok\n";
-  EXPECT_TRUE(pump([&] { return done; }));
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
   EXPECT_TRUE(ok) << error;
   std::vector<std::string> input;
   for (const std::string& e : g_seen.events)
@@ -311,19 +304,10 @@ TEST(ScriptRunnerTest, AStepThatFailsEndsTheScriptWithItsLine) {
   std::string error;
   ASSERT_TRUE(ParseScript("wait 0\n\nshot x.png\nclose\n", steps, error));
   bool done = false, ok = true;
-  CScriptRunner runner(std::move(steps), [] { return plat::HWND{}; }, [&](bool success, const std::string& message) {
-    done = true;
-    ok = success;
-    error = message;
-  });
+  CScriptRunner runner(
+      std::move(steps), [] { return plat::HWND{}; }, RecordEnd(done, ok, error));
   ASSERT_TRUE(runner.Start());
-  plat::MSG m;
-  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       !done && std::chrono::steady_clock::now() < until;) {
-    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
-    ::usleep(5000);
-  }
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(PumpUntil([&] { return done; }));
   EXPECT_FALSE(ok);
   EXPECT_EQ(error, "line 3: shot needs the headless display");
 }
@@ -348,13 +332,7 @@ TEST(ScriptRunnerTest, ChooseStepsAnswerTheFileDialogsInTurn) {
     CScriptRunner runner(std::move(steps), [] { return plat::HWND{}; }, [&](bool, const std::string&) { done = true; });
     ASSERT_TRUE(runner.Start());
     EXPECT_FALSE(plat::GetOpenFileNames(request, chosen));  // nothing queued yet: cancelled
-    plat::MSG m;
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-         !done && std::chrono::steady_clock::now() < until;) {
-      while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessage(&m);
-      ::usleep(5000);
-    }
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
     EXPECT_TRUE(plat::GetOpenFileNames(request, chosen));
     EXPECT_EQ(chosen, (std::vector<std::string>{a, b}));
     EXPECT_FALSE(plat::GetOpenFileNames(request, chosen));  // the bare "choose" cancels

@@ -24,10 +24,6 @@ inline const Box kLanguageValue = AtVisit({960, 510, 525, 52});
 inline const Box kAudioEffectValue = AtVisit({960, 650, 525, 52});
 inline const Box kLanguageRight = AtVisit({1522, 512, 48, 48});
 
-std::string SettingClick(Box box) {
-  return "click " + std::to_string(box.left + box.width / 2) + " " + std::to_string(box.top + box.height / 2) + "\n";
-}
-
 class SettingVisitTest : public LoungeProgramTest {
  protected:
   // Runs the steps from the home page through "Setting Entry"; "check NAME"
@@ -35,7 +31,7 @@ class SettingVisitTest : public LoungeProgramTest {
   // keeps the picture in `shots`. Each click waits for the page it is meant for.
   void Visit(const std::string& steps, const std::string& name, const std::map<std::string, ScreenReady>& ready,
              std::map<std::string, plat::Surface>& shots) {
-    std::string all = "check home\n" + SettingClick(kSettingEntry) + "check setting\n" + steps;
+    std::string all = "check home\n" + ClickOn(kSettingEntry) + "check setting\n" + steps;
     if (!all.empty() && all.back() != '\n') all += '\n';
     VisitRun run;
     run.ready = ready;
@@ -59,7 +55,7 @@ TEST_F(SettingVisitTest, TheLanguageChosenIsKeptAcrossARestartAndTheValuesAreThe
       return DifferingPixels(shots[before], s, kLanguageValue) > 100;
     };
   };
-  Visit("check english\n" + SettingClick(kLanguageRight) + "check german\n", "first",
+  Visit("check english\n" + ClickOn(kLanguageRight) + "check german\n", "first",
         {{"english", SettingShown}, {"german", changed(first, "english")}}, first);
   ASSERT_EQ(first.size(), 4u);
   // The language, the screen's mode and an audio effect are shown (which
@@ -71,7 +67,7 @@ TEST_F(SettingVisitTest, TheLanguageChosenIsKeptAcrossARestartAndTheValuesAreThe
 
   // After a restart the page reads German; English again is kept too.
   std::map<std::string, plat::Surface> second;
-  Visit("check german\n" + SettingClick(kLanguageRight) + "check english\n", "second",
+  Visit("check german\n" + ClickOn(kLanguageRight) + "check english\n", "second",
         {{"german", SettingShown}, {"english", changed(second, "german")}}, second);
   ASSERT_EQ(second.size(), 4u);
   EXPECT_EQ(DifferingPixels(first["german"], second["german"], kLanguageValue), 0);

@@ -41,27 +41,9 @@ Box CellPicture(int i) {
 const std::string kClickSortByDate = "click " + std::to_string((120 + 210) * kVisitScreenW / kLayoutWidth) + " " +
                                      std::to_string((220 + 3 * 96 + 42) * kVisitScreenH / kLayoutHeight) + "\n";
 
-struct Rgb {
-  int r, g, b;
-};
-// The average colour of a box.
-Rgb Average(const plat::Surface& s, Box box) {
-  long r = 0, g = 0, b = 0, n = 0;
-  for (int y = box.top; y < box.top + box.height; ++y) {
-    for (int x = box.left; x < box.left + box.width; ++x) {
-      const std::uint32_t p = s.pixel(x, y);
-      b += p & 0xFF;
-      g += (p >> 8) & 0xFF;
-      r += (p >> 16) & 0xFF;
-      ++n;
-    }
-  }
-  if (n == 0) return {0, 0, 0};
-  return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
-}
 // Which of red, green and blue the box shows, or '?'.
 char Colour(const plat::Surface& s, Box box) {
-  const Rgb c = Average(s, box);
+  const Rgb c = MeanColour(s, box);
   if (c.r > 150 && c.g < 90 && c.b < 90) return 'R';
   if (c.g > 150 && c.r < 90 && c.b < 90) return 'G';
   if (c.b > 150 && c.r < 90 && c.g < 90) return 'B';
@@ -173,18 +155,17 @@ TEST_F(VideoVisitTest, ThumbnailsSortByDatePlayAndBackThenFromTheCache) {
       {"focused", focusFirst},
       {"playing",
        [](const plat::Surface& s) {
-         const Rgb c = Average(s, AtVisit({160, 120, 1600, 840}));
+         const Rgb c = MeanColour(s, AtVisit({160, 120, 1600, 840}));
          return c.b > 150 && c.r < 90;
        }},
       {"back", [&](const plat::Surface& s) { return GridColours(s) == "BRG" && focusFirst(s); }},
   };
-  const int status = Run("check home\n" + std::string(kOpenVideo) + "check devices\nkey Return\ncheck byname\n" +
-                             kClickSortByDate + "check bydate\n" +
-                             // The focus on the grid's first cell (the oldest clip), and Return.
-                             "click " + std::to_string(kFirstCell.left + kFirstCell.width / 2) + " " +
-                             std::to_string(kFirstCell.top + kFirstCell.height / 2) + "\ncheck focused\n" +
-                             "key Return\ncheck playing\nkey Escape\ncheck back\nclose\n",
-                         ready, shots, "first");
+  const int status =
+      Run("check home\n" + std::string(kOpenVideo) + "check devices\nkey Return\ncheck byname\n" + kClickSortByDate +
+              "check bydate\n" +
+              // The focus on the grid's first cell (the oldest clip), and Return.
+              ClickOn(kFirstCell) + "check focused\n" + "key Return\ncheck playing\nkey Escape\ncheck back\nclose\n",
+          ready, shots, "first");
   EXPECT_EQ(status, 0);
   ASSERT_EQ(shots.size(), 7u);
   EXPECT_EQ(GridColours(shots["byname"]), "RGB");
@@ -192,7 +173,7 @@ TEST_F(VideoVisitTest, ThumbnailsSortByDatePlayAndBackThenFromTheCache) {
   EXPECT_GT(BrightShare(shots["byname"], AtVisit({652, 392, 256, 36}), 120), 0.01);
   EXPECT_EQ(GridColours(shots["bydate"]), "BRG");
   // The oldest clip, blue, fills most of the screen while it plays.
-  const Rgb playing = Average(shots["playing"], AtVisit({160, 120, 1600, 840}));
+  const Rgb playing = MeanColour(shots["playing"], AtVisit({160, 120, 1600, 840}));
   EXPECT_GT(playing.b, 150) << "r " << playing.r << " g " << playing.g;
   EXPECT_LT(playing.r, 90);
   // Back: the grid again, in date order, with the focus on the clip played.
@@ -224,8 +205,7 @@ TEST_F(VideoVisitTest, AClipThatOpensSaysSoUntilItPlays) {
   // The grid first, with its thumbnails; then the screen is sampled from
   // Return on, and the last picture waits for the clip to fill the screen.
   std::string steps = "check home\n" + std::string(kOpenVideo) + "check devices\nkey Return\ncheck grid\n" +
-                      "click " + std::to_string(kFirstCell.left + kFirstCell.width / 2) + " " +
-                      std::to_string(kFirstCell.top + kFirstCell.height / 2) + "\ncheck focused\nkey Return\n";
+                      ClickOn(kFirstCell) + "check focused\nkey Return\n";
   for (int i = 0; i < kPolls; ++i) steps += "shot poll" + std::to_string(i) + "\nwait 50\n";
   steps += "check playing\nclose\n";
   std::map<std::string, plat::Surface> shots;

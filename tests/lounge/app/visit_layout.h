@@ -3,12 +3,21 @@
 // both visits run on.
 #pragma once
 
+#include <string>
+
 #include "tests/lounge/app/screen_regions.h"
 
 namespace app_test {
 
 constexpr int kVisitScreenW = 1280, kVisitScreenH = 720;
 inline Box AtVisit(Box layout) { return OnScreen(layout, kVisitScreenW, kVisitScreenH); }
+
+// "click X Y" on the middle of a box of the visit's screen, or of a
+// rectangle of a layout.
+inline std::string ClickOn(Box box) {
+  return "click " + std::to_string(box.left + box.width / 2) + " " + std::to_string(box.top + box.height / 2) + "\n";
+}
+inline std::string ClickOnLayout(Box layout) { return ClickOn(AtVisit(layout)); }
 
 // Root layout.
 inline const Box kModuleIcon = AtVisit({120, 250, 400, 400});

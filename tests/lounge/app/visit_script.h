@@ -69,11 +69,6 @@ inline std::optional<VisitElement> LayoutElementOf(const std::string& page, cons
   return out;
 }
 
-// "click X Y" on the middle of a box.
-inline std::string ClickOn(Box box) {
-  return "click " + std::to_string(box.left + box.width / 2) + " " + std::to_string(box.top + box.height / 2) + "\n";
-}
-
 class ScriptedVisit : public LoungeProgramTest {
  protected:
   void SetUp() override {

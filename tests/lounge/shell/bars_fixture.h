@@ -20,6 +20,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/headless_window.h"
+#include "tests/support/page_screen.h"
 
 namespace bars {
 
@@ -51,13 +52,7 @@ inline plat::LRESULT FrameProc(HWND h, plat::UINT msg, plat::WPARAM w, plat::LPA
   return plat::DefWindowProc(h, msg, w, l);
 }
 
-inline void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
+inline void Pump() { test_support::PageScreen::PumpMessages(10000, true); }
 
 // Runs the actions it is asked to and hands out a configuration root.
 class RecordingHost : public ISkinPageHost {

@@ -147,30 +147,28 @@ TEST_F(PlaybackBarTest, SlidesInInFiftyAndOutInHundredMillisecondTicks) {
   EXPECT_TRUE(plat::IsWindowVisible(bar->Window()));
   EXPECT_TRUE(bar->IsSlidingIn());
   EXPECT_EQ(bar->SetVisible(1, 1, false), 1);  // already sliding in: nothing restarts
-  std::vector<int> tops;
-  for (int tick = 0; tick < 12; ++tick) {
-    Advance(49);
-    const int before = BarTop();
-    Advance(1);
-    if (BarTop() != before) tops.push_back(BarTop());
-  }
+  // The bar's tops as they change over twelve ticks of `tickMs`: each read
+  // a millisecond before the tick's end and at its end.
+  const auto topsOverTicks = [&](int tickMs) {
+    std::vector<int> tops;
+    for (int tick = 0; tick < 12; ++tick) {
+      Advance(tickMs - 1);
+      const int before = BarTop();
+      Advance(1);
+      if (BarTop() != before) tops.push_back(BarTop());
+    }
+    return tops;
+  };
   const std::vector<int> expectedIn{TopAt(0.9f), TopAt(0.8f), TopAt(0.7f), TopAt(0.6f), TopAt(0.5f),
                                     TopAt(0.4f), TopAt(0.3f), TopAt(0.2f), TopAt(0.1f), TopAt(0.0f)};
-  EXPECT_EQ(tops, expectedIn);
+  EXPECT_EQ(topsOverTicks(50), expectedIn);
   EXPECT_EQ(bar->Position(), 0.0f);
   EXPECT_FALSE(bar->IsSlidingIn());
 
   ASSERT_EQ(bar->SetVisible(0, 1, false), 1);
-  tops.clear();
-  for (int tick = 0; tick < 12; ++tick) {
-    Advance(99);
-    const int before = BarTop();
-    Advance(1);
-    if (BarTop() != before) tops.push_back(BarTop());
-  }
   const std::vector<int> expectedOut{TopAt(0.1f), TopAt(0.2f), TopAt(0.3f), TopAt(0.4f), TopAt(0.5f),
                                      TopAt(0.6f), TopAt(0.7f), TopAt(0.8f), TopAt(0.9f), TopAt(1.0f)};
-  EXPECT_EQ(tops, expectedOut);
+  EXPECT_EQ(topsOverTicks(100), expectedOut);
   EXPECT_EQ(bar->Position(), 1.0f);
 }
 

@@ -286,18 +286,19 @@ TEST_F(SkinPageTest, ProgressSplitsTheBarImage) {
 TEST_F(SkinPageTest, IndicatorKnob) {
   ShowMain();
   // The dial covers x 240..440, y 80..100; the 4x8 knob is drawn 10 wide.
-  page->SetIndicatorPosition(0, 0.0f);
-  page->Redraw(1);
-  env.Settle();
-  EXPECT_EQ(env.Screen(240, 90), kKnob);
-  EXPECT_EQ(env.Screen(249, 90), kKnob);
-  EXPECT_EQ(env.Screen(250, 90), kDial);
-  page->SetIndicatorPosition(0, 1.0f);
-  page->Redraw(1);
-  env.Settle();
-  EXPECT_EQ(env.Screen(429, 90), kDial);
-  EXPECT_EQ(env.Screen(430, 90), kKnob);
-  EXPECT_EQ(env.Screen(439, 90), kKnob);
+  // At each end of the dial: the colours of three columns on its middle row.
+  const struct {
+    float position;
+    int x[3];
+    std::uint32_t colour[3];
+  } ends[] = {{0.0f, {240, 249, 250}, {kKnob, kKnob, kDial}}, {1.0f, {429, 430, 439}, {kDial, kKnob, kKnob}}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.position);
+    page->SetIndicatorPosition(0, end.position);
+    page->Redraw(1);
+    env.Settle();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(env.Screen(end.x[i], 90), end.colour[i]) << end.x[i];
+  }
 
   // A knob wider than the dial is drawn half the dial's width.
   WriteSolid(env.skin, "Layout/XML/Test/Main/knob.bmp", kKnob, 100, 4);

@@ -26,6 +26,7 @@
 #include "platform/win/window.h"
 #include "temp_folder.h"
 #include "tests/support/headless_window.h"
+#include "tests/support/page_screen.h"
 
 namespace skinpage {
 
@@ -158,13 +159,7 @@ inline plat::LRESULT OwnerProc(HWND h, plat::UINT msg, plat::WPARAM w, plat::LPA
   return plat::DefWindowProc(h, msg, w, l);
 }
 
-inline void Pump() {
-  plat::MSG m;
-  for (int i = 0; i < 10000 && plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE); ++i) {
-    plat::TranslateMessage(&m);
-    plat::DispatchMessage(&m);
-  }
-}
+inline void Pump() { test_support::PageScreen::PumpMessages(10000, true); }
 
 // Writes a strip of four solid frames, each `frameWidth` wide.
 inline void WriteStrip(const TempFolder& folder, const std::string& relative, int id, int frameWidth = 8,

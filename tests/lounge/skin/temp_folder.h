@@ -13,8 +13,9 @@
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marivel-skin-XXXXXX").string();
+  // `prefix` starts the folder's name.
+  explicit TempFolder(const std::string& prefix = "marivel-skin") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/sys/drive_table.h"
+#include "tests/lounge/skin/temp_folder.h"
 
 inline plat::VolumeInfo Volume(char letter, std::string root, std::string label = {}) {
   plat::VolumeInfo v;
@@ -26,16 +27,9 @@ inline plat::VolumeInfo Volume(char letter, std::string root, std::string label 
 
 class FileTree {
  public:
-  FileTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marivel-files-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-  }
-  ~FileTree() {
-    plat::SetVolumeSource(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  FileTree() = default;
+  // The folder goes after the fake drive table.
+  ~FileTree() { plat::SetVolumeSource(nullptr); }
   FileTree(const FileTree&) = delete;
   FileTree& operator=(const FileTree&) = delete;
 
@@ -80,5 +74,6 @@ class FileTree {
   }
 
  private:
-  std::string root_;
+  TempFolder folder_{"marivel-files"};
+  std::string root_ = folder_.path().string();
 };

@@ -142,15 +142,8 @@ class RootPageTest : public ::testing::Test {
   }
   std::vector<std::uint32_t> BackBufferPixels(const RECT& r) {
     std::vector<std::uint32_t> out;
-    plat::HDC dc = plat::CreateCompatibleDC(nullptr);
-    plat::HGDIOBJ old = plat::SelectObject(dc, page->BackBuffer());
-    for (int y = r.top; y < r.bottom; y += 2)
-      for (int x = r.left; x < r.right; x += 2) {
-        const plat::COLORREF c = plat::GetPixel(dc, x, y);
-        out.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
-      }
-    plat::SelectObject(dc, old);
-    plat::DeleteDC(dc);
+    for (const plat::COLORREF c : test_support::BitmapSamples(page->BackBuffer(), r))
+      out.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     return out;
   }
   void FillScreenBlack(const RECT& r) {

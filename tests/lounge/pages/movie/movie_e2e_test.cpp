@@ -86,11 +86,7 @@ class MovieVisitTest : public LoungeProgramTest {
   }
 
   void DeclareDrive(char letter, const fs::path& disc) {
-    std::ofstream hive(dir_ + "/registry/machine.reg", std::ios::app);
-    hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\" << letter << "]\n"
-         << "\"Path\"=\"" << disc.string() << "\"\n"
-         << "\"Type\"=\"cdrom\"\n";
-    ASSERT_TRUE(hive);
+    ASSERT_TRUE(DeclareVirtualDrive(letter, disc.string(), "cdrom"));
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets

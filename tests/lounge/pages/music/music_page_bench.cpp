@@ -9,27 +9,16 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "lounge/pages/music/music_page.h"
-#include "lounge/shell/app_services.h"
-#include "lounge/skin/skin_paths.h"
-#include "lounge/skin/string_table.h"
 #include "platform/display/display.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/lounge/shell/fake_shell_frame.h"
-#include "tests/support/headless_window.h"
+#include "tests/lounge/pages/common/page_bench_screen.h"
 
 namespace {
 
-struct Fixture {
-  Fixture() {
-    std::string error;
-    test_support::StartHeadlessDisplay(plat::SIZE{1920, 1080}, &error);
-    window = test_support::CreateVisiblePopup("MusicPageBenchFrame", plat::DefWindowProc, 0, 0, plat::SIZE{1920, 1080});
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings.get());
-    config.m_nActiveModule = MODULE_MUSIC;
+struct Fixture : PageBenchScreen {
+  Fixture() : PageBenchScreen(plat::SIZE{1920, 1080}, "MusicPageBenchFrame", MODULE_MUSIC) {
     for (int i = 0; i < 1000; ++i) {
       MusicRecord track;
       track.strTexts[0] = "Track number " + std::to_string(i);
@@ -38,16 +27,10 @@ struct Fixture {
       config.m_pMusic->m_vecLibraryTracks.push_back(track);
     }
     config.m_pMusic->PushMusicPage(15);
-    frame.window = window;
-    frame.config = &config;
     page = std::make_unique<CMusicPage>(frame);
     page->AttachWindow(window);
     page->Create();
   }
-  plat::HWND window = nullptr;
-  std::unique_ptr<CStringTable> strings;
-  CConfig config;
-  pages::FakeShellFrame frame;
   std::unique_ptr<CMusicPage> page;
 };
 

@@ -346,16 +346,7 @@ TEST_F(MusicPageTest, TrackRowsDrawTheirTitles) {
   plat::RECT row0{};
   ASSERT_TRUE(page->GetListItemScreenRect(0, list, &row0));
   // The page's back buffer holds what it drew.
-  auto rowPixels = [&] {
-    plat::HDC dc = plat::CreateCompatibleDC(nullptr);
-    plat::HGDIOBJ old = plat::SelectObject(dc, page->BackBuffer());
-    std::vector<plat::COLORREF> pixels;
-    for (int y = row0.top; y < row0.bottom; y += 2)
-      for (int x = row0.left; x < row0.right; x += 2) pixels.push_back(plat::GetPixel(dc, x, y));
-    plat::SelectObject(dc, old);
-    plat::DeleteDC(dc);
-    return pixels;
-  };
+  auto rowPixels = [&] { return test_support::BitmapSamples(page->BackBuffer(), row0); };
   const auto empty = rowPixels();
   Music().m_vecLibraryTracks = {Track("A rather long title WWW", "u1")};
   page->RefreshListPanel();
@@ -541,14 +532,7 @@ TEST_F(MusicPageTest, SettingsRowsDrawTheirValues) {
     Pump();
     // The rectangle is known once the page has a back buffer.
     EXPECT_TRUE(page->GetListTextScreenRect(text, list, &rect));
-    plat::HDC dc = plat::CreateCompatibleDC(nullptr);
-    plat::HGDIOBJ old = plat::SelectObject(dc, page->BackBuffer());
-    std::vector<plat::COLORREF> values;
-    for (int y = rect.top; y < rect.bottom; y += 2)
-      for (int x = rect.left; x < rect.right; x += 2) values.push_back(plat::GetPixel(dc, x, y));
-    plat::SelectObject(dc, old);
-    plat::DeleteDC(dc);
-    return values;
+    return test_support::BitmapSamples(page->BackBuffer(), rect);
   };
   Music().m_nRippingFormat = 1;
   const auto mp3 = pixels();

@@ -13,14 +13,10 @@
 #include "corebridge/core/schedule_item.h"
 #include "corebridge/core/schedule_list.h"
 #include "lounge/pages/radio/radio_page.h"
-#include "lounge/shell/app_services.h"
-#include "lounge/skin/skin_paths.h"
-#include "lounge/skin/string_table.h"
 #include "platform/display/display.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/lounge/shell/fake_shell_frame.h"
-#include "tests/support/headless_window.h"
+#include "tests/lounge/pages/common/page_bench_screen.h"
 
 namespace {
 
@@ -33,15 +29,8 @@ class FixedClock : public ILocalClock {
   }
 };
 
-struct Fixture {
-  Fixture() {
-    std::string error;
-    test_support::StartHeadlessDisplay(plat::SIZE{1280, 720}, &error);
-    window = test_support::CreateVisiblePopup("RadioPageBenchFrame", plat::DefWindowProc, 0, 0, plat::SIZE{1280, 720});
-    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
-    strings = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
-    SetUIStringTable(strings.get());
-    config.m_nActiveModule = MODULE_RADIO;
+struct Fixture : PageBenchScreen {
+  Fixture() : PageBenchScreen(plat::SIZE{1280, 720}, "RadioPageBenchFrame", MODULE_RADIO) {
     CRadioConfig& radio = *config.m_pRadio;
     radio.m_nRecordState = RADIO_LISTENING;
     radio.m_nPage = RADIO_ID_MAIN;
@@ -62,8 +51,6 @@ struct Fixture {
       s.SetRecFileName("/home/user/Music/My Radio/Show " + std::to_string(i) + ".mp3");
       schedules.Add(s);
     }
-    frame.window = window;
-    frame.config = &config;
     frame.schedules = &schedules;
     page = std::make_unique<CRadioPage>(frame);
     page->AttachWindow(window);
@@ -74,12 +61,8 @@ struct Fixture {
     page->ShowCurrentPage();
     page->RefreshStationList();
   }
-  plat::HWND window = nullptr;
-  std::unique_ptr<CStringTable> strings;
-  CConfig config;
   FixedClock clock;
   CScheduleList schedules{clock};
-  pages::FakeShellFrame frame;
   std::unique_ptr<CRadioPage> page;
 };
 

@@ -20,13 +20,14 @@
 #include "lounge/skin/string_table.h"
 #include "platform/display/display.h"
 #include "platform/display/png_writer.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "platform/gdi/bitmap.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/local_time.h"
 #include "tests/support/module_page_test.h"
 
 namespace {
@@ -37,15 +38,7 @@ class FixedClock : public ILocalClock {
   plat::SYSTEMTIME Now() const override { return now; }
 };
 
-plat::SYSTEMTIME At(int y, int mo, int d, int h, int mi) {
-  plat::SYSTEMTIME t{};
-  t.wYear = static_cast<plat::WORD>(y);
-  t.wMonth = static_cast<plat::WORD>(mo);
-  t.wDay = static_cast<plat::WORD>(d);
-  t.wHour = static_cast<plat::WORD>(h);
-  t.wMinute = static_cast<plat::WORD>(mi);
-  return t;
-}
+using test_support::At;
 
 CScheduleItem RadioSchedule(int hour, int minute, int minutes, int frequency, const std::string& file = "") {
   CScheduleItem s(SCHEDULE_RADIO);

@@ -2,7 +2,6 @@
 // frequencies, the digit entry with a hand-driven timer, and schedule texts
 // at a fixed time.
 #include <gtest/gtest.h>
-
 #include <locale.h>
 
 #include <map>
@@ -14,9 +13,10 @@
 #include "corebridge/core/schedule_item.h"
 #include "lounge/pages/radio/radio_digit_entry.h"
 #include "lounge/pages/radio/radio_frequency_text.h"
-#include "lounge/pages/radio/radio_programme_type.h"
 #include "lounge/pages/radio/radio_locale.h"
+#include "lounge/pages/radio/radio_programme_type.h"
 #include "lounge/pages/radio/radio_schedule_text.h"
+#include "tests/support/local_time.h"
 
 namespace {
 
@@ -142,15 +142,7 @@ TEST(RadioDigitEntry, FailedTimerDropsTheFirstDigit) {
   EXPECT_TRUE(rig.sent.empty());
 }
 
-plat::SYSTEMTIME At(int y, int mo, int d, int h, int mi) {
-  plat::SYSTEMTIME t{};
-  t.wYear = static_cast<plat::WORD>(y);
-  t.wMonth = static_cast<plat::WORD>(mo);
-  t.wDay = static_cast<plat::WORD>(d);
-  t.wHour = static_cast<plat::WORD>(h);
-  t.wMinute = static_cast<plat::WORD>(mi);
-  return t;
-}
+using test_support::At;
 
 std::string Lookup(const std::string& key) {
   static const std::map<std::string, std::string> kTable{{"EVERYDAY", "Every day"}, {"SPECIFICDAY", "Once"}};

@@ -21,10 +21,7 @@ using namespace app_test;
 
 // The tapes of the DV component's tests, built once (cached by the script's hash).
 std::string CaptureTapes() {
-  static const std::string dir = [] {
-    const std::string command = std::string(DV_TAPES_SCRIPT) + " " + DV_TAPES_DIR;
-    return std::system(command.c_str()) == 0 ? std::string(DV_TAPES_DIR) : std::string();
-  }();
+  static const std::string dir = MadeFixture(DV_TAPES_SCRIPT, DV_TAPES_DIR);
   return dir;
 }
 
@@ -64,9 +61,7 @@ class CameraPageVisit : public ScriptedVisit {
     ASSERT_FALSE(CaptureTapes().empty()) << "the tapes could not be made";
     const std::string tape = dir_ + "/tape.dv";
     std::filesystem::copy_file(CaptureTapes() + "/pal.dv", tape);
-    std::ofstream reg(dir_ + "/registry/machine.reg", std::ios::app);
-    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualCamcorders\\0]\n"
-        << "\"Tape\"=\"" << tape << "\"\n\"Name\"=\"Sandbox DV (Marivel)\"\n";
+    DeclareVirtualCamcorder(tape);
   }
 };
 

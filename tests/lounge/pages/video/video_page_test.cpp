@@ -97,10 +97,51 @@ class VideoPageTest : public test_support::ModulePageTest<CVideoPage, RecordingF
     plat::SetVolumeSource(nullptr);
   }
   CVideoConfig& Video() { return *config_->m_pVideo; }
+  // Opens `folder` in the thumbnail browser.
+  void ShowFolder(const std::string& folder) {
+    Video().m_strOpenFolderPath = folder;
+    Video().m_bOpenFolderPending = 1;
+    Video().m_nView = VIDEO_VIEW_FOLDER;
+    page->ShowStatePage();
+  }
+  // Copies the red, green and blue test clips (made by their script) into
+  // `folder`.
+  static void CopyClips(const std::string& folder) {
+    ASSERT_EQ(std::system((std::string(MARIVEL_VIDEO_CLIPS_SCRIPT) + " " + MARIVEL_VIDEO_CLIPS_DIR).c_str()), 0);
+    for (const char* clip : {"red.mpg", "green.avi", "blue.wmv"})
+      std::filesystem::copy_file(std::string(MARIVEL_VIDEO_CLIPS_DIR) + "/" + clip, folder + "/" + clip);
+  }
+  // Whether the browser holds the pictures of all three clips.
+  bool AllThreeThumbnails() {
+    const auto& t = Video().m_videoThumbnails;
+    return t.size() == 3 && t[0] && t[1] && t[2];
+  }
+  // Pumps the page's messages until it does or 30 seconds have passed.
+  void PumpUntilAllThreeThumbnails() {
+    for (int i = 0; i < 6000 && !AllThreeThumbnails(); ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 
   FileTree tree;
   std::shared_ptr<plat::FakeVolumeSource> drives = std::make_shared<plat::FakeVolumeSource>();
 };
+
+// Whether the page shows the item named `name` among a list's `items` (its
+// texts or images), asked through `query(index, &shown)`; -1 when the list
+// has no such item.
+template <class Items, class Query>
+int ShownByName(const Items& items, const std::string& name, Query query) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].name != name) continue;
+    int shown = 1;
+    query(static_cast<int>(i), &shown);
+    return shown;
+  }
+  ADD_FAILURE() << name;
+  return -1;
+}
 
 }  // namespace
 
@@ -209,30 +250,14 @@ TEST(VideoFolderPreviewCells, FollowTheMarginsAndGaps) {
 }
 
 TEST_F(VideoPageTest, GridThumbnailsAreMadeFiledByPathAndThenReadFromTheCache) {
-  ASSERT_EQ(std::system((std::string(MARIVEL_VIDEO_CLIPS_SCRIPT) + " " + MARIVEL_VIDEO_CLIPS_DIR).c_str()), 0);
   const std::string folder = tree.Folder("My Videos");
-  for (const char* clip : {"red.mpg", "green.avi", "blue.wmv"}) {
-    std::filesystem::copy_file(std::string(MARIVEL_VIDEO_CLIPS_DIR) + "/" + clip, folder + "/" + clip);
-  }
-  const auto showFolder = [&] {
-    Video().m_strOpenFolderPath = folder;
-    Video().m_bOpenFolderPending = 1;
-    Video().m_nView = VIDEO_VIEW_FOLDER;
-    page->ShowStatePage();
-  };
-  const auto allThree = [&] {
-    const auto& t = Video().m_videoThumbnails;
-    return t.size() == 3 && t[0] && t[1] && t[2];
-  };
-  showFolder();
+  ASSERT_NO_FATAL_FAILURE(CopyClips(folder));
+  ShowFolder(folder);
   // Names in order: blue, green, red.
   ASSERT_EQ(Video().m_folderFiles,
             (std::vector<std::string>{folder + "/blue.wmv", folder + "/green.avi", folder + "/red.mpg"}));
-  for (int i = 0; i < 6000 && !allThree(); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(allThree());
+  PumpUntilAllThreeThumbnails();
+  ASSERT_TRUE(AllThreeThumbnails());
   const std::uint32_t expected[3] = {0x0000FF, 0x00FF00, 0xFF0000};
   for (int i = 0; i < 3; ++i) {
     const plat::SurfacePtr s = plat::GetBitmapSurface(Video().m_videoThumbnails[i]);
@@ -255,33 +280,20 @@ TEST_F(VideoPageTest, GridThumbnailsAreMadeFiledByPathAndThenReadFromTheCache) {
   page->Create();
   page->SetThumbnailCache(CVideoThumbnailCache(tree.root() + "/cache"));
   screen_.Route(page.get());
-  showFolder();
+  ShowFolder(folder);
   Pump();
-  EXPECT_TRUE(allThree());
+  EXPECT_TRUE(AllThreeThumbnails());
   EXPECT_TRUE(page->Worker() == nullptr || page->Worker()->ExtractionCount() == 0);
 }
-
 
 TEST_F(VideoPageTest, TheFirstPicturesOfARunAreKept) {
   // Without a cache to fall back on, a picture thrown away is decoded again.
   page->SetThumbnailCache(CVideoThumbnailCache("/proc/no-cache-here"));
-  ASSERT_EQ(std::system((std::string(MARIVEL_VIDEO_CLIPS_SCRIPT) + " " + MARIVEL_VIDEO_CLIPS_DIR).c_str()), 0);
   const std::string folder = tree.Folder("Clips");
-  for (const char* clip : {"red.mpg", "green.avi", "blue.wmv"})
-    std::filesystem::copy_file(std::string(MARIVEL_VIDEO_CLIPS_DIR) + "/" + clip, folder + "/" + clip);
-  Video().m_strOpenFolderPath = folder;
-  Video().m_bOpenFolderPending = 1;
-  Video().m_nView = VIDEO_VIEW_FOLDER;
-  page->ShowStatePage();
-  const auto allThree = [&] {
-    const auto& t = Video().m_videoThumbnails;
-    return t.size() == 3 && t[0] && t[1] && t[2];
-  };
-  for (int i = 0; i < 6000 && !allThree(); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(allThree());
+  ASSERT_NO_FATAL_FAILURE(CopyClips(folder));
+  ShowFolder(folder);
+  PumpUntilAllThreeThumbnails();
+  ASSERT_TRUE(AllThreeThumbnails());
   ASSERT_NE(page->Worker(), nullptr);
   EXPECT_EQ(page->Worker()->ExtractionCount(), 3);
 }
@@ -476,10 +488,7 @@ TEST(VideoHighlightGrid, CellsAreThirdsInsetBySixtieths) {
 TEST_F(VideoPageTest, TheGridScrollsByARowAtItsEdgesAndWithTheWheel) {
   const std::string folder = tree.Folder("many");
   for (int i = 0; i < 20; ++i) tree.File("many/a" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".avi");
-  Video().m_strOpenFolderPath = folder;
-  Video().m_bOpenFolderPending = 1;
-  Video().m_nView = VIDEO_VIEW_FOLDER;
-  page->ShowStatePage();
+  ShowFolder(folder);
   ASSERT_EQ(page->ItemCount(), 20);
   int grid = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
@@ -520,11 +529,8 @@ TEST_F(VideoPageTest, ListEntriesFollowTheBrowserTheSectionAndTheScreen) {
   const std::string folder = tree.Folder("lots");
   tree.Folder("lots/inner");
   for (int i = 0; i < 20; ++i) tree.File("lots/c" + std::to_string(100 + i) + ".avi");
-  Video().m_strOpenFolderPath = folder;
-  Video().m_bOpenFolderPending = 1;
-  Video().m_nView = VIDEO_VIEW_FOLDER;
   Video().m_nSortMode = VIDEO_SORT_BY_DATE;
-  page->ShowStatePage();
+  ShowFolder(folder);
   const auto state = [&](const char* listName, const char* action) {
     int list = -1, j = -1;
     EXPECT_TRUE(page->Layout()->FindList(listName, list)) << listName;
@@ -546,15 +552,8 @@ TEST_F(VideoPageTest, ListEntriesFollowTheBrowserTheSectionAndTheScreen) {
   int menu = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Main Menu", menu));
   const auto labelShown = [&](const char* key) {
-    const auto& texts = page->Layout()->Lists()[static_cast<std::size_t>(menu)].texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (texts[i].name != key) continue;
-      int shown = 1;
-      page->QueryListTextShown(menu, static_cast<int>(i), &shown);
-      return shown;
-    }
-    ADD_FAILURE() << key;
-    return -1;
+    return ShownByName(page->Layout()->Lists()[static_cast<std::size_t>(menu)].texts, key,
+                       [&](int i, int* shown) { page->QueryListTextShown(menu, i, shown); });
   };
   EXPECT_EQ(state("Video Main Menu", "Video Burn Video").front(), '1');
   EXPECT_EQ(labelShown("VIDEO_BURN"), 1);
@@ -570,15 +569,8 @@ TEST_F(VideoPageTest, ListEntriesFollowTheBrowserTheSectionAndTheScreen) {
   int adjust = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Setting Adjusting", adjust));
   const auto shownImage = [&](const char* name) {
-    const auto& images = page->Layout()->Lists()[static_cast<std::size_t>(adjust)].images;
-    for (std::size_t i = 0; i < images.size(); ++i) {
-      if (images[i].name != name) continue;
-      int shown = 1;
-      page->QueryListImageShown(adjust, static_cast<int>(i), &shown);
-      return shown;
-    }
-    ADD_FAILURE() << name;
-    return -1;
+    return ShownByName(page->Layout()->Lists()[static_cast<std::size_t>(adjust)].images, name,
+                       [&](int i, int* shown) { page->QueryListImageShown(adjust, i, shown); });
   };
   const struct {
     int display, mode43, mode169;
@@ -624,10 +616,7 @@ TEST_F(VideoPageTest, ThePointedCellsTextsAndTheLargePreviewOfAFile) {
   const std::string folder = tree.Folder("two");
   tree.File("two/a.avi");
   tree.File("two/b.avi");
-  Video().m_strOpenFolderPath = folder;
-  Video().m_bOpenFolderPending = 1;
-  Video().m_nView = VIDEO_VIEW_FOLDER;
-  page->ShowStatePage();
+  ShowFolder(folder);
   Pump();
   int grid = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
@@ -695,10 +684,7 @@ TEST_F(VideoPageTest, GoingUpFocusesTheFolderLeftAndVendorTwoHasItsUpLevelPictur
   tree.Folder("up/a");
   tree.Folder("up/b");
   tree.File("up/b/clip.avi");
-  Video().m_strOpenFolderPath = folder;
-  Video().m_bOpenFolderPending = 1;
-  Video().m_nView = VIDEO_VIEW_FOLDER;
-  page->ShowStatePage();
+  ShowFolder(folder);
   int grid = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
   page->SetFocus(grid, 1);
@@ -782,10 +768,7 @@ TEST_F(VideoPageTest, AVideoWithoutItsPictureShowsItsFileTypeAndAnEmptyFolderVen
   // Not a video the extractor can read: its picture never comes.
   tree.File("clips/broken.avi");
   page->SetThumbnailCache(CVideoThumbnailCache("/proc/no-cache-here"));
-  Video().m_strOpenFolderPath = folder;
-  Video().m_bOpenFolderPending = 1;
-  Video().m_nView = VIDEO_VIEW_FOLDER;
-  page->ShowStatePage();
+  ShowFolder(folder);
   ASSERT_EQ(Video().m_folderFiles.size(), 1u);
   const auto shellIcon = VideoIconPixels([&](plat::HDC dc, const plat::RECT& r) {
     DrawShellIcon(folder + "/broken.avi", dc, r.left, r.top, r.right, r.bottom, 0);
