@@ -24,10 +24,10 @@ inline void SignalReady(int readyFd) {
 
 // `child` runs in the forked process (it may exec; the descriptor stays
 // open) and calls SignalReady on `readyFd` once it writes; it never returns.
-// `check` runs in the test after each kill. The child is killed within
-// `maxDelayUs` after it signalled.
+// `check` runs in the test after each kill with the child's wait status. The
+// child is killed within `maxDelayUs` after it signalled.
 inline void KillWhileWriting(int rounds, unsigned maxDelayUs, const std::function<void(int readyFd)>& child,
-                             const std::function<void(int round)>& check, unsigned seed = 2026) {
+                             const std::function<void(int round, int status)>& check, unsigned seed = 2026) {
   std::mt19937 random(seed);
   for (int round = 0; round < rounds; ++round) {
     int pipeFds[2];
@@ -49,9 +49,16 @@ inline void KillWhileWriting(int rounds, unsigned maxDelayUs, const std::functio
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(started) << "round " << round << ": the writer did not start";
-    check(round);
+    check(round, status);
     if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+// The same, for checks that need only the round.
+inline void KillWhileWriting(int rounds, unsigned maxDelayUs, const std::function<void(int readyFd)>& child,
+                             const std::function<void(int round)>& check, unsigned seed = 2026) {
+  KillWhileWriting(
+      rounds, maxDelayUs, child, [&](int round, int) { check(round); }, seed);
 }
 
 }  // namespace test_support

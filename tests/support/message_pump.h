@@ -25,4 +25,15 @@ inline bool PumpFor(int ms, const std::function<bool()>& done = nullptr) {
   return done ? done() : true;
 }
 
+// Dispatches the messages waiting now, translated as a message loop does;
+// stops at WM_QUIT.
+inline void PumpWaiting() {
+  plat::MSG m;
+  while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    if (m.message == plat::WM_QUIT) break;
+    plat::TranslateMessage(&m);
+    plat::DispatchMessage(&m);
+  }
+}
+
 }  // namespace test_support

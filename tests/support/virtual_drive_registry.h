@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/registry/registry.h"
+#include "tests/support/registry_values.h"
 
 namespace test_support {
 
@@ -25,19 +26,11 @@ plat::LONG WriteVirtualDrive(char letter, Write write) {
   return opened;
 }
 
-inline void SetStringValue(plat::HKEY key, const char* name, const std::string& value) {
-  plat::RegSetValueExA(key, name, 0, plat::REG_SZ, reinterpret_cast<const plat::BYTE*>(value.c_str()),
-                       static_cast<plat::DWORD>(value.size() + 1));
-}
-inline void SetDwordValue(plat::HKEY key, const char* name, plat::DWORD value) {
-  plat::RegSetValueExA(key, name, 0, plat::REG_DWORD, reinterpret_cast<const plat::BYTE*>(&value), sizeof value);
-}
-
 inline plat::LONG SetVirtualDriveString(char letter, const char* name, const std::string& value) {
-  return WriteVirtualDrive(letter, [&](plat::HKEY key) { SetStringValue(key, name, value); });
+  return WriteVirtualDrive(letter, [&](plat::HKEY key) { SetKeyText(key, name, value); });
 }
 inline plat::LONG SetVirtualDriveDword(char letter, const char* name, plat::DWORD value) {
-  return WriteVirtualDrive(letter, [&](plat::HKEY key) { SetDwordValue(key, name, value); });
+  return WriteVirtualDrive(letter, [&](plat::HKEY key) { SetKeyDword(key, name, value); });
 }
 
 // Declares a drive backed by `path` of `type`; capacity 0 leaves
@@ -45,10 +38,10 @@ inline plat::LONG SetVirtualDriveDword(char letter, const char* name, plat::DWOR
 inline plat::LONG DeclareVirtualDrive(char letter, const std::string& path, const char* type, bool writer,
                                       plat::DWORD capacity = 0) {
   return WriteVirtualDrive(letter, [&](plat::HKEY key) {
-    SetStringValue(key, "Path", path);
-    SetStringValue(key, "Type", type);
-    if (writer) SetDwordValue(key, "Writer", 1);
-    if (capacity) SetDwordValue(key, "Capacity", capacity);
+    SetKeyText(key, "Path", path);
+    SetKeyText(key, "Type", type);
+    if (writer) SetKeyDword(key, "Writer", 1);
+    if (capacity) SetKeyDword(key, "Capacity", capacity);
   });
 }
 

@@ -8,10 +8,6 @@
 namespace authoring_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-using Calls = std::vector<std::string>;
-
 class AuthoringControllerTest : public AuthoringTest {
  protected:
   std::string MakeFile(const std::string& name) {

@@ -3,9 +3,6 @@
 // "Authoring Entry", "Authoring Return" and "Authoring Burn", the engine's
 // status reaches the job's fields on this thread, and an element gone before
 // the burn writes nothing.
-#include <dvdread/dvd_reader.h>
-#include <dvdread/ifo_read.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,42 +12,11 @@
 #include "platform/registry/registry.h"
 #include "tests/corebridge/authoring/authoring_test_support.h"
 #include "tests/outside/authoring/authoring_fixtures.h"
+#include "tests/outside/authoring/dvd_summary.h"
 #include "tests/outside/authoring/iso_reader.h"
 
 namespace authoring_test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct DvdTitles {
-  bool ok = false;
-  int titles = 0;
-  int chapters = 0;
-  int seconds = 0;
-};
-
-DvdTitles ReadDvd(const std::string& path) {
-  DvdTitles d;
-  dvd_reader_t* dvd = DVDOpen(path.c_str());
-  if (!dvd) return d;
-  if (ifo_handle_t* vmg = ifoOpen(dvd, 0)) {
-    d.titles = vmg->tt_srpt->nr_of_srpts;
-    if (d.titles > 0) {
-      const title_info_t& title = vmg->tt_srpt->title[0];
-      d.chapters = title.nr_of_ptts;
-      if (ifo_handle_t* vts = ifoOpen(dvd, title.title_set_nr)) {
-        const dvd_time_t& t = vts->vts_pgcit->pgci_srp[0].pgc->playback_time;
-        const auto bcd = [](std::uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); };
-        d.seconds = bcd(t.hour) * 3600 + bcd(t.minute) * 60 + bcd(t.second);
-        ifoClose(vts);
-      }
-    }
-    ifoClose(vmg);
-    d.ok = true;
-  }
-  DVDClose(dvd);
-  return d;
-}
 
 class AuthoringEngineFlowTest : public AuthoringTest {
  protected:
@@ -159,7 +125,7 @@ TEST_F(AuthoringEngineFlowTest, ThreePhotosBecomeADvdTitleOfAChapterEachForThePi
   ASSERT_TRUE(PumpUntil([&] { return Job().m_nStage >= kAuthoringStageDone; })) << "the job did not end";
   ::unsetenv("LC_ALL");
   ASSERT_EQ(Job().m_nStage, kAuthoringStageDone);
-  const DvdTitles dvd = ReadDvd(image_);
+  const DvdSummary dvd = ReadDvd(image_);
   ASSERT_TRUE(dvd.ok);
   EXPECT_EQ(dvd.titles, 1);
   EXPECT_EQ(dvd.chapters, 3);

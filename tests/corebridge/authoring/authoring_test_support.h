@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ class CUISystemTestAccess {
 namespace authoring_test {
 
 using namespace bridge_test;
+namespace fs = std::filesystem;
+
+// A fake's or page's calls, in order.
+using Calls = std::vector<std::string>;
 
 class RecordingAuthoringPage final : public IAuthoringPageEvents {
  public:

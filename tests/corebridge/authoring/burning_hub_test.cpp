@@ -6,32 +6,19 @@
 #include "corebridge/core/video_config.h"
 #include "interfaces/chosen_files.h"
 #include "tests/corebridge/authoring/authoring_test_support.h"
+#include "tests/support/test_volumes.h"
 
 namespace authoring_test {
 namespace {
-
-namespace fs = std::filesystem;
-
-using Calls = std::vector<std::string>;
 
 class BurningHubTest : public AuthoringTest {
  protected:
   void SetUp() override {
     AuthoringTest::SetUp();
     Config().m_aFeatureWords[FEATURE_ROOT] = 0x10;
-    stick_ = env_.path("stick");
-    fs::create_directories(stick_);
-    VolumeInfo removable;
-    removable.letter = 'E';
-    removable.type = DRIVE_REMOVABLE;
-    removable.root = stick_;
-    removable.isVirtual = true;
-    VolumeInfo optical;
-    optical.letter = 'D';
-    optical.type = DRIVE_CDROM;
-    optical.root = env_.path("disc");
-    optical.isVirtual = true;
-    volumes_->volumes = {removable, optical};
+    stick_ = MadeFolder("stick");
+    volumes_->volumes = {test_support::MountedVolume('E', DRIVE_REMOVABLE, stick_, true),
+                         test_support::MountedVolume('D', DRIVE_CDROM, env_.path("disc"), true)};
   }
   HRESULT EnterOn(const char* root) { return Act("Burning Enter Other Module", reinterpret_cast<std::intptr_t>(root)); }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "tests/corebridge/bridge/fake_disc_runner.h"
 #include "tests/corebridge/core/settings_test_support.h"
 #include "tests/support/call_log.h"
+#include "tests/support/test_window.h"
 
 namespace bridge_test {
 
@@ -109,6 +111,24 @@ class FakeHomePage final : public IHomePageEvents {
   std::vector<int> redraws;
 };
 
+// A Movie page that takes every call and keeps the video at 720 x 576.
+class PlainMoviePage : public IMoviePageEvents {
+ public:
+  int EnterModule() override { return 1; }
+  int OnRedraw(int) override { return 1; }
+  int ShowPage() override { return 1; }
+  int LoadPage(const char*) override { return 1; }
+  int GetVideoWindow(plat::HWND* owner, plat::RECT* rect) override {
+    *owner = nullptr;
+    *rect = {0, 0, 720, 576};
+    return 1;
+  }
+  int RefreshDriveList() override { return 1; }
+  int ShowPinEntry() override { return 1; }
+  int IsFrameMaximized() override { return 0; }
+  int SetScreenSaverActive(int) override { return 1; }
+};
+
 class FakeModule9Page final : public IModule9PageEvents {
  public:
   int GoBack() override {
@@ -155,12 +175,7 @@ class TestCoreObject : public ICoreObject {
 // the brightness query.
 struct RemoteWindow {
   RemoteWindow() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &Proc;
-    wc.lpszClassName = "RemoteKeyWndClass";
-    RegisterClass(&wc);
-    hwnd = CreateWindowEx(0, "RemoteKeyWndClass", "RemoteKeyWnd", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                          nullptr);
+    hwnd = test_support::CreateTestWindow("RemoteKeyWndClass", &Proc, WS_POPUP, 0, 0, "RemoteKeyWnd");
     Current() = this;
   }
   ~RemoteWindow() {
@@ -239,6 +254,12 @@ class BridgeTest : public ::testing::Test {
     frame_.calls.clear();
   }
   CConfig& Config() { return *system_->Config(); }
+  // Folder `name` in the test's folder, made now.
+  std::string MadeFolder(const std::string& name) {
+    const std::string path = env_.path(name);
+    std::filesystem::create_directories(path);
+    return path;
+  }
   bool Stepped(const std::string& step) const {
     for (const auto& s : steps_)
       if (s == step) return true;

@@ -12,6 +12,7 @@
 #include "interfaces/discrunner.h"
 #include "platform/com/hresult.h"
 #include "platform/com/object.h"
+#include "tests/support/call_log.h"
 
 namespace bridge_test {
 
@@ -50,16 +51,8 @@ class FakeDiscRunner : public IDiscRunner, public IDiscRunnerQueries {
   int speed = 10000;
   int op102Calls = 0;  // start-up preparations
 
-  bool Logged(const std::string& entry) const {
-    for (const auto& e : log)
-      if (e == entry) return true;
-    return false;
-  }
-  int Count(const std::string& entry) const {
-    int n = 0;
-    for (const auto& e : log) n += e == entry;
-    return n;
-  }
+  bool Logged(const std::string& entry) const { return test_support::Contains(log, entry); }
+  int Count(const std::string& entry) const { return test_support::Occurrences(log, entry); }
 
   // --- IDiscRunner ----------------------------------------------------------------
   HRESULT Open(const char* path) override { return Opened("Open", path); }

@@ -27,6 +27,7 @@
 #include "platform/win/display_link.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/support/virtual_drive_registry.h"
+#include "tests/support/built_fixtures.h"
 
 namespace {
 
@@ -36,14 +37,11 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr const char* kResumeKey = "Software\\Kestrovia\\Marivel\\MyMovie\\ResumeState";
-constexpr RECT kVideo{0, 0, 720, 576};
 
 std::string DvdFolder() {
-  static const std::string dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return std::string();
-    return (fs::path(TOVELAX_FIXTURE_DIR) / "dvd").string();
-  }();
+  static const std::string dir = test_support::BuildFixtures(TOVELAX_FIXTURE_SCRIPT, TOVELAX_FIXTURE_DIR)
+                                     ? (fs::path(TOVELAX_FIXTURE_DIR) / "dvd").string()
+                                     : std::string();
   return dir;
 }
 
@@ -51,22 +49,7 @@ void SetDriveValue(const char* name, const std::string& text) {
   test_support::SetVirtualDriveString('D', name, text);
 }
 
-class VideoPage final : public IMoviePageEvents {
- public:
-  int EnterModule() override { return 1; }
-  int OnRedraw(int) override { return 1; }
-  int ShowPage() override { return 1; }
-  int LoadPage(const char*) override { return 1; }
-  int GetVideoWindow(HWND* owner, RECT* rect) override {
-    *owner = nullptr;
-    *rect = kVideo;
-    return 1;
-  }
-  int RefreshDriveList() override { return 1; }
-  int ShowPinEntry() override { return 1; }
-  int IsFrameMaximized() override { return 0; }
-  int SetScreenSaverActive(int) override { return 1; }
-};
+using VideoPage = PlainMoviePage;
 
 // The system core with the real DVD engine on the test disc.
 class MovieRig : public BridgeTest {

@@ -468,8 +468,7 @@ TEST_F(MovieControllerTest, SnapshotsAreNumberedAndConvertedBesideEachOther) {
 }
 
 TEST_F(MovieControllerTest, SnapshotNumbersEndInsteadOfLooping) {
-  const fs::path folder = env_.path("full");
-  fs::create_directories(folder);
+  const fs::path folder = MadeFolder("full");
   for (const char* name : {"DVD_000.BMP", "DVD_001.BMP", "DVD_002.BMP", "DVD_002.jpg", "DVD_002(1).jpg"}) {
     std::ofstream(folder / name);
   }

@@ -19,6 +19,7 @@
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/outside/tovelax/test_dvd.h"
 #include "tests/support/virtual_drive_registry.h"
+#include "tests/support/message_pump.h"
 
 namespace bridge_test {
 namespace {
@@ -41,39 +42,15 @@ DWORD DriveDword(const char* name) { return test_support::VirtualDriveDword('D',
 // Runs the thread's messages until `done` holds or 20 seconds have passed.
 // `done` is checked after every message: a state the events pass through
 // counts even when more messages wait behind them (frames keep coming).
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessage(&msg);
-      if (done()) return true;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return done();
-}
+bool PumpUntil(const std::function<bool()>& done) { return done() || test_support::PumpFor(20000, done); }
 
-class NullMoviePage final : public IMoviePageEvents {
+class NullMoviePage final : public PlainMoviePage {
  public:
   explicit NullMoviePage(CMovieConfig*& movie) : movie_(movie) {}
-  int EnterModule() override { return 1; }
-  int OnRedraw(int) override { return 1; }
   int ShowPage() override {
     if (movie_) shown.push_back(movie_->m_nMoviePageState);
     return 1;
   }
-  int LoadPage(const char*) override { return 1; }
-  int GetVideoWindow(HWND* owner, RECT* rect) override {
-    *owner = nullptr;
-    *rect = {0, 0, 720, 576};
-    return 1;
-  }
-  int RefreshDriveList() override { return 1; }
-  int ShowPinEntry() override { return 1; }
-  int IsFrameMaximized() override { return 0; }
-  int SetScreenSaverActive(int) override { return 1; }
   std::vector<int> shown;
 
  private:

@@ -116,8 +116,7 @@ TEST_F(RemoteKeysTest, PlainLayoutTransportKeys) {
 
 TEST_F(RemoteKeysTest, PlainStopKeyOpensOrClosesTheTraysForVendorThree) {
   FiveKeys(false);
-  const std::string disc = env_.path("disc");
-  std::filesystem::create_directories(disc);
+  const std::string disc = MadeFolder("disc");
   volumes_->volumes = {{'D', DRIVE_CDROM, disc, {}, {}, {}, true}, {'F', DRIVE_CDROM, disc, {}, {}, {}, true}};
   core_->drives->Refresh();
   core_->drives->MoveDoor(5, kDoorMoveOpen);  // F: open, D: closed

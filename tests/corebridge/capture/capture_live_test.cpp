@@ -16,6 +16,8 @@
 #include "tests/corebridge/capture/capture_test_support.h"
 #include "tests/outside/dvdevice/tapes.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/test_window.h"
+#include "tests/support/served_components.h"
 
 namespace capture_test {
 namespace {
@@ -38,7 +40,7 @@ bool ShowedCaptureTime(const Page& page, int seconds) {
   return false;
 }
 
-class CaptureLiveTest : public BridgeTest {
+class CaptureLiveTest : public VideoModuleTest {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dvtapes::Dir().empty()) << "the tapes could not be made";
@@ -53,36 +55,16 @@ class CaptureLiveTest : public BridgeTest {
     Start();
     page_.video = &Video();
     // A real page window: the camcorder's picture and the player draw into it.
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &DefWindowProc;
-    wc.lpszClassName = "CaptureTestPage";
-    RegisterClass(&wc);
-    page_.window = CreateWindowEx(0, "CaptureTestPage", "Video", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                  nullptr, nullptr, nullptr);
+    page_.window =
+        test_support::CreateTestWindow("CaptureTestPage", &DefWindowProc, WS_POPUP | WS_VISIBLE, 800, 600, "Video");
     core_->services = [this](const IID& iid, void** out) -> HRESULT {
       if (iid == IID_IDiscRunner) {
-        if (!player_) {
-          const HRESULT hr = CoCreateInstance(CLSID_DiscRunner, nullptr, CLSCTX_INPROC_SERVER, IID_IDiscRunner,
-                                              reinterpret_cast<void**>(player_.ReleaseAndGetAddressOf()));
-          if (FAILED(hr)) return hr;
-        }
-        return player_->QueryInterface(iid, out);
+        return test_support::ServeRegistered(player_, CLSID_DiscRunner, IID_IDiscRunner, iid, out);
       }
       if (iid != IID_IDvGrab) return E_NOINTERFACE;
-      if (!engine_) {
-        const HRESULT hr = CoCreateInstance(CLSID_DvGrab, nullptr, CLSCTX_INPROC_SERVER, IID_IDvGrab,
-                                            reinterpret_cast<void**>(engine_.ReleaseAndGetAddressOf()));
-        if (FAILED(hr)) return hr;
-      }
-      return engine_->QueryInterface(iid, out);
+      return test_support::ServeRegistered(engine_, CLSID_DvGrab, IID_IDvGrab, iid, out);
     };
-    for (const char* key : {"PLAY", "PAUSE", "STOP", "REWIND", "FASTFORWARD"}) frame_.strings[key] = key;
-    Video().m_strCapturedFolder = env_.path("captured");
-    Video().m_strDefaultFolder = env_.path("videos");
-    fs::create_directories(Video().m_strDefaultFolder);
-    Video().m_nView = VIDEO_VIEW_FOLDER;
-    Video().m_nPreviousView = VIDEO_VIEW_FOLDER;
-    ASSERT_EQ(Act("Video Entry"), S_OK);
+    EnterFolderView();
   }
   void TearDown() override {
     BridgeTest::TearDown();
@@ -97,8 +79,6 @@ class CaptureLiveTest : public BridgeTest {
     // can name.
   }
 
-  CVideoConfig& Video() { return *Config().m_pVideo; }
-  HRESULT Act(const char* name) { return system_->ExecuteAction(name, 0, 0); }
   // A copy of `tape` the test may take away, declared as the only camcorder.
   std::string Insert(const std::string& tape) {
     const std::string copy = env_.path("tape-" + fs::path(tape).filename().string());

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,7 +64,25 @@ class RecordingCapturePage final : public IVideoPageEvents, public test_support:
   bool hasRegion = true;
 };
 
-class CaptureTest : public BridgeTest {
+// The Video module of a started core: its settings and actions, and its
+// entry in the folder view with the transport texts and the folders in the
+// test's folder.
+class VideoModuleTest : public BridgeTest {
+ protected:
+  CVideoConfig& Video() { return *Config().m_pVideo; }
+  HRESULT Act(const char* name, std::intptr_t a = 0, std::intptr_t b = 0) { return system_->ExecuteAction(name, a, b); }
+  void EnterFolderView() {
+    for (const char* key : {"PLAY", "PAUSE", "STOP", "REWIND", "FASTFORWARD"}) frame_.strings[key] = key;
+    Video().m_strCapturedFolder = env_.path("captured");
+    Video().m_strDefaultFolder = env_.path("videos");
+    std::filesystem::create_directories(Video().m_strDefaultFolder);
+    Video().m_nView = VIDEO_VIEW_FOLDER;
+    Video().m_nPreviousView = VIDEO_VIEW_FOLDER;
+    ASSERT_EQ(Act("Video Entry"), S_OK);
+  }
+};
+
+class CaptureTest : public VideoModuleTest {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
@@ -74,13 +94,7 @@ class CaptureTest : public BridgeTest {
       if (iid == IID_IGrabber && grabberOn_) return grabber_->QueryInterface(iid, out);
       return E_NOINTERFACE;
     };
-    for (const char* key : {"PLAY", "PAUSE", "STOP", "REWIND", "FASTFORWARD"}) frame_.strings[key] = key;
-    Video().m_strCapturedFolder = env_.path("captured");
-    Video().m_strDefaultFolder = env_.path("videos");
-    std::filesystem::create_directories(Video().m_strDefaultFolder);
-    Video().m_nView = VIDEO_VIEW_FOLDER;
-    Video().m_nPreviousView = VIDEO_VIEW_FOLDER;
-    ASSERT_EQ(Act("Video Entry"), S_OK);
+    EnterFolderView();
   }
   void TearDown() override {
     BridgeTest::TearDown();
@@ -88,8 +102,6 @@ class CaptureTest : public BridgeTest {
     grabber_.Reset();
   }
 
-  CVideoConfig& Video() { return *Config().m_pVideo; }
-  HRESULT Act(const char* name, std::intptr_t a = 0, std::intptr_t b = 0) { return system_->ExecuteAction(name, a, b); }
   FakeDvGrab& Dv() { return *dv_; }
   tv_test::FakeGrabber& Grabber() { return *grabber_; }
   bool FrameSaw(const std::string& call) const {

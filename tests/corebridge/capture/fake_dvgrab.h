@@ -12,6 +12,7 @@
 #include "interfaces/event_sinks.h"
 #include "platform/com/hresult.h"
 #include "platform/com/object.h"
+#include "tests/support/call_log.h"
 
 namespace capture_test {
 
@@ -40,16 +41,8 @@ class FakeDvGrab : public IDvGrab {
   std::string folder;
   plat::RECT window{};
 
-  bool Saw(const std::string& call) const {
-    for (const auto& c : calls)
-      if (c == call) return true;
-    return false;
-  }
-  int Count(const std::string& call) const {
-    int n = 0;
-    for (const auto& c : calls) n += c == call ? 1 : 0;
-    return n;
-  }
+  bool Saw(const std::string& call) const { return test_support::Contains(calls, call); }
+  int Count(const std::string& call) const { return test_support::Occurrences(calls, call); }
 
   HRESULT Open(int, int flags, const char*) override {
     const HRESULT hr = Result(3, "3 " + std::to_string(flags));

@@ -49,80 +49,93 @@ FullSettings MakeSettings() {
   return s;
 }
 
-void WriteSections(CXmlSettings& xml, const FullSettings& s) {
-  const char* movieKeys[] = {"MOVIE_DRIVEIDX", "MOVIE_ISUSEDXVA", "MOVIE_AUDIOSPEAKERIDX", "MOVIE_AUDIOPROFILEIDX",
-                             "MOVIE_AUDIOCHANNELEXPANDERIDX", "MOVIE_SUBTITLEPROFILEIDX",
-                             "MOVIE_LANGUAGEPROFILEIDX"};
-  for (const char* key : movieKeys) xml.XmlSetInt(key, 1, "MOVIECONFIG");
+// Every key of the full settings, handed to `io` with the value the
+// benchmark writes and its section: a writer sets it, a reader gets it.
+template <class Io, class Settings>
+void EveryKey(Io& io, Settings& s) {
+  for (const char* key : {"MOVIE_DRIVEIDX", "MOVIE_ISUSEDXVA", "MOVIE_AUDIOSPEAKERIDX", "MOVIE_AUDIOPROFILEIDX",
+                          "MOVIE_AUDIOCHANNELEXPANDERIDX", "MOVIE_SUBTITLEPROFILEIDX", "MOVIE_LANGUAGEPROFILEIDX"})
+    io.Int(key, 1, "MOVIECONFIG");
   for (const char* key : {"MOVIE_WIDESCREENMODE", "MOVIE_COLORPROFILE", "MOVIE_CLOSEDCAPTIONON", "MOVIE_RATING"})
-    xml.XmlSetUInt(key, 3, "MOVIECONFIG");
-  xml.XmlSetString("MOVIE_PCPASSWORD", "1234", "MOVIECONFIG");
-  xml.XmlSetStringArray("RECENT_FILES", s.recent, "VIDEOCONFIG");
+    io.UInt(key, 3, "MOVIECONFIG");
+  io.String("MOVIE_PCPASSWORD", "1234", "MOVIECONFIG");
+  io.StringArray("RECENT_FILES", s.recent, "VIDEOCONFIG");
   for (const char* key : {"SORT_MODE", "SCREEN_MODE_4X3", "SCREEN_MODE_16X9", "DV_PROFILE"})
-    xml.XmlSetInt(key, 1, "VIDEOCONFIG");
+    io.Int(key, 1, "VIDEOCONFIG");
   for (const char* key : {"PHOTO_DURATION", "PHOTO_TRANSITION", "PHOTO_ISPLAYBGMUSIC", "PHOTO_BGMUSICTYPE"})
-    xml.XmlSetInt(key, 2, "PHOTOCONFIG");
-  xml.XmlSetWString("PHOTO_BROWSEFOLDER", "/home/user/Pictures/Urlaub 2025", "PHOTOCONFIG");
-  xml.XmlSetWString("PHOTO_ACQUIREDIMAGEFOLDER", "/home/user/Pictures/Camera", "PHOTOCONFIG");
+    io.Int(key, 2, "PHOTOCONFIG");
+  io.WString("PHOTO_BROWSEFOLDER", "/home/user/Pictures/Urlaub 2025", "PHOTOCONFIG");
+  io.WString("PHOTO_ACQUIREDIMAGEFOLDER", "/home/user/Pictures/Camera", "PHOTOCONFIG");
   for (const char* key : {"MUSIC_ORDERING", "MUSIC_RIPPING_FORMAT", "MUSIC_WITH_SONG_INFO", "MUSIC_REPEAT_ALL",
                           "MUSIC_SHUFFLE"})
-    xml.XmlSetInt(key, 1, "MUSICCONFIG");
-  xml.XmlSetStringArray("TV_CHANNELNAME", s.tvNames, "TVCONFIG");
-  xml.XmlSetUIntArray("TV_CHANNELNUMBER", s.tvChannels, "TVCONFIG");
-  xml.XmlSetBooleanArray("TV_CHANNELENABLE", s.tvEnabled, "TVCONFIG");
+    io.Int(key, 1, "MUSICCONFIG");
+  io.StringArray("TV_CHANNELNAME", s.tvNames, "TVCONFIG");
+  io.UIntArray("TV_CHANNELNUMBER", s.tvChannels, "TVCONFIG");
+  io.BooleanArray("TV_CHANNELENABLE", s.tvEnabled, "TVCONFIG");
   for (const char* key : {"RADIO_RECORDFORMAT", "RADIO_RECORDTO", "RADIO_RECORDDISCFORMAT", "RADIO_CURAREA",
                           "RADIO_CURBAND"})
-    xml.XmlSetInt(key, 1, "RADIOCONFIG");
+    io.Int(key, 1, "RADIOCONFIG");
   for (const char* key : {"RADIO_CURFMFREQUENCY", "RADIO_CURAMFREQUENCY", "RADIO_FMFINETUNESCALE",
                           "RADIO_FMAUTOSCANSCALE", "RADIO_AMFINETUNESCALE", "RADIO_AMAUTOSCANSCALE"})
-    xml.XmlSetUInt(key, 101700000u, "RADIOCONFIG");
-  xml.XmlSetStringArray("RADIO_FMSTATIONNAME", s.fmNames, "RADIOCONFIG");
-  xml.XmlSetUIntArray("RADIO_FMSTATIONFREQ", s.fmFreq, "RADIOCONFIG");
-  xml.XmlSetBooleanArray("RADIO_FMSTATIONSELECT", s.fmSelect, "RADIOCONFIG");
-  xml.XmlSetUIntArray("RADIO_FMSTATIONPRESETID", s.fmPreset, "RADIOCONFIG");
-  xml.XmlSetStringArray("RADIO_AMSTATIONNAME", s.amNames, "RADIOCONFIG");
-  xml.XmlSetUIntArray("RADIO_AMSTATIONFREQ", s.amFreq, "RADIOCONFIG");
-  xml.XmlSetBooleanArray("RADIO_AMSTATIONSELECT", s.amSelect, "RADIOCONFIG");
-  xml.XmlSetUIntArray("RADIO_AMSTATIONPRESETID", s.amPreset, "RADIOCONFIG");
+    io.UInt(key, 101700000u, "RADIOCONFIG");
+  io.StringArray("RADIO_FMSTATIONNAME", s.fmNames, "RADIOCONFIG");
+  io.UIntArray("RADIO_FMSTATIONFREQ", s.fmFreq, "RADIOCONFIG");
+  io.BooleanArray("RADIO_FMSTATIONSELECT", s.fmSelect, "RADIOCONFIG");
+  io.UIntArray("RADIO_FMSTATIONPRESETID", s.fmPreset, "RADIOCONFIG");
+  io.StringArray("RADIO_AMSTATIONNAME", s.amNames, "RADIOCONFIG");
+  io.UIntArray("RADIO_AMSTATIONFREQ", s.amFreq, "RADIOCONFIG");
+  io.BooleanArray("RADIO_AMSTATIONSELECT", s.amSelect, "RADIOCONFIG");
+  io.UIntArray("RADIO_AMSTATIONPRESETID", s.amPreset, "RADIOCONFIG");
 }
 
-void ReadSections(const CXmlSettings& xml, FullSettings& s) {
+// Sets each key through the setters.
+struct KeyWriter {
+  CXmlSettings& xml;
+  void Int(const char* key, int value, const char* section) { xml.XmlSetInt(key, value, section); }
+  void UInt(const char* key, std::uint32_t value, const char* section) { xml.XmlSetUInt(key, value, section); }
+  void String(const char* key, const char* value, const char* section) { xml.XmlSetString(key, value, section); }
+  void WString(const char* key, const char* value, const char* section) { xml.XmlSetWString(key, value, section); }
+  void StringArray(const char* key, const std::vector<std::string>& values, const char* section) {
+    xml.XmlSetStringArray(key, values, section);
+  }
+  void UIntArray(const char* key, const std::vector<std::uint32_t>& values, const char* section) {
+    xml.XmlSetUIntArray(key, values, section);
+  }
+  void BooleanArray(const char* key, const std::vector<int>& values, const char* section) {
+    xml.XmlSetBooleanArray(key, values, section);
+  }
+};
+
+// Reads each key back through the getters; single values into scratch.
+struct KeyReader {
+  explicit KeyReader(const CXmlSettings& settings) : xml(settings) {}
+  const CXmlSettings& xml;
   int i = 0;
   std::uint32_t u = 0;
   std::string text;
-  for (const char* key : {"MOVIE_DRIVEIDX", "MOVIE_ISUSEDXVA", "MOVIE_AUDIOSPEAKERIDX", "MOVIE_AUDIOPROFILEIDX",
-                          "MOVIE_AUDIOCHANNELEXPANDERIDX", "MOVIE_SUBTITLEPROFILEIDX", "MOVIE_LANGUAGEPROFILEIDX"})
-    xml.XmlGetInt(key, i, "MOVIECONFIG");
-  for (const char* key : {"MOVIE_WIDESCREENMODE", "MOVIE_COLORPROFILE", "MOVIE_CLOSEDCAPTIONON", "MOVIE_RATING"})
-    xml.XmlGetUInt(key, u, "MOVIECONFIG");
-  xml.XmlGetString("MOVIE_PCPASSWORD", text, "MOVIECONFIG");
-  xml.XmlGetStringArray("RECENT_FILES", s.recent, "VIDEOCONFIG");
-  for (const char* key : {"SORT_MODE", "SCREEN_MODE_4X3", "SCREEN_MODE_16X9", "DV_PROFILE"})
-    xml.XmlGetInt(key, i, "VIDEOCONFIG");
-  for (const char* key : {"PHOTO_DURATION", "PHOTO_TRANSITION", "PHOTO_ISPLAYBGMUSIC", "PHOTO_BGMUSICTYPE"})
-    xml.XmlGetInt(key, i, "PHOTOCONFIG");
-  xml.XmlGetWString("PHOTO_BROWSEFOLDER", text, "PHOTOCONFIG");
-  xml.XmlGetWString("PHOTO_ACQUIREDIMAGEFOLDER", text, "PHOTOCONFIG");
-  for (const char* key : {"MUSIC_ORDERING", "MUSIC_RIPPING_FORMAT", "MUSIC_WITH_SONG_INFO", "MUSIC_REPEAT_ALL",
-                          "MUSIC_SHUFFLE"})
-    xml.XmlGetInt(key, i, "MUSICCONFIG");
-  xml.XmlGetStringArray("TV_CHANNELNAME", s.tvNames, "TVCONFIG");
-  xml.XmlGetUIntArray("TV_CHANNELNUMBER", s.tvChannels, "TVCONFIG");
-  xml.XmlGetBooleanArray("TV_CHANNELENABLE", s.tvEnabled, "TVCONFIG");
-  for (const char* key : {"RADIO_RECORDFORMAT", "RADIO_RECORDTO", "RADIO_RECORDDISCFORMAT", "RADIO_CURAREA",
-                          "RADIO_CURBAND"})
-    xml.XmlGetInt(key, i, "RADIOCONFIG");
-  for (const char* key : {"RADIO_CURFMFREQUENCY", "RADIO_CURAMFREQUENCY", "RADIO_FMFINETUNESCALE",
-                          "RADIO_FMAUTOSCANSCALE", "RADIO_AMFINETUNESCALE", "RADIO_AMAUTOSCANSCALE"})
-    xml.XmlGetUInt(key, u, "RADIOCONFIG");
-  xml.XmlGetStringArray("RADIO_FMSTATIONNAME", s.fmNames, "RADIOCONFIG");
-  xml.XmlGetUIntArray("RADIO_FMSTATIONFREQ", s.fmFreq, "RADIOCONFIG");
-  xml.XmlGetBooleanArray("RADIO_FMSTATIONSELECT", s.fmSelect, "RADIOCONFIG");
-  xml.XmlGetUIntArray("RADIO_FMSTATIONPRESETID", s.fmPreset, "RADIOCONFIG");
-  xml.XmlGetStringArray("RADIO_AMSTATIONNAME", s.amNames, "RADIOCONFIG");
-  xml.XmlGetUIntArray("RADIO_AMSTATIONFREQ", s.amFreq, "RADIOCONFIG");
-  xml.XmlGetBooleanArray("RADIO_AMSTATIONSELECT", s.amSelect, "RADIOCONFIG");
-  xml.XmlGetUIntArray("RADIO_AMSTATIONPRESETID", s.amPreset, "RADIOCONFIG");
+  void Int(const char* key, int, const char* section) { xml.XmlGetInt(key, i, section); }
+  void UInt(const char* key, std::uint32_t, const char* section) { xml.XmlGetUInt(key, u, section); }
+  void String(const char* key, const char*, const char* section) { xml.XmlGetString(key, text, section); }
+  void WString(const char* key, const char*, const char* section) { xml.XmlGetWString(key, text, section); }
+  void StringArray(const char* key, std::vector<std::string>& values, const char* section) {
+    xml.XmlGetStringArray(key, values, section);
+  }
+  void UIntArray(const char* key, std::vector<std::uint32_t>& values, const char* section) {
+    xml.XmlGetUIntArray(key, values, section);
+  }
+  void BooleanArray(const char* key, std::vector<int>& values, const char* section) {
+    xml.XmlGetBooleanArray(key, values, section);
+  }
+};
+
+void WriteSections(CXmlSettings& xml, const FullSettings& s) {
+  KeyWriter writer{xml};
+  EveryKey(writer, s);
+}
+
+void ReadSections(const CXmlSettings& xml, FullSettings& s) {
+  KeyReader reader(xml);
+  EveryKey(reader, s);
 }
 
 // A private folder for the benchmark's files and folders.

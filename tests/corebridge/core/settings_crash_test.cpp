@@ -1,17 +1,14 @@
 // A process killed while it saves leaves the old settings or the new ones,
 // never a file that fails to load or mixes the two.
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "corebridge/core/xml_settings.h"
 #include "settings_test_support.h"
+#include "tests/support/kill_loop.h"
 
 namespace {
 
@@ -50,40 +47,26 @@ TEST(SettingsCrash, SaveKilledAtRandomMomentsLeavesOldOrNewSettings) {
   const std::string path = env.path("Config.xml");
   ASSERT_EQ(SaveGeneration(path, 1), 1);
   int last = 1;
-  std::mt19937 random(2026);
   int saves = 0;
-  for (int round = 0; round < 200; ++round) {
-    const int start = last + 1;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // One whole save first, so that every round moves on; then save
-      // until killed.
-      ::close(ready[0]);
-      SaveGeneration(path, start);
-      const char byte = 1;
-      (void)!::write(ready[1], &byte, 1);
-      for (int generation = start + 1;; ++generation) SaveGeneration(path, generation);
-    }
-    ::close(ready[1]);
-    pollfd wait{ready[0], POLLIN, 0};
-    const bool started = ::poll(&wait, 1, 10000) == 1;
-    ::close(ready[0]);
-    // Kill somewhere in the next few saves: writing, syncing or renaming.
-    if (started) ::usleep(static_cast<useconds_t>(random() % 4000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(started) << "round " << round << ": the saving process did not start";
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const int now = LoadedGeneration(path);
-    ASSERT_NE(now, -1) << "round " << round << ": the file does not load whole";
-    ASSERT_GE(now, start) << "round " << round << ": an older generation came back";
-    saves += now - last;
-    last = now;
-  }
+  // Killed somewhere in the next few saves: writing, syncing or renaming.
+  test_support::KillWhileWriting(
+      200, 3999,
+      [&](int readyFd) {
+        // One whole save first, so that every round moves on; then save
+        // until killed.
+        const int start = last + 1;
+        SaveGeneration(path, start);
+        test_support::SignalReady(readyFd);
+        for (int generation = start + 1;; ++generation) SaveGeneration(path, generation);
+      },
+      [&](int round, int status) {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const int now = LoadedGeneration(path);
+        ASSERT_NE(now, -1) << "round " << round << ": the file does not load whole";
+        ASSERT_GE(now, last + 1) << "round " << round << ": an older generation came back";
+        saves += now - last;
+        last = now;
+      });
   GTEST_LOG_(INFO) << saves << " saves completed across the kills";
 }
 

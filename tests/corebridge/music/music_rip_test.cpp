@@ -27,16 +27,10 @@ class MusicRipTest : public MusicTest {
  protected:
   void SetUp() override {
     MusicTest::SetUp();
-    disc_ = env_.path("disc");
-    fs::create_directories(disc_);
+    disc_ = MadeFolder("disc");
     const std::string cue = wmhost_test::WriteCdImage(
         disc_, "Road/Trip", "Band", {{2.0, "Intro", ""}, {4.0, "Intro", ""}, {2.0, "AC/DC: Live", ""}});
-    VolumeInfo drive;
-    drive.letter = 'R';
-    drive.type = DRIVE_CDROM;
-    drive.isVirtual = true;
-    drive.image = cue;
-    volumes_->volumes.push_back(drive);
+    volumes_->volumes.push_back(test_support::VirtualDisc('R', cue));
     Enter();
     ASSERT_EQ(system_->Music().MusicLoadAudioCd("R:"), 1);
     page_.onRedraw = [this] {

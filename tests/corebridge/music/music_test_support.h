@@ -25,6 +25,8 @@
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/support/controller_test.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
+#include "tests/support/test_volumes.h"
+#include "tests/support/served_components.h"
 
 namespace music_test {
 
@@ -36,14 +38,8 @@ using namespace std::chrono_literals;
 class MusicCoreObject : public test_support::PlayerCoreObject {
  public:
   HRESULT FallbackQueryInterface(const IID& iid, void** out) {
-    if (iid == IID_ICdToMp3) {
-      if (!mp3) mp3 = MakeComObject<CCdToMp3>();
-      return mp3->QueryInterface(iid, out);
-    }
-    if (iid == IID_ICdToWma) {
-      if (!wma) wma = MakeComObject<CCdToWma>();
-      return wma->QueryInterface(iid, out);
-    }
+    if (iid == IID_ICdToMp3) return test_support::ServeMade(mp3, iid, out);
+    if (iid == IID_ICdToWma) return test_support::ServeMade(wma, iid, out);
     return test_support::PlayerCoreObject::FallbackQueryInterface(iid, out);
   }
   ComPtr<ComObject<CCdToMp3>> mp3;
@@ -92,14 +88,8 @@ class MusicTest : public test_support::ControllerTest<MusicCoreObject> {
  protected:
   void SetUp() override {
     bridge_test::BridgeTest::SetUp();
-    music_ = env_.path("music");
-    fs::create_directories(music_);
-    VolumeInfo disk;
-    disk.letter = 'C';
-    disk.type = DRIVE_FIXED;
-    disk.root = music_;
-    disk.isVirtual = true;
-    volumes_->volumes.push_back(disk);
+    music_ = MadeFolder("music");
+    volumes_->volumes.push_back(test_support::MountedVolume('C', DRIVE_FIXED, music_, true));
     MakeSystem();
     system_->SetMusicPageCallback(&page_);
     system_->m_onControllerStep = [this](const char* step) { steps_.push_back(step); };

@@ -5,19 +5,12 @@
 #include "outside/imageacquire/image_devices.h"
 #include "platform/registry/registry.h"
 #include "tests/corebridge/photo/photo_test_support.h"
+#include "tests/support/machine_registry.h"
 
 namespace photo_test {
 namespace {
 
-void SetString(const std::string& path, const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>(value.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
+using test_support::SetMachineString;
 
 const std::string kDevices = std::string(imageacquire::kVirtualImageDevicesKey) + "\\";
 
@@ -28,13 +21,12 @@ class PhotoAcquireTest : public PhotoTest {
     const std::string camera = env_.path("camera") + "/DCIM/100TEST";
     fs::create_directories(camera);
     for (int i = 0; i < 5; ++i) WriteJpeg(camera + "/IMG_000" + std::to_string(i) + ".JPG", 0xFF00FF00u);
-    SetString(kDevices + "Test Camera", "Kind", "camera");
-    SetString(kDevices + "Test Camera", "Path", env_.path("camera"));
-    SetString(kDevices + "Test Scanner", "Kind", "scanner");
-    SetString(kDevices + "Test Scanner", "Device", "test:0");
+    SetMachineString(kDevices + "Test Camera", "Kind", "camera");
+    SetMachineString(kDevices + "Test Camera", "Path", env_.path("camera"));
+    SetMachineString(kDevices + "Test Scanner", "Kind", "scanner");
+    SetMachineString(kDevices + "Test Scanner", "Device", "test:0");
     PhotoTest::SetUp();
-    acquired_ = env_.path("acquired");
-    fs::create_directories(acquired_);
+    acquired_ = MadeFolder("acquired");
     Enter();
     Photo().m_strAcquiredImageFolder = acquired_;
   }

@@ -53,8 +53,7 @@ class PhotoDrawingTest : public PhotoTest {
 };
 
 TEST_F(PhotoDrawingTest, AFolderPreviewDrawsTheFirstCellsOfTheGrid) {
-  const std::string folder = env_.path("twenty");
-  fs::create_directories(folder);
+  const std::string folder = MadeFolder("twenty");
   for (int i = 0; i < 20; ++i) WriteJpeg(folder + "/p" + std::to_string(i) + ".jpg", kRed);
   test_support::WriteFile(folder + "/notes.txt", "not a picture");
   fs::create_directories(folder + "/sub.jpg");
@@ -80,8 +79,7 @@ TEST_F(PhotoDrawingTest, AFolderPreviewDrawsTheFirstCellsOfTheGrid) {
 }
 
 TEST_F(PhotoDrawingTest, AnEmptyFolderGivesTheBackgroundAndNoPreviewFlag) {
-  const std::string folder = env_.path("empty");
-  fs::create_directories(folder);
+  const std::string folder = MadeFolder("empty");
   Photo().m_vecFolders = {Record(folder)};
   Canvas screen(10, 10);
   Canvas background(40, 40, kBackground);
@@ -157,12 +155,7 @@ std::string WriteQuadrantJpeg(const std::string& path, int width, int height) {
     for (int x = 0; x < width; ++x)
       pixels.set_pixel(x, y, y < height / 2 ? (x < width / 2 ? 0xFFFF0000u : 0xFF00FF00u)
                                             : (x < width / 2 ? 0xFF0000FFu : 0xFFFFFFFFu));
-  picture::SaveOptions options;
-  options.format = picture::kFormatJpeg;
-  const auto bytes = picture::EncodePicture(pixels, options);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
+  return WriteJpeg(path, pixels);
 }
 
 TEST_F(PhotoDrawingTest, ThumbnailsOfLargePhotosDecodeSmallButNeverEnlarge) {
@@ -274,13 +267,8 @@ TEST_F(PhotoDrawingTest, CachedBitmapsAndImageFiles) {
 }
 
 TEST_F(PhotoDrawingTest, DrawingARemovableDrivesPhotosCopiesNothing) {
-  const std::string card = env_.path("card");
-  fs::create_directories(card);
-  VolumeInfo volume;
-  volume.letter = 'F';
-  volume.type = DRIVE_REMOVABLE;
-  volume.root = card;
-  volumes_->volumes.push_back(volume);
+  const std::string card = MadeFolder("card");
+  volumes_->volumes.push_back(test_support::MountedVolume('F', DRIVE_REMOVABLE, card));
   for (int i = 0; i < 3; ++i) WriteJpeg(card + "/c" + std::to_string(i) + ".jpg", kRed);
   const std::string settings = Config().m_strSettingsFolder;
   std::vector<std::string> before;

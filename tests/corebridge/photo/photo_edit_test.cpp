@@ -78,13 +78,8 @@ TEST_F(PhotoTest, RotationStepsWrapAndAdjustmentsMarkThePhoto) {
 }
 
 TEST_F(PhotoTest, EditsOfARemovableDrivesPhotoGoToOneWorkingCopy) {
-  const std::string card = env_.path("card");
-  fs::create_directories(card);
-  VolumeInfo volume;
-  volume.letter = 'E';
-  volume.type = DRIVE_REMOVABLE;
-  volume.root = card;
-  volumes_->volumes.push_back(volume);
+  const std::string card = MadeFolder("card");
+  volumes_->volumes.push_back(test_support::MountedVolume('E', DRIVE_REMOVABLE, card));
   const std::string original = WriteGradientJpeg(card + "/photo.jpg");
   const std::string before = Bytes(original);
   const std::string settings = Config().m_strSettingsFolder;
@@ -138,13 +133,8 @@ TEST_F(PhotoTest, EditsOfARemovableDrivesPhotoGoToOneWorkingCopy) {
 }
 
 TEST_F(PhotoTest, AWorkingCopyNeverOverwritesAFileOfTheSameName) {
-  const std::string card = env_.path("card");
-  fs::create_directories(card);
-  VolumeInfo volume;
-  volume.letter = 'E';
-  volume.type = DRIVE_REMOVABLE;
-  volume.root = card;
-  volumes_->volumes.push_back(volume);
+  const std::string card = MadeFolder("card");
+  volumes_->volumes.push_back(test_support::MountedVolume('E', DRIVE_REMOVABLE, card));
   // A name with format characters is copied as it is.
   const std::string original = WriteJpeg(card + "/100%s%n.jpg", 0xFF808080u);
   const std::string settings = Config().m_strSettingsFolder;

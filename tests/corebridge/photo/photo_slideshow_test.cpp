@@ -300,8 +300,7 @@ TEST_F(PhotoTest, TheShowsEndStopsItAndGoesBack) {
 }
 
 TEST_F(PhotoTest, FolderMusicPlaysThroughThePlayerAndStopsWithTheShow) {
-  const std::string music = env_.path("music");
-  fs::create_directories(music);
+  const std::string music = MadeFolder("music");
   ASSERT_TRUE(wmhost_test::WriteTone(music + "/a.wav", wmhost_test::AudioFormat::Wav, 3.0));
   ASSERT_TRUE(wmhost_test::WriteTone(music + "/b.wav", wmhost_test::AudioFormat::Wav, 3.0, 660));
   Enter();
@@ -335,8 +334,7 @@ TEST_F(PhotoTest, FolderMusicPlaysThroughThePlayerAndStopsWithTheShow) {
 }
 
 TEST_F(PhotoTest, TheMusicListReadsEachFilesTagsAndLength) {
-  const std::string music = env_.path("tagged");
-  fs::create_directories(music);
+  const std::string music = MadeFolder("tagged");
   ASSERT_TRUE(wmhost_test::WriteTone(music + "/a.mp3", wmhost_test::AudioFormat::Mp3, 2.0));
   wmhost_test::TagValues tags;
   tags.title = "Morning Tone";

@@ -30,6 +30,8 @@
 #include "platform/win/window.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/support/controller_test.h"
+#include "tests/support/test_volumes.h"
+#include "tests/support/served_components.h"
 
 namespace photo_test {
 
@@ -115,18 +117,9 @@ class RecordingSlideDraw : public ISlideDraw {
 class PhotoCoreObject : public test_support::PlayerCoreObject {
  public:
   HRESULT FallbackQueryInterface(const IID& iid, void** out) {
-    if (iid == IID_ISlideDraw) {
-      if (!show) show = MakeComObject<RecordingSlideDraw>();
-      return show->QueryInterface(iid, out);
-    }
-    if (iid == IID_IImageFx || iid == IID_IImageFxProps) {
-      if (!pictures) pictures = MakeComObject<CImageFx>();
-      return pictures->QueryInterface(iid, out);
-    }
-    if (iid == IID_IImageAcquire || iid == IID_IImageAcquireSession) {
-      if (!acquire) acquire = MakeComObject<CImageAcquire>();
-      return acquire->QueryInterface(iid, out);
-    }
+    if (iid == IID_ISlideDraw) return test_support::ServeMade(show, iid, out);
+    if (iid == IID_IImageFx || iid == IID_IImageFxProps) return test_support::ServeMade(pictures, iid, out);
+    if (iid == IID_IImageAcquire || iid == IID_IImageAcquireSession) return test_support::ServeMade(acquire, iid, out);
     return test_support::PlayerCoreObject::FallbackQueryInterface(iid, out);
   }
   ComPtr<ComObject<RecordingSlideDraw>> show;
@@ -190,15 +183,19 @@ class RecordingPhotoPage final : public IPhotoPageEvents, public test_support::R
 
 using test_support::PumpUntil;
 
-// Writes a JPEG of one colour.
-inline std::string WriteJpeg(const std::string& path, std::uint32_t colour, int width = 64, int height = 48) {
-  const plat::Surface pixels(width, height, colour);
+// Writes `pixels` as a JPEG.
+inline std::string WriteJpeg(const std::string& path, const plat::Surface& pixels) {
   picture::SaveOptions options;
   options.format = picture::kFormatJpeg;
   const auto bytes = picture::EncodePicture(pixels, options);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
+}
+
+// Writes a JPEG of one colour.
+inline std::string WriteJpeg(const std::string& path, std::uint32_t colour, int width = 64, int height = 48) {
+  return WriteJpeg(path, plat::Surface(width, height, colour));
 }
 
 // Writes a JPEG whose colours change across it, so any turn changes it.
@@ -210,12 +207,7 @@ inline std::string WriteGradientJpeg(const std::string& path, int width = 64, in
                                  static_cast<std::uint32_t>(y * 255 / height) << 8 | 0x40u);
     }
   }
-  picture::SaveOptions options;
-  options.format = picture::kFormatJpeg;
-  const auto bytes = picture::EncodePicture(pixels, options);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
+  return WriteJpeg(path, pixels);
 }
 
 inline PhotoRecord Record(const std::string& path, int checked = 1) {
@@ -232,8 +224,7 @@ class PhotoTest : public test_support::ControllerTest<PhotoCoreObject> {
  protected:
   void SetUp() override {
     bridge_test::BridgeTest::SetUp();
-    dir_ = env_.path("photos");
-    fs::create_directories(dir_);
+    dir_ = MadeFolder("photos");
     frame_.vendor = 1;
     frame_.flags = 0x40;
     MakeSystem();

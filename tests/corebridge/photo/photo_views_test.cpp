@@ -8,8 +8,7 @@ namespace {
 TEST_F(PhotoTest, BackDependsOnTheView) {
   Enter();
   FillPhotos(2);
-  const std::string music = env_.path("music");
-  fs::create_directories(music);
+  const std::string music = MadeFolder("music");
   struct Case {
     int view;
     std::string chosen;  // the folder the page's browser offers
@@ -111,8 +110,7 @@ TEST_F(PhotoTest, AHandOverGoesBackToTheHubSideThatSentIt) {
 
 TEST_F(PhotoTest, GoingBackToAFolderThatVanishedShowsTheDriveSelector) {
   Enter();
-  const std::string gone = env_.path("gone");
-  fs::create_directories(gone);
+  const std::string gone = MadeFolder("gone");
   Photo().m_strCurrentFolder = gone;
   Photo().m_nPhotoState = 0;
   ASSERT_EQ(Act("Photo Edit Browser"), S_OK);
@@ -147,11 +145,7 @@ TEST_F(PhotoTest, BrowsingADriveOpensItsFolderAndTheHistoryRemembersTheWay) {
 }
 
 TEST_F(PhotoTest, ReaderSlotsOpenTheirCardsMountPoint) {
-  VolumeInfo card;
-  card.letter = 'K';
-  card.type = DRIVE_REMOVABLE;
-  card.root = dir_;
-  volumes_->volumes.push_back(card);
+  volumes_->volumes.push_back(test_support::MountedVolume('K', DRIVE_REMOVABLE, dir_));
   Enter();
   Config().m_szDriveRoots[2] = "K:\\";   // USB
   Config().m_szDriveRoots[6] = "I:\\";   // Secure Digital: no such drive

@@ -14,6 +14,7 @@
 #include "interfaces/radiodeck.h"
 #include "platform/com/hresult.h"
 #include "platform/com/object.h"
+#include "tests/support/call_log.h"
 
 namespace radio_test {
 
@@ -43,17 +44,8 @@ class FakeRadioCore : public IRadioCore, public ILastFailure {
   IRadioEventSink* sink = nullptr;
   std::vector<std::string> calls;
 
-  bool Saw(const std::string& call) const {
-    for (const auto& c : calls)
-      if (c == call) return true;
-    return false;
-  }
-  int Count(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& c : calls)
-      if (c == prefix || c.rfind(prefix + " ", 0) == 0) ++n;
-    return n;
-  }
+  bool Saw(const std::string& call) const { return test_support::Contains(calls, call); }
+  int Count(const std::string& prefix) const { return test_support::SlotCalls(calls, prefix); }
   bool SawSlot(int slot) const { return Count(std::to_string(slot)) > 0; }
 
   HRESULT Open(int kind, const char* folder) override {

@@ -9,7 +9,16 @@
 namespace radio_test {
 namespace {
 
-class RadioControllerTest : public RadioTest {};
+class RadioControllerTest : public RadioTest {
+ protected:
+  // A short FM band of 87.5 to 88 MHz scanned in 100 kHz steps, tuned to
+  // `frequency`.
+  void ShortFmBandAt(int frequency) {
+    Engine().edges[1] = {87500000, 88000000};
+    Radio().m_nFMAutoScanScale = 100000;
+    Radio().m_nCurFMFrequency = frequency;
+  }
+};
 
 TEST_F(RadioControllerTest, EntryNeedsBothFeatureBits) {
   struct Case {
@@ -256,9 +265,7 @@ TEST_F(RadioControllerTest, FineTuneStopsAtBothEdges) {
 }
 
 TEST_F(RadioControllerTest, SeekStopsAtAStationOrAtTheEdge) {
-  Engine().edges[1] = {87500000, 88000000};
-  Radio().m_nFMAutoScanScale = 100000;
-  Radio().m_nCurFMFrequency = 88000000;
+  ShortFmBandAt(88000000);
   ASSERT_EQ(Enter(), 1);
 
   // Nothing above level 3: the seek ends on the last step inside the band.
@@ -315,9 +322,7 @@ TEST_F(RadioControllerTest, PreviousAndNextOnTheStationList) {
 }
 
 TEST_F(RadioControllerTest, ComponentPreviousAndNextSeek) {
-  Engine().edges[1] = {87500000, 88000000};
-  Radio().m_nFMAutoScanScale = 100000;
-  Radio().m_nCurFMFrequency = 87500000;
+  ShortFmBandAt(87500000);
   ASSERT_EQ(EnterComponent(), 1);
   Engine().levels = {{87800000, 5}};
   EXPECT_EQ(Run("Radio Next"), 1);

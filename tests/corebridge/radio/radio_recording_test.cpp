@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include "corebridge/modules/radio/radio_controller_internal.h"
 #include "platform/com/automation.h"
@@ -43,6 +44,16 @@ class LoggingPlayer : public sinks_test::StubWMPlayer {
 class RadioRecordingTest : public RadioTest {
  protected:
   std::string Folder() { return Radio().m_strRecordFolder; }
+  // A logging player that the system object holds.
+  auto HeldPlayer() {
+    auto player = MakeComObject<LoggingPlayer>();
+    system_->SetWMPlayer(ComPtr<IWMPlayer>(player.Get()));
+    return player;
+  }
+  // A small file of each name in the recording folder.
+  void Recordings(std::initializer_list<const char*> names) {
+    for (const char* name : names) std::ofstream(Folder() + "/" + name) << "x";
+  }
   // Makes `path` `size` bytes long without using the disk.
   static void MakeSparse(const std::string& path, off_t size) {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -226,11 +237,8 @@ TEST_F(RadioRecordingTest, MonitorStopsWhenTheDiskFills) {
 }
 
 TEST_F(RadioRecordingTest, RecordedFilesPlayThroughTheHeldPlayer) {
-  auto player = MakeComObject<LoggingPlayer>();
-  system_->SetWMPlayer(ComPtr<IWMPlayer>(player.Get()));
-  std::ofstream(Folder() + "/b.mp3") << "x";
-  std::ofstream(Folder() + "/a.wav") << "x";
-  std::ofstream(Folder() + "/notes.txt") << "x";
+  auto player = HeldPlayer();
+  Recordings({"b.mp3", "a.wav", "notes.txt"});
   ASSERT_EQ(Enter(), 1);
   page_.calls.clear();
   EXPECT_EQ(Run("Radio RecordedRadio Page"), 1);
@@ -289,11 +297,8 @@ TEST_F(RadioRecordingTest, RecordedFilesPlayThroughTheHeldPlayer) {
 // The recorded list sorts by name or by date (oldest first), keeping the
 // file that plays current; the sorts the page has no list for refuse.
 TEST_F(RadioRecordingTest, RecordedFilesSortByNameAndDate) {
-  auto player = MakeComObject<LoggingPlayer>();
-  system_->SetWMPlayer(ComPtr<IWMPlayer>(player.Get()));
-  std::ofstream(Folder() + "/b.mp3") << "x";
-  std::ofstream(Folder() + "/a.wav") << "x";
-  std::ofstream(Folder() + "/c.mp3") << "x";
+  auto player = HeldPlayer();
+  Recordings({"b.mp3", "a.wav", "c.mp3"});
   const auto now = std::filesystem::file_time_type::clock::now();
   std::filesystem::last_write_time(Folder() + "/c.mp3", now - std::chrono::hours(3));
   std::filesystem::last_write_time(Folder() + "/a.wav", now - std::chrono::hours(2));

@@ -4,6 +4,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/corebridge/radio/radio_test_support.h"
+#include "tests/support/test_window.h"
 
 namespace radio_test {
 namespace {
@@ -279,12 +280,7 @@ LRESULT ActionWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 TEST_F(RadioStationTest, ActionsAreRefusedWhileARetuneWaits) {
   ASSERT_EQ(Enter(), 1);
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &ActionWindowProc;
-  wc.lpszClassName = "RadioActionTestWindow";
-  RegisterClass(&wc);
-  HWND window = CreateWindowEx(0, "RadioActionTestWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND window = test_support::CreateTestWindow("RadioActionTestWindow", &ActionWindowProc, WS_POPUP, 0, 0);
   ASSERT_NE(window, nullptr);
   int answer = -1;
   OnActionMessage() = [&] { answer = Run("Radio Finetune Up"); };

@@ -13,6 +13,7 @@
 #include "interfaces/grabber.h"
 #include "platform/com/hresult.h"
 #include "platform/com/object.h"
+#include "tests/support/call_log.h"
 
 namespace tv_test {
 
@@ -42,17 +43,8 @@ class FakeGrabber : public IGrabber {
   IGrabberEventSink* sink = nullptr;
   std::vector<std::string> calls;
 
-  bool Saw(const std::string& call) const {
-    for (const auto& c : calls)
-      if (c == call) return true;
-    return false;
-  }
-  bool SawSlot(int slot) const {
-    const std::string prefix = std::to_string(slot);
-    for (const auto& c : calls)
-      if (c == prefix || c.rfind(prefix + " ", 0) == 0) return true;
-    return false;
-  }
+  bool Saw(const std::string& call) const { return test_support::Contains(calls, call); }
+  bool SawSlot(int slot) const { return test_support::SlotCalls(calls, std::to_string(slot)) > 0; }
 
   plat::HRESULT Init(GrabberInitRecord record) override {
     init = record;

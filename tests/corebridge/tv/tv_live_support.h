@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -13,6 +14,10 @@
 #include "platform/media/tv/virtual_tuner.h"
 #include "platform/registry/registry.h"
 #include "tests/corebridge/tv/tv_test_support.h"
+#include "tests/support/virtual_tuner_stations.h"
+#include "tests/support/test_window.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/served_components.h"
 
 namespace tv_test {
 
@@ -20,31 +25,11 @@ namespace tv_test {
 namespace fs = std::filesystem;
 
 // Dispatches this thread's messages until `done` holds or `ms` pass.
-template <class Done>
-bool PumpUntil(Done done, int ms = 20000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
-inline void PumpFor(int ms) {
-  PumpUntil([] { return false; }, ms);
-}
+inline bool PumpUntil(const std::function<bool()>& done, int ms = 20000) { return test_support::PumpFor(ms, done); }
+inline void PumpFor(int ms) { test_support::PumpFor(ms); }
 
 inline void SetStation(const char* key, DWORD kHz, const char* name, DWORD pattern, DWORD teletext) {
-  const std::string path = std::string(plat::tv::kVirtualTunerKey) + "\\Stations\\" + key;
-  HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(k, "Frequency", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kHz), sizeof kHz);
-  RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), static_cast<DWORD>(strlen(name) + 1));
-  RegSetValueExA(k, "Pattern", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&pattern), sizeof pattern);
-  RegSetValueExA(k, "Teletext", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&teletext), sizeof teletext);
-  RegCloseKey(k);
+  test_support::SetTunerStation(key, kHz, name, teletext, pattern);
 }
 
 inline LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -79,19 +64,9 @@ class TvLiveTest : public TvTest {
     TvTest::SetUp();
     core_->services = [this](const IID& iid, void** out) -> HRESULT {
       if (iid != IID_IGrabber) return E_NOINTERFACE;
-      if (!grabber_) {
-        const HRESULT hr = CoCreateInstance(CLSID_Grabber, nullptr, CLSCTX_INPROC_SERVER, IID_IGrabber,
-                                            reinterpret_cast<void**>(grabber_.ReleaseAndGetAddressOf()));
-        if (FAILED(hr)) return hr;
-      }
-      return grabber_->QueryInterface(iid, out);
+      return test_support::ServeRegistered(grabber_, CLSID_Grabber, IID_IGrabber, iid, out);
     };
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &OwnerProc;
-    wc.lpszClassName = "TvLiveOwner";
-    RegisterClass(&wc);
-    owner_ = CreateWindowEx(0, "TvLiveOwner", "TV", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                            nullptr);
+    owner_ = test_support::CreateTestWindow("TvLiveOwner", &OwnerProc, WS_POPUP | WS_VISIBLE, 640, 480, "TV");
     page_.displayWindow = owner_;
     TV().m_nCountryIndex = 129;  // Germany: PAL, the European plan
     TV().m_nVideoSource = 1;     // the antenna band, where E5, E7 and E21 are

@@ -15,6 +15,7 @@
 #include "platform/display/display.h"
 #include "tests/corebridge/video/video_test_support.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
+#include "tests/support/headless_window.h"
 
 namespace video_test {
 namespace {
@@ -44,16 +45,12 @@ LRESULT FrameProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 class RecordHubTest : public VideoTest {
  protected:
   void SetUp() override {
-    display::DisplayOptions options;
-    options.backend = "headless";
-    options.size = SIZE{1280, 720};
     std::string error;
-    displayStarted_ = display::StartDisplay(options, &error);
+    displayStarted_ = test_support::StartHeadlessDisplay(SIZE{1280, 720}, &error);
     ASSERT_TRUE(displayStarted_) << error;
     VideoTest::SetUp();
 
-    stick_ = env_.path("stick");
-    fs::create_directories(stick_);
+    stick_ = MadeFolder("stick");
     for (const char* clip : {"alpha.mpg", "bravo.avi"}) fs::copy_file(Clip(clip), fs::path(stick_) / clip);
     HKEY key = nullptr;
     const std::string path = std::string(CConfig::kRegistryKey) + "\\VirtualDrives\\K";
@@ -135,8 +132,7 @@ TEST_F(RecordHubTest, VideoOnAVolumeComesBackToTheHubsVolumeList) {
 }
 
 TEST_F(RecordHubTest, ChosenFilesAreCopiedByThePageAndBackClimbsToHome) {
-  const std::string target = env_.path("target");
-  fs::create_directories(target);
+  const std::string target = MadeFolder("target");
   ChosenFiles chosen;
   chosen.files = {(fs::path(stick_) / "alpha.mpg").string(), (fs::path(stick_) / "bravo.avi").string()};
   chosen.folder = target;

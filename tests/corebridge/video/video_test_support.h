@@ -23,6 +23,8 @@
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/support/call_log.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/built_fixtures.h"
+#include "tests/support/test_window.h"
 
 namespace video_test {
 
@@ -31,11 +33,9 @@ namespace fs = std::filesystem;
 
 // The clips of make_test_clips.sh, built once (cached by the script's hash).
 inline const fs::path& Clips() {
-  static const fs::path dir = [] {
-    const std::string command = std::string(VIDEO_FIXTURE_SCRIPT) + " " + VIDEO_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return fs::path();
-    return fs::path(VIDEO_FIXTURE_DIR);
-  }();
+  static const fs::path dir = test_support::BuildFixtures(VIDEO_FIXTURE_SCRIPT, VIDEO_FIXTURE_DIR)
+                                  ? fs::path(VIDEO_FIXTURE_DIR)
+                                  : fs::path();
   return dir;
 }
 inline std::string Clip(const std::string& name) { return (Clips() / name).string(); }
@@ -48,12 +48,7 @@ using test_support::PumpFor;
 class RecordingVideoPage final : public IVideoPageEvents, public test_support::CallLog {
  public:
   RecordingVideoPage() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &Proc;
-    wc.lpszClassName = "VideoTestPage";
-    RegisterClass(&wc);
-    window = CreateWindowEx(0, "VideoTestPage", "Video", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                            nullptr, nullptr);
+    window = test_support::CreateTestWindow("VideoTestPage", &Proc, WS_POPUP | WS_VISIBLE, 640, 480, "Video");
     Current() = this;
   }
   ~RecordingVideoPage() {

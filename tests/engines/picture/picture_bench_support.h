@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/built_fixtures.h"
+
 extern char** environ;
 
 inline const std::string& PhotoDir() {
-  static const std::string dir = [] {
-    const std::string command = std::string(BENCH_PHOTO_SCRIPT) + " " + BENCH_PHOTO_DIR;
-    if (std::system(command.c_str()) != 0) return std::string();
-    return std::string(BENCH_PHOTO_DIR);
-  }();
+  static const std::string dir = test_support::BuildFixtures(BENCH_PHOTO_SCRIPT, BENCH_PHOTO_DIR)
+                                     ? std::string(BENCH_PHOTO_DIR)
+                                     : std::string();
   return dir;
 }
 inline std::string Photo() { return PhotoDir() + "/photo_4032x3024.jpg"; }

@@ -16,15 +16,14 @@
 #include "platform/picture/exif_block.h"
 #include "platform/picture/picture_metadata.h"
 #include "platform/gdi/surface.h"
+#include "tests/support/built_fixtures.h"
 
 namespace picture_test {
 
 inline const std::string& FixtureDir() {
-  static const std::string dir = [] {
-    const std::string command = std::string(PICTURE_FIXTURE_SCRIPT) + " " + PICTURE_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return std::string();
-    return std::string(PICTURE_FIXTURE_DIR);
-  }();
+  static const std::string dir = test_support::BuildFixtures(PICTURE_FIXTURE_SCRIPT, PICTURE_FIXTURE_DIR)
+                                     ? std::string(PICTURE_FIXTURE_DIR)
+                                     : std::string();
   return dir;
 }
 

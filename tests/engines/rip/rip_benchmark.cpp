@@ -18,6 +18,8 @@
 
 #include "platform/sys/drive_table.h"
 #include "tests/engines/rip/ripper_client.h"
+#include "tests/support/test_volumes.h"
+#include "tests/support/timed_tool.h"
 
 extern char** environ;
 
@@ -42,12 +44,7 @@ Bench& Setup() {
     std::vector<std::vector<std::uint8_t>> pcm;
     const std::string cue = WriteCdImage(b.dir->path(), {440}, kSeconds, &pcm);
     auto volumes = std::make_shared<plat::FakeVolumeSource>();
-    plat::VolumeInfo disc;
-    disc.letter = 'R';
-    disc.type = plat::DRIVE_CDROM;
-    disc.isVirtual = true;
-    disc.image = cue;
-    volumes->volumes.push_back(disc);
+    volumes->volumes.push_back(test_support::VirtualDisc('R', cue));
     plat::SetVolumeSource(volumes);
     std::vector<std::int16_t> samples(pcm[0].size() / 2);
     std::memcpy(samples.data(), pcm[0].data(), pcm[0].size());
@@ -60,25 +57,13 @@ Bench& Setup() {
   return bench;
 }
 
-double RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using test_support::ToolSeconds;
 
 // One rip of the image's track, Run to OnFinished; seconds, or -1.
 double RipTrack(Kind kind, const std::string& output) {
   RipperClient ripper(kind);
   RecordingSink sink;
-  ripper.Initialize();
-  ripper.SetEventSink(&sink);
+  Attach(ripper, sink);
   if (plat::FAILED(ripper.OpenSource("R:\\Track01.cda")) || plat::FAILED(ripper.BuildRipGraph(output))) return -1;
   const auto start = std::chrono::steady_clock::now();
   if (plat::FAILED(ripper.Run())) return -1;
@@ -97,26 +82,29 @@ void Report(benchmark::State& state, double engine, double baseline, double goal
   }
 }
 
-void BM_RipMp3(benchmark::State& state) {
-  Bench& b = Setup();
+// Rips the track into `output` once an iteration, each timed as the
+// iteration's time; the seconds of the last one.
+double TimedRips(benchmark::State& state, Kind kind, const std::string& output) {
   double engine = 0;
   for (auto _ : state) {
-    engine = RipTrack(Kind::Mp3, *b.dir / "engine.mp3");
+    engine = RipTrack(kind, output);
     state.SetIterationTime(engine);
   }
-  Report(state, engine, RunTool({"lame", "--quiet", "-b", "128", "--cbr", b.wav, *b.dir / "lame.mp3"}), 1.1);
+  return engine;
+}
+
+void BM_RipMp3(benchmark::State& state) {
+  Bench& b = Setup();
+  const double engine = TimedRips(state, Kind::Mp3, *b.dir / "engine.mp3");
+  Report(state, engine, ToolSeconds({"lame", "--quiet", "-b", "128", "--cbr", b.wav, *b.dir / "lame.mp3"}), 1.1);
 }
 
 void BM_RipWma(benchmark::State& state) {
   Bench& b = Setup();
-  double engine = 0;
-  for (auto _ : state) {
-    engine = RipTrack(Kind::Wma, *b.dir / "engine.wma");
-    state.SetIterationTime(engine);
-  }
+  const double engine = TimedRips(state, Kind::Wma, *b.dir / "engine.wma");
   Report(state, engine,
-         RunTool({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", b.wav, "-c:a", "wmav2", "-b:a", "128k",
-                  *b.dir / "ffmpeg.wma"}),
+         ToolSeconds({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", b.wav, "-c:a", "wmav2", "-b:a",
+                      "128k", *b.dir / "ffmpeg.wma"}),
          1.2);
 }
 

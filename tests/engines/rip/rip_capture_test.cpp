@@ -52,8 +52,7 @@ TEST_F(RipCaptureTest, AVirtualToneInputRecordsUntilStopped) {
     SCOPED_TRACE(KindName(kind));
     RipperClient ripper(kind);
     RecordingSink sink;
-    ASSERT_EQ(ripper.Initialize(), S_OK);
-    ripper.SetEventSink(&sink);
+    ASSERT_EQ(Attach(ripper, sink), S_OK);
     ASSERT_EQ(ripper.FindCaptureFilter("Test Tone"), S_OK);
     const std::string output = dir_ / (kind == Kind::Mp3 ? "line-in.mp3" : "line-in.wma");
     ASSERT_EQ(ripper.BuildRipGraph(output), S_OK);
@@ -81,8 +80,7 @@ TEST_F(RipCaptureTest, AVirtualToneInputRecordsUntilStopped) {
 TEST_F(RipCaptureTest, AVirtualFileInputLoopsAtTheClocksPace) {
   RipperClient ripper(Kind::Wma);
   RecordingSink sink;
-  ASSERT_EQ(ripper.Initialize(), S_OK);
-  ripper.SetEventSink(&sink);
+  ASSERT_EQ(Attach(ripper, sink), S_OK);
   ASSERT_EQ(ripper.FindCaptureFilter("Looped File"), S_OK);
   const std::string output = dir_ / "looped.wma";
   ASSERT_EQ(ripper.BuildRipGraph(output), S_OK);

@@ -7,6 +7,7 @@
 
 #include "platform/sys/drive_table.h"
 #include "tests/engines/rip/ripper_client.h"
+#include "tests/support/test_volumes.h"
 
 namespace rip_test {
 namespace {
@@ -21,23 +22,14 @@ class RipCdTest : public ::testing::Test {
   void SetUp() override {
     cue_ = WriteCdImage(dir_.path(), kTrackTones, kTrackSeconds, &pcm_);
     auto volumes = std::make_shared<plat::FakeVolumeSource>();
-    plat::VolumeInfo disc;
-    disc.letter = 'R';
-    disc.type = plat::DRIVE_CDROM;
-    disc.isVirtual = true;
-    disc.image = cue_;
-    volumes->volumes.push_back(disc);
+    volumes->volumes.push_back(test_support::VirtualDisc('R', cue_));
     plat::VolumeInfo drive;  // a real drive whose device is gone
     drive.letter = 'S';
     drive.type = plat::DRIVE_CDROM;
     drive.device = dir_ / "no-such-device";
     volumes->volumes.push_back(drive);
-    plat::VolumeInfo dataDisc;  // a Video CD: data tracks only
-    dataDisc.letter = 'V';
-    dataDisc.type = plat::DRIVE_CDROM;
-    dataDisc.isVirtual = true;
-    dataDisc.image = MediaFixture("vcd.cue");
-    volumes->volumes.push_back(dataDisc);
+    // A Video CD: data tracks only.
+    volumes->volumes.push_back(test_support::VirtualDisc('V', MediaFixture("vcd.cue")));
     plat::SetVolumeSource(volumes);
   }
   void TearDown() override { plat::SetVolumeSource(nullptr); }

@@ -24,16 +24,6 @@ namespace rip_test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "marivel-rip-XXXXXX").string();
-  if (::mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code error;
-  if (!path_.empty()) fs::remove_all(path_, error);
-}
-
 std::vector<std::int16_t> StereoTone(double seconds, double hertz, int rate) {
   const auto frames = static_cast<std::size_t>(seconds * rate);
   std::vector<std::int16_t> samples(frames * 2);

@@ -9,23 +9,16 @@
 #include <vector>
 
 #include "interfaces/event_sinks.h"
+#include "tests/support/temp_folder.h"
 
 namespace rip_test {
 
 inline constexpr int kRate = 44100;
 
 // A scratch folder removed at the end of the scope.
-class TempDir {
+class TempDir : public test_support::TempFolder {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  TempDir() : TempFolder("marivel-rip") {}
 };
 
 // Interleaved 16-bit stereo samples of a sine tone.

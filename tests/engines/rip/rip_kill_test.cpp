@@ -34,8 +34,7 @@ TEST(RipKill, ChildRipsUntilKilled) {
   for (bool first = true;; first = false) {
     RipperClient ripper(Kind::Mp3);
     RecordingSink sink;
-    ripper.Initialize();
-    ripper.SetEventSink(&sink);
+    Attach(ripper, sink);
     if (plat::SUCCEEDED(ripper.OpenSource(source)) && plat::SUCCEEDED(ripper.BuildRipGraph(output))) {
       if (first) test_support::SignalReady(std::atoi(ready));
       ripper.Run();

@@ -105,8 +105,7 @@ TEST_F(RipServerTest, ANoticeArrivingAfterUninitializeReachesNothing) {
     SCOPED_TRACE(KindName(kind));
     RipperClient ripper(kind);
     RecordingSink sink;
-    ASSERT_EQ(ripper.Initialize(), S_OK);
-    ripper.SetEventSink(&sink);
+    ASSERT_EQ(Attach(ripper, sink), S_OK);
     ASSERT_EQ(ripper.OpenSource(dir_ / "short.wav"), S_OK);
     ASSERT_EQ(ripper.BuildRipGraph(dir_ / (kind == Kind::Wma ? "short.wma" : "short.mp3")), S_OK);
     ASSERT_EQ(ripper.Run(), S_OK);
@@ -136,8 +135,7 @@ TEST_F(RipServerTest, APreviewRipPlaysWhileItWritesAndShowsNoVideo) {
     SCOPED_TRACE(KindName(kind));
     RipperClient ripper(kind);
     RecordingSink sink;
-    ASSERT_EQ(ripper.Initialize(), S_OK);
-    ripper.SetEventSink(&sink);
+    ASSERT_EQ(Attach(ripper, sink), S_OK);
     ASSERT_EQ(ripper.OpenSource(dir_ / "tone.wav"), S_OK);
     const std::string output = dir_ / (kind == Kind::Wma ? "preview.wma" : "preview.mp3");
     ASSERT_EQ(ripper.BuildRipGraph(output, 1), S_OK);

@@ -64,6 +64,14 @@ class RipperClient {
   plat::ComPtr<ICdToMp3> mp3_;
 };
 
+// Initializes `ripper` and hands it `sink`, as every rip starts; what the
+// initialization answered.
+inline plat::HRESULT Attach(RipperClient& ripper, RecordingSink& sink) {
+  const plat::HRESULT initialized = ripper.Initialize();
+  ripper.SetEventSink(&sink);
+  return initialized;
+}
+
 // Opens `source`, builds the rip to `output`, runs it and pumps messages
 // until the sink hears the end (or 60 s pass). The results of each step.
 struct RipOutcome {
@@ -78,8 +86,7 @@ struct RipOutcome {
 inline RipOutcome RipToEnd(RipperClient& ripper, RecordingSink& sink, const std::string& source,
                            const std::string& output) {
   RipOutcome outcome;
-  ripper.Initialize();
-  ripper.SetEventSink(&sink);
+  Attach(ripper, sink);
   outcome.open = ripper.OpenSource(source);
   if (plat::FAILED(outcome.open)) return outcome;
   outcome.build = ripper.BuildRipGraph(output);

@@ -45,8 +45,7 @@ class AudioCdTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    fs::create_directories(Path("discs"));
-    sheet_ = Path("discs/disc.cue");
+    sheet_ = Disc("disc.cue");
     DeclareDrive('D', sheet_, "cdrom", true);
   }
   void Elements(const std::vector<std::string>& paths) {

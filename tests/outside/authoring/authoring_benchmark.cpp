@@ -85,6 +85,21 @@ double RunJob(int discType, const std::vector<std::string>& elements, const std:
   return sink.last.stage == kAuthoringStageDone ? seconds : -1;
 }
 
+// Runs the job once an iteration; the seconds of the last one, or -1 (the
+// benchmark skipped with `failure`) when one fails.
+double TimedJobs(benchmark::State& state, int discType, const std::vector<std::string>& elements,
+                 const std::string& work, const char* failure) {
+  double seconds = 0;
+  for (auto _ : state) {
+    seconds = RunJob(discType, elements, work);
+    if (seconds < 0) {
+      state.SkipWithError(failure);
+      return -1;
+    }
+  }
+  return seconds;
+}
+
 double PeakRssMB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -131,14 +146,8 @@ void BM_TwentyPhotoDvdToImage(benchmark::State& state) {
     fs::copy_file(photo, photos.back());
   }
   box.Writer(box.dir() + "/dvd.iso");
-  double seconds = 0;
-  for (auto _ : state) {
-    seconds = RunJob(kAuthoringDiscDvd, photos, box.dir() + "/work");
-    if (seconds < 0) {
-      state.SkipWithError("job failed");
-      return;
-    }
-  }
+  const double seconds = TimedJobs(state, kAuthoringDiscDvd, photos, box.dir() + "/work", "job failed");
+  if (seconds < 0) return;
   state.counters["job_s"] = seconds;  // target: at most 10
   state.counters["peak_rss_MB"] = PeakRssMB();  // target: at most 200
 }
@@ -155,14 +164,8 @@ void BM_DataDisc500MB(benchmark::State& state) {
     for (int m = 0; m < 100; ++m) out.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
   box.Writer(box.dir() + "/data.iso");
-  double seconds = 0;
-  for (auto _ : state) {
-    seconds = RunJob(kAuthoringDiscDataCd, files, box.dir() + "/work");
-    if (seconds < 0) {
-      state.SkipWithError("job failed (a 500 MB disc needs a writer of that size)");
-      return;
-    }
-  }
+  const double seconds = TimedJobs(state, kAuthoringDiscDataCd, files, box.dir() + "/work", "job failed (a 500 MB disc needs a writer of that size)");
+  if (seconds < 0) return;
   state.counters["MB_per_s"] = 500 / seconds;  // target: at least 200
 }
 BENCHMARK(BM_DataDisc500MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

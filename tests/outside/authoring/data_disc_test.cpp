@@ -37,8 +37,7 @@ class DataDiscTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    fs::create_directories(Path("discs"));
-    image_ = Path("discs/d.iso");
+    image_ = Disc("d.iso");
   }
   void UseWriter(plat::DWORD capacity = 0) { DeclareDrive('D', image_, "cdrom", true, capacity); }
   void Elements(const std::vector<std::string>& paths) {
@@ -133,12 +132,7 @@ TEST_F(DataDiscTest, CancelWhileWritingKeepsThePreviousImage) {
   fs::resize_file(big, std::uintmax_t{600} << 20);
   Elements({big});
   RecordingSink sink;
-  ASSERT_EQ(engine_->SetEventSink(&sink), plat::S_OK);
-  ASSERT_EQ(engine_->StartBurning(Path("work").c_str()), plat::S_OK);
-  ASSERT_TRUE(PumpUntil([&] {
-    return sink.Ended() || (!sink.statuses.empty() && sink.statuses.back().stage == kAuthoringStageWriting);
-  }));
-  ASSERT_EQ(sink.statuses.back().stage, kAuthoringStageWriting) << std::hex << sink.statuses.back().result;
+  ASSERT_NO_FATAL_FAILURE(StartUntilStage(sink, kAuthoringStageWriting));
   const plat::HRESULT cancelled = engine_->Cancel(plat::E_FAIL);
   ASSERT_TRUE(PumpUntil([&] { return sink.Ended(); }));
   ASSERT_EQ(cancelled, plat::S_OK) << std::hex << sink.statuses.back().stage << " " << sink.statuses.back().result;

@@ -75,6 +75,21 @@ class EngineTest : public ::testing::Test {
     test_support::WriteFile(Path(name), bytes);
     return Path(name);
   }
+  // A file in the folder of disc images, made when missing.
+  std::string Disc(const std::string& name) {
+    std::filesystem::create_directories(Path("discs"));
+    return Path("discs/" + name);
+  }
+  // Starts the job in "work" and pumps until it reaches `stage`, where a
+  // test cancels it; the job must not end before.
+  void StartUntilStage(RecordingSink& sink, int stage) {
+    ASSERT_EQ(engine_->SetEventSink(&sink), plat::S_OK);
+    ASSERT_EQ(engine_->StartBurning(Path("work").c_str()), plat::S_OK);
+    ASSERT_TRUE(PumpUntil([&] {
+      return sink.Ended() || (!sink.statuses.empty() && sink.statuses.back().stage == stage);
+    }));
+    ASSERT_EQ(sink.statuses.back().stage, stage) << std::hex << sink.statuses.back().result;
+  }
   // Starts the job and pumps until it ends.
   bool Burn(RecordingSink& sink, const std::string& workFolder) {
     if (plat::FAILED(engine_->SetEventSink(&sink))) return false;

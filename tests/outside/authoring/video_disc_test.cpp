@@ -3,8 +3,6 @@
 // libdvdread, the VCD's CUE/BIN with libcdio. A broken photo or a cancel
 // ends the job, keeps the previous image and leaves no work files.
 #include <cdio/cdio.h>
-#include <dvdread/dvd_reader.h>
-#include <dvdread/ifo_read.h>
 
 #include <filesystem>
 
@@ -12,46 +10,14 @@
 #include "outside/authoring/transcode.h"
 #include "platform/win/window.h"
 #include "tests/outside/authoring/authoring_fixtures.h"
+#include "tests/outside/authoring/dvd_summary.h"
 #include "tests/outside/authoring/engine_harness.h"
+#include "tests/support/test_window.h"
 
 namespace authoring_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Bcd(std::uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); }
-
-struct DvdSummary {
-  bool ok = false;
-  int titles = 0;
-  int chapters = 0;
-  double seconds = 0;
-  std::string volumeId;
-};
-
-DvdSummary ReadDvd(const std::string& path) {
-  DvdSummary s;
-  dvd_reader_t* dvd = DVDOpen(path.c_str());
-  if (!dvd) return s;
-  if (ifo_handle_t* vmg = ifoOpen(dvd, 0)) {
-    s.titles = vmg->tt_srpt->nr_of_srpts;
-    if (s.titles > 0) {
-      const title_info_t& title = vmg->tt_srpt->title[0];
-      s.chapters = title.nr_of_ptts;
-      if (ifo_handle_t* vts = ifoOpen(dvd, title.title_set_nr)) {
-        const dvd_time_t& t = vts->vts_pgcit->pgci_srp[0].pgc->playback_time;
-        s.seconds = Bcd(t.hour) * 3600 + Bcd(t.minute) * 60 + Bcd(t.second);
-        ifoClose(vts);
-      }
-    }
-    ifoClose(vmg);
-    s.ok = true;
-  }
-  char id[33] = {};
-  if (DVDUDFVolumeInfo(dvd, id, sizeof id, nullptr, 0) == 0) s.volumeId = id;
-  DVDClose(dvd);
-  return s;
-}
 
 class VideoDiscTest : public EngineTest {
  protected:
@@ -194,12 +160,7 @@ TEST_F(VideoDiscTest, CancelWhileTranscodingLeavesNoWorkFiles) {
   test_support::WriteFile(iso, "previous");
   Elements(kAuthoringDiscDvd, {Fixture("d1_60s.avi")});
   RecordingSink sink;
-  ASSERT_EQ(engine_->SetEventSink(&sink), plat::S_OK);
-  ASSERT_EQ(engine_->StartBurning(Path("work").c_str()), plat::S_OK);
-  ASSERT_TRUE(PumpUntil([&] {
-    return sink.Ended() || (!sink.statuses.empty() && sink.statuses.back().stage == kAuthoringStageTranscoding);
-  }));
-  ASSERT_EQ(sink.statuses.back().stage, kAuthoringStageTranscoding) << std::hex << sink.statuses.back().result;
+  ASSERT_NO_FATAL_FAILURE(StartUntilStage(sink, kAuthoringStageTranscoding));
   // The work folder holds the job's files while it runs.
   EXPECT_FALSE(fs::is_empty(Path("work")));
   ASSERT_EQ(engine_->Cancel(plat::E_FAIL), plat::S_OK);
@@ -213,12 +174,8 @@ TEST_F(VideoDiscTest, CancelWhileTranscodingLeavesNoWorkFiles) {
 }
 
 TEST_F(VideoDiscTest, PreviewShowsTheElementFittedInTheGivenRectangle) {
-  plat::WNDCLASS wc;
-  wc.lpfnWndProc = &plat::DefWindowProc;
-  wc.lpszClassName = "AuthoringPreviewOwner";
-  plat::RegisterClass(&wc);
-  plat::HWND owner = plat::CreateWindowEx(0, "AuthoringPreviewOwner", "", plat::WS_POPUP, 0, 0, 640, 480, nullptr,
-                                          nullptr, nullptr, nullptr);
+  plat::HWND owner =
+      test_support::CreateTestWindow("AuthoringPreviewOwner", &plat::DefWindowProc, plat::WS_POPUP, 640, 480);
   ASSERT_TRUE(owner);
   plat::ShowWindow(owner, plat::SW_SHOW);
   ASSERT_EQ(engine_->Initialize(), plat::S_OK);

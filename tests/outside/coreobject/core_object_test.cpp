@@ -208,17 +208,23 @@ TEST(MountTable, ParsesEscapedMountPoints) {
   EXPECT_EQ(entries[0].fsType, "vfat");
 }
 
+// The drives the system source finds with `mounts` as the mount table and
+// the environment's sys/block as the block devices.
+std::vector<VolumeInfo> ScanMounts(const settings_test::TempEnvironment& env, const std::string& mounts) {
+  std::ofstream(env.path("mounts")) << mounts;
+  return SystemVolumeSource(env.path("mounts"), env.path("sys/block")).Scan();
+}
+
 TEST(MountTable, SystemSourceLettersTheRootAndOpticalDrives) {
   settings_test::TempEnvironment env;
   fs::create_directories(env.path("sys/block/sr0"));
   fs::create_directories(env.path("sys/block/sdb"));
   std::ofstream(env.path("sys/block/sdb/removable")) << "1\n";
-  std::ofstream(env.path("mounts")) << "/dev/sda1 / ext4 rw 0 0\n"
-                                       "/dev/sdb1 /media/u/STICK vfat rw 0 0\n"
-                                       "tmpfs /run tmpfs rw 0 0\n"
-                                       "/dev/loop0 /snap/x squashfs ro 0 0\n";
-  SystemVolumeSource source(env.path("mounts"), env.path("sys/block"));
-  const auto volumes = source.Scan();
+  const auto volumes = ScanMounts(env,
+                                  "/dev/sda1 / ext4 rw 0 0\n"
+                                  "/dev/sdb1 /media/u/STICK vfat rw 0 0\n"
+                                  "tmpfs /run tmpfs rw 0 0\n"
+                                  "/dev/loop0 /snap/x squashfs ro 0 0\n");
   ASSERT_EQ(volumes.size(), 3u);
   EXPECT_EQ(volumes[0].letter, 'C');
   EXPECT_EQ(volumes[0].root, "/");
@@ -233,13 +239,12 @@ TEST(MountTable, SystemSourceLettersTheRootAndOpticalDrives) {
 TEST(MountTable, NetworkFileSystemsMountedForUsersAreNetworkDrives) {
   settings_test::TempEnvironment env;
   fs::create_directories(env.path("sys/block"));
-  std::ofstream(env.path("mounts")) << "/dev/sda1 / ext4 rw 0 0\n"
-                                       "server:/export/films /mnt/films nfs4 rw 0 0\n"
-                                       "//nas/videos /media/u/videos cifs rw 0 0\n"
-                                       "server:/srv /srv nfs rw 0 0\n"
-                                       "sshfs#me@box: /mnt/box fuse.sshfs rw 0 0\n";
-  SystemVolumeSource source(env.path("mounts"), env.path("sys/block"));
-  const auto volumes = source.Scan();
+  const auto volumes = ScanMounts(env,
+                                  "/dev/sda1 / ext4 rw 0 0\n"
+                                  "server:/export/films /mnt/films nfs4 rw 0 0\n"
+                                  "//nas/videos /media/u/videos cifs rw 0 0\n"
+                                  "server:/srv /srv nfs rw 0 0\n"
+                                  "sshfs#me@box: /mnt/box fuse.sshfs rw 0 0\n");
   ASSERT_EQ(volumes.size(), 4u);
   const struct {
     char letter;

@@ -15,6 +15,7 @@
 #include "tests/outside/dvdevice/tapes.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ class PLAT_COM_LOCAL DvCaptureTest : public ::testing::Test {
     device.Reset();
     PumpFor(20ms);
   }
-  CDvGrab& Start(const std::string& tape, const std::string& name) {
-    dvtapes::Declare("1", tape, name);
+  // The engine on the machine's hooks, its device kept in `device`.
+  void MakeEngine() {
     dvgrab::DvGrabHooks hooks = dvgrab::DvGrabHooks::Machine();
     hooks.createDevice = [this](IDvDevice** o) {
       device = MakeComObject<CDvDevice>();
@@ -92,6 +93,10 @@ class PLAT_COM_LOCAL DvCaptureTest : public ::testing::Test {
       return S_OK;
     };
     engine = MakeComObject<CDvGrab>(hooks);
+  }
+  CDvGrab& Start(const std::string& tape, const std::string& name) {
+    dvtapes::Declare("1", tape, name);
+    MakeEngine();
     engine->SetNotifyTarget(&sink);
     EXPECT_EQ(engine->Open(0, 2, nullptr), S_OK);
     EXPECT_EQ(engine->SetOutputFolder(out.c_str()), S_OK);
@@ -251,24 +256,13 @@ TEST_F(DvCaptureTest, UnpluggingMidCaptureLeavesAPlayableFile) {
 LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
 TEST_F(DvCaptureTest, TheDvPictureIsDrawnIntoTheGivenWindow) {
-  WNDCLASS wc;
-  wc.lpfnWndProc = &OwnerProc;
-  wc.lpszClassName = "DvCaptureOwner";
-  RegisterClass(&wc);
-  HWND owner = CreateWindowEx(0, "DvCaptureOwner", "owner", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+  HWND owner = test_support::CreateTestWindow("DvCaptureOwner", &OwnerProc, WS_POPUP, 640, 480, "owner");
   ASSERT_NE(owner, nullptr);
   ShowWindow(owner, SW_SHOW);
   for (const std::string& tape : {dvtapes::Pal(), dvtapes::Ts()}) {
   SCOPED_TRACE(tape);
   dvtapes::Declare("1", tape, "");
-  dvgrab::DvGrabHooks hooks = dvgrab::DvGrabHooks::Machine();
-  hooks.createDevice = [this](IDvDevice** o) {
-    device = MakeComObject<CDvDevice>();
-    device->AddRef();
-    *o = device.Get();
-    return S_OK;
-  };
-  engine = MakeComObject<CDvGrab>(hooks);
+  MakeEngine();
   ASSERT_EQ(engine->Open(0, 2, nullptr), S_OK);
   // The place is kept and applied again when the device is selected.
   EXPECT_EQ(engine->SetVideoWindow(owner, 10, 20, 330, 260), S_OK);

@@ -15,21 +15,14 @@
 #include "platform/sys/event.h"
 #include "platform/sys/handles.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/machine_registry.h"
 
 namespace {
 
 using namespace plat;
 namespace fs = std::filesystem;
 
-void SetString(const std::string& path, const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>(value.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
+using test_support::SetMachineString;
 
 class RecordingSink : public IImageAcquireEventSink {
  public:
@@ -77,12 +70,19 @@ class ImageAcquireTest : public ::testing::Test {
     }
     std::ofstream(camera_ + "/DCIM/100TEST/notes.txt") << "not a picture";
     const std::string key = std::string(imageacquire::kVirtualImageDevicesKey) + "\\";
-    SetString(key + "Test Camera", "Kind", "camera");
-    SetString(key + "Test Camera", "Path", camera_);
-    SetString(key + "Test Scanner", "Kind", "scanner");
-    SetString(key + "Test Scanner", "Device", "test:0");
-    SetString(key + "Broken", "Kind", "camera");  // no folder: not offered
+    SetMachineString(key + "Test Camera", "Kind", "camera");
+    SetMachineString(key + "Test Camera", "Path", camera_);
+    SetMachineString(key + "Test Scanner", "Kind", "scanner");
+    SetMachineString(key + "Test Scanner", "Device", "test:0");
+    SetMachineString(key + "Broken", "Kind", "camera");  // no folder: not offered
     ::setenv("XDG_CACHE_HOME", env_.path("cache").c_str(), 1);
+  }
+
+  // Finds the devices again and connects to the one named `name`.
+  static void ConnectTo(CImageAcquire& acquire, const char* name) {
+    acquire.RefreshDevices(0);
+    ASSERT_EQ(acquire.SelectDevice(name), S_OK);
+    ASSERT_EQ(acquire.Connect(), S_OK);
   }
 
   // Starts, waits for the worker's end and closes its handle.
@@ -138,9 +138,7 @@ TEST_F(ImageAcquireTest, TheFolderCameraGivesItsPicturesAsTemporaryFiles) {
 
 TEST_F(ImageAcquireTest, StoppingEndsBetweenTwoFiles) {
   auto acquire = MakeComObject<CImageAcquire>();
-  acquire->RefreshDevices(0);
-  ASSERT_EQ(acquire->SelectDevice("Test Camera"), S_OK);
-  ASSERT_EQ(acquire->Connect(), S_OK);
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(*acquire, "Test Camera"));
   RecordingSink sink;
   sink.stopAfter = 2;
   acquire->SetEventSink(&sink);
@@ -151,9 +149,7 @@ TEST_F(ImageAcquireTest, StoppingEndsBetweenTwoFiles) {
 
 TEST_F(ImageAcquireTest, TheTestScannerWritesOnePictureIntoTheChosenFolder) {
   auto acquire = MakeComObject<CImageAcquire>();
-  acquire->RefreshDevices(0);
-  ASSERT_EQ(acquire->SelectDevice("Test Scanner"), S_OK);
-  ASSERT_EQ(acquire->Connect(), S_OK);
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(*acquire, "Test Scanner"));
   RecordingSink sink;
   AcquireItemList items;
   acquire->GetItems(&items);

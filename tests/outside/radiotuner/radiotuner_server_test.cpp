@@ -15,32 +15,24 @@
 #include "platform/media/radio/virtual_radio.h"
 #include "platform/registry/registry.h"
 #include "tests/engines/rip/ripper_client.h"
+#include "tests/support/registry_values.h"
 #include "tests/support/small_disk.h"
 
 namespace {
 
 using namespace plat;
 
-void SetText(HKEY key, const char* name, const std::string& value) {
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-}
-void SetDword(HKEY key, const char* name, DWORD value) {
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-HKEY CreateKey(const std::string& path) {
-  HKEY key = nullptr;
-  RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-  return key;
-}
+using test_support::CreateMachineKey;
+using test_support::SetKeyDword;
+using test_support::SetKeyText;
 
 class RadioTunerServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HKEY root = CreateKey(plat::radio::kVirtualRadioKey);
-    SetText(root, "Name", "Test");
-    SetText(root, "Bands", "FM,AM");
-    SetDword(root, "Prefer", 1);
+    HKEY root = CreateMachineKey(plat::radio::kVirtualRadioKey);
+    SetKeyText(root, "Name", "Test");
+    SetKeyText(root, "Bands", "FM,AM");
+    SetKeyDword(root, "Prefer", 1);
     RegCloseKey(root);
     const struct {
       const char* key;
@@ -48,9 +40,9 @@ class RadioTunerServerTest : public ::testing::Test {
       DWORD tone;
     } stations[] = {{"A", 98'500'000, 700}, {"B", 999'000, 1200}};
     for (const auto& s : stations) {
-      HKEY key = CreateKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\" + s.key);
-      SetDword(key, "Frequency", s.hz);
-      SetDword(key, "Tone", s.tone);
+      HKEY key = CreateMachineKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\" + s.key);
+      SetKeyDword(key, "Frequency", s.hz);
+      SetKeyDword(key, "Tone", s.tone);
       RegCloseKey(key);
     }
     ASSERT_EQ(CoCreateInstance(CLSID_RadioCore, nullptr, CLSCTX_INPROC_SERVER, IID_IRadioCore,

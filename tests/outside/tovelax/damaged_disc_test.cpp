@@ -16,6 +16,8 @@
 
 #include "outside/tovelax/ifo_check.h"
 #include "outside/tovelax/tovelax_api.h"
+#include "tests/outside/tovelax/built_library.h"
+#include "tests/support/built_fixtures.h"
 
 namespace tovelax {
 namespace {
@@ -24,11 +26,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path& FixtureDvd() {
-  static const fs::path dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return fs::path();
-    return fs::path(TOVELAX_FIXTURE_DIR) / "dvd";
-  }();
+  static const fs::path dir = test_support::BuildFixtures(TOVELAX_FIXTURE_SCRIPT, TOVELAX_FIXTURE_DIR)
+                                  ? fs::path(TOVELAX_FIXTURE_DIR) / "dvd"
+                                  : fs::path();
   return dir;
 }
 
@@ -80,12 +80,8 @@ class DiscCopy {
 class Engine {
  public:
   Engine() {
-    const std::string path = std::string(MARIVEL_TEST_BIN_DIR) + "/Movie/libtovelax.so";
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) return;
-    auto get = reinterpret_cast<GetMMAPIFn>(dlsym(handle_, kApiEntry));
-    release_ = reinterpret_cast<ReleaseMMAPIFn>(dlsym(handle_, kReleaseEntry));
-    api_ = get ? get() : nullptr;
+    release_ = library_.release;
+    api_ = library_.get ? library_.get() : nullptr;
     if (!api_) return;
     std::int32_t discard = 1;
     api_->Source()->SetProperty(kPropAudioOutput, &discard, 4);
@@ -97,7 +93,6 @@ class Engine {
       Drain();
       release_();
     }
-    if (handle_) dlclose(handle_);
   }
   IMMAPI* api() const { return api_; }
 
@@ -125,7 +120,7 @@ class Engine {
     return seen;
   }
 
-  void* handle_ = nullptr;
+  tovelax_test::Library library_;
   IMMAPI* api_ = nullptr;
   ReleaseMMAPIFn release_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "outside/tovelax/tovelax_api.h"
+#include "tests/support/built_fixtures.h"
 
 extern char** environ;
 
@@ -37,11 +38,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 std::string DvdPath() {
-  static const std::string dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return std::string();
-    return fs::absolute(fs::path(TOVELAX_FIXTURE_DIR) / "dvd").string();
-  }();
+  static const std::string dir = test_support::BuildFixtures(TOVELAX_FIXTURE_SCRIPT, TOVELAX_FIXTURE_DIR)
+                                     ? fs::absolute(fs::path(TOVELAX_FIXTURE_DIR) / "dvd").string()
+                                     : std::string();
   return dir;
 }
 

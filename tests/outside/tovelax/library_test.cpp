@@ -18,6 +18,7 @@
 
 #include "outside/tovelax/tovelax_api.h"
 #include "tests/support/temp_files.h"
+#include "tests/outside/tovelax/built_library.h"
 #include "tests/outside/tovelax/test_dvd.h"
 
 namespace tovelax {
@@ -88,27 +89,7 @@ struct Event {
   std::uint32_t time;  // the time value of time events, copied before freeing
 };
 
-class Library {
- public:
-  Library() {
-    const std::string path = std::string(MARIVEL_TEST_BIN_DIR) + "/Movie/libtovelax.so";
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) return;
-    version = reinterpret_cast<GetMMAPIVersionFn>(dlsym(handle_, kVersionEntry));
-    get = reinterpret_cast<GetMMAPIFn>(dlsym(handle_, kApiEntry));
-    release = reinterpret_cast<ReleaseMMAPIFn>(dlsym(handle_, kReleaseEntry));
-  }
-  ~Library() {
-    if (handle_) dlclose(handle_);
-  }
-  bool loaded() const { return handle_ && version && get && release; }
-  GetMMAPIVersionFn version = nullptr;
-  GetMMAPIFn get = nullptr;
-  ReleaseMMAPIFn release = nullptr;
-
- private:
-  void* handle_ = nullptr;
-};
+using tovelax_test::Library;
 
 class TovelaxLibrary : public ::testing::Test {
  protected:

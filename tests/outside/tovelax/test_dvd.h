@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/built_fixtures.h"
+
 namespace tovelax_test {
 
 // The folder holding the test DVD; empty when the script failed.
 inline const std::filesystem::path& FixtureDir() {
-  static const std::filesystem::path dir = [] {
-    const std::string command = std::string(TOVELAX_FIXTURE_SCRIPT) + " " + TOVELAX_FIXTURE_DIR;
-    if (std::system(command.c_str()) != 0) return std::filesystem::path();
-    return std::filesystem::path(TOVELAX_FIXTURE_DIR);
-  }();
+  static const std::filesystem::path dir = test_support::BuildFixtures(TOVELAX_FIXTURE_SCRIPT, TOVELAX_FIXTURE_DIR)
+                                               ? std::filesystem::path(TOVELAX_FIXTURE_DIR)
+                                               : std::filesystem::path();
   return dir;
 }
 

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "outside/tvrecorder/av_recorder.h"
@@ -26,6 +27,7 @@
 #include "outside/tvrecorder/time_shift.h"
 #include "outside/tvrecorder/tv_source.h"
 #include "platform/media/tv/virtual_tuner.h"
+#include "tests/support/timed_tool.h"
 
 extern char** environ;
 
@@ -93,16 +95,8 @@ double ToolMs() {
                                    "-threads", "1", "-b:v", "6M", "-bf", "2", "-g", "15",
                                    "-maxrate", "9M", "-bufsize", "1835k", "-c:a", "mp2", "-b:a", "224k", "-f", "dvd", "-y",
                                    Dir() + "/tool.mpg"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = test_support::ToolSeconds(std::move(args));
+  return seconds < 0 ? -1 : seconds * 1000;
 }
 
 void BM_EncodeDvdSp(benchmark::State& state) {

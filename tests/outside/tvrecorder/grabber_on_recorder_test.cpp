@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engines/capture/grabber/grabber.h"
@@ -16,6 +17,9 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/virtual_tuner_stations.h"
+#include "tests/support/test_window.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -57,26 +61,10 @@ class Sink : public IGrabberEventSink {
 };
 
 // Dispatches messages until `done` holds or 20 s pass.
-template <class Done>
-bool PumpUntil(Done done) {
-  for (int i = 0; i < 2000; ++i) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+bool PumpUntil(const std::function<bool()>& done) { return test_support::PumpFor(20000, done); }
 
 void SetStation(const char* key, DWORD kHz, const char* name, DWORD teletext = 0) {
-  const std::string path = std::string(plat::tv::kVirtualTunerKey) + "\\Stations\\" + key;
-  HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(k, "Frequency", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kHz), sizeof kHz);
-  RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), static_cast<DWORD>(strlen(name) + 1));
-  RegSetValueExA(k, "Teletext", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&teletext), sizeof teletext);
-  RegCloseKey(k);
+  test_support::SetTunerStation(key, kHz, name, teletext);
 }
 
 LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -121,12 +109,7 @@ TEST(GrabberOnRecorder, PreviewSearchAndRecord) {
   ASSERT_EQ(engine->GetChannelName(channel, 0), S_OK);
   EXPECT_STREQ(channel, "Alpha");
 
-  WNDCLASS wc;
-  wc.lpfnWndProc = &OwnerProc;
-  wc.lpszClassName = "GrabberOwner";
-  RegisterClass(&wc);
-  HWND owner = CreateWindowEx(0, "GrabberOwner", "owner", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                              nullptr);
+  HWND owner = test_support::CreateTestWindow("GrabberOwner", &OwnerProc, WS_POPUP, 640, 480, "owner");
   ASSERT_NE(owner, nullptr);
   ShowWindow(owner, SW_SHOW);
   ASSERT_EQ(engine->SetVideoOwner(owner), S_OK);

@@ -24,6 +24,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/test_window.h"
 
 // After the platform's headers: it defines TRUE and FALSE as macros.
 #include <libzvbi.h>
@@ -330,12 +331,7 @@ bool PumpVideoUntil(Done done, std::chrono::seconds bound = std::chrono::seconds
 }
 
 HWND MakeVideoOwner(int width, int height) {
-  WNDCLASS wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "VideoWindowOwner";
-  RegisterClass(&wc);
-  return CreateWindowEx(0, "VideoWindowOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                        nullptr, nullptr);
+  return test_support::CreateTestWindow("VideoWindowOwner", &DefWindowProc, WS_POPUP | WS_VISIBLE, width, height);
 }
 
 // A grey frame of `luma`.

@@ -15,6 +15,7 @@
 #include "platform/com/com.h"
 #include "platform/com/registry_keys.h"
 #include "tests/platform/com/test_interfaces.h"
+#include "tests/platform/com/hive_suite.h"
 #include "tests/platform/com/ref_count.h"
 #include "tests/platform/com/tool_runner.h"
 
@@ -66,31 +67,15 @@ HRESULT Create(const plat::CLSID& clsid, plat::IUnknown* outer, const plat::IID&
 
 using com_test::RefCount;
 
-class ComRuntime : public testing::Test {
+class ComRuntime : public com_test::HiveSuite {
  protected:
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/marivel-com-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    hiveDir_ = pattern;
-    setenv("MARIVEL_REGISTRY_DIR", hiveDir_.c_str(), 1);
-  }
-  static void TearDownTestSuite() {
-    std::error_code error;
-    fs::remove_all(hiveDir_, error);
-    unsetenv("MARIVEL_REGISTRY_DIR");
-  }
+  static void SetUpTestSuite() { UseFreshHives("marivel-com-test"); }
 
   void SetUp() override {
-    ASSERT_EQ(plat::CoInitializeEx(nullptr, plat::COINIT_APARTMENTTHREADED), plat::S_OK);
+    ASSERT_NO_FATAL_FAILURE(HiveSuite::SetUp());
     const ToolResult registered = RunTool(kRegsvr, {kServer});
     ASSERT_EQ(registered.exitCode, 0) << registered.output;
   }
-  void TearDown() override {
-    plat::CoFreeUnusedLibraries();
-    plat::CoUninitialize();
-  }
-
-  static inline std::string hiveDir_;
 };
 
 TEST_F(ComRuntime, RegsvrWritesEveryClass) {

@@ -6,7 +6,25 @@ namespace {
 
 using plat::HRESULT;
 
-class CTwoFaces : public ITestAdder, public ITestValue {
+// The value interface over one int, which starts at kInitial.
+template <int kInitial>
+class ValueCell : public ITestValue {
+ public:
+  HRESULT GetValue(int* value) override {
+    if (!value) return plat::E_POINTER;
+    *value = value_;
+    return plat::S_OK;
+  }
+  HRESULT SetValue(int value) override {
+    value_ = value;
+    return plat::S_OK;
+  }
+
+ private:
+  int value_ = kInitial;
+};
+
+class CTwoFaces : public ITestAdder, public ValueCell<0> {
  public:
   using Interfaces = plat::InterfaceList<ITestAdder, ITestValue>;
 
@@ -15,36 +33,11 @@ class CTwoFaces : public ITestAdder, public ITestValue {
     *sum = a + b;
     return plat::S_OK;
   }
-  HRESULT GetValue(int* value) override {
-    if (!value) return plat::E_POINTER;
-    *value = value_;
-    return plat::S_OK;
-  }
-  HRESULT SetValue(int value) override {
-    value_ = value;
-    return plat::S_OK;
-  }
-
- private:
-  int value_ = 0;
 };
 
-class CValue : public ITestValue {
+class CValue : public ValueCell<42> {
  public:
   using Interfaces = plat::InterfaceList<ITestValue>;
-
-  HRESULT GetValue(int* value) override {
-    if (!value) return plat::E_POINTER;
-    *value = value_;
-    return plat::S_OK;
-  }
-  HRESULT SetValue(int value) override {
-    value_ = value;
-    return plat::S_OK;
-  }
-
- private:
-  int value_ = 42;
 };
 
 class CSolitaryValue : public CValue {

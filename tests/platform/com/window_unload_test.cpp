@@ -13,7 +13,9 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/platform/com/tool_runner.h"
+#include "tests/platform/com/hive_suite.h"
 #include "tests/platform/com/window_server_interfaces.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -47,37 +49,15 @@ plat::LRESULT HostProc(HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPA
   return plat::DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-HWND MakeHostWindow() {
-  plat::WNDCLASS wc{};
-  wc.lpfnWndProc = &HostProc;
-  wc.lpszClassName = "Test Host Window";
-  plat::RegisterClass(&wc);
-  return plat::CreateWindowEx(0, "Test Host Window", "", plat::WS_POPUP, 0, 0, 4, 4, nullptr, nullptr, nullptr,
-                              nullptr);
-}
+HWND MakeHostWindow() { return test_support::CreateTestWindow("Test Host Window", &HostProc, plat::WS_POPUP, 4, 4); }
 
-class ServerWindows : public testing::Test {
+class ServerWindows : public com_test::HiveSuite {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/marivel-com-window-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    hiveDir_ = pattern;
-    setenv("MARIVEL_REGISTRY_DIR", hiveDir_.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(UseFreshHives("marivel-com-window-test"));
     const ToolResult registered = RunTool(kRegsvr, {kServer});
     ASSERT_EQ(registered.exitCode, 0) << registered.output;
   }
-  static void TearDownTestSuite() {
-    std::error_code error;
-    fs::remove_all(hiveDir_, error);
-    unsetenv("MARIVEL_REGISTRY_DIR");
-  }
-  void SetUp() override { ASSERT_EQ(plat::CoInitializeEx(nullptr, plat::COINIT_APARTMENTTHREADED), plat::S_OK); }
-  void TearDown() override {
-    plat::CoFreeUnusedLibraries();
-    plat::CoUninitialize();
-  }
-
-  static inline std::string hiveDir_;
 };
 
 TEST_F(ServerWindows, UnloadTakesTheLibrarysWindowsAndClassesAndAReloadUsesItsOwnCode) {

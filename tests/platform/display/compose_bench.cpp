@@ -9,6 +9,7 @@
 #include "platform/win/display_link.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/headless_window.h"
 
 namespace {
 
@@ -18,11 +19,8 @@ using namespace plat::display;
 struct Scene {
   std::vector<HWND> windows;
   Scene() {
-    DisplayOptions o;
-    o.backend = "headless";
-    o.size = SIZE{1920, 1080};
     std::string error;
-    StartDisplay(o, &error);
+    test_support::StartHeadlessDisplay(SIZE{1920, 1080}, &error);
     WNDCLASS wc;
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "BenchWindow";

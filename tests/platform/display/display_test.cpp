@@ -17,6 +17,8 @@
 #include "platform/win/message.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "tests/support/test_window.h"
+#include "tests/support/headless_window.h"
 
 namespace {
 
@@ -115,20 +117,14 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetClock(std::make_shared<ManualClock>());
-    DisplayOptions o;
-    o.backend = "headless";
-    o.size = SIZE{320, 240};
     std::string error;
-    ASSERT_TRUE(StartDisplay(o, &error)) << error;
+    ASSERT_TRUE(test_support::StartHeadlessDisplay(SIZE{320, 240}, &error)) << error;
     headless = CurrentHeadless();
     ASSERT_TRUE(headless);
-    WNDCLASS wc;
-    wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    test_support::RegisterTestClass("Plain", [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
       if (msg == WM_LBUTTONDOWN) clicks.push_back(h);
       return DefWindowProc(h, msg, w, l);
-    };
-    wc.lpszClassName = "Plain";
-    RegisterClass(&wc);
+    });
     clicks.clear();
   }
   void TearDown() override {
@@ -380,14 +376,13 @@ TEST(DisplayBackends, RegisteredBackendsStartByNameAndReportSizeChanges) {
 
   static std::vector<LPARAM> changes;
   changes.clear();
-  WNDCLASS wc;
-  wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-    if (msg == WM_DISPLAYCHANGE) changes.push_back(l);
-    return DefWindowProc(h, msg, w, l);
-  };
-  wc.lpszClassName = "DisplayChangeListener";
-  RegisterClass(&wc);
-  HWND h = CreateWindowEx(0, "DisplayChangeListener", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND h = test_support::CreateTestWindow(
+      "DisplayChangeListener",
+      [](HWND window, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == WM_DISPLAYCHANGE) changes.push_back(l);
+        return DefWindowProc(window, msg, w, l);
+      },
+      WS_POPUP, 1, 1);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 200);
   backend->size = SIZE{640, 360};
   ScreenSizeChanged();
@@ -412,11 +407,8 @@ TEST(DisplayIdle, AnotherThreadWaitsUntilInjectedInputIsHandledAndShown) {
   std::atomic<DWORD> ui_thread{0};
   EXPECT_FALSE(WaitForDisplayIdle(10));  // no display yet
   std::thread ui([&] {
-    DisplayOptions o;
-    o.backend = "headless";
-    o.size = SIZE{200, 200};
     std::string error;
-    ASSERT_TRUE(StartDisplay(o, &error));
+    ASSERT_TRUE(test_support::StartHeadlessDisplay(SIZE{200, 200}, &error));
     WNDCLASS wc;
     wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
       if (msg == WM_LBUTTONDOWN) {

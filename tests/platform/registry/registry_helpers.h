@@ -68,12 +68,15 @@ inline Data Dword(DWORD v) {
                           static_cast<BYTE>(v >> 24)}};
 }
 
-inline std::vector<std::string> SubKeyNames(HKEY key) {
+// The names `enumerate` hands out by index until it runs out, which it must
+// say with ERROR_NO_MORE_ITEMS.
+template <typename Enumerate>
+std::vector<std::string> EnumeratedNames(HKEY key, Enumerate enumerate) {
   std::vector<std::string> names;
   for (DWORD i = 0;; ++i) {
     char name[256];
     DWORD size = sizeof name;
-    LONG r = RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+    LONG r = enumerate(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
     if (r != ERROR_SUCCESS) {
       EXPECT_EQ(r, ERROR_NO_MORE_ITEMS);
       break;
@@ -83,19 +86,8 @@ inline std::vector<std::string> SubKeyNames(HKEY key) {
   return names;
 }
 
-inline std::vector<std::string> ValueNames(HKEY key) {
-  std::vector<std::string> names;
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD size = sizeof name;
-    LONG r = RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
-    if (r != ERROR_SUCCESS) {
-      EXPECT_EQ(r, ERROR_NO_MORE_ITEMS);
-      break;
-    }
-    names.emplace_back(name, size);
-  }
-  return names;
-}
+inline std::vector<std::string> SubKeyNames(HKEY key) { return EnumeratedNames(key, &RegEnumKeyExA); }
+
+inline std::vector<std::string> ValueNames(HKEY key) { return EnumeratedNames(key, &RegEnumValueA); }
 
 }  // namespace marivel_test

@@ -6,10 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_environment.h"
 
 namespace marivel_test {
 
@@ -34,12 +35,7 @@ class TempRegistry {
   std::string machine() const { return dir_ + "/machine.reg"; }
   std::string user() const { return dir_ + "/user.reg"; }
 
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string ReadFile(const std::string& path) { return test_support::ReadFile(path); }
   // Replaces a file the way another process saving it would: new file, rename.
   static void ReplaceFile(const std::string& path, const std::string& text) {
     std::string temp = path + ".other";

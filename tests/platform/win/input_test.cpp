@@ -230,6 +230,14 @@ TEST_F(InputTest, WheelAndAppCommandsReachTheFocusAndBubbleUp) {
   EXPECT_EQ((cmds[1].lParam >> 16) & 0xFFF, APPCOMMAND_MEDIA_PLAY_PAUSE);
 }
 
+// Presses the left button at one point, moves to the other, lets go there.
+void Drag(int fromX, int fromY, int toX, int toY) {
+  InjectMouseButton(0, true, fromX, fromY);
+  InjectMouseMove(toX, toY);
+  InjectMouseButton(0, false, toX, toY);
+  Pump();
+}
+
 TEST_F(InputTest, CaptionDragMovesAndBorderDragSizesTheTopLevelWindow) {
   HWND frame = Make(WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400});
   HWND bar = Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 30}, frame);
@@ -261,20 +269,14 @@ TEST_F(InputTest, CaptionDragMovesAndBorderDragSizesTheTopLevelWindow) {
     return TRUE;
   };
   rec.clear();
-  InjectMouseButton(0, true, 545, 300);
-  InjectMouseMove(645, 300);
-  InjectMouseButton(0, false, 645, 300);
-  Pump();
+  Drag(545, 300, 645, 300);
   GetWindowRect(frame, &r);
   EXPECT_EQ(r, (RECT{150, 150, 650, 525}));
   EXPECT_EQ(rec.of(frame, WM_SIZE).back().lParam, MAKELPARAM(500, 375));
 
   // A maximised window does not move.
   ShowWindow(frame, SW_MAXIMIZE);
-  InjectMouseButton(0, true, 200, 10);
-  InjectMouseMove(300, 100);
-  InjectMouseButton(0, false, 300, 100);
-  Pump();
+  Drag(200, 10, 300, 100);
   GetWindowRect(frame, &r);
   EXPECT_EQ(r, (RECT{0, 0, 800, 600}));
   // A double click on the caption restores it.

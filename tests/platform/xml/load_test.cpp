@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/xml/document.h"
+#include "tests/support/temp_folder.h"
 
 namespace plat::xml {
 namespace {
@@ -107,14 +108,6 @@ TEST(XmlLoad, DecodesWellFormedReferences) {
 
 class XmlLoadFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("plat_xml_load_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string write(const std::string& name, const std::string& bytes) {
     const std::string path = folder_ / name;
@@ -122,7 +115,8 @@ class XmlLoadFile : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path folder_;
+  test_support::TempFolder scratch_{"plat_xml_load"};
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 TEST_F(XmlLoadFile, LoadsAUtf16File) {

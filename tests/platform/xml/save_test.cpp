@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/xml/document.h"
+#include "tests/support/temp_folder.h"
 
 namespace plat::xml {
 namespace {
@@ -90,14 +91,8 @@ TEST(XmlSave, TextWithLineEndsAndSpacesReadsBackUnchanged) {
 class XmlSaveFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("plat_xml_save_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     ASSERT_TRUE(doc_.loadString("<MRVConfig><MOVIECONFIG><MOVIE_DRIVEIDX value='1'/></MOVIECONFIG></MRVConfig>"));
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -108,7 +103,8 @@ class XmlSaveFile : public ::testing::Test {
 
   void writeOld(const std::string& bytes) { std::ofstream(folder_ / "Config.xml", std::ios::binary) << bytes; }
 
-  std::filesystem::path folder_;
+  test_support::TempFolder scratch_{"plat_xml_save"};
+  const std::filesystem::path folder_ = scratch_.path();
   Document doc_;
 };
 

@@ -16,23 +16,15 @@
 #include "platform/registry/registry.h"
 #include "platform/win/message.h"
 #include "tests/support/temp_environment.h"
+#include "tests/support/registry_values.h"
 
 namespace radio_test {
 
 using namespace plat;
 
-inline void SetText(HKEY key, const char* name, const std::string& value) {
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-}
-inline void SetDword(HKEY key, const char* name, DWORD value) {
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-inline HKEY CreateKey(const std::string& path) {
-  HKEY key = nullptr;
-  RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-  return key;
-}
+using test_support::CreateMachineKey;
+using test_support::SetKeyDword;
+using test_support::SetKeyText;
 
 struct Station {
   const char* key;
@@ -51,19 +43,19 @@ inline constexpr Station kStations[] = {
 
 // Declares the virtual radio (preferred over any real one).
 inline void DeclareVirtualRadio(const char* bands = "FM") {
-  HKEY root = CreateKey(plat::radio::kVirtualRadioKey);
-  SetText(root, "Name", "Test");
-  SetText(root, "Bands", bands);
-  SetDword(root, "Prefer", 1);
+  HKEY root = CreateMachineKey(plat::radio::kVirtualRadioKey);
+  SetKeyText(root, "Name", "Test");
+  SetKeyText(root, "Bands", bands);
+  SetKeyDword(root, "Prefer", 1);
   RegCloseKey(root);
   for (const Station& s : kStations) {
-    HKEY key = CreateKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\" + s.key);
-    SetDword(key, "Frequency", s.hz);
-    if (s.name) SetText(key, "Name", s.name);
-    if (s.text) SetText(key, "RadioText", s.text);
-    SetDword(key, "ProgramType", s.type);
-    SetDword(key, "Tone", s.tone);
-    SetDword(key, "PI", 0xC000 + s.tone);
+    HKEY key = CreateMachineKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\" + s.key);
+    SetKeyDword(key, "Frequency", s.hz);
+    if (s.name) SetKeyText(key, "Name", s.name);
+    if (s.text) SetKeyText(key, "RadioText", s.text);
+    SetKeyDword(key, "ProgramType", s.type);
+    SetKeyDword(key, "Tone", s.tone);
+    SetKeyDword(key, "PI", 0xC000 + s.tone);
     RegCloseKey(key);
   }
 }

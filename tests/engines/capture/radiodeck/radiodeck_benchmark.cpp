@@ -19,6 +19,7 @@
 #include "engines/capture/radiodeck/radio_core.h"
 #include "platform/com/object.h"
 #include "tests/engines/capture/radiodeck/radio_fixture.h"
+#include "tests/support/timed_tool.h"
 // GStreamer after the platform headers: GLib defines TRUE and FALSE.
 #include <gst/gst.h>
 
@@ -102,6 +103,18 @@ bool WaitSeen(BufferWatch& watch, int ms) {
   return PumpUntil([&] { return watch.seen.load(); }, ms);
 }
 
+// The engine open on the virtual radio's tuner; nullptr (the benchmark
+// skipped) when it does not open.
+plat::ComPtr<plat::ComObject<CRadioCore>> OpenTuner(benchmark::State& state) {
+  Setup();
+  auto engine = plat::MakeComObject<CRadioCore>();
+  if (engine->Open(kRadioKindTuner, nullptr) != S_OK) {
+    state.SkipWithError("Open failed");
+    return nullptr;
+  }
+  return engine;
+}
+
 void BM_OpenToFirstBuffer(benchmark::State& state) {
   Setup();
   double total = 0;
@@ -146,12 +159,8 @@ void BM_OpenToFirstBuffer(benchmark::State& state) {
 BENCHMARK(BM_OpenToFirstBuffer)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RetuneToNewTone(benchmark::State& state) {
-  Setup();
-  auto engine = plat::MakeComObject<CRadioCore>();
-  if (engine->Open(kRadioKindTuner, nullptr) != S_OK) {
-    state.SkipWithError("Open failed");
-    return;
-  }
+  auto engine = OpenTuner(state);
+  if (!engine) return;
   double total = 0;
   bool toC = true;
   for (auto _ : state) {
@@ -195,9 +204,9 @@ void BM_SearchThreeRdsStations(benchmark::State& state) {
   Setup();
   // The station without RDS would wait its full three seconds: this figure
   // is about three stations that send it.
-  HKEY key = CreateKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\B");
-  SetText(key, "Name", "BRAVO");
-  SetText(key, "RadioText", "Bravo all day");
+  HKEY key = CreateMachineKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\B");
+  SetKeyText(key, "Name", "BRAVO");
+  SetKeyText(key, "RadioText", "Bravo all day");
   RegCloseKey(key);
   auto engine = plat::MakeComObject<CRadioCore>();
   NullSink sink;
@@ -217,7 +226,7 @@ void BM_SearchThreeRdsStations(benchmark::State& state) {
   state.counters["s"] = total / static_cast<double>(state.iterations());
   state.counters["goal_s"] = 4;
   engine->Close();
-  key = CreateKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\B");
+  key = CreateMachineKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\B");
   RegDeleteValueA(key, "Name");
   RegDeleteValueA(key, "RadioText");
   RegCloseKey(key);
@@ -239,12 +248,8 @@ double CpuShare(double seconds) {
 }
 
 void BM_LiveMp3RecordingCpu(benchmark::State& state) {
-  Setup();
-  auto engine = plat::MakeComObject<CRadioCore>();
-  if (engine->Open(kRadioKindTuner, nullptr) != S_OK) {
-    state.SkipWithError("Open failed");
-    return;
-  }
+  auto engine = OpenTuner(state);
+  if (!engine) return;
   engine->SetFrequency(104'000'000);
   double playing = 0;
   double recording = 0;
@@ -263,12 +268,8 @@ void BM_LiveMp3RecordingCpu(benchmark::State& state) {
 BENCHMARK(BM_LiveMp3RecordingCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_StopRecording(benchmark::State& state) {
-  Setup();
-  auto engine = plat::MakeComObject<CRadioCore>();
-  if (engine->Open(kRadioKindTuner, nullptr) != S_OK) {
-    state.SkipWithError("Open failed");
-    return;
-  }
+  auto engine = OpenTuner(state);
+  if (!engine) return;
   double total = 0;
   double worst = 0;
   int format = 0;
@@ -291,17 +292,7 @@ BENCHMARK(BM_StopRecording)->Iterations(10)->Unit(benchmark::kMillisecond)->UseR
 
 // --- Offline encoding against the command-line encoders -----------------------------
 
-double RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Since(start) : -1;
-}
+using test_support::ToolSeconds;
 
 // 60 s of 48 kHz stereo tone as a WAV file, made once.
 const std::string& SixtySeconds() {
@@ -365,7 +356,7 @@ void BM_OfflineMp3VersusLame(benchmark::State& state) {
   double branch = 0, baseline = 0;
   for (auto _ : state) {
     branch = EncodeWithBranch(kRadioRecordMp3, Setup().env->dir() + "/branch.mp3");
-    baseline = RunTool({"lame", "--quiet", "-b", "128", "--cbr", wav, Setup().env->dir() + "/lame.mp3"});
+    baseline = ToolSeconds({"lame", "--quiet", "-b", "128", "--cbr", wav, Setup().env->dir() + "/lame.mp3"});
   }
   Report(state, branch, baseline);
 }
@@ -376,8 +367,8 @@ void BM_OfflineWmaVersusFfmpeg(benchmark::State& state) {
   double branch = 0, baseline = 0;
   for (auto _ : state) {
     branch = EncodeWithBranch(kRadioRecordWma128, Setup().env->dir() + "/branch.wma");
-    baseline = RunTool({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a",
-                        "128k", Setup().env->dir() + "/ffmpeg.wma"});
+    baseline = ToolSeconds({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a",
+                            "128k", Setup().env->dir() + "/ffmpeg.wma"});
   }
   Report(state, branch, baseline);
 }

@@ -15,6 +15,8 @@
 #include "platform/win/display_link.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/test_window.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -24,14 +26,7 @@ using namespace std::chrono_literals;
 constexpr std::int64_t kShowSecond = 10'000'000;
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return false;
+  return test_support::PumpFor(static_cast<int>(limit.count()), done);
 }
 
 class Slides : public ::testing::Test {
@@ -48,12 +43,7 @@ class Slides : public ::testing::Test {
     broken_ = (dir_ / "broken.jpg").string();
     std::ofstream(broken_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
 
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &DefWindowProc;
-    wc.lpszClassName = "SlideDrawTestOwner";
-    RegisterClass(&wc);
-    owner_ = CreateWindowEx(0, "SlideDrawTestOwner", "", WS_POPUP, 0, 0, 160, 120, nullptr, nullptr, nullptr,
-                            nullptr);
+    owner_ = test_support::CreateTestWindow("SlideDrawTestOwner", &DefWindowProc, WS_POPUP, 160, 120);
     ASSERT_TRUE(owner_);
     ShowWindow(owner_, SW_SHOW);
   }
@@ -72,6 +62,16 @@ class Slides : public ::testing::Test {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
+  }
+
+  // Builds `show` into the owner window, reporting to `sink`, with slides of
+  // `slide` and transitions of a second.
+  void Prepare(CSlideDraw& show, ISlideShowEventSink* sink, std::int64_t slide) {
+    ASSERT_EQ(show.BuildGraph(), S_OK);
+    ASSERT_EQ(show.SetOwnerWindow(owner_), S_OK);
+    show.SetNotifyTarget(sink);
+    show.SetSlideDuration(slide);
+    show.SetTransitionDuration(kShowSecond);
   }
 
   // The host window's centre pixel as the last frame left it.
@@ -174,11 +174,7 @@ TEST_F(Slides, PlaysSeeksAndEndsOnceEvenWhenTheSinkTearsDown) {
 TEST_F(Slides, AFailingPipelineEndsTheShow) {
   auto show = MakeComObject<CSlideDraw>();
   RecordingSink sink;
-  ASSERT_EQ(show->BuildGraph(), S_OK);
-  ASSERT_EQ(show->SetOwnerWindow(owner_), S_OK);
-  show->SetNotifyTarget(&sink);
-  show->SetSlideDuration(10 * kShowSecond);
-  show->SetTransitionDuration(kShowSecond);
+  ASSERT_NO_FATAL_FAILURE(Prepare(*show, &sink, 10 * kShowSecond));
   ASSERT_EQ(show->AddSlide(red_.c_str()), S_OK);
   ASSERT_EQ(show->AddSlide(green_.c_str()), S_OK);
   ASSERT_EQ(show->ShowVideo(1), S_OK);
@@ -214,11 +210,7 @@ TEST_F(Slides, ForegroundAndWindowFlagsReachTheSink) {
 TEST_F(Slides, RewindSteppingStopsAtTheStartWithOneCallback) {
   auto show = MakeComObject<CSlideDraw>();
   RecordingSink sink;
-  ASSERT_EQ(show->BuildGraph(), S_OK);
-  ASSERT_EQ(show->SetOwnerWindow(owner_), S_OK);
-  show->SetNotifyTarget(&sink);
-  show->SetSlideDuration(2 * kShowSecond);
-  show->SetTransitionDuration(kShowSecond);
+  ASSERT_NO_FATAL_FAILURE(Prepare(*show, &sink, 2 * kShowSecond));
   for (const std::string* path : {&red_, &green_, &blue_}) ASSERT_EQ(show->AddSlide(path->c_str()), S_OK);
   show->ShowVideo(1);
   ASSERT_EQ(show->SeekAndShow(4 * kShowSecond), S_OK);  // on the second slide

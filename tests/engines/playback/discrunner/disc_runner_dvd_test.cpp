@@ -17,6 +17,7 @@
 #include "platform/win/message.h"
 #include "tests/engines/playback/discrunner/dvd_event_log.h"
 #include "tests/outside/tovelax/test_dvd.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ class LogSink : public discrunner_test::DvdEventLog {
 
 // Runs the thread's messages (where the library's posts arrive) until
 // `done` holds or 20 seconds have passed.
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    if (done()) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return false;
-}
+bool PumpUntil(const std::function<bool()>& done) { return test_support::PumpFor(20000, done); }
 
 TEST(DiscRunnerDvd, OpensPlaysTheMenuAndATitle) {
   ASSERT_FALSE(FixtureDir().empty()) << "the test DVD could not be generated";

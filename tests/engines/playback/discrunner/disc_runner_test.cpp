@@ -618,15 +618,22 @@ TEST_F(DiscRunnerTest, ShowVideoNeedsAnOpenSource) {
   EXPECT_EQ(r.SetOwnerWindow(nullptr), E_FAIL);
 }
 
+// A frame of `width` x `height` BGRA pixels, rows without padding.
+std::shared_ptr<tovelax::VideoFrame> BgraFrame(std::uint32_t width, std::uint32_t height,
+                                               std::vector<std::uint8_t> pixels) {
+  auto frame = std::make_shared<tovelax::VideoFrame>();
+  frame->width = width;
+  frame->height = height;
+  frame->stride = width * 4;
+  frame->pixels = std::move(pixels);
+  return frame;
+}
+
 TEST_F(DiscRunnerTest, FramesAreDrawnIntoTheVideoWindow) {
   CDiscRunner& r = Opened();
   ASSERT_NE(script->frameSink, nullptr);
   // A 2×2 frame: left column red, right column blue (BGRA bytes).
-  auto frame = std::make_shared<tovelax::VideoFrame>();
-  frame->width = 2;
-  frame->height = 2;
-  frame->stride = 8;
-  frame->pixels = {0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255};
+  auto frame = BgraFrame(2, 2, {0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255});
   script->frameSink->OnFrame(frame, {10, 20, 4, 4}, {0, 0, 2, 2}, true);
   SurfacePtr surface = GetWindowSurface(r.video_window());
   ASSERT_TRUE(surface);
@@ -647,11 +654,7 @@ TEST_F(DiscRunnerTest, FramesAreDrawnIntoTheVideoWindow) {
 TEST_F(DiscRunnerTest, TheNewestPictureIsPaintedAgainWhenTheWindowIsShownOrExposed) {
   CDiscRunner& r = Opened();
   ASSERT_NE(script->frameSink, nullptr);
-  auto still = std::make_shared<tovelax::VideoFrame>();
-  still->width = 1;
-  still->height = 1;
-  still->stride = 4;
-  still->pixels = {0, 255, 0, 255};  // green (BGRA)
+  auto still = BgraFrame(1, 1, {0, 255, 0, 255});  // green
   constexpr std::uint32_t kGreen = 0xFF00FF00u;
   struct Case {
     const char* name;

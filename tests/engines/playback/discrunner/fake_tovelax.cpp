@@ -19,6 +19,16 @@ Script* g_script = &g_scriptObject;
 std::string Num(std::int64_t v) { return std::to_string(v); }
 void Log(std::string call) { g_script->calls.push_back(std::move(call)); }
 
+// Logs "name(a,b,...)" and answers kOk.
+template <typename... Args>
+HRESULT Call(const char* name, Args... args) {
+  std::string text = std::string(name) + "(";
+  const char* separator = "";
+  ((text += separator, text += Num(args), separator = ","), ...);
+  Log(text + ")");
+  return kOk;
+}
+
 class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl, IMMVideoWindow, IMMDecoder,
                   IMMEventQueue, IMMTrackControl {
  public:
@@ -71,7 +81,7 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
     *bits = g_script->mediaBits;
     return g_script->mediaResult;
   }
-  HRESULT SetKeepDisplayAwake(std::int32_t on) override { Log("SetKeepDisplayAwake(" + Num(on) + ")"); return kOk; }
+  HRESULT SetKeepDisplayAwake(std::int32_t on) override { return Call("SetKeepDisplayAwake", on); }
 
   // Transport.
   HRESULT Play() override { Log("Play"); return kOk; }
@@ -91,32 +101,30 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
     return kOk;
   }
   HRESULT GetSpeed(std::int32_t* speed) override { *speed = g_script->speed; return kOk; }
-  HRESULT PlayTitle(std::int32_t t) override { Log("PlayTitle(" + Num(t) + ")"); return kOk; }
-  HRESULT PlayChapter(std::int32_t c) override { Log("PlayChapter(" + Num(c) + ")"); return kOk; }
-  HRESULT SelectByNumber(std::int32_t n) override { Log("SelectByNumber(" + Num(n) + ")"); return kOk; }
+  HRESULT PlayTitle(std::int32_t t) override { return Call("PlayTitle", t); }
+  HRESULT PlayChapter(std::int32_t c) override { return Call("PlayChapter", c); }
+  HRESULT SelectByNumber(std::int32_t n) override { return Call("SelectByNumber", n); }
   HRESULT GetNumberRange(std::int32_t* lo, std::int32_t* hi) override {
     *lo = g_script->numberLowest;
     *hi = g_script->numberHighest;
     return kOk;
   }
   HRESULT ClearNumberEntry() override { Log("ClearNumberEntry"); return kOk; }
-  HRESULT ShowMenu(std::int32_t kind) override { Log("ShowMenu(" + Num(kind) + ")"); return kOk; }
+  HRESULT ShowMenu(std::int32_t kind) override { return Call("ShowMenu", kind); }
   HRESULT SelectUpperButton() override { Log("Up"); return kOk; }
   HRESULT SelectLowerButton() override { Log("Down"); return kOk; }
   HRESULT SelectLeftButton() override { Log("Left"); return kOk; }
   HRESULT SelectRightButton() override { Log("Right"); return kOk; }
   HRESULT ActivateButton() override { Log("Activate"); return kOk; }
   HRESULT SelectButtonAtPoint(std::int32_t x, std::int32_t y) override {
-    Log("SelectButtonAtPoint(" + Num(x) + "," + Num(y) + ")");
-    return kOk;
+    return Call("SelectButtonAtPoint", x, y);
   }
   HRESULT ActivateButtonAtPoint(std::int32_t x, std::int32_t y) override {
-    Log("ActivateButtonAtPoint(" + Num(x) + "," + Num(y) + ")");
-    return kOk;
+    return Call("ActivateButtonAtPoint", x, y);
   }
-  HRESULT SetClosedCaptionMode(std::uint32_t m) override { Log("ClosedCaption(" + Num(m) + ")"); return kOk; }
-  HRESULT SelectAngle(std::int32_t a) override { Log("SelectAngle(" + Num(a) + ")"); return kOk; }
-  HRESULT AcceptParentalLevelChange(std::uint32_t a) override { Log("AcceptParental(" + Num(a) + ")"); return kOk; }
+  HRESULT SetClosedCaptionMode(std::uint32_t m) override { return Call("ClosedCaption", m); }
+  HRESULT SelectAngle(std::int32_t a) override { return Call("SelectAngle", a); }
+  HRESULT AcceptParentalLevelChange(std::uint32_t a) override { return Call("AcceptParental", a); }
   HRESULT GetTitleParentalLevels(std::int32_t title, std::uint32_t* mask) override {
     Log("GetTitleParentalLevels(" + Num(title) + ")");
     *mask = g_script->parentalMask;
@@ -169,19 +177,16 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
 
   // Navigation control.
   HRESULT SelectAudioStream(std::int32_t s, std::uint32_t f) override {
-    Log("SelectAudioStream(" + Num(s) + "," + Num(f) + ")");
-    return kOk;
+    return Call("SelectAudioStream", s, f);
   }
   HRESULT SelectSubtitleStream(std::int32_t s, std::uint32_t f) override {
-    Log("SelectSubtitleStream(" + Num(s) + "," + Num(f) + ")");
-    return kOk;
+    return Call("SelectSubtitleStream", s, f);
   }
   HRESULT SetSubtitleDisplay(std::int32_t on, std::uint32_t f) override {
-    Log("SetSubtitleDisplay(" + Num(on) + "," + Num(f) + ")");
-    return kOk;
+    return Call("SetSubtitleDisplay", on, f);
   }
-  HRESULT ReturnFromMenu(std::uint32_t f) override { Log("ReturnFromMenu(" + Num(f) + ")"); return kOk; }
-  HRESULT SetPreferredLanguage(std::uint32_t l) override { Log("SetPreferredLanguage(" + Num(l) + ")"); return kOk; }
+  HRESULT ReturnFromMenu(std::uint32_t f) override { return Call("ReturnFromMenu", f); }
+  HRESULT SetPreferredLanguage(std::uint32_t l) override { return Call("SetPreferredLanguage", l); }
 
   // Video window.
   HRESULT SetWindowStyle(std::int32_t s) override { Log("SetWindowStyle(" + Num(s) + ")"); style_ = s; return kOk; }
@@ -191,9 +196,9 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
   HRESULT SetOwner(HWND owner) override { g_script->owner = owner; Log("SetOwner"); return kOk; }
   HRESULT GetOwner(HWND* owner) override { *owner = g_script->owner; return kOk; }
   HRESULT SetMessageDrain(HWND) override { return kOk; }
-  HRESULT SetVisible(std::int32_t v) override { Log("SetVisible(" + Num(v) + ")"); return kOk; }
+  HRESULT SetVisible(std::int32_t v) override { return Call("SetVisible", v); }
   HRESULT GetVisible(std::int32_t* v) override { *v = -1; return kOk; }
-  HRESULT SetAutoShow(std::int32_t on) override { Log("SetAutoShow(" + Num(on) + ")"); return kOk; }
+  HRESULT SetAutoShow(std::int32_t on) override { return Call("SetAutoShow", on); }
   HRESULT SetDestinationPosition(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) override {
     Log("SetDestination(" + Num(l) + "," + Num(t) + "," + Num(w) + "," + Num(h) + ")");
     g_script->dest[0] = l; g_script->dest[1] = t; g_script->dest[2] = w; g_script->dest[3] = h;
@@ -222,7 +227,7 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
   HRESULT SetWindowPosition(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return kOk; }
   HRESULT GetWindowPosition(std::int32_t p[4]) override { p[0] = 0; p[1] = 0; p[2] = 640; p[3] = 480; return kOk; }
   HRESULT SetWindowForeground(std::int32_t) override { return kOk; }
-  HRESULT SetFullScreenMode(std::int32_t on) override { Log("SetFullScreenMode(" + Num(on) + ")"); return kOk; }
+  HRESULT SetFullScreenMode(std::int32_t on) override { return Call("SetFullScreenMode", on); }
   HRESULT SetFrameSink(IFrameSink* sink) override { g_script->frameSink = sink; return kOk; }
   HRESULT DeliverFrame() override {
     Log("DeliverFrame");
@@ -242,25 +247,22 @@ class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl
   HRESULT SetDecoderProperty(std::uint32_t id, const void* value, std::uint32_t) override {
     std::int32_t v = 0;
     std::memcpy(&v, value, 4);
-    Log("DomainHint(" + Num(id) + "," + Num(v) + ")");
-    return kOk;
+    return Call("DomainHint", id, v);
   }
   HRESULT ResetDecoder() override { Log("ResetDecoder"); return kOk; }
-  HRESULT SetAudioOutput(std::int32_t c, std::int32_t p) override { Log("SetAudioOutput(" + Num(c) + "," + Num(p) + ")"); return kOk; }
+  HRESULT SetAudioOutput(std::int32_t c, std::int32_t p) override { return Call("SetAudioOutput", c, p); }
   HRESULT GetAudioOutputCaps(std::uint32_t* c) override { *c = 5; return kOk; }
   HRESULT SetDynamicRange(std::int32_t) override { return kOk; }
-  HRESULT SetColorControls(const ColorControls&, std::uint32_t mask) override { Log("SetColorControls(" + Num(mask) + ")"); return kOk; }
+  HRESULT SetColorControls(const ColorControls&, std::uint32_t mask) override { return Call("SetColorControls", mask); }
   HRESULT GetColorControls(ColorControls*) override { return kOk; }
   HRESULT SetDeinterlace(std::int32_t) override { return kOk; }
   HRESULT ClearDeinterlace() override { return kOk; }
   HRESULT SetOutputSize(std::int32_t w, std::int32_t h, std::int32_t e) override {
-    Log("SetOutputSize(" + Num(w) + "," + Num(h) + "," + Num(e) + ")");
-    return kOk;
+    return Call("SetOutputSize", w, h, e);
   }
   HRESULT SetScalingMode(std::int32_t) override { return g_script->scalingResult; }
   HRESULT SetOption(std::uint32_t o, std::int32_t a, std::int32_t b, std::int32_t c) override {
-    Log("SetOption(" + Num(o) + "," + Num(a) + "," + Num(b) + "," + Num(c) + ")");
-    return kOk;
+    return Call("SetOption", o, a, b, c);
   }
   HRESULT GetOption(std::uint32_t, std::int32_t* a) override { *a = 0; return kOk; }
   HRESULT GrabFrame(std::int32_t w, std::int32_t h, void* buffer, std::size_t size, std::uint32_t format) override {

@@ -32,15 +32,8 @@ namespace wmhost_test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "wmhost-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code failure;
-  fs::remove_all(path_, failure);
+TempFolder::TempFolder() : test_support::TempFolder("wmhost-test") {
+  if (path().empty()) throw std::runtime_error("mkdtemp failed");
 }
 
 bool WriteTone(const std::string& path, AudioFormat format, double seconds, int frequency) {

@@ -6,20 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace wmhost_test {
 
-// A fresh folder, removed with everything in it at the end of the scope.
-class TempFolder {
+// A fresh folder, removed with everything in it at the end of the scope;
+// throws when it cannot be made.
+class TempFolder : public test_support::TempFolder {
  public:
   TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 enum class AudioFormat { Wav, Mp3 };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/display/display.h"
+#include "tests/support/headless_window.h"
 
 namespace {
 
@@ -142,11 +143,8 @@ TEST_F(SoundTest, TheRecordingOutputIsChosenWhenHeadlessOrAsked) {
   EXPECT_TRUE(CurrentRecording());
   unsetenv("MARIVEL_SOUND");
   SetSoundOutput(nullptr);
-  display::DisplayOptions o;
-  o.backend = "headless";
-  o.size = SIZE{64, 64};
   std::string error;
-  ASSERT_TRUE(display::StartDisplay(o, &error)) << error;
+  ASSERT_TRUE(test_support::StartHeadlessDisplay(SIZE{64, 64}, &error)) << error;
   EXPECT_TRUE(CurrentRecording());
   display::StopDisplay();
   // Forced to the device even when headless.

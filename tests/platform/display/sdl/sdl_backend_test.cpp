@@ -76,6 +76,17 @@ class SdlDummyTest : public ::testing::Test {
   HWND frame = nullptr;
 };
 
+// The SDL window's place and size on the screen.
+void ExpectWindowAt(SDL_Window* window, int left, int top, int width, int height) {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(x, left);
+  EXPECT_EQ(y, top);
+  EXPECT_EQ(w, width);
+  EXPECT_EQ(h, height);
+}
+
 TEST_F(SdlDummyTest, TheFrameIsTheRealWindowAndShowsTheComposedPixels) {
   EXPECT_EQ(backend->name(), "sdl");
   EXPECT_FALSE(backend->shown());
@@ -83,13 +94,7 @@ TEST_F(SdlDummyTest, TheFrameIsTheRealWindowAndShowsTheComposedPixels) {
   Pump();
   ASSERT_TRUE(backend->shown());
   EXPECT_EQ(backend->view(), (RECT{40, 30, 280, 210}));
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(backend->window(), &x, &y);
-  SDL_GetWindowSize(backend->window(), &w, &h);
-  EXPECT_EQ(x, 40);
-  EXPECT_EQ(y, 30);
-  EXPECT_EQ(w, 240);
-  EXPECT_EQ(h, 180);
+  ExpectWindowAt(backend->window(), 40, 30, 240, 180);
   Surface shown = backend->frame_copy();
   ASSERT_EQ(shown.width(), 240);
   EXPECT_EQ(shown.pixel(0, 0), PixelFromColorRef(kFrameColor));
@@ -106,18 +111,14 @@ TEST_F(SdlDummyTest, TheFrameIsTheRealWindowAndShowsTheComposedPixels) {
   ShowWindow(frame, SW_MAXIMIZE);
   Pump();
   EXPECT_EQ(backend->view(), (RECT{0, 0, screen.cx, screen.cy}));
+  int w = 0, h = 0;
   SDL_GetWindowSize(backend->window(), &w, &h);
   EXPECT_EQ(w, screen.cx);
   EXPECT_EQ(backend->frame_copy().pixel(screen.cx - 1, screen.cy - 1), PixelFromColorRef(kFrameColor));
   ShowWindow(frame, SW_RESTORE);
   MoveWindow(frame, 100, 50, 200, 100, TRUE);
   Pump();
-  SDL_GetWindowPosition(backend->window(), &x, &y);
-  SDL_GetWindowSize(backend->window(), &w, &h);
-  EXPECT_EQ(x, 100);
-  EXPECT_EQ(y, 50);
-  EXPECT_EQ(w, 200);
-  EXPECT_EQ(h, 100);
+  ExpectWindowAt(backend->window(), 100, 50, 200, 100);
   EXPECT_EQ(backend->frame_copy().pixel(199, 99), PixelFromColorRef(kFrameColor));
 }
 

@@ -8,6 +8,9 @@
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/test_window.h"
+#include "tests/support/window_log.h"
 
 namespace sdltest {
 
@@ -15,11 +18,7 @@ using namespace plat;
 
 inline constexpr COLORREF kFrameColor = RGB(30, 140, 200);
 
-struct Logged {
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
+using Logged = test_support::LoggedMessage;
 
 inline std::vector<Logged>& Log() {
   static std::vector<Logged> log;
@@ -44,7 +43,7 @@ inline LRESULT FrameProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_MOUSEWHEEL:
     case WM_CLOSE:
     case WM_SYSCOMMAND:
-      Log().push_back({msg, w, l});
+      Log().push_back({h, msg, w, l});
       if (msg == WM_CLOSE) return 0;
       break;
     case WM_NCHITTEST: {
@@ -54,33 +53,15 @@ inline LRESULT FrameProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       if (p.y >= 0 && p.y < 20 && !IsZoomed(h)) return HTCAPTION;
       break;
     }
-    case WM_ERASEBKGND: {
-      RECT r;
-      GetClientRect(h, &r);
-      HBRUSH b = CreateSolidBrush(kFrameColor);
-      FillRect(reinterpret_cast<HDC>(w), &r, b);
-      DeleteObject(b);
-      return 1;
-    }
+    case WM_ERASEBKGND:
+      return test_support::FillBackground(h, w, kFrameColor);
     default: break;
   }
   return DefWindowProc(h, msg, w, l);
 }
 
-inline void RegisterFrameClass() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = FrameProc;
-  wc.lpszClassName = "SdlTestFrame";
-  RegisterClass(&wc);
-}
+inline void RegisterFrameClass() { test_support::RegisterTestClass("SdlTestFrame", FrameProc); }
 
-inline void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (m.message == WM_QUIT) break;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
-}
+inline void Pump() { test_support::PumpWaiting(); }
 
 }  // namespace sdltest

@@ -8,43 +8,34 @@
 #include "platform/media/radio/radio_tuner.h"
 #include "platform/media/radio/virtual_radio.h"
 #include "platform/registry/registry.h"
+#include "tests/support/registry_values.h"
 #include "tests/support/temp_environment.h"
 
 namespace plat::radio {
 namespace {
 
-void SetText(HKEY key, const char* name, const std::string& value) {
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-}
-void SetDword(HKEY key, const char* name, DWORD value) {
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-
-HKEY Create(const std::string& path) {
-  HKEY key = nullptr;
-  RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-  return key;
-}
+using test_support::CreateMachineKey;
+using test_support::SetKeyDword;
+using test_support::SetKeyText;
 
 void DeclareStation(const std::string& sub, DWORD hz, const char* name, DWORD tone) {
-  HKEY key = Create(std::string(kVirtualRadioKey) + "\\Stations\\" + sub);
-  SetDword(key, "Frequency", hz);
-  if (name) SetText(key, "Name", name);
-  SetText(key, "RadioText", "Hello from the virtual radio");
-  SetDword(key, "ProgramType", 10);
-  SetDword(key, "Tone", tone);
-  SetDword(key, "PI", 0xC201);
+  HKEY key = CreateMachineKey(std::string(kVirtualRadioKey) + "\\Stations\\" + sub);
+  SetKeyDword(key, "Frequency", hz);
+  if (name) SetKeyText(key, "Name", name);
+  SetKeyText(key, "RadioText", "Hello from the virtual radio");
+  SetKeyDword(key, "ProgramType", 10);
+  SetKeyDword(key, "Tone", tone);
+  SetKeyDword(key, "PI", 0xC201);
   RegCloseKey(key);
 }
 
 class VirtualRadioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HKEY root = Create(kVirtualRadioKey);
-    SetText(root, "Name", "Test");
-    SetText(root, "Bands", "FM,AM");
-    SetDword(root, "Prefer", 1);
+    HKEY root = CreateMachineKey(kVirtualRadioKey);
+    SetKeyText(root, "Name", "Test");
+    SetKeyText(root, "Bands", "FM,AM");
+    SetKeyDword(root, "Prefer", 1);
     RegCloseKey(root);
     DeclareStation("One", 89'000'000, "ONE", 500);
     DeclareStation("Two", 95'500'000, nullptr, 700);

@@ -161,6 +161,7 @@ TEST(V4l2Tuner, NoDevicesWithoutTheClassFolder) {
 #include <filesystem>
 #include <fstream>
 
+#include "tests/platform/media/tv/fake_sysfs.h"
 #include "tests/support/temp_environment.h"
 
 namespace plat::tv {
@@ -170,14 +171,7 @@ TEST(V4l2Tuner, SoundCardOfTheSameDevice) {
   test_support::TempEnvironment env("v4lsys");
   namespace fs = std::filesystem;
   const fs::path root = env.dir();
-  fs::create_directories(root / "devices/pci0/card-a");
-  fs::create_directories(root / "devices/pci0/card-b");
-  fs::create_directories(root / "v4l/video0");
-  fs::create_directories(root / "sound/card0");
-  fs::create_directories(root / "sound/card1");
-  fs::create_directory_symlink(root / "devices/pci0/card-b", root / "v4l/video0/device");
-  fs::create_directory_symlink(root / "devices/pci0/card-a", root / "sound/card0/device");
-  fs::create_directory_symlink(root / "devices/pci0/card-b", root / "sound/card1/device");
+  AddClassDevices(root, {{"v4l/video0", "card-b"}, {"sound/card0", "card-a"}, {"sound/card1", "card-b"}});
   EXPECT_EQ(TunerAudioDevice("/dev/video0", (root / "v4l").string(), (root / "sound").string()), "hw:1");
   EXPECT_EQ(TunerAudioDevice("/dev/video5", (root / "v4l").string(), (root / "sound").string()), "");
 }

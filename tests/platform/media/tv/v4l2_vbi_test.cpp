@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "tests/platform/media/tv/fake_sysfs.h"
 #include "tests/support/temp_environment.h"
 
 // After the platform's headers: it defines TRUE and FALSE as macros.
@@ -206,13 +207,8 @@ TEST(V4l2Vbi, TheVbiNodeOfTheSameCard) {
   test_support::TempEnvironment env("v4lvbi");
   namespace fs = std::filesystem;
   const fs::path root = env.dir();
-  fs::create_directories(root / "devices/pci0/card-a");
-  fs::create_directories(root / "devices/pci0/card-b");
-  for (const char* node : {"video0", "video1", "vbi0", "vbi1"}) fs::create_directories(root / "v4l" / node);
-  fs::create_directory_symlink(root / "devices/pci0/card-a", root / "v4l/video0/device");
-  fs::create_directory_symlink(root / "devices/pci0/card-b", root / "v4l/video1/device");
-  fs::create_directory_symlink(root / "devices/pci0/card-b", root / "v4l/vbi0/device");
-  fs::create_directory_symlink(root / "devices/pci0/card-a", root / "v4l/vbi1/device");
+  AddClassDevices(root,
+                  {{"v4l/video0", "card-a"}, {"v4l/video1", "card-b"}, {"v4l/vbi0", "card-b"}, {"v4l/vbi1", "card-a"}});
   const std::string v4l = (root / "v4l").string();
   EXPECT_EQ(TunerVbiDevice("/dev/video0", v4l, "/dev"), "/dev/vbi1");
   EXPECT_EQ(TunerVbiDevice("/dev/video1", v4l, "/dev"), "/dev/vbi0");

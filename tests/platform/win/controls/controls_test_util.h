@@ -15,6 +15,10 @@
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/headless_window.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/test_window.h"
+#include "tests/support/window_log.h"
 
 namespace controls_test {
 
@@ -22,12 +26,7 @@ using namespace plat;
 
 inline constexpr std::uint32_t kFrameColour = 0xFF204060u;
 
-struct Logged {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
+using Logged = test_support::LoggedMessage;
 
 inline std::vector<Logged>& FrameLog() {
   static std::vector<Logged> log;
@@ -43,14 +42,7 @@ inline std::function<void()>& OnApp() {
 inline LRESULT FrameProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_COMMAND || msg == WM_APP) FrameLog().push_back({h, msg, w, l});
   if (msg == WM_APP && OnApp()) OnApp()();
-  if (msg == WM_ERASEBKGND) {
-    RECT r;
-    GetClientRect(h, &r);
-    HBRUSH b = CreateSolidBrush(ColorRefFromPixel(kFrameColour));
-    FillRect(reinterpret_cast<HDC>(w), &r, b);
-    DeleteObject(b);
-    return 1;
-  }
+  if (msg == WM_ERASEBKGND) return test_support::FillBackground(h, w, ColorRefFromPixel(kFrameColour));
   return DefWindowProc(h, msg, w, l);
 }
 
@@ -59,17 +51,11 @@ class ControlsTest : public ::testing::Test {
   void SetUp() override {
     clock = std::make_shared<ManualClock>();
     SetClock(clock);
-    display::DisplayOptions o;
-    o.backend = "headless";
-    o.size = SIZE{320, 240};
     std::string error;
-    ASSERT_TRUE(display::StartDisplay(o, &error)) << error;
+    ASSERT_TRUE(test_support::StartHeadlessDisplay(SIZE{320, 240}, &error)) << error;
     headless = display::CurrentHeadless();
     RegisterControlClasses();
-    WNDCLASS wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "ControlsFrame";
-    RegisterClass(&wc);
+    test_support::RegisterTestClass("ControlsFrame", FrameProc);
     FrameLog().clear();
     OnApp() = nullptr;
     frame = CreateWindowEx(0, "ControlsFrame", "Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 320, 240,
@@ -87,14 +73,7 @@ class ControlsTest : public ::testing::Test {
     display::StopDisplay();
     SetClock(nullptr);
   }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (m.message == WM_QUIT) break;
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-  }
+  static void Pump() { test_support::PumpWaiting(); }
   std::uint32_t At(int x, int y) const { return headless->pixel(x, y); }
   std::vector<Logged> Commands(WORD code) const {
     std::vector<Logged> out;
