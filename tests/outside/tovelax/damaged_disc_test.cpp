@@ -96,6 +96,19 @@ class Engine {
   }
   IMMAPI* api() const { return api_; }
 
+  // Waits until the menu on show has its buttons: they come with the menu's
+  // first navigation packet, some time after the menu's domain is reported.
+  bool WaitForMenuButtons() {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      Drain();
+      std::int32_t lowest = 0, highest = 0;
+      if (api_->Transport()->GetNumberRange(&lowest, &highest) == kOk && highest > 0) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
   // Waits until the engine reports `code` with `value1`.
   bool WaitFor(std::int32_t code, std::intptr_t value1) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -282,6 +295,7 @@ TEST(DamagedDisc, OneSoundCopyPlaysAndADamagedBackupIsRefused) {
     ASSERT_EQ(engine.api()->Source()->Open(disc.Root().c_str()), kOk);
     ASSERT_EQ(engine.api()->Transport()->Play(), kOk);
     ASSERT_TRUE(engine.WaitFor(kEvDomainChange, kDomainDiscMenu));
+    ASSERT_TRUE(engine.WaitForMenuButtons());
     ASSERT_EQ(engine.api()->Transport()->SelectByNumber(1), kOk);
     EXPECT_TRUE(engine.WaitFor(kEvTitleChange, 1));
     engine.api()->Source()->Close();

@@ -427,9 +427,18 @@ TEST(VideoWindow, AFloodOfFramesKeepsOnlyTheNewest) {
     ASSERT_TRUE(screen);
     EXPECT_TRUE(PumpVideoUntil([&] { return (screen->pixel(kWidth / 2, kHeight / 2) & 0xFF) > 225; }))
         << std::hex << screen->pixel(kWidth / 2, kHeight / 2);
+    // Dropped, not queued: while the window's thread paints nothing, a burst
+    // of frames costs at most the one picture converted before the paints
+    // stopped, then the newest one (how many the flood above converted
+    // depends on how the machine shares its time, this does not).
+    const int convertedBefore = video.converted();
+    constexpr int kBurst = 200;
+    for (int i = 0; i < kBurst; ++i) video.Present(frames[static_cast<std::size_t>(i) % 3]);
+    video.Present(frames[0]);
+    EXPECT_TRUE(PumpVideoUntil([&] { return (screen->pixel(kWidth / 2, kHeight / 2) & 0xFF) < 60; }))
+        << std::hex << screen->pixel(kWidth / 2, kHeight / 2);
+    EXPECT_LE(video.converted() - convertedBefore, 3) << "of " << kBurst + 1 << " frames";
     ReleaseDC(video.hwnd(), dc);
-    // Dropped, not queued: far fewer pictures than frames, each one painted.
-    EXPECT_LT(video.converted(), kFrames / 2);
     EXPECT_LE(video.converted(), video.painted() + 1);
     EXPECT_GE(video.painted(), 1);
   }
