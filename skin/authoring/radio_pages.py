@@ -179,13 +179,13 @@ for i, (action, key) in enumerate((("Radio SortBy Frequency", "RADIO_SORTFREQUEN
                                    ("Radio SortBy Date", "RADIO_SORTDATE"),
                                    ("Radio SortBy Category", "RADIO_SORTCATEGORY"),
                                    ("Radio SortBy Status", "RADIO_SORTSTATUS"))):
-    pill(panel, action, key, (120 + i * 316, 688, 300, 84), "menu")
-    pill(panel, action + " Pressed", key, (120 + i * 316, 688, 300, 84), "menu")
+    pill(panel, action, key, (120 + i * 436, 688, 420, 84), "menu")
+    pill(panel, action + " Pressed", key, (120 + i * 436, 688, 420, 84), "menu")
 for i, (action, key, icon) in enumerate((("Radio SetSchedule Page", "NEWSCHEDULE", "settings"),
                                          ("Radio SchedulePriority Page", "RADIO_PRIORITY", "menu"),
                                          ("Radio ScheduleHistory Page", "RADIO_HISTORY", "menu"),
                                          ("Radio Back", "RETURN", "back"))):
-    pill(panel, action, key, (120 + i * 316, 784, 300, 84), icon)
+    pill(panel, action, key, (120 + i * 436, 784, 420, 84), icon)
 
 p = radio_page("Radio\\SchedulePriorityPage", "the order of conflicting recordings", "RADIO_PRIORITY")
 radio_area(p, rows=0)
@@ -221,8 +221,8 @@ for i, (action, key, icon) in enumerate((("Radio ConfirmSchedule", "OK", "play")
 p = radio_page("Radio\\ScheduleHistoryPage", "radio recordings made", "RADIO_HISTORY")
 radio_schedule_rows(p, True)
 panel = radio_panel(p)
-pill(panel, "Radio Clear Schedule History", "RADIO_CLEARHISTORY", (120, 792, 300, 84), "stop")
-pill(panel, "Radio Back", "RETURN", (436, 792, 300, 84), "back")
+pill(panel, "Radio Clear Schedule History", "RADIO_CLEARHISTORY", (120, 792, 420, 84), "stop")
+pill(panel, "Radio Back", "RETURN", (556, 792, 300, 84), "back")
 
 p = radio_page("Radio\\AddStationPage", "a station added by its frequency", "RADIO_ADDSTATION")
 area = radio_area(p, rows=0)
