@@ -1,8 +1,11 @@
 // Pages keep their proportions on screens of every shape: the lounge program
 // on the headless display at 1280x720, 1280x800, 1920x1080 and 3840x2160,
-// one run per size with the virtual radio and two virtual DVD drives. Each
-// run shows the home page, the Movie drive selector (two drives) and the
-// Radio main page. From the layouts: no element lies outside its page, every
+// one run per size with the virtual radio, the virtual tuner, two virtual DVD
+// drives and music, picture and video folders. Each run shows the home page
+// and every module's main page from it: the Movie drive selector (two
+// drives), the Music sources, the Photo drive selector, the Video device
+// choice, the settings, the Radio main page and the TV main menu beside the
+// live picture. From the layouts: no element lies outside its page, every
 // element keeps its shape on the screen, no label is wider than its
 // rectangle, and nothing of the Radio page lies where the playback bar
 // covers it. On the pictures: what each page must show, in its place, and
@@ -13,8 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,15 +36,15 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_radio.h"
+#include "tests/lounge/app/visit_script.h"
+#include "tests/skin/page_size_checks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace app_test;
 
-struct ScreenSize {
-  int width, height;
-};
+using skin_test::ScreenSize;
 
 // The home page on wide screens (vendor 0), the drive selector and the radio.
 constexpr const char* kHomePage = "ROOT1280X800";
@@ -48,41 +53,49 @@ constexpr const char* kRadioPage = "Radio\\MainPage";
 // Where the playback bar lies over the 1920x1080 pages while it shows.
 constexpr int kPlaybackBarTop = 900;
 
+// A module's main page: the home entry that opens it, the keys that lead on
+// from the page the entry opens (the TV shows its live picture over the
+// whole screen first, which they wait for, and again on the way back), and
+// the texts it must show: drawn light in their places. Escape leads home.
+struct ModulePage {
+  const char* shot;
+  const char* layout;
+  const char* entry;
+  const char* onward;
+  std::vector<const char*> texts;
+};
+
+// The pages the visit opens besides the Movie drive selector and the radio,
+// which have checks of their own. The last one is opened after the radio and
+// left open: the visit never leaves the TV's live picture.
+const std::vector<ModulePage> kModulePages = {
+    {"music", "Music\\MusicDevice", "Music Entry", "", {"Music Row 1", "Music Row 2"}},
+    {"photo", "Photo\\PhotoDriveSelector", "Photo Entry", "",
+     {"Photo Multi Drive Selector 1", "PHOTO_ARCHIVE", "SETTINGS"}},
+    {"video", "Video\\SelectDevice", "Video Entry", "",
+     {"Video Device Browser 1", "Video Device Browser 2", "VIDEO_RECENT", "HOME"}},
+    {"setting", "Setting\\SettingMain", "Setting Entry", "",
+     {"LANGUAGE", "Setting System Language", "SCREENRATIO", "Setting ScreenRatio"}},
+    {"tv", "TV\\MainMenu", "TV Entry", "key Return\n", {"TVWALL", "LIVETV"}},
+};
+
 fs::path MadeFixture(const char* script, const char* dir) {
   const std::string command = std::string(script) + " " + dir;
   return std::system(command.c_str()) == 0 ? fs::path(dir) : fs::path();
 }
 
-// One element of a layout: what it is and its layout rectangle.
-struct SizedElement {
-  std::string what;
-  plat::RECT rect;
-  const LayoutText* text = nullptr;  // set for texts and list texts
-};
-
-bool HasArea(const plat::RECT& r) { return r.right > r.left && r.bottom > r.top; }
-
-std::vector<SizedElement> ElementsOf(const CLayoutReader& layout) {
-  std::vector<SizedElement> out;
-  for (const LayoutButton& b : layout.Buttons()) out.push_back({"button " + b.action, b.rect});
-  for (const LayoutLink& l : layout.Links()) out.push_back({"link " + l.name, l.rect});
-  for (const LayoutText& t : layout.Texts()) out.push_back({"text " + t.name, t.rect, &t});
-  for (const LayoutImage& i : layout.StillImages()) out.push_back({"still image " + i.name, i.rect});
-  for (const LayoutImage& i : layout.ProgressBars()) out.push_back({"progress " + i.name, i.rect});
-  for (const LayoutIndicator& i : layout.Indicators()) out.push_back({"indicator " + i.name, i.rect});
+// The rectangle a text of the layout is drawn in, by the text's name: a text
+// of the page or of a list, or the text part of a list item.
+std::optional<plat::RECT> TextRectOf(const CLayoutReader& layout, const std::string& name) {
+  for (const LayoutText& t : layout.Texts())
+    if (t.name == name) return t.rect;
   for (const CLayoutList& list : layout.Lists()) {
-    out.push_back({"list " + list.name, list.rect});
-    for (const LayoutListItem& item : list.items) {
-      out.push_back({list.name + ": item " + item.name, item.rect});
-      for (const plat::RECT& part : {item.textRect, item.iconRect, item.checkRect})
-        if (HasArea(part)) out.push_back({list.name + ": part of item " + item.name, part});
-    }
-    for (const LayoutImage& a : list.actions) out.push_back({list.name + ": action " + a.name, a.rect});
-    for (const LayoutIndicator& l : list.links) out.push_back({list.name + ": link " + l.name, l.rect});
-    for (const LayoutText& t : list.texts) out.push_back({list.name + ": text " + t.name, t.rect, &t});
-    for (const LayoutImage& i : list.images) out.push_back({list.name + ": image " + i.name, i.rect});
+    for (const LayoutText& t : list.texts)
+      if (t.name == name) return t.rect;
+    for (const LayoutListItem& item : list.items)
+      if (item.name == name) return item.textRect;
   }
-  return out;
+  return std::nullopt;
 }
 
 Box BoxOf(const plat::RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
@@ -143,12 +156,30 @@ class PageSizesVisitTest : public LoungeProgramTest, public ::testing::WithParam
     for (const auto& [letter, disc] : {std::pair{'D', menuDisc / "dvd"}, std::pair{'E', blueDisc / "dvd"}})
       hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\" << letter << "]\n"
            << "\"Path\"=\"" << disc.string() << "\"\n\"Type\"=\"cdrom\"\n";
+    // The virtual tuner, preferred, with one station on E5 (colour bars) that
+    // the TV tunes to, and the TV offered on the home page.
+    hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n"
+            "\"RootFeatureset\"=dword:00000007\n\"TVFeatureset\"=dword:00000002\n"
+            "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner]\n\"Prefer\"=dword:00000001\n"
+            "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner\\Stations\\A]\n"
+            "\"Frequency\"=dword:0002ac92\n\"Pattern\"=dword:00000000\n\"Tone\"=dword:000001b8\n"
+            "\"Name\"=\"Alpha\"\n";
     ASSERT_TRUE(hive);
+    // Folders of music, pictures and videos of their own (empty): the pages
+    // list them besides the drives.
+    for (const char* folder : {"Music", "Pictures", "Videos"}) fs::create_directories(dir_ + "/home/" + folder);
+    std::ofstream(dir_ + "/config/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n"
+                                                    << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n"
+                                                    << "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n";
+    // Germany, the antenna band, the first station.
+    ASSERT_TRUE(WriteVisitConfig(*this, {{"COUNTRY_INDEX", "129"}, {"VIDEO_SOURCE", "1"}, {"CHANNEL", "5"}}));
     // The checks read the installed skin's layouts, fonts and strings.
     SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
     strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
     SetUIStringTable(strings_.get());
-    for (const char* page : {kHomePage, kMoviePage, kRadioPage}) {
+    std::vector<const char*> pages = {kHomePage, kMoviePage, kRadioPage};
+    for (const ModulePage& module : kModulePages) pages.push_back(module.layout);
+    for (const char* page : pages) {
       auto layout = std::make_unique<CLayoutReader>(page);
       ASSERT_EQ(layout->LoadAll(), 1) << page;
       layouts_[page] = std::move(layout);
@@ -214,44 +245,15 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
   // From the layouts, for each page at this size.
   MemoryDC dc;
   ASSERT_TRUE(dc);
-  for (const char* page : {kHomePage, kMoviePage, kRadioPage}) {
-    SCOPED_TRACE(page);
-    int width = 0, height = 0;
-    ASSERT_TRUE(Layout(page).GetPageSize(width, height));
-    const plat::RECT area = PageArea(page);
-    // The page on the screen has the page's shape (to a pixel).
-    EXPECT_LE(std::abs(static_cast<long>(area.right - area.left) * height -
-                       static_cast<long>(area.bottom - area.top) * width),
-              std::max(width, height))
-        << "the page is stretched";
-    for (const SizedElement& e : ElementsOf(Layout(page))) {
-      SCOPED_TRACE(e.what);
-      const plat::RECT& r = e.rect;
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height) << "outside its page";
-      const plat::RECT s = OnThisScreen(page, r);
-      EXPECT_TRUE(s.left >= 0 && s.top >= 0 && s.right <= screen.width && s.bottom <= screen.height)
-          << "outside the screen";
-      // Each element keeps its shape: width and height scaled alike, to
-      // the pixel that truncation takes.
-      const long lw = r.right - r.left, lh = r.bottom - r.top, sw = s.right - s.left, sh = s.bottom - s.top;
-      if (s != wholeScreen) {
-        EXPECT_LE(std::abs(sw * lh - sh * lw), lw + lh) << "stretched";
-      }
-      // A label (a text that is a string-table key, on one line, drawn at its
-      // rectangle's height) fits its rectangle.
-      std::string label;
-      if (e.text && !e.text->dynamicFit && e.text->align <= ALIGN_CENTER && LookupUIString(e.text->name, label) &&
-          !label.empty()) {
-        plat::RECT measured{};
-        MeasureSkinText(measured, dc.get(), s.left, s.top, s.right, s.bottom, UIStringOrEmpty(e.text->font), label,
-                        e.text->align);
-        EXPECT_LE(measured.right - measured.left, sw) << "the label \"" << label << "\" is cut";
-      }
+  for (const auto& entry : layouts_) {
+    SCOPED_TRACE(entry.first);
+    const bool radio = entry.first == kRadioPage;
+    skin_test::ExpectLayoutFitsClient(*entry.second, wholeScreen, dc.get(), [radio](const skin_test::SizedElement& e) {
       // The playback bar covers the bottom of the Radio pages while it shows.
-      if (std::string(page) == kRadioPage) {
-        EXPECT_LE(r.bottom, kPlaybackBarTop) << "under the playback bar";
+      if (radio) {
+        EXPECT_LE(e.rect.bottom, kPlaybackBarTop) << "under the playback bar";
       }
-    }
+    });
   }
 
   // On the screen. The Movie entry has the focus at start; the drive
@@ -269,19 +271,75 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
   const Box label1 = BoxOn(kMoviePage, drives->items[0].textRect);
   const Box label2 = BoxOn(kMoviePage, drives->items[1].textRect);
   const auto home = [&](const plat::Surface& s) { return BrightShare(s, BoxOn(kHomePage, movieEntry)) > 0.3; };
-  const std::map<std::string, ScreenReady> ready = {
+  // The home page again, whichever entry has the focus: every entry's name
+  // is written, and the page's margins are dark (no picture over them).
+  std::vector<Box> entryNames;
+  for (const CLayoutList& l : Layout(kHomePage).Lists())
+    if (l.name == "Root Module List")
+      for (const LayoutText& t : l.texts) entryNames.push_back(BoxOn(kHomePage, t.rect));
+  ASSERT_FALSE(entryNames.empty());
+  const auto dark = [](const plat::Surface& s, Box box) { return BrightShare(s, box, 100) == 0.0; };
+  const std::vector<Box> homeMargins = {BoxOn(kHomePage, {20, 580, 60, 620}), BoxOn(kHomePage, {1860, 580, 1900, 620}),
+                                        BoxOn(kHomePage, {940, 800, 980, 840})};
+  const auto homeAgain = [entryNames, homeMargins, dark](const plat::Surface& s) {
+    for (const Box& name : entryNames)
+      if (BrightShare(s, name, 140) <= 0.01) return false;
+    for (const Box& margin : homeMargins)
+      if (!dark(s, margin)) return false;
+    return true;
+  };
+  // A module page's texts, each written light in its place.
+  const auto textsShown = [this](const ModulePage& module) {
+    std::vector<std::pair<std::string, Box>> boxes;
+    for (const char* text : module.texts) {
+      const std::optional<plat::RECT> rect = TextRectOf(Layout(module.layout), text);
+      EXPECT_TRUE(rect) << "no " << text << " in " << module.layout;
+      if (rect) boxes.emplace_back(text, BoxOn(module.layout, *rect));
+    }
+    return boxes;
+  };
+  std::map<std::string, ScreenReady> ready = {
       {"home", home},
       {"movie",
        [&](const plat::Surface& s) { return BrightShare(s, label1, 140) > 0.005 && BrightShare(s, label2, 140) > 0.005; }},
       {"back", home},
       {"radio", [&](const plat::Surface& s) { return BrightShare(s, BoxOn(kRadioPage, frequency), 140) > 0.02; }},
   };
-  // "Radio Entry" lies below "Movie Entry".
-  EXPECT_EQ(Run("check home\nkey Return\ncheck movie\nkey Escape\ncheck back\nkey Down\nkey Return\ncheck radio\n"
-                "close\n",
-                ready),
-            0);
-  ASSERT_EQ(shots_.size(), 4u);
+  // From the home page each module's entry is clicked where it shows at
+  // this size, and its page left for home again; the radio comes before the
+  // last module.
+  const auto click = [&](const char* entry) {
+    return ClickOn(BoxOn(kHomePage, Element(kHomePage, "Root Module List", entry)));
+  };
+  std::string steps = "check home\nkey Return\ncheck movie\nkey Escape\ncheck back\n";
+  std::map<std::string, std::vector<std::pair<std::string, Box>>> moduleTexts;
+  for (const ModulePage& module : kModulePages) {
+    const std::string shot = module.shot;
+    moduleTexts[shot] = textsShown(module);
+    const bool last = &module == &kModulePages.back();
+    if (last) steps += click("Radio Entry") + "check radio\nkey Escape\ncheck home-radio\n";
+    steps += click(module.entry);
+    if (*module.onward) {
+      steps += "check " + shot + "-opened\n" + module.onward;
+      // The live picture down to the screen's bottom edge.
+      ready[shot + "-opened"] = [screen](const plat::Surface& s) {
+        return BrightShare(s, {0, screen.height * 8 / 9, screen.width, screen.height / 9}, 60) > 0.2;
+      };
+    }
+    steps += "check " + shot + "\n";
+    if (!last) steps += "key Escape\ncheck home-" + shot + "\n";
+    // Its texts, and its left margin dark (no picture over the page).
+    const Box margin = BoxOn(module.layout, {20, 580, 60, 620});
+    ready[shot] = [texts = moduleTexts[shot], margin, dark](const plat::Surface& s) {
+      for (const auto& [name, box] : texts)
+        if (BrightShare(s, box, 100) <= 0.01) return false;
+      return dark(s, margin);
+    };
+    ready[last ? "home-radio" : "home-" + shot] = homeAgain;
+  }
+  steps += "close\n";
+  EXPECT_EQ(Run(steps, ready), 0);
+  ASSERT_EQ(shots_.size(), ready.size());
   for (const auto& [name, shot] : shots_) {
     ASSERT_EQ(shot.width(), screen.width) << name;
     ASSERT_EQ(shot.height(), screen.height) << name;
@@ -296,12 +354,27 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
     EXPECT_TRUE(AllBlack(shots_["home"], {0, homeArea.bottom, screen.width, screen.height - homeArea.bottom}))
         << "the band below";
   }
-  for (const auto& [name, page] : std::map<std::string, const char*>{
-           {"home", kHomePage}, {"movie", kMoviePage}, {"radio", kRadioPage}}) {
+  std::map<std::string, const char*> pages = {{"home", kHomePage}, {"movie", kMoviePage}, {"radio", kRadioPage}};
+  for (const ModulePage& module : kModulePages) pages[module.shot] = module.layout;
+  for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name);
     const plat::RECT area = PageArea(page);
     // The left edge of the page, half-way down, shows the page's colour.
     EXPECT_NE(shots_.at(name).pixel(area.left, (area.top + area.bottom) / 2) & 0xFFFFFFu, 0u) << "the page's edge";
+  }
+
+  // Each module's main page: its texts written in their places, and below
+  // the page, where no bar lies, a black band.
+  for (const ModulePage& module : kModulePages) {
+    SCOPED_TRACE(module.shot);
+    const plat::Surface& shot = shots_.at(module.shot);
+    for (const auto& [text, box] : moduleTexts.at(module.shot))
+      EXPECT_GT(BrightShare(shot, box, 100), 0.01) << "no " << text;
+    EXPECT_TRUE(dark(shot, BoxOn(module.layout, {20, 580, 60, 620}))) << "something over the page's margin";
+    const plat::RECT area = PageArea(module.layout);
+    if (area.bottom < screen.height) {
+      EXPECT_TRUE(AllBlack(shot, {0, area.bottom, screen.width, screen.height - area.bottom})) << "the band below";
+    }
   }
 
   // Home: the Movie entry in focus, in its place.
