@@ -135,3 +135,16 @@ function(marivel_com_server name)
       VERBATIM)
   endif()
 endfunction()
+
+# marivel_add_part_folders()
+# Adds every folder beside the calling CMakeLists.txt that brings its own
+# CMakeLists.txt, in name order: a part is added by making its folder.
+function(marivel_add_part_folders)
+  file(GLOB part_dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT part_dirs)
+  foreach(dir ${part_dirs})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "interfaces/encoder_block.h"
 #include "platform/com/hresult.h"
@@ -68,6 +69,29 @@ static_assert(sizeof(ProfileEntry) == 1684);
 static_assert(offsetof(ProfileEntry, name) == 128);
 static_assert(offsetof(ProfileEntry, field1280) == 1280);
 static_assert(offsetof(ProfileEntry, block) == 1284);
+
+// An entry with the default encoder block, the one the engine and the
+// recorder fall back to: MPEG-2, 8 Mbit/s, 352 x 288 at 25 frames (PAL) or
+// 320 x 240 at 29.97 (NTSC), 224 kbit/s sound.
+inline ProfileEntry DefaultProfileEntry(const char* kind, const char* name, bool ntsc) {
+  ProfileEntry e{};
+  std::snprintf(e.kind, sizeof e.kind, "%s", kind);
+  std::snprintf(e.name, sizeof e.name, "%s", name);
+  e.field1280 = 1;
+  EncoderBlock& b = e.block;
+  b.format = 2;
+  b.videoBitRate = 8000000;
+  b.width = ntsc ? 320 : 352;
+  b.height = ntsc ? 240 : 288;
+  b.frameRate = ntsc ? 29.97f : 25.0f;
+  std::snprintf(b.gop, sizeof b.gop, "%s", "IBBPBBPBBPBBPBBP");
+  b.field364 = 1;
+  b.field372 = 2;
+  b.field376 = 1;
+  b.audioBitRate = 224;
+  b.field384 = 1;
+  return e;
+}
 
 // An audio format description as the MPEG-4 AVI recording takes it.
 struct TvWaveFormat {

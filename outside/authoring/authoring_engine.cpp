@@ -8,9 +8,11 @@
 #include "outside/authoring/job_runner.h"
 #include "outside/authoring/video_standard.h"
 #include "outside/authoring/writers.h"
+#include "platform/com/hand_out.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 #include "platform/win/window.h"
 
 using namespace plat;
@@ -52,21 +54,12 @@ CAuthoringEngine::~CAuthoringEngine() {
 }
 
 void CAuthoringEngine::CreateHiddenWindow() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = &CAuthoringEngine::WindowProc;
-  wc.lpszClassName = kWindowClass;
   // A second engine shares the class the first registered.
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-  m_hWnd = CreateWindowEx(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  if (m_hWnd) SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (RegisterSharedWindowClass(kWindowClass, &CAuthoringEngine::WindowProc))
+    m_hWnd = CreateOwnedWindow(kWindowClass, this);
 }
 
-void CAuthoringEngine::DestroyHiddenWindow() {
-  if (!m_hWnd) return;
-  SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
-  DestroyWindow(m_hWnd);
-  m_hWnd = nullptr;
-}
+void CAuthoringEngine::DestroyHiddenWindow() { DestroyOwnedWindow(m_hWnd); }
 
 LRESULT CAuthoringEngine::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<CAuthoringEngine*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
@@ -244,11 +237,7 @@ HRESULT CAuthoringEngine::ShowPreview(int show) {
   return S_OK;
 }
 
-HRESULT CAuthoringEngine::IsPreviewShown(int* shown) {
-  if (!shown) return E_POINTER;
-  *shown = m_preview.shown() ? 1 : 0;
-  return S_OK;
-}
+HRESULT CAuthoringEngine::IsPreviewShown(int* shown) { return HandOut(shown, m_preview.shown() ? 1 : 0); }
 
 HRESULT CAuthoringEngine::SetVideoFlavour(int flavour) {
   switch (flavour) {
@@ -384,11 +373,7 @@ HRESULT CAuthoringEngine::StopPreview(int) {
   return S_OK;
 }
 
-HRESULT CAuthoringEngine::IsPreviewPlaying(int* playing) {
-  if (!playing) return E_POINTER;
-  *playing = m_bPreviewPlaying ? 1 : 0;
-  return S_OK;
-}
+HRESULT CAuthoringEngine::IsPreviewPlaying(int* playing) { return HandOut(playing, m_bPreviewPlaying ? 1 : 0); }
 
 HRESULT CAuthoringEngine::SelectWriter(int index, int select) {
   if (index < 0 || index >= static_cast<int>(m_writers.size())) return E_INVALIDARG;
@@ -447,11 +432,7 @@ HRESULT CAuthoringEngine::SetDiscType(int type) {
   return S_OK;
 }
 
-HRESULT CAuthoringEngine::GetVolumeLabelCount(int* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
+HRESULT CAuthoringEngine::GetVolumeLabelCount(int* count) { return HandOut(count, 1); }
 
 HRESULT CAuthoringEngine::GetVolumeLabel(int index, char* label) {
   if (!label) return E_POINTER;

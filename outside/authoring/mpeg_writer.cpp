@@ -12,6 +12,8 @@ extern "C" {
 #include <array>
 #include <vector>
 
+#include "platform/media/av_owned.h"
+
 namespace authoring {
 namespace {
 
@@ -121,13 +123,9 @@ bool MpegWriter::Open(const std::string& path, std::string* error) {
   a->time_base = AVRational{1, target_.audioRate};
   if (avcodec_open2(a, audioCodec, nullptr) < 0) return fail("the audio encoder refused its settings");
 
-  s.videoStream = avformat_new_stream(s.format, nullptr);
-  s.audioStream = avformat_new_stream(s.format, nullptr);
+  s.videoStream = plat::av::AddEncodedStream(s.format, v);
+  s.audioStream = plat::av::AddEncodedStream(s.format, a);
   if (!s.videoStream || !s.audioStream) return fail("no streams");
-  avcodec_parameters_from_context(s.videoStream->codecpar, v);
-  avcodec_parameters_from_context(s.audioStream->codecpar, a);
-  s.videoStream->time_base = v->time_base;
-  s.audioStream->time_base = a->time_base;
   s.videoStream->sample_aspect_ratio = v->sample_aspect_ratio;
   // The multiplexer sizes its buffers from the video buffer the disc has.
   std::size_t propsSize = 0;

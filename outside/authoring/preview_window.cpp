@@ -10,6 +10,7 @@
 #include "platform/media/video_thumbnail.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 #include "platform/win/window.h"
 
 using namespace plat;
@@ -38,12 +39,7 @@ Surface FitOnBlack(const Surface& picture, int width, int height) {
   return out;
 }
 
-void PreviewWindow::Destroy() {
-  if (!hwnd_) return;
-  SetWindowLongPtr(hwnd_, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd_);
-  hwnd_ = nullptr;
-}
+void PreviewWindow::Destroy() { DestroyOwnedWindow(hwnd_); }
 
 void PreviewWindow::SetOwner(HWND owner, const RECT& rect) {
   rect_ = rect;
@@ -53,14 +49,9 @@ void PreviewWindow::SetOwner(HWND owner, const RECT& rect) {
   }
   Destroy();
   if (!owner) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = &PreviewWindow::Proc;
-  wc.lpszClassName = kClass;
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-  hwnd_ = CreateWindowEx(0, kClass, kClass, WS_CHILD, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                         owner, nullptr, nullptr, nullptr);
+  if (!RegisterSharedWindowClass(kClass, &PreviewWindow::Proc)) return;
+  hwnd_ = CreateOwnedWindow(kClass, this, WS_CHILD, owner, rect);
   if (!hwnd_) return;
-  SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   if (shown_) ShowWindow(hwnd_, SW_SHOW);
 }
 

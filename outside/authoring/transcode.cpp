@@ -15,26 +15,11 @@ extern "C" {
 #include <iterator>
 #include <vector>
 
+#include "platform/media/av_owned.h"
 #include "platform/picture/picture_file.h"
 
 namespace authoring {
 namespace {
-
-struct InputCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFree {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct SwsFree {
-  void operator()(SwsContext* c) const { sws_freeContext(c); }
-};
-struct SwrFree {
-  void operator()(SwrContext* c) const { swr_free(&c); }
-};
-struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 
 int Even(double v) { return std::max(2, static_cast<int>(std::lround(v / 2)) * 2); }
 
@@ -71,7 +56,7 @@ class Decoder {
   int audioIndex() const { return audioIndex_; }
 
  private:
-  bool OpenCodec(int index, std::unique_ptr<AVCodecContext, CodecFree>& out) {
+  bool OpenCodec(int index, plat::av::Owned<AVCodecContext>& out) {
     const AVStream* stream = input_->streams[index];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return false;
@@ -82,9 +67,9 @@ class Decoder {
     return avcodec_open2(out.get(), codec, nullptr) >= 0;
   }
 
-  std::unique_ptr<AVFormatContext, InputCloser> input_;
-  std::unique_ptr<AVCodecContext, CodecFree> video_;
-  std::unique_ptr<AVCodecContext, CodecFree> audio_;
+  plat::av::Owned<AVFormatContext> input_;
+  plat::av::Owned<AVCodecContext> video_;
+  plat::av::Owned<AVCodecContext> audio_;
   int videoIndex_ = -1;
   int audioIndex_ = -1;
 };
@@ -174,8 +159,8 @@ class VideoPump {
   const MpegTarget& target_;
   FramePtr picture_;
   PlaceRect place_;
-  std::unique_ptr<SwsContext, SwsFree> sws_;
-  std::unique_ptr<SwrContext, SwrFree> swr_;
+  plat::av::Owned<SwsContext> sws_;
+  plat::av::Owned<SwrContext> swr_;
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
   int sourceFormat_ = -1;
@@ -234,7 +219,7 @@ bool JpegLooksComplete(const std::string& bytes) {
 double VideoSeconds(const std::string& path) {
   AVFormatContext* raw = nullptr;
   if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return 0;
-  std::unique_ptr<AVFormatContext, InputCloser> input(raw);
+  plat::av::Owned<AVFormatContext> input(raw);
   if (avformat_find_stream_info(raw, nullptr) < 0 || raw->duration <= 0) return 0;
   return static_cast<double>(raw->duration) / AV_TIME_BASE;
 }
@@ -247,7 +232,7 @@ plat::HRESULT AppendVideo(const std::string& path, MpegWriter& writer, const Job
   const MpegTarget& target = writer.Target();
   VideoPump pump(decoder, writer, target);
   if (!pump.Init()) return kBadData;
-  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  plat::av::Owned<AVPacket> packet(av_packet_alloc());
   FramePtr frame(av_frame_alloc());
   const std::int64_t firstFrame = writer.VideoFrames();
   const double duration = decoder.input()->duration > 0 ? static_cast<double>(decoder.input()->duration) / AV_TIME_BASE : 0;
@@ -300,9 +285,8 @@ plat::HRESULT AppendStill(const std::string& path, int seconds, MpegWriter& writ
   FramePtr frame = BlackPicture(target);
   if (!frame) return plat::E_OUTOFMEMORY;
   const PlaceRect place = Letterbox(pixels.width(), pixels.height(), 1, 1, target);
-  std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(pixels.width(), pixels.height(), AV_PIX_FMT_BGRA, place.width,
-                                                          place.height, AV_PIX_FMT_YUV420P, SWS_AREA, nullptr, nullptr,
-                                                          nullptr));
+  plat::av::Owned<SwsContext> sws(sws_getContext(pixels.width(), pixels.height(), AV_PIX_FMT_BGRA, place.width,
+                                                 place.height, AV_PIX_FMT_YUV420P, SWS_AREA, nullptr, nullptr, nullptr));
   if (!sws) return plat::E_FAIL;
   // Rows top-down as the scaler reads them.
   std::vector<std::uint32_t> rows(static_cast<std::size_t>(pixels.width()) * pixels.height());

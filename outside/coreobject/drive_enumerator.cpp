@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "outside/coreobject/service_text.h"
 #include "platform/media/media_module.h"
+#include "platform/sys/unique_fd.h"
 
 using plat::E_FAIL;
 using plat::HRESULT;
@@ -21,15 +23,6 @@ using plat::VolumeInfo;
 
 namespace {
 
-HRESULT CopyText(const std::string& text, char** buffer) {
-  if (buffer && *buffer) {
-    const size_t n = std::min<size_t>(text.size(), kServiceNameBytes - 1);
-    std::memcpy(*buffer, text.data(), n);
-    (*buffer)[n] = 0;
-  }
-  return S_OK;
-}
-
 std::string LetterRoot(char letter) { return std::string{letter, ':', '\\'}; }
 
 std::string RootText(const VolumeInfo& v) { return v.root.empty() ? LetterRoot(v.letter) : v.root; }
@@ -37,21 +30,6 @@ std::string RootText(const VolumeInfo& v) { return v.root.empty() ? LetterRoot(v
 std::string DisplayName(const VolumeInfo& v) {
   return v.label.empty() ? RootText(v) : v.label + " (" + std::string{v.letter, ':'} + ")";
 }
-
-// Opens a CD-ROM device without waiting for a medium.
-class CdromDevice {
- public:
-  explicit CdromDevice(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~CdromDevice() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  CdromDevice(const CdromDevice&) = delete;
-  CdromDevice& operator=(const CdromDevice&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string FindVideoTs(const std::string& folder) {
   std::error_code ec;
@@ -120,7 +98,7 @@ HRESULT CDriveEnumerator::GetDriveCount(int* count) {
 
 HRESULT CDriveEnumerator::GetDriveLabel(int drive, char** buffer) {
   const VolumeInfo* v = Find(drive);
-  return v ? CopyText(v->label, buffer) : E_FAIL;
+  return v ? CopyServiceText(v->label, buffer) : E_FAIL;
 }
 
 HRESULT CDriveEnumerator::GetDriveNumber(const char* root, int* drive) {
@@ -138,12 +116,12 @@ HRESULT CDriveEnumerator::GetDriveNumber(const char* root, int* drive) {
 
 HRESULT CDriveEnumerator::GetDriveRoot(int index, char** buffer) {
   if (index < 0 || index >= static_cast<int>(volumes_.size())) return E_FAIL;
-  return CopyText(RootText(volumes_[index]), buffer);
+  return CopyServiceText(RootText(volumes_[index]), buffer);
 }
 
 HRESULT CDriveEnumerator::GetDriveMountPath(int drive, char** buffer) {
   const VolumeInfo* v = Find(drive);
-  return v && !v->root.empty() ? CopyText(v->root, buffer) : E_FAIL;
+  return v && !v->root.empty() ? CopyServiceText(v->root, buffer) : E_FAIL;
 }
 
 HRESULT CDriveEnumerator::GetDriveKind(int drive, int* kind) {
@@ -168,9 +146,9 @@ HRESULT CDriveEnumerator::GetDoorState(int drive, int* state) {
     *state = virtualDoors_[v->letter];
     return S_OK;
   }
-  CdromDevice device(v->device);
-  if (device.fd() < 0) return E_FAIL;
-  const int status = ::ioctl(device.fd(), CDROM_DRIVE_STATUS, CDSL_CURRENT);
+  const plat::UniqueFd device = plat::OpenDeviceNode(v->device);
+  if (device.get() < 0) return E_FAIL;
+  const int status = ::ioctl(device.get(), CDROM_DRIVE_STATUS, CDSL_CURRENT);
   if (status < 0) return E_FAIL;
   *state = status == CDS_TRAY_OPEN ? kDoorOpen : kDoorClosed;
   return S_OK;
@@ -183,9 +161,9 @@ HRESULT CDriveEnumerator::MoveDoor(int drive, int move) {
     virtualDoors_[v->letter] = move == kDoorMoveOpen ? kDoorOpen : kDoorClosed;
     return S_OK;
   }
-  CdromDevice device(v->device);
-  if (device.fd() < 0) return E_FAIL;
-  const int result = ::ioctl(device.fd(), move == kDoorMoveOpen ? CDROMEJECT : CDROMCLOSETRAY, 0);
+  const plat::UniqueFd device = plat::OpenDeviceNode(v->device);
+  if (device.get() < 0) return E_FAIL;
+  const int result = ::ioctl(device.get(), move == kDoorMoveOpen ? CDROMEJECT : CDROMCLOSETRAY, 0);
   return result < 0 ? E_FAIL : S_OK;
 }
 
@@ -200,8 +178,8 @@ HRESULT CDriveEnumerator::ListEntry(int list, int index, char** first, char** se
                         (list == 5 && v.type == plat::DRIVE_FIXED);
     if (!member) continue;
     if (seen++ == index) {
-      CopyText(DisplayName(v), first);
-      return CopyText(RootText(v), second);
+      CopyServiceText(DisplayName(v), first);
+      return CopyServiceText(RootText(v), second);
     }
   }
   return E_FAIL;
@@ -219,7 +197,7 @@ HRESULT CDriveEnumerator::GetList5Entry(int index, char** first, char** second) 
 
 HRESULT CDriveEnumerator::GetDriveDevice(int drive, char** buffer) {
   const VolumeInfo* v = Find(drive);
-  return v && !v->device.empty() ? CopyText(v->device, buffer) : E_FAIL;
+  return v && !v->device.empty() ? CopyServiceText(v->device, buffer) : E_FAIL;
 }
 
 HRESULT CDriveEnumerator::IsDriveReady(int drive, int* ready) {
@@ -285,7 +263,7 @@ HRESULT CDriveEnumerator::GetCaptureDeviceName(int index, char** buffer) {
   std::vector<std::string> names = plat::media::VirtualAudioInputNames();
   for (std::string& card : CaptureCards()) names.push_back(std::move(card));
   if (index >= static_cast<int>(names.size())) return E_FAIL;
-  return CopyText(names[index], buffer);
+  return CopyServiceText(names[index], buffer);
 }
 
 HRESULT CDriveEnumerator::GetDriveMask(plat::DWORD* mask) {
@@ -337,9 +315,9 @@ HRESULT CDriveEnumerator::GetDiscKind(int drive, int* kind) {
     return S_OK;
   }
   if (v->isVirtual || v->device.empty()) return S_OK;
-  CdromDevice device(v->device);
-  if (device.fd() < 0) return S_OK;
-  const int status = ::ioctl(device.fd(), CDROM_DISC_STATUS, 0);
+  const plat::UniqueFd device = plat::OpenDeviceNode(v->device);
+  if (device.get() < 0) return S_OK;
+  const int status = ::ioctl(device.get(), CDROM_DISC_STATUS, 0);
   if (status == CDS_AUDIO || status == CDS_MIXED) *kind = DISC_AUDIO_CD;
   else if (status == CDS_DATA_1 || status == CDS_DATA_2 || status == CDS_XA_2_1 || status == CDS_XA_2_2) *kind = DISC_DATA;
   return S_OK;

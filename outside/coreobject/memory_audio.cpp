@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "outside/coreobject/service_text.h"
+
 using plat::E_FAIL;
 using plat::HRESULT;
 using plat::S_OK;
 
 namespace {
-
-HRESULT CopyName(const std::string& name, char** buffer) {
-  if (buffer && *buffer) {
-    const size_t n = std::min<size_t>(name.size(), kServiceNameBytes - 1);
-    std::memcpy(*buffer, name.data(), n);
-    (*buffer)[n] = 0;
-  }
-  return S_OK;
-}
 
 bool ValidVolume(float volume) { return volume >= 0.0f && volume <= 1.0f; }
 
@@ -29,7 +22,7 @@ HRESULT CMemoryAudio::SetNotifyTarget(ICoreAudioEventSink* sink) {
 
 HRESULT CMemoryAudio::GetDeviceName(int index, char** buffer) {
   if (index != 0) return E_FAIL;
-  return CopyName(kDeviceName, buffer);
+  return CopyServiceText(kDeviceName, buffer);
 }
 
 HRESULT CMemoryAudio::SelectDeviceByName(const char* name) {
@@ -40,81 +33,82 @@ HRESULT CMemoryAudio::SelectDeviceByName(const char* name) {
 
 HRESULT CMemoryAudio::SetNotifyWindow(plat::HWND) { return S_OK; }
 
-HRESULT CMemoryAudio::GetSpeakersLineName(char** buffer) { return CopyName(speakers_.name, buffer); }
+HRESULT CMemoryAudio::GetSpeakersLineName(char** buffer) { return CopyServiceText(speakers_.name, buffer); }
+
+HRESULT CMemoryAudio::Line::Read(int* muteOut, float* volumeOut, plat::DWORD* typeOut) const {
+  if (muteOut) *muteOut = mute;
+  if (volumeOut) *volumeOut = volume;
+  if (typeOut) *typeOut = type;
+  return S_OK;
+}
+
+HRESULT CMemoryAudio::Line::SetVolume(float value) {
+  if (!ValidVolume(value)) return E_FAIL;
+  volume = value;
+  return S_OK;
+}
+
+HRESULT CMemoryAudio::Line::SetMute(int value) {
+  mute = value ? 1 : 0;
+  return S_OK;
+}
+
+CMemoryAudio::Line* CMemoryAudio::At(std::vector<Line>& lines, int index) {
+  return index < 0 || index >= static_cast<int>(lines.size()) ? nullptr : &lines[static_cast<std::size_t>(index)];
+}
 
 HRESULT CMemoryAudio::GetSpeakersLineState(int, int* mute, float* volume, plat::DWORD* type) {
-  if (mute) *mute = speakers_.mute;
-  if (volume) *volume = speakers_.volume;
-  if (type) *type = speakers_.type;
-  return S_OK;
+  return speakers_.Read(mute, volume, type);
 }
 
-HRESULT CMemoryAudio::SetSpeakersVolume(int, float volume) {
-  if (!ValidVolume(volume)) return E_FAIL;
-  speakers_.volume = volume;
-  return S_OK;
-}
+HRESULT CMemoryAudio::SetSpeakersVolume(int, float volume) { return speakers_.SetVolume(volume); }
 
-HRESULT CMemoryAudio::SetSpeakersMute(int, int mute) {
-  speakers_.mute = mute ? 1 : 0;
-  return S_OK;
-}
+HRESULT CMemoryAudio::SetSpeakersMute(int, int mute) { return speakers_.SetMute(mute); }
 
 HRESULT CMemoryAudio::GetSourceLineName(int index, char** buffer) {
-  if (index < 0 || index >= static_cast<int>(sources_.size())) return E_FAIL;
-  return CopyName(sources_[index].name, buffer);
+  const Line* line = At(sources_, index);
+  return line ? CopyServiceText(line->name, buffer) : E_FAIL;
 }
 
 HRESULT CMemoryAudio::GetSourceLineState(int index, int* mute, float* volume, plat::DWORD* type) {
-  if (index < 0 || index >= static_cast<int>(sources_.size())) return E_FAIL;
-  const Line& line = sources_[index];
-  if (mute) *mute = line.mute;
-  if (volume) *volume = line.volume;
-  if (type) *type = line.type;
-  return S_OK;
+  const Line* line = At(sources_, index);
+  return line ? line->Read(mute, volume, type) : E_FAIL;
 }
 
 HRESULT CMemoryAudio::SetSourceVolume(int index, float volume) {
-  if (index < 0 || index >= static_cast<int>(sources_.size()) || !ValidVolume(volume)) return E_FAIL;
-  sources_[index].volume = volume;
-  return S_OK;
+  Line* line = At(sources_, index);
+  return line ? line->SetVolume(volume) : E_FAIL;
 }
 
 HRESULT CMemoryAudio::SetSourceMute(int index, int mute) {
-  if (index < 0 || index >= static_cast<int>(sources_.size())) return E_FAIL;
-  sources_[index].mute = mute ? 1 : 0;
-  return S_OK;
+  Line* line = At(sources_, index);
+  return line ? line->SetMute(mute) : E_FAIL;
 }
 
 HRESULT CMemoryAudio::GetRecordingLineName(int index, char** buffer) {
-  if (index < 0 || index >= static_cast<int>(recording_.size())) return E_FAIL;
-  return CopyName(recording_[index].name, buffer);
+  const Line* line = At(recording_, index);
+  return line ? CopyServiceText(line->name, buffer) : E_FAIL;
 }
 
 HRESULT CMemoryAudio::GetRecordingLineState(int index, int* selected, int* mute, float* volume, plat::DWORD* type) {
-  if (index < 0 || index >= static_cast<int>(recording_.size())) return E_FAIL;
-  const Line& line = recording_[index];
+  const Line* line = At(recording_, index);
+  if (!line) return E_FAIL;
   if (selected) *selected = index == selectedRecording_ ? 1 : 0;
-  if (mute) *mute = line.mute;
-  if (volume) *volume = line.volume;
-  if (type) *type = line.type;
-  return S_OK;
+  return line->Read(mute, volume, type);
 }
 
 HRESULT CMemoryAudio::SetRecordingVolume(int index, float volume) {
-  if (index < 0 || index >= static_cast<int>(recording_.size()) || !ValidVolume(volume)) return E_FAIL;
-  recording_[index].volume = volume;
-  return S_OK;
+  Line* line = At(recording_, index);
+  return line ? line->SetVolume(volume) : E_FAIL;
 }
 
 HRESULT CMemoryAudio::SelectRecordingSource(int index) {
-  if (index < 0 || index >= static_cast<int>(recording_.size())) return E_FAIL;
+  if (!At(recording_, index)) return E_FAIL;
   selectedRecording_ = index;
   return S_OK;
 }
 
 HRESULT CMemoryAudio::SetRecordingMute(int index, int mute) {
-  if (index < 0 || index >= static_cast<int>(recording_.size())) return E_FAIL;
-  recording_[index].mute = mute ? 1 : 0;
-  return S_OK;
+  Line* line = At(recording_, index);
+  return line ? line->SetMute(mute) : E_FAIL;
 }

@@ -37,7 +37,15 @@ class CMemoryAudio : public ICoreAudio {
     plat::DWORD type;
     int mute = 0;
     float volume = 0.5f;
+
+    // Each part where asked for.
+    plat::HRESULT Read(int* muteOut, float* volumeOut, plat::DWORD* typeOut) const;
+    // E_FAIL for a volume outside 0..1.
+    plat::HRESULT SetVolume(float value);
+    plat::HRESULT SetMute(int value);
   };
+  // The line at `index`, or null.
+  static Line* At(std::vector<Line>& lines, int index);
   Line speakers_{"Master Volume", 4};
   std::vector<Line> sources_{{"Wave", 0x1008}, {"CD Audio", 0x1005}};
   std::vector<Line> recording_{{"Line In", 0x1002}, {"Microphone", 0x1003}};

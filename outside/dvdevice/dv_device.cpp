@@ -188,20 +188,15 @@ HRESULT CDvDevice::ForwardScan() { return Transport(TransportCommand::kForwardSc
 HRESULT CDvDevice::ReverseScan() { return Transport(TransportCommand::kReverseScan); }
 
 HRESULT CDvDevice::GetDeviceStatus(int* ready, int* detail) {
-  if (!ready || !detail) return E_POINTER;
-  std::lock_guard lock(mutex_);
-  if (!camcorder_) return E_FAIL;
-  *ready = camcorder_->Ready() ? 1 : 0;
-  *detail = camcorder_->TransportCode();
-  return S_OK;
+  if (!detail) return E_POINTER;
+  return ReadCamcorder(ready, [&](const dvdev::Camcorder& camcorder) {
+    *detail = camcorder.TransportCode();
+    return camcorder.Ready() ? 1 : 0;
+  });
 }
 
 HRESULT CDvDevice::GetDeviceKind(int* kind) {
-  if (!kind) return E_POINTER;
-  std::lock_guard lock(mutex_);
-  if (!camcorder_) return E_FAIL;
-  *kind = camcorder_->Kind();
-  return S_OK;
+  return ReadCamcorder(kind, [](const dvdev::Camcorder& camcorder) { return camcorder.Kind(); });
 }
 
 HRESULT CDvDevice::GetTimecode(std::uint8_t timecode[4]) {
@@ -216,20 +211,13 @@ HRESULT CDvDevice::GetTimecode(std::uint8_t timecode[4]) {
 }
 
 HRESULT CDvDevice::GetTransportCode(int* code) {
-  if (!code) return E_POINTER;
-  std::lock_guard lock(mutex_);
-  if (!camcorder_) return E_FAIL;
-  *code = camcorder_->TransportCode();
-  return S_OK;
+  return ReadCamcorder(code, [](const dvdev::Camcorder& camcorder) { return camcorder.TransportCode(); });
 }
 
 HRESULT CDvDevice::GetFrameRate(float* rate) {
-  if (!rate) return E_POINTER;
-  std::lock_guard lock(mutex_);
-  if (!camcorder_) return E_FAIL;
-  const double r = camcorder_->FrameRate();
-  *rate = std::fabs(r - 25.0) < 0.01 ? 25.0f : 29.97f;
-  return S_OK;
+  return ReadCamcorder(rate, [](const dvdev::Camcorder& camcorder) {
+    return std::fabs(camcorder.FrameRate() - 25.0) < 0.01 ? 25.0f : 29.97f;
+  });
 }
 
 HRESULT CDvDevice::GetDeviceName(char* name, int size) {

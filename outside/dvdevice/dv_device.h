@@ -112,6 +112,16 @@ class PLAT_COM_LOCAL CDvDevice : public IDvDevice {
   bool FinishWriter();
   void CloseCamcorder();
   std::vector<dvdev::DeviceEntry> ListDevices() const;
+  // `read` of the open camcorder, under the lock, handed out through `out`:
+  // E_POINTER without `out`, E_FAIL without a camcorder.
+  template <class T, class Read>
+  plat::HRESULT ReadCamcorder(T* out, Read read) {
+    if (!out) return plat::E_POINTER;
+    std::lock_guard lock(mutex_);
+    if (!camcorder_) return plat::E_FAIL;
+    *out = read(*camcorder_);
+    return plat::S_OK;
+  }
 
   mutable std::mutex mutex_;              // the list and the open camcorder
   std::vector<dvdev::DeviceEntry> devices_;

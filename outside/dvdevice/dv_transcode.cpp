@@ -16,6 +16,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/av_owned.h"
 #include "platform/sys/atomic_file.h"
 
 namespace dvdev {
@@ -24,27 +25,9 @@ namespace {
 
 constexpr int kIoBytes = 65536;
 
-struct CodecFree {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct SwrFree {
-  void operator()(SwrContext* s) const { swr_free(&s); }
-};
-struct FifoFree {
-  void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
-};
-using Codec = std::unique_ptr<AVCodecContext, CodecFree>;
-using Frame = std::unique_ptr<AVFrame, FrameFree>;
-using Packet = std::unique_ptr<AVPacket, PacketFree>;
+using Codec = plat::av::Owned<AVCodecContext>;
+using Frame = plat::av::Owned<AVFrame>;
+using Packet = plat::av::Owned<AVPacket>;
 
 // The demuxer over the byte source, closed with its I/O context.
 class Input {
@@ -222,9 +205,9 @@ class Encoder {
 
   Output out_;
   Codec vdec_, adec_, venc_, aenc_;
-  std::unique_ptr<SwsContext, SwsFree> sws_;
-  std::unique_ptr<SwrContext, SwrFree> swr_;
-  std::unique_ptr<AVAudioFifo, FifoFree> fifo_;
+  plat::av::Owned<SwsContext> sws_;
+  plat::av::Owned<SwrContext> swr_;
+  plat::av::Owned<AVAudioFifo> fifo_;
   Frame scaled_, decoded_, samples_;
   Packet packet_;
   int vstream_ = -1, astream_ = -1;
@@ -282,9 +265,8 @@ bool Encoder::OpenVideo(Input& in, const WriterSettings& s, const FormatPlan& pl
   venc_->sample_aspect_ratio = av_mul_q(dar, AVRational{height, width});
   if (out_.ctx()->oformat->flags & AVFMT_GLOBALHEADER) venc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(venc_.get(), encoder, nullptr) < 0) return false;
-  AVStream* st = avformat_new_stream(out_.ctx(), nullptr);
-  if (!st || avcodec_parameters_from_context(st->codecpar, venc_.get()) < 0) return false;
-  st->time_base = venc_->time_base;
+  AVStream* st = plat::av::AddEncodedStream(out_.ctx(), venc_.get());
+  if (!st) return false;
   st->avg_frame_rate = rate;
   st->sample_aspect_ratio = venc_->sample_aspect_ratio;
   // The buffer size travels to the muxer as the stream's CPB properties.
@@ -322,9 +304,8 @@ bool Encoder::OpenAudio(Input& in, const WriterSettings& s, const FormatPlan& pl
   aenc_->time_base = AVRational{1, plan.sampleRate};
   if (out_.ctx()->oformat->flags & AVFMT_GLOBALHEADER) aenc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(aenc_.get(), encoder, nullptr) < 0) return false;
-  AVStream* st = avformat_new_stream(out_.ctx(), nullptr);
-  if (!st || avcodec_parameters_from_context(st->codecpar, aenc_.get()) < 0) return false;
-  st->time_base = aenc_->time_base;
+  AVStream* st = plat::av::AddEncodedStream(out_.ctx(), aenc_.get());
+  if (!st) return false;
   astream_ = st->index;
 
   SwrContext* swr = nullptr;

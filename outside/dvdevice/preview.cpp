@@ -39,32 +39,43 @@ bool ToI420(const AVFrame* frame, SwsContext*& sws, tvrec::VideoFrameI420& out) 
   return true;
 }
 
-}  // namespace
+// A single-threaded decoder of one codec with its packet and frame, and the
+// scaler to I420 that ToI420 keeps. A part that cannot be made stays null.
+struct Decoding {
+  explicit Decoding(AVCodecID id) {
+    const AVCodec* decoder = avcodec_find_decoder(id);
+    if (decoder) codec = avcodec_alloc_context3(decoder);
+    if (codec) {
+      codec->thread_count = 1;
+      if (avcodec_open2(codec, decoder, nullptr) < 0) avcodec_free_context(&codec);
+    }
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+  }
+  ~Decoding() {
+    avcodec_free_context(&codec);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    sws_freeContext(sws);
+  }
+  Decoding(const Decoding&) = delete;
+  Decoding& operator=(const Decoding&) = delete;
 
-struct DvPictureDecoder::State {
   AVCodecContext* codec = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   SwsContext* sws = nullptr;
 };
 
-DvPictureDecoder::DvPictureDecoder() : state_(std::make_unique<State>()) {
-  const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
-  if (decoder) state_->codec = avcodec_alloc_context3(decoder);
-  if (state_->codec) {
-    state_->codec->thread_count = 1;
-    if (avcodec_open2(state_->codec, decoder, nullptr) < 0) avcodec_free_context(&state_->codec);
-  }
-  state_->packet = av_packet_alloc();
-  state_->frame = av_frame_alloc();
-}
+}  // namespace
 
-DvPictureDecoder::~DvPictureDecoder() {
-  avcodec_free_context(&state_->codec);
-  av_packet_free(&state_->packet);
-  av_frame_free(&state_->frame);
-  sws_freeContext(state_->sws);
-}
+struct DvPictureDecoder::State : Decoding {
+  State() : Decoding(AV_CODEC_ID_DVVIDEO) {}
+};
+
+DvPictureDecoder::DvPictureDecoder() : state_(std::make_unique<State>()) {}
+
+DvPictureDecoder::~DvPictureDecoder() = default;
 
 bool DvPictureDecoder::Decode(const std::uint8_t* data, std::size_t size, tvrec::VideoFrameI420& out) {
   State& s = *state_;
@@ -135,36 +146,21 @@ void Preview::Run() {
 
 // --- Transport streams -------------------------------------------------------------------
 
-struct TsPictureDecoder::State {
-  AVCodecContext* codec = nullptr;
+struct TsPictureDecoder::State : Decoding {
+  State() : Decoding(AV_CODEC_ID_MPEG2VIDEO), parser(av_parser_init(AV_CODEC_ID_MPEG2VIDEO)) {}
+  ~State() {
+    if (parser) av_parser_close(parser);
+  }
+
   AVCodecParserContext* parser = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  SwsContext* sws = nullptr;
   int pmtPid = -1;
   int videoPid = -1;
   std::vector<std::uint8_t> es;
 };
 
-TsPictureDecoder::TsPictureDecoder() : state_(std::make_unique<State>()) {
-  const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
-  if (decoder) state_->codec = avcodec_alloc_context3(decoder);
-  if (state_->codec) {
-    state_->codec->thread_count = 1;
-    if (avcodec_open2(state_->codec, decoder, nullptr) < 0) avcodec_free_context(&state_->codec);
-  }
-  state_->parser = av_parser_init(AV_CODEC_ID_MPEG2VIDEO);
-  state_->packet = av_packet_alloc();
-  state_->frame = av_frame_alloc();
-}
+TsPictureDecoder::TsPictureDecoder() : state_(std::make_unique<State>()) {}
 
-TsPictureDecoder::~TsPictureDecoder() {
-  if (state_->parser) av_parser_close(state_->parser);
-  avcodec_free_context(&state_->codec);
-  av_packet_free(&state_->packet);
-  av_frame_free(&state_->frame);
-  sws_freeContext(state_->sws);
-}
+TsPictureDecoder::~TsPictureDecoder() = default;
 
 bool TsPictureDecoder::Feed(const std::uint8_t* data, std::size_t size, tvrec::VideoFrameI420& out) {
   State& s = *state_;

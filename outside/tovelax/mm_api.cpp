@@ -233,29 +233,10 @@ HRESULT MMApi::SetKeepDisplayAwake(std::int32_t on) {
 // ---------------------------------------------------------------------------
 // Transport.
 
-HRESULT MMApi::Play() {
-  if (dvd_) return dvd_->Play();
-  if (file_) return file_->Play();
-  return kNotOpen;
-}
-
-HRESULT MMApi::Pause() {
-  if (dvd_) return dvd_->Pause();
-  if (file_) return file_->Pause();
-  return kNotOpen;
-}
-
-HRESULT MMApi::Resume() {
-  if (dvd_) return dvd_->Resume();
-  if (file_) return file_->Resume();
-  return kNotOpen;
-}
-
-HRESULT MMApi::Stop() {
-  if (dvd_) return dvd_->Stop();
-  if (file_) return file_->Stop();
-  return kNotOpen;
-}
+HRESULT MMApi::Play() { return OnOpened(&DvdSession::Play, &FileSession::Play); }
+HRESULT MMApi::Pause() { return OnOpened(&DvdSession::Pause, &FileSession::Pause); }
+HRESULT MMApi::Resume() { return OnOpened(&DvdSession::Resume, &FileSession::Resume); }
+HRESULT MMApi::Stop() { return OnOpened(&DvdSession::Stop, &FileSession::Stop); }
 
 HRESULT MMApi::NextChapter() {
   if (dvd_) return dvd_->NextChapter();
@@ -270,20 +251,14 @@ HRESULT MMApi::PrevChapter() {
 }
 
 HRESULT MMApi::Scan(std::int32_t speed, bool backward) {
-  if (dvd_) return dvd_->Scan(speed, backward);
-  if (file_) return file_->Scan(speed, backward);
-  return kNotOpen;
+  return OnOpened(&DvdSession::Scan, &FileSession::Scan, speed, backward);
 }
 
 HRESULT MMApi::ForwardScan(std::int32_t speed) { return Scan(speed, false); }
 HRESULT MMApi::BackwardScan(std::int32_t speed) { return Scan(speed, true); }
 
 HRESULT MMApi::GetSpeed(std::int32_t* speed) {
-  if (!speed) return kPointer;
-  if (dvd_) *speed = dvd_->Speed();
-  else if (file_) *speed = file_->Speed();
-  else return kNotOpen;
-  return kOk;
+  return ReadOpened(speed, [](auto& session) { return session.Speed(); });
 }
 
 HRESULT MMApi::PlayTitle(std::int32_t title) { return dvd_ ? dvd_->PlayTitle(title) : kNotOpen; }
@@ -458,11 +433,7 @@ HRESULT MMApi::GetTotalTitleTime(TitleTimeRecord* record) {
 }
 
 HRESULT MMApi::GetCurrentTime(std::uint32_t* time) {
-  if (!time) return kPointer;
-  if (dvd_) *time = dvd_->CurrentTime();
-  else if (file_) *time = file_->CurrentTime();
-  else return kNotOpen;
-  return kOk;
+  return ReadOpened(time, [](auto& session) { return session.CurrentTime(); });
 }
 
 HRESULT MMApi::GetResumeInfo(std::uint32_t* available, std::uint32_t* time) {

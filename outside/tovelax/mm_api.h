@@ -161,6 +161,24 @@ class MMApi final : public IMMAPI,
  private:
   HRESULT OpenSource(const char* path, bool startPaused);
   bool Opened() const { return dvd_ || file_; }
+  // The same request to whichever is open, the disc or the file; kNotOpen
+  // when neither is.
+  template <class... Args>
+  HRESULT OnOpened(HRESULT (DvdSession::*onDisc)(Args...), HRESULT (FileSession::*onFile)(Args...),
+                   Args... args) {
+    if (dvd_) return ((*dvd_).*onDisc)(args...);
+    if (file_) return ((*file_).*onFile)(args...);
+    return kNotOpen;
+  }
+  // `read` of whichever is open, handed out through `out`.
+  template <class T, class Read>
+  HRESULT ReadOpened(T* out, Read read) {
+    if (!out) return kPointer;
+    if (dvd_) *out = read(*dvd_);
+    else if (file_) *out = read(*file_);
+    else return kNotOpen;
+    return kOk;
+  }
   void SaveResumePoint();
   bool MapToPicture(std::int32_t* x, std::int32_t* y);
   HRESULT Scan(std::int32_t speed, bool backward);

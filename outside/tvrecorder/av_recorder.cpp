@@ -15,19 +15,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/av_owned.h"
+
 namespace tvrec {
 
 namespace {
-
-struct CodecDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 
 bool IsVcdSize(int width, int height) { return width == 352 && (height == 288 || height == 240); }
 
@@ -49,13 +41,13 @@ EncodeSettings SettingsFromBlock(const EncoderBlock& block, const SourceFormat& 
 
 struct AvRecorder::State {
   AVFormatContext* format = nullptr;
-  std::unique_ptr<AVCodecContext, CodecDeleter> video;
-  std::unique_ptr<AVCodecContext, CodecDeleter> audio;
+  plat::av::Owned<AVCodecContext> video;
+  plat::av::Owned<AVCodecContext> audio;
   AVStream* videoStream = nullptr;
   AVStream* audioStream = nullptr;
-  std::unique_ptr<AVFrame, FrameDeleter> picture;
-  std::unique_ptr<AVFrame, FrameDeleter> sound;
-  std::unique_ptr<AVPacket, PacketDeleter> packet;
+  plat::av::Owned<AVFrame> picture;
+  plat::av::Owned<AVFrame> sound;
+  plat::av::Owned<AVPacket> packet;
   SwsContext* scaler = nullptr;
   int scalerWidth = 0;
   int scalerHeight = 0;
@@ -151,13 +143,9 @@ bool AvRecorder::Open(const std::string& path, const EncodeSettings& settings, s
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER) a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(a, acodec, nullptr) < 0) return fail("the sound encoder refuses the settings");
 
-  s.videoStream = avformat_new_stream(s.format, nullptr);
-  s.audioStream = avformat_new_stream(s.format, nullptr);
+  s.videoStream = plat::av::AddEncodedStream(s.format, v);
+  s.audioStream = plat::av::AddEncodedStream(s.format, a);
   if (!s.videoStream || !s.audioStream) return fail("no streams");
-  avcodec_parameters_from_context(s.videoStream->codecpar, v);
-  avcodec_parameters_from_context(s.audioStream->codecpar, a);
-  s.videoStream->time_base = v->time_base;
-  s.audioStream->time_base = a->time_base;
   if (settings.avi) s.videoStream->codecpar->codec_tag = MKTAG('D', 'X', '5', '0');
   if (avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return fail("cannot write the file");
   // What is written reaches the file at once: the time shift and the watch

@@ -2,32 +2,23 @@
 
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 
 using namespace plat;
 
 namespace tvrec {
 
-void ChildWindow::Destroy() {
-  if (!hwnd_) return;
-  SetWindowLongPtr(hwnd_, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd_);
-  hwnd_ = nullptr;
-  UnregisterClass(className_, nullptr);
-}
+void ChildWindow::Destroy() { DestroyOwnedWindow(hwnd_, className_); }
 
 void ChildWindow::SetOwner(HWND owner) {
   // The same owner keeps the window it has.
   if (hwnd_ && owner && IsWindow(hwnd_) && GetParent(hwnd_) == owner) return;
   Destroy();
   if (!owner) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = proc_;
-  wc.lpszClassName = className_;
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-  hwnd_ = CreateWindowEx(0, className_, className_, WS_CHILD, rect_[0], rect_[1], rect_[2], rect_[3], owner, nullptr,
-                         nullptr, nullptr);
+  if (!RegisterSharedWindowClass(className_, proc_)) return;
+  hwnd_ = CreateOwnedWindow(className_, self_, WS_CHILD, owner,
+                            RECT{rect_[0], rect_[1], rect_[0] + rect_[2], rect_[1] + rect_[3]});
   if (!hwnd_) return;
-  SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self_));
   if (shown_) ShowWindow(hwnd_, SW_SHOW);
 }
 

@@ -33,4 +33,24 @@ class ChildWindow {
   bool shown_ = false;
 };
 
+// The window procedure of a child window that `Owner` paints: the owner's
+// `refresh` notice (something new to show) is met by `refreshed` on the
+// owner and a repaint of the whole window, WM_PAINT by the owner's `paint`.
+// Before the window knows its owner, and for other messages, the default.
+template <class Owner, class Refreshed>
+plat::LRESULT PaintedWindowProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam,
+                                plat::UINT refresh, Refreshed refreshed, void (Owner::*paint)()) {
+  auto* self = reinterpret_cast<Owner*>(plat::GetWindowLongPtr(hwnd, plat::GWLP_USERDATA));
+  if (self && msg == refresh) {
+    refreshed(*self);
+    plat::InvalidateRect(hwnd, nullptr, plat::FALSE);
+    return 0;
+  }
+  if (self && msg == plat::WM_PAINT) {
+    (self->*paint)();
+    return 0;
+  }
+  return plat::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 }  // namespace tvrec

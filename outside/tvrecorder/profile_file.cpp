@@ -49,26 +49,6 @@ bool SetKey(ProfileEntry& e, std::string_view key, std::string_view value) {
 
 }  // namespace
 
-ProfileEntry DefaultProfileEntry(const char* kind, const char* name, bool ntsc) {
-  ProfileEntry e{};
-  std::snprintf(e.kind, sizeof e.kind, "%s", kind);
-  std::snprintf(e.name, sizeof e.name, "%s", name);
-  e.field1280 = 1;
-  EncoderBlock& b = e.block;
-  b.format = 2;
-  b.videoBitRate = 8000000;
-  b.width = ntsc ? 320 : 352;
-  b.height = ntsc ? 240 : 288;
-  b.frameRate = ntsc ? 29.97f : 25.0f;
-  std::snprintf(b.gop, sizeof b.gop, "%s", "IBBPBBPBBPBBPBBP");
-  b.field364 = 1;
-  b.field372 = 2;
-  b.field376 = 1;
-  b.audioBitRate = 224;
-  b.field384 = 1;
-  return e;
-}
-
 std::optional<std::vector<ProfileEntry>> ParseProfileFile(std::string_view text) {
   std::vector<ProfileEntry> entries;
   bool open = false;

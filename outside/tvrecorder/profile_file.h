@@ -23,10 +23,6 @@
 
 namespace tvrec {
 
-// An entry with the default encoder block: MPEG-2, 8 Mbit/s, 352 x 288 at
-// 25 frames (PAL) or 320 x 240 at 29.97 (NTSC), 224 kbit/s sound.
-ProfileEntry DefaultProfileEntry(const char* kind, const char* name, bool ntsc);
-
 // The entries of a profile file's text, or nothing when it is malformed (an
 // unknown section or key, a bad number, a name too long, an entry without a
 // name).

@@ -14,6 +14,7 @@
 #include "platform/gdi/jpeg_codec.h"
 #include "platform/media/tv/v4l2_tuner.h"
 #include "platform/media/tv/virtual_tuner.h"
+#include "platform/core/system_time.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/clock.h"
@@ -322,12 +323,7 @@ HRESULT CSysRecorder::SetReplayRate(int, double rate) {
 // The time of day the replay shows.
 HRESULT CSysRecorder::GetReplayClock(int* hour, int* minute, int* second) {
   if (!m_shift) return E_FAIL;
-  const std::time_t at = static_cast<std::time_t>((m_shiftStart + m_shift->Position()) / 1000);
-  std::tm tm{};
-  ::localtime_r(&at, &tm);
-  if (hour) *hour = tm.tm_hour;
-  if (minute) *minute = tm.tm_min;
-  if (second) *second = tm.tm_sec;
+  LocalTimeOfDay(static_cast<std::time_t>((m_shiftStart + m_shift->Position()) / 1000), hour, minute, second);
   return S_OK;
 }
 

@@ -76,16 +76,7 @@ void TeletextWindow::Paint() {
 }
 
 LRESULT TeletextWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TeletextWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-  if (self && msg == kMsgRefresh) {
-    InvalidateRect(hwnd, nullptr, FALSE);
-    return 0;
-  }
-  if (self && msg == WM_PAINT) {
-    self->Paint();
-    return 0;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  return PaintedWindowProc(hwnd, msg, wParam, lParam, kMsgRefresh, [](TeletextWindow&) {}, &TeletextWindow::Paint);
 }
 
 }  // namespace tvrec

@@ -190,20 +190,12 @@ void VideoWindow::Paint() {
 }
 
 LRESULT VideoWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<VideoWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-  if (self && msg == kMsgFrame) {
-    {
-      std::lock_guard lock(self->mutex_);
-      self->pending_ = false;
-    }
-    InvalidateRect(hwnd, nullptr, FALSE);
-    return 0;
-  }
-  if (self && msg == WM_PAINT) {
-    self->Paint();
-    return 0;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  // The converter may post the next frame notice once this one arrived.
+  auto arrived = [](VideoWindow& self) {
+    std::lock_guard lock(self.mutex_);
+    self.pending_ = false;
+  };
+  return PaintedWindowProc(hwnd, msg, wParam, lParam, kMsgFrame, arrived, &VideoWindow::Paint);
 }
 
 }  // namespace tvrec

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -84,6 +85,17 @@ class AlsaMixerDevice final : public MixerDevice {
 
   const MixerTopology& Topology() const override { return topology_; }
 
+  // The raw range of a volume binding's element, lowest and highest.
+  static std::pair<long, long> VolumeRange(const ControlBinding& b) {
+    long min = 0, max = 0;
+    if (b.kind == Binding::PlaybackVolume) {
+      snd_mixer_selem_get_playback_volume_range(b.elem, &min, &max);
+    } else {
+      snd_mixer_selem_get_capture_volume_range(b.elem, &min, &max);
+    }
+    return {min, max};
+  }
+
   MMRESULT ReadControl(DWORD controlId, std::vector<DWORD>* values) override {
     const ControlBinding* b = Find(controlId);
     if (!b) return MIXERR_INVALCONTROL;
@@ -93,12 +105,7 @@ class AlsaMixerDevice final : public MixerDevice {
       case Binding::CaptureVolume: {
         if (!b->elem) return MMSYSERR_ERROR;
         const bool playback = b->kind == Binding::PlaybackVolume;
-        long min = 0, max = 0;
-        if (playback) {
-          snd_mixer_selem_get_playback_volume_range(b->elem, &min, &max);
-        } else {
-          snd_mixer_selem_get_capture_volume_range(b->elem, &min, &max);
-        }
+        const auto [min, max] = VolumeRange(*b);
         for (DWORD ch = 0; ch < b->channels; ++ch) {
           long v = 0;
           const int rc = playback ? snd_mixer_selem_get_playback_volume(b->elem, Channel(ch), &v)
@@ -147,12 +154,7 @@ class AlsaMixerDevice final : public MixerDevice {
       case Binding::PlaybackVolume:
       case Binding::CaptureVolume: {
         const bool playback = b->kind == Binding::PlaybackVolume;
-        long min = 0, max = 0;
-        if (playback) {
-          snd_mixer_selem_get_playback_volume_range(b->elem, &min, &max);
-        } else {
-          snd_mixer_selem_get_capture_volume_range(b->elem, &min, &max);
-        }
+        const auto [min, max] = VolumeRange(*b);
         for (DWORD ch = 0; ch < b->channels && ch < values.size() && rc >= 0; ++ch) {
           const long v = FromScale(values[ch], min, max);
           rc = playback ? snd_mixer_selem_set_playback_volume(b->elem, Channel(ch), v)

@@ -3,6 +3,8 @@
 // Sunday.
 #pragma once
 
+#include <ctime>
+
 #include "platform/core/types.h"
 
 namespace plat {
@@ -18,5 +20,14 @@ struct SYSTEMTIME {
   WORD wMilliseconds = 0;
   friend bool operator==(const SYSTEMTIME&, const SYSTEMTIME&) = default;
 };
+
+// The local time of day at `at`, each part where asked for.
+inline void LocalTimeOfDay(std::time_t at, int* hour, int* minute, int* second) {
+  std::tm tm{};
+  ::localtime_r(&at, &tm);
+  if (hour) *hour = tm.tm_hour;
+  if (minute) *minute = tm.tm_min;
+  if (second) *second = tm.tm_sec;
+}
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/copy_locked.h"
 #include "platform/display/png_writer.h"
 
 namespace plat::display {
@@ -59,42 +60,18 @@ void HeadlessBackend::cursor_changed(int shape_id, bool visible) {
   cursor_visible_ = visible;
 }
 
-Surface HeadlessBackend::screen_copy() const {
-  std::lock_guard lock(mutex_);
-  return screen_;
-}
+Surface HeadlessBackend::screen_copy() const { return CopyLocked(mutex_, screen_); }
 std::uint32_t HeadlessBackend::pixel(int x, int y) const {
   std::lock_guard lock(mutex_);
   return screen_.pixel(x, y);
 }
-int HeadlessBackend::presents() const {
-  std::lock_guard lock(mutex_);
-  return presents_;
-}
-std::string HeadlessBackend::title() const {
-  std::lock_guard lock(mutex_);
-  return title_;
-}
-HeadlessBackend::FrameState HeadlessBackend::frame_state() const {
-  std::lock_guard lock(mutex_);
-  return state_;
-}
-bool HeadlessBackend::full_screen() const {
-  std::lock_guard lock(mutex_);
-  return full_screen_;
-}
-RECT HeadlessBackend::frame_rect() const {
-  std::lock_guard lock(mutex_);
-  return frame_rect_;
-}
-int HeadlessBackend::cursor_shape() const {
-  std::lock_guard lock(mutex_);
-  return cursor_shape_;
-}
-bool HeadlessBackend::cursor_visible() const {
-  std::lock_guard lock(mutex_);
-  return cursor_visible_;
-}
+int HeadlessBackend::presents() const { return CopyLocked(mutex_, presents_); }
+std::string HeadlessBackend::title() const { return CopyLocked(mutex_, title_); }
+HeadlessBackend::FrameState HeadlessBackend::frame_state() const { return CopyLocked(mutex_, state_); }
+bool HeadlessBackend::full_screen() const { return CopyLocked(mutex_, full_screen_); }
+RECT HeadlessBackend::frame_rect() const { return CopyLocked(mutex_, frame_rect_); }
+int HeadlessBackend::cursor_shape() const { return CopyLocked(mutex_, cursor_shape_); }
+bool HeadlessBackend::cursor_visible() const { return CopyLocked(mutex_, cursor_visible_); }
 
 // Encoded from the screen image itself: no screen-sized copy.
 bool HeadlessBackend::screenshot(const std::string& path) const {

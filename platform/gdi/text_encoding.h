@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/utf8_encode.h"
+
 namespace plat::gdi {
 
-// Unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
+using plat::Utf16ToUtf8;
 // Length of a NUL-terminated or counted (count >= 0) text.
 std::u16string_view WideView(const char16_t* text, int count);
 std::string_view NarrowView(const char* text, int count);

@@ -1,39 +1,26 @@
-#include <cstdio>
-
 #include "platform/media/media_module.h"
 #include "platform/sys/program_module.h"
 
 namespace plat::media {
 namespace {
 
-struct MediaLibrary {
-  StartGStreamerFn start = nullptr;
-  VirtualAudioInputNamesFn inputNames = nullptr;
-  std::string error;  // why there are no media; empty when there are
-};
-
-MediaLibrary LoadMediaLibrary() {
-  MediaLibrary library;
-  if (!LoadProgramFunctions(kMediaModule, &library.error, ModuleEntry{library.start, kStartGStreamerEntry},
-                            ModuleEntry{library.inputNames, kVirtualAudioInputNamesEntry})) {
-    // Said once: every media part then reports its own failure.
-    std::fprintf(stderr, "media are unavailable: %s\n", library.error.c_str());
-  }
-  return library;
-}
+using MediaLibrary = ProgramFunctions<StartGStreamerFn, VirtualAudioInputNamesFn>;
 
 const MediaLibrary& Library() {
-  static const MediaLibrary library = LoadMediaLibrary();
+  // Said once: every media part then reports its own failure.
+  static const MediaLibrary library = LoadProgramFunctionSet<StartGStreamerFn, VirtualAudioInputNamesFn>(
+      kMediaModule, {kStartGStreamerEntry, kVirtualAudioInputNamesEntry}, "media are unavailable",
+      MissingModule::kReported);
   return library;
 }
 
 }  // namespace
 
 std::jthread LoadAndStartGStreamerInBackground(std::function<void()> done) {
-  const MediaLibrary& library = Library();
+  const StartGStreamerFn start = std::get<0>(Library().functions);
   std::jthread started;
-  if (library.start) {
-    library.start(std::move(done), &started);
+  if (start) {
+    start(std::move(done), &started);
   } else if (done) {
     done();
   }
@@ -42,7 +29,7 @@ std::jthread LoadAndStartGStreamerInBackground(std::function<void()> done) {
 
 std::vector<std::string> VirtualAudioInputNames() {
   std::vector<std::string> names;
-  if (Library().inputNames) Library().inputNames(&names);
+  if (const VirtualAudioInputNamesFn inputNames = std::get<1>(Library().functions)) inputNames(&names);
   return names;
 }
 

@@ -9,21 +9,12 @@
 namespace plat::media {
 namespace {
 
-struct ThumbnailLibrary {
-  ExtractVideoThumbnailFn extract = nullptr;
-  std::string error;  // why there are no thumbnails; empty when there are
-};
-
-ThumbnailLibrary LoadThumbnailLibrary() {
-  ThumbnailLibrary library;
-  if (!LoadProgramFunctions(kVideoThumbnailModule, &library.error, ModuleEntry{library.extract, kVideoThumbnailEntry}))
-    library.error = "video thumbnails are unavailable: " + library.error;
-  return library;
-}
+using ThumbnailLibrary = ProgramFunctions<ExtractVideoThumbnailFn>;
 
 // Loaded with the first thumbnail, once per process; thread-safe.
 const ThumbnailLibrary& Library() {
-  static const ThumbnailLibrary library = LoadThumbnailLibrary();
+  static const ThumbnailLibrary library = LoadProgramFunctionSet<ExtractVideoThumbnailFn>(
+      kVideoThumbnailModule, {kVideoThumbnailEntry}, "video thumbnails are unavailable", MissingModule::kQuiet);
   return library;
 }
 
@@ -32,12 +23,13 @@ const ThumbnailLibrary& Library() {
 std::optional<Surface> ExtractVideoThumbnail(const std::string& path, const std::atomic<bool>* stop,
                                              std::string* reason, const VideoThumbnailLimits& limits) {
   const ThumbnailLibrary& library = Library();
-  if (!library.extract) {
+  const ExtractVideoThumbnailFn extract = std::get<0>(library.functions);
+  if (!extract) {
     if (reason) *reason = library.error;
     return std::nullopt;
   }
   Surface picture;
-  if (!library.extract(path, stop, reason, limits, &picture)) return std::nullopt;
+  if (!extract(path, stop, reason, limits, &picture)) return std::nullopt;
   return picture;
 }
 

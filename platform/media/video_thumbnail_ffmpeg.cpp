@@ -1,6 +1,7 @@
 // The FFmpeg side of the video thumbnails, in a library of its own that the
 // program loads with the first thumbnail (platform/media/video_thumbnail.cpp).
 #include "platform/media/video_thumbnail_module.h"
+#include "platform/media/av_owned.h"
 
 #include <sys/stat.h>
 
@@ -41,22 +42,6 @@ int OnInterrupt(void* opaque) {
   return std::chrono::steady_clock::now() > i->deadline ? 1 : 0;
 }
 
-struct FormatCloser {
-  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScalerFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
 std::optional<Surface> Fail(std::string* reason, std::string text) {
   if (reason) *reason = std::move(text);
   return std::nullopt;
@@ -71,7 +56,7 @@ std::optional<Surface> Scale(const AVFrame& frame, AVRational sar, const VideoTh
   const double factor = std::min(limits.maxWidth / displayWidth, limits.maxHeight / double(frame.height));
   const int width = std::clamp(static_cast<int>(std::lround(displayWidth * factor)), 1, limits.maxWidth);
   const int height = std::clamp(static_cast<int>(std::lround(frame.height * factor)), 1, limits.maxHeight);
-  std::unique_ptr<SwsContext, ScalerFreer> scaler(
+  av::Owned<SwsContext> scaler(
       sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!scaler) return std::nullopt;
@@ -120,14 +105,14 @@ std::optional<Surface> ExtractWithFfmpeg(const std::string& path, const std::ato
   // "file:" keeps a name such as "pipe:0" or "http://..." a file name.
   const std::string url = "file:" + path;
   if (avformat_open_input(&raw, url.c_str(), nullptr, nullptr) < 0) return Fail(reason, "cannot open " + path);
-  std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
+  av::Owned<AVFormatContext> format(raw);
   if (avformat_find_stream_info(format.get(), nullptr) < 0) return Fail(reason, "no stream information");
   const AVCodec* codec = nullptr;
   const int streamIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (streamIndex < 0 || !codec) return Fail(reason, "no decodable video stream");
   AVStream* stream = format->streams[streamIndex];
 
-  std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+  av::Owned<AVCodecContext> decoder(avcodec_alloc_context3(codec));
   if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
     return Fail(reason, "decoder set-up failed");
   }
@@ -140,8 +125,8 @@ std::optional<Surface> ExtractWithFfmpeg(const std::string& path, const std::ato
     if (target > 0) av_seek_frame(format.get(), -1, target, AVSEEK_FLAG_BACKWARD);  // failure: from the start
   }
 
-  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+  av::Owned<AVPacket> packet(av_packet_alloc());
+  av::Owned<AVFrame> frame(av_frame_alloc());
   if (!packet || !frame) return Fail(reason, "out of memory");
   std::optional<Surface> best;
   int blackPassed = 0;

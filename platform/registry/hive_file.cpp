@@ -17,6 +17,7 @@
 #include "platform/registry/registry.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/kept_aside.h"
+#include "platform/sys/unique_fd.h"
 
 namespace plat::reg {
 namespace {
@@ -30,26 +31,6 @@ constexpr auto kLockTimeout = std::chrono::seconds(10);
 void Report(const std::string& text) { std::fprintf(stderr, "registry: %s\n", text.c_str()); }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  UniqueFd& operator=(UniqueFd&& o) noexcept {
-    std::swap(fd_, o.fd_);
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 FileStamp StampOf(const struct stat& st) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};

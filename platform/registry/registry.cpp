@@ -155,6 +155,31 @@ LONG CopyValue(const reg::Value& value, DWORD* type, BYTE* data, DWORD* dataSize
   return ERROR_SUCCESS;
 }
 
+// Runs `body` on the key `key` was opened as, under the registry's lock,
+// once the handle is known and was opened with `access`.
+template <class Body>
+LONG WithOpenKey(HKEY key, REGSAM access, Body body) {
+  Registry& registry = Registry::Instance();
+  std::lock_guard lock(registry.mutex);
+  auto open = registry.Resolve(key);
+  if (!open) return ERROR_INVALID_HANDLE;
+  if (!(open->access & access)) return ERROR_ACCESS_DENIED;
+  return body(registry, *open);
+}
+
+// WithOpenKey for a request that reads the key: once the caller's arguments
+// are found usable, `read` gets the key as it now is in its hive's file; a
+// key that is gone answers GoneError(`missingRoot`).
+template <class Read>
+LONG ReadOpenKey(HKEY key, REGSAM access, bool argumentsUsable, LONG missingRoot, Read read) {
+  return WithOpenKey(key, access, [&](Registry& registry, const OpenKey& open) -> LONG {
+    if (!argumentsUsable) return ERROR_INVALID_PARAMETER;
+    const Key* found = Locate(registry.FreshHive(open).root(), open);
+    if (!found) return GoneError(open, missingRoot);
+    return read(*found);
+  });
+}
+
 }  // namespace
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result) {
@@ -212,53 +237,41 @@ LONG RegCloseKey(HKEY key) {
 }
 
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize) {
-  Registry& registry = Registry::Instance();
-  std::lock_guard lock(registry.mutex);
-  auto open = registry.Resolve(key);
-  if (!open) return ERROR_INVALID_HANDLE;
-  if (!(open->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-  const Key* found = Locate(registry.FreshHive(*open).root(), *open);
-  if (!found) return GoneError(*open, ERROR_FILE_NOT_FOUND);
-  const reg::Value* value = found->FindValue(NameOrDefault(valueName));
-  if (!value) return ERROR_FILE_NOT_FOUND;
-  return CopyValue(*value, type, data, dataSize);
+  return ReadOpenKey(key, KEY_QUERY_VALUE, !data || dataSize, ERROR_FILE_NOT_FOUND, [&](const Key& found) -> LONG {
+    const reg::Value* value = found.FindValue(NameOrDefault(valueName));
+    if (!value) return ERROR_FILE_NOT_FOUND;
+    return CopyValue(*value, type, data, dataSize);
+  });
 }
 
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize) {
-  Registry& registry = Registry::Instance();
-  std::lock_guard lock(registry.mutex);
-  auto open = registry.Resolve(key);
-  if (!open) return ERROR_INVALID_HANDLE;
-  if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  std::string_view name = NameOrDefault(valueName);
-  if (name.find_first_of("\r\n") != std::string_view::npos) return ERROR_INVALID_PARAMETER;
-  if (!data && dataSize) return ERROR_INVALID_PARAMETER;
-  std::span<const BYTE> bytes(data, data ? dataSize : 0);
-  return registry.Hive(open->hive).Modify([&](Key& root) {
-    // A root's key is made on its first value; any other key must still exist.
-    Key* target = open->predefined ? &root.Make(open->path) : root.Find(open->path);
-    if (!target) return ERROR_KEY_DELETED;
-    target->SetValue(name, type, bytes);
-    return ERROR_SUCCESS;
+  return WithOpenKey(key, KEY_SET_VALUE, [&](Registry& registry, const OpenKey& open) -> LONG {
+    std::string_view name = NameOrDefault(valueName);
+    if (name.find_first_of("\r\n") != std::string_view::npos) return ERROR_INVALID_PARAMETER;
+    if (!data && dataSize) return ERROR_INVALID_PARAMETER;
+    std::span<const BYTE> bytes(data, data ? dataSize : 0);
+    return registry.Hive(open.hive).Modify([&](Key& root) {
+      // A root's key is made on its first value; any other key must still exist.
+      Key* target = open.predefined ? &root.Make(open.path) : root.Find(open.path);
+      if (!target) return ERROR_KEY_DELETED;
+      target->SetValue(name, type, bytes);
+      return ERROR_SUCCESS;
+    });
   });
 }
 
 LONG RegDeleteValueA(HKEY key, const char* valueName) {
-  Registry& registry = Registry::Instance();
-  std::lock_guard lock(registry.mutex);
-  auto open = registry.Resolve(key);
-  if (!open) return ERROR_INVALID_HANDLE;
-  if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  std::string_view name = NameOrDefault(valueName);
-  reg::HiveFile& hive = registry.FreshHive(*open);
-  const Key* found = Locate(hive.root(), *open);
-  if (!found) return GoneError(*open, ERROR_FILE_NOT_FOUND);
-  if (!found->FindValue(name)) return ERROR_FILE_NOT_FOUND;
-  return hive.Modify([&](Key& root) {
-    Key* target = root.Find(open->path);
-    if (!target) return GoneError(*open, ERROR_FILE_NOT_FOUND);
-    return target->RemoveValue(name) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  return WithOpenKey(key, KEY_SET_VALUE, [&](Registry& registry, const OpenKey& open) -> LONG {
+    std::string_view name = NameOrDefault(valueName);
+    reg::HiveFile& hive = registry.FreshHive(open);
+    const Key* found = Locate(hive.root(), open);
+    if (!found) return GoneError(open, ERROR_FILE_NOT_FOUND);
+    if (!found->FindValue(name)) return ERROR_FILE_NOT_FOUND;
+    return hive.Modify([&](Key& root) {
+      Key* target = root.Find(open.path);
+      if (!target) return GoneError(open, ERROR_FILE_NOT_FOUND);
+      return target->RemoveValue(name) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
   });
 }
 
@@ -296,36 +309,25 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey) {
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* reserved, char* keyClass,
                    DWORD* classSize, void* lastWriteTime) {
-  Registry& registry = Registry::Instance();
-  std::lock_guard lock(registry.mutex);
-  auto open = registry.Resolve(key);
-  if (!open) return ERROR_INVALID_HANDLE;
-  if (!(open->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-  if (!name || !nameSize) return ERROR_INVALID_PARAMETER;
-  const Key* found = Locate(registry.FreshHive(*open).root(), *open);
-  if (!found) return GoneError(*open, ERROR_NO_MORE_ITEMS);
-  if (index >= found->subKeys().size()) return ERROR_NO_MORE_ITEMS;
-  if (LONG error = CopyName(found->subKeys()[index].name(), name, nameSize)) return error;
-  // Keys carry no class text.
-  if (keyClass && classSize && *classSize > 0) keyClass[0] = '\0';
-  if (classSize) *classSize = 0;
-  return ERROR_SUCCESS;
+  return ReadOpenKey(key, KEY_ENUMERATE_SUB_KEYS, name && nameSize, ERROR_NO_MORE_ITEMS, [&](const Key& found) -> LONG {
+    if (index >= found.subKeys().size()) return ERROR_NO_MORE_ITEMS;
+    if (LONG error = CopyName(found.subKeys()[index].name(), name, nameSize)) return error;
+    // Keys carry no class text.
+    if (keyClass && classSize && *classSize > 0) keyClass[0] = '\0';
+    if (classSize) *classSize = 0;
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, DWORD* reserved, DWORD* type,
                    BYTE* data, DWORD* dataSize) {
-  Registry& registry = Registry::Instance();
-  std::lock_guard lock(registry.mutex);
-  auto open = registry.Resolve(key);
-  if (!open) return ERROR_INVALID_HANDLE;
-  if (!(open->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  if (!valueName || !valueNameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-  const Key* found = Locate(registry.FreshHive(*open).root(), *open);
-  if (!found) return GoneError(*open, ERROR_NO_MORE_ITEMS);
-  if (index >= found->values().size()) return ERROR_NO_MORE_ITEMS;
-  const reg::Value& value = found->values()[index];
-  if (LONG error = CopyName(value.name, valueName, valueNameSize)) return error;
-  return CopyValue(value, type, data, dataSize);
+  const bool usable = valueName && valueNameSize && (!data || dataSize);
+  return ReadOpenKey(key, KEY_QUERY_VALUE, usable, ERROR_NO_MORE_ITEMS, [&](const Key& found) -> LONG {
+    if (index >= found.values().size()) return ERROR_NO_MORE_ITEMS;
+    const reg::Value& value = found.values()[index];
+    if (LONG error = CopyName(value.name, valueName, valueNameSize)) return error;
+    return CopyValue(value, type, data, dataSize);
+  });
 }
 
 }  // namespace plat

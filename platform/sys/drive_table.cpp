@@ -40,14 +40,27 @@ std::string ReadFirstLine(const std::filesystem::path& path) {
   return line;
 }
 
-// Calls `each` with the letter and key of every virtual drive whose
-// declaration is named by one letter.
-void ForEachVirtualDrive(const std::function<void(char, const DeclarationKey&)>& each) {
+// A virtual drive as its declaration gives it.
+struct VirtualDriveDeclaration {
+  char letter = 0;
+  std::string path;
+  std::string type;  // "cdrom", "removable", else a fixed drive
+  std::string label;
+  bool writer = false;
+  DWORD capacityMB = 0;
+};
+
+// Every virtual drive whose declaration is named by one letter.
+std::vector<VirtualDriveDeclaration> ReadVirtualDriveDeclarations() {
+  std::vector<VirtualDriveDeclaration> declared;
   ForEachDeclaredDevice(kVirtualDrivesKey, [&](const std::string& name, const DeclarationKey& key) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (letter < 'A' || letter > 'Z' || name.size() != 1) return;
-    each(letter, key);
+    declared.push_back({letter, key.Text("Path").value_or(""), key.Text("Type").value_or(""),
+                        key.Text("Label").value_or(""), key.Dword("Writer").value_or(0) != 0,
+                        key.Dword("Capacity").value_or(0)});
   });
+  return declared;
 }
 
 bool IsOpticalDevice(const std::string& device) { return device.rfind("/dev/sr", 0) == 0; }
@@ -107,41 +120,33 @@ std::vector<MountEntry> ParseMounts(const std::string& text) {
 
 std::vector<VolumeInfo> ReadVirtualDrives() {
   std::vector<VolumeInfo> drives;
-  ForEachVirtualDrive([&](char letter, const DeclarationKey& sub) {
+  for (const VirtualDriveDeclaration& d : ReadVirtualDriveDeclarations()) {
     VolumeInfo v;
-    v.letter = letter;
+    v.letter = d.letter;
     v.isVirtual = true;
-    const std::string path = sub.Text("Path").value_or("");
-    const std::string type = sub.Text("Type").value_or("");
-    v.label = sub.Text("Label").value_or("");
-    const bool writer = sub.Dword("Writer").value_or(0) != 0;
-    v.type = type == "cdrom" ? DRIVE_CDROM : type == "removable" ? DRIVE_REMOVABLE : DRIVE_FIXED;
+    v.label = d.label;
+    v.type = d.type == "cdrom" ? DRIVE_CDROM : d.type == "removable" ? DRIVE_REMOVABLE : DRIVE_FIXED;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-      v.image = path;  // a disc image: no browsable root of its own
-    } else if (writer && v.type == DRIVE_CDROM) {
+    if (std::filesystem::is_regular_file(d.path, ec)) {
+      v.image = d.path;  // a disc image: no browsable root of its own
+    } else if (d.writer && v.type == DRIVE_CDROM) {
       // A writer's path is the image it writes: none yet is a blank disc.
-    } else if (std::filesystem::is_directory(path, ec)) {
-      v.root = path;
+    } else if (std::filesystem::is_directory(d.path, ec)) {
+      v.root = d.path;
     }
     // A folder that is not there (yet) is a drive without a medium, as an
     // empty card slot: it arrives when the folder appears.
     drives.push_back(std::move(v));
-  });
+  }
   return drives;
 }
 
 std::vector<VirtualWriter> ReadVirtualWriters() {
   std::vector<VirtualWriter> writers;
-  ForEachVirtualDrive([&](char letter, const DeclarationKey& sub) {
-    VirtualWriter w;
-    w.letter = letter;
-    w.path = sub.Text("Path").value_or("");
-    w.label = sub.Text("Label").value_or("");
-    w.capacityMB = sub.Dword("Capacity").value_or(0);
-    const bool writer = sub.Dword("Writer").value_or(0) != 0 && sub.Text("Type").value_or("") == "cdrom";
-    if (writer && !w.path.empty()) writers.push_back(std::move(w));
-  });
+  for (const VirtualDriveDeclaration& d : ReadVirtualDriveDeclarations()) {
+    if (d.writer && d.type == "cdrom" && !d.path.empty())
+      writers.push_back({d.letter, d.path, d.label, d.capacityMB});
+  }
   std::sort(writers.begin(), writers.end(), [](const VirtualWriter& a, const VirtualWriter& b) { return a.letter < b.letter; });
   return writers;
 }

@@ -57,31 +57,28 @@ std::shared_ptr<Event> LookupEvent(HANDLE handle) {
   return std::dynamic_pointer_cast<Event>(LookupHandle(handle));
 }
 
+// `change` on the event behind `handle`; FALSE (ERROR_INVALID_HANDLE) when
+// it is no event.
+template <class Change>
+BOOL WithEvent(HANDLE handle, Change change) {
+  auto event = LookupEvent(handle);
+  if (!event) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  change(*event);
+  return TRUE;
+}
+
 }  // namespace
 
 HANDLE CreateEvent(void*, BOOL manual_reset, BOOL initial_state, const char*) {
   return RegisterHandle(std::make_shared<Event>(manual_reset != FALSE, initial_state != FALSE));
 }
 
-BOOL SetEvent(HANDLE handle) {
-  auto event = LookupEvent(handle);
-  if (!event) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  event->set();
-  return TRUE;
-}
+BOOL SetEvent(HANDLE handle) { return WithEvent(handle, [](Event& event) { event.set(); }); }
 
-BOOL ResetEvent(HANDLE handle) {
-  auto event = LookupEvent(handle);
-  if (!event) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  event->reset();
-  return TRUE;
-}
+BOOL ResetEvent(HANDLE handle) { return WithEvent(handle, [](Event& event) { event.reset(); }); }
 
 DWORD WaitForHandlesOrFds(std::span<const HANDLE> handles, bool wait_all, DWORD timeout_ms,
                           std::span<const int> extra_fds, const std::function<bool()>& ready) {

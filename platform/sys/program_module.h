@@ -6,7 +6,11 @@
 
 #include <dlfcn.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace plat {
 
@@ -45,6 +49,36 @@ bool LoadProgramFunctions(const std::string& fileName, std::string* error, Modul
   }
   ((entries.slot = nullptr), ...);
   return false;
+}
+
+// The functions F... of one module, looked up together by
+// LoadProgramFunctionSet: all null when the module or any of them is missing.
+template <class... F>
+struct ProgramFunctions {
+  std::tuple<F...> functions{};
+  std::string error;  // why they are missing; empty when they were found
+};
+
+// Whether a module that cannot be used is said on standard error (once, where
+// the set is kept for the run) or only kept in ProgramFunctions::error.
+enum class MissingModule { kQuiet, kReported };
+
+// LoadProgramFunctions for the functions `names` of `fileName`. When
+// something is missing, `error` reads "<unavailable>: <reason>", as in
+// "sounds are unavailable: cannot find ...".
+template <class... F>
+ProgramFunctions<F...> LoadProgramFunctionSet(const std::string& fileName,
+                                              const std::array<const char*, sizeof...(F)>& names,
+                                              const std::string& unavailable, MissingModule missing) {
+  ProgramFunctions<F...> set;
+  const bool found = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return LoadProgramFunctions(fileName, &set.error, ModuleEntry<F>{std::get<I>(set.functions), names[I]}...);
+  }(std::index_sequence_for<F...>{});
+  if (!found) {
+    set.error = unavailable + ": " + set.error;
+    if (missing == MissingModule::kReported) std::fprintf(stderr, "%s\n", set.error.c_str());
+  }
+  return set;
 }
 
 }  // namespace plat

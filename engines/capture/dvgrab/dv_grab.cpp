@@ -8,6 +8,7 @@
 #include "platform/com/module_path.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 
 using namespace plat;
 using namespace dvgrab;
@@ -66,22 +67,11 @@ CDvGrab::~CDvGrab() {
 // --- Hidden window ---------------------------------------------------------------
 
 void CDvGrab::CreateHiddenWindow() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = &CDvGrab::WindowProc;
-  wc.lpszClassName = kWindowClass;
   // A second engine object may have registered the class already.
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-  m_hWnd = CreateWindowEx(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  if (m_hWnd) SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (RegisterSharedWindowClass(kWindowClass, &CDvGrab::WindowProc)) m_hWnd = CreateOwnedWindow(kWindowClass, this);
 }
 
-void CDvGrab::DestroyHiddenWindow() {
-  if (!m_hWnd) return;
-  SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
-  DestroyWindow(m_hWnd);
-  m_hWnd = nullptr;
-  UnregisterClass(kWindowClass, nullptr);
-}
+void CDvGrab::DestroyHiddenWindow() { DestroyOwnedWindow(m_hWnd, kWindowClass); }
 
 LRESULT CDvGrab::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<CDvGrab*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
@@ -98,27 +88,10 @@ LRESULT CDvGrab::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void CDvGrab::Post(std::function<void()> work) {
-  bool wake = false;
-  {
-    std::lock_guard lock(m_queueMutex);
-    wake = m_queue.empty();
-    m_queue.push_back(std::move(work));
-  }
-  if (wake && m_hWnd) PostMessage(m_hWnd, kMsgQueued, 0, 0);
-}
+void CDvGrab::Post(std::function<void()> work) { m_queue.Push(m_hWnd, kMsgQueued, std::move(work)); }
 
 void CDvGrab::DrainQueue() {
-  for (;;) {
-    std::function<void()> work;
-    {
-      std::lock_guard lock(m_queueMutex);
-      if (m_queue.empty()) return;
-      work = std::move(m_queue.front());
-      m_queue.pop_front();
-    }
-    work();
-  }
+  while (std::optional<std::function<void()>> work = m_queue.Pop()) (*work)();
 }
 
 void CDvGrab::OnTick() {
@@ -201,10 +174,7 @@ void CDvGrab::ReleaseAll() {
   m_driveNames.clear();
   m_devices.clear();
   m_menuTitles.clear();
-  {
-    std::lock_guard lock(m_queueMutex);
-    m_queue.clear();
-  }
+  m_queue.Clear();
   m_nKind = 0;
   m_bSelected = false;
   m_nTransport = dvtransport::kStopped;
@@ -317,26 +287,30 @@ HRESULT CDvGrab::Stop() {
   return S_OK;
 }
 
+HRESULT CDvGrab::WindTape(bool forward) {
+  using namespace dvtransport;
+  const int t = m_nTransport;
+  if (FAILED(CheckDeviceReady())) return E_FAIL;
+  const bool scan = t == kPlaying || t == kPaused || t == (forward ? kRewindFromPlay : kFastForwardFromPlay);
+  const HRESULT hr = forward ? (scan ? m_pDevice->ForwardScan() : m_pDevice->FastForward())
+                             : (scan ? m_pDevice->ReverseScan() : m_pDevice->Rewind());
+  if (FAILED(hr)) return E_FAIL;
+  m_nTransport = forward ? (scan ? kFastForwardFromPlay : kFastForward) : (scan ? kRewindFromPlay : kRewind);
+  return S_OK;
+}
+
 HRESULT CDvGrab::Rewind() {
   using namespace dvtransport;
   const int t = m_nTransport;
   if (t == kRewind || t == kRewindFromPlay) return S_OK;
-  if (FAILED(CheckDeviceReady())) return E_FAIL;
-  const bool scan = t == kPlaying || t == kPaused || t == kFastForwardFromPlay;
-  if (FAILED(scan ? m_pDevice->ReverseScan() : m_pDevice->Rewind())) return E_FAIL;
-  m_nTransport = scan ? kRewindFromPlay : kRewind;
-  return S_OK;
+  return WindTape(false);
 }
 
 HRESULT CDvGrab::FastForward() {
   using namespace dvtransport;
   const int t = m_nTransport;
   if (t == kFastForward || t == kFastForwardFromPlay) return S_OK;
-  if (FAILED(CheckDeviceReady())) return E_FAIL;
-  const bool scan = t == kPlaying || t == kPaused || t == kRewindFromPlay;
-  if (FAILED(scan ? m_pDevice->ForwardScan() : m_pDevice->FastForward())) return E_FAIL;
-  m_nTransport = scan ? kFastForwardFromPlay : kFastForward;
-  return S_OK;
+  return WindTape(true);
 }
 
 HRESULT CDvGrab::GetTimecode(int* hours, int* minutes, int* seconds) {

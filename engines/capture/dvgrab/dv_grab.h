@@ -27,6 +27,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
 #include "platform/win/window.h"
+#include "platform/win/window_queue.h"
 
 namespace dvgrab {
 
@@ -139,6 +140,9 @@ class CDvGrab : public IDvGrab, private IDvDeviceEventSink {
   void HandleTransportCode(int code);
   void ReleaseAll();
   plat::HRESULT SelectNone();
+  // Winds the tape forward or back: from play or pause, or while scanning
+  // the other way, as a scan that keeps the picture, else as a plain wind.
+  plat::HRESULT WindTape(bool forward);
   plat::HRESULT ApplyWindow();
   void Notify(const std::function<void(IDvGrabEventSink&)>& call);
   void BuildMenuTemplate();
@@ -190,6 +194,5 @@ class CDvGrab : public IDvGrab, private IDvDeviceEventSink {
   plat::UINT_PTR m_nTimer = 0;
   plat::HWND m_hWnd = nullptr;
 
-  std::mutex m_queueMutex;
-  std::deque<std::function<void()>> m_queue;
+  plat::WindowQueue<std::function<void()>> m_queue;
 };

@@ -202,7 +202,6 @@ void CDvGrab::TimecodeWatcher() {
 void CDvGrab::HandleTransportCode(int code) {
   using namespace dvtransport;
   if (!m_pDevice || !m_bSelected) return;
-  const int t = m_nTransport;
   switch (code) {
     case dvcode::kPlay:
       if (FAILED(CheckDeviceReady()) || FAILED(m_pDevice->Play())) return;
@@ -226,22 +225,14 @@ void CDvGrab::HandleTransportCode(int code) {
       m_nTransport = kPaused;
       Notify([](IDvGrabEventSink& s) { s.Notify1(0, 0); });
       return;
-    case dvcode::kFastForward: {
-      if (FAILED(CheckDeviceReady())) return;
-      const bool scan = t == kPlaying || t == kPaused || t == kRewindFromPlay;
-      if (FAILED(scan ? m_pDevice->ForwardScan() : m_pDevice->FastForward())) return;
-      m_nTransport = scan ? kFastForwardFromPlay : kFastForward;
+    case dvcode::kFastForward:
+      if (FAILED(WindTape(true))) return;
       Notify([](IDvGrabEventSink& s) { s.Notify4(0, 0); });
       return;
-    }
-    case dvcode::kRewind: {
-      if (FAILED(CheckDeviceReady())) return;
-      const bool scan = t == kPlaying || t == kPaused || t == kFastForwardFromPlay;
-      if (FAILED(scan ? m_pDevice->ReverseScan() : m_pDevice->Rewind())) return;
-      m_nTransport = scan ? kRewindFromPlay : kRewind;
+    case dvcode::kRewind:
+      if (FAILED(WindTape(false))) return;
       Notify([](IDvGrabEventSink& s) { s.Notify3(0, 0); });
       return;
-    }
     default:
       return;
   }

@@ -8,6 +8,7 @@
 #include "platform/com/module_path.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 #include "platform/win/mmtimer.h"
 
 using namespace plat;
@@ -21,6 +22,16 @@ constexpr const char* kProfileKey = "Software\\Kestrovia\\Marivel\\TV\\Profile";
 constexpr UINT kTimerResolutionMs = 1;
 
 std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+// Makes a component through its hook into `out`; false when there is no
+// hook or it made nothing.
+template <class T>
+bool CreateComponent(const std::function<HRESULT(T**)>& create, ComPtr<T>& out) {
+  T* made = nullptr;
+  if (!create || FAILED(create(&made)) || !made) return false;
+  out.Attach(made);
+  return true;
+}
 
 // Timer threads only post to the hidden window: the work runs on its thread.
 void PostFreeSpaceCheck(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
@@ -72,22 +83,11 @@ void CGrabber::ReleaseComponents() {
 // --- Hidden window and timers -------------------------------------------------
 
 void CGrabber::CreateHiddenWindow() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = &CGrabber::WindowProc;
-  wc.lpszClassName = kWindowClass;
   // Another engine may have registered the class already; it serves us too.
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-  m_hWnd = CreateWindowEx(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  if (m_hWnd) SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (RegisterSharedWindowClass(kWindowClass, &CGrabber::WindowProc)) m_hWnd = CreateOwnedWindow(kWindowClass, this);
 }
 
-void CGrabber::DestroyHiddenWindow() {
-  if (!m_hWnd) return;
-  SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
-  DestroyWindow(m_hWnd);
-  m_hWnd = nullptr;
-  UnregisterClass(kWindowClass, nullptr);
-}
+void CGrabber::DestroyHiddenWindow() { DestroyOwnedWindow(m_hWnd, kWindowClass); }
 
 void CGrabber::KillStepTimers() {
   if (m_nStepTimer) timeKillEvent(m_nStepTimer);
@@ -151,21 +151,15 @@ HRESULT CGrabber::Init(GrabberInitRecord record) {
   GrabberTrace().Write("grabber init start\n");
   bool createdRecorder = false;
   if (!m_pRecorder) {
-    ISysRecorder* recorder = nullptr;
-    if (!m_hooks.createRecorder || FAILED(m_hooks.createRecorder(&recorder)) || !recorder) {
+    if (!CreateComponent(m_hooks.createRecorder, m_pRecorder)) {
       ReleaseComponents();
       return E_FAIL;
     }
-    m_pRecorder.Attach(recorder);
     createdRecorder = true;
   }
-  if (!m_pStore) {
-    IProfileStore* store = nullptr;
-    if (!m_hooks.createProfileStore || FAILED(m_hooks.createProfileStore(&store)) || !store) {
-      ReleaseComponents();
-      return E_FAIL;
-    }
-    m_pStore.Attach(store);
+  if (!m_pStore && !CreateComponent(m_hooks.createProfileStore, m_pStore)) {
+    ReleaseComponents();
+    return E_FAIL;
   }
 
   m_profileName.clear();

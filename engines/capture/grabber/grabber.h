@@ -21,6 +21,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
 #include "platform/win/window.h"
+#include "platform/win/window_queue.h"
 
 namespace grabber {
 
@@ -238,6 +239,12 @@ class CGrabber : public IGrabber, private ISysRecorderEventSink, private ISysRec
   void KillStepTimers();
 
   bool InState(std::initializer_list<int> states) const;
+  // `tune` on the recorder when tuning is allowed, then the channel read back.
+  plat::HRESULT Retune(const std::function<plat::HRESULT(ISysRecorder&)>& tune);
+  // Starts (on 1, while previewing) or stops (on 0, while searching) one of
+  // the recorder's channel searches; `searchState` is the state it runs in.
+  plat::HRESULT Search(int on, int searchState, plat::HRESULT (ISysRecorder::*start)(),
+                       plat::HRESULT (ISysRecorder::*stop)());
   bool TuningAllowed() const;
   plat::HRESULT StopActivity();
   plat::HRESULT ReadBackChannel();
@@ -252,6 +259,12 @@ class CGrabber : public IGrabber, private ISysRecorderEventSink, private ISysRec
   void WriteDefaultEntry();
   void ChooseTimeShiftProfile();
   void ApplyDevices(const std::string& previousVideo, const std::string& previousAudio);
+  // Names the video or audio device (`device`, one of the two kept names)
+  // and moves the recorder to it.
+  plat::HRESULT SetDeviceName(std::string& device, const char* name);
+  // One of the recorder's settings set, then read back into `kept`.
+  plat::HRESULT SetAndReadBack(int value, plat::HRESULT (ISysRecorder::*set)(int),
+                               plat::HRESULT (ISysRecorder::*get)(int*), int& kept);
   plat::HRESULT ApplyPictureLevel(int which, int level);
   plat::HRESULT PictureRange(int which, int* minimum, int* maximum, int* byDefault);
   void SetCountryRow(int index);
@@ -318,6 +331,5 @@ class CGrabber : public IGrabber, private ISysRecorderEventSink, private ISysRec
   bool m_bInitDone = false;
   char m_channelName[kGrabberTextChars] = {};
 
-  std::mutex m_queueMutex;
-  std::deque<grabber::QueuedEvent> m_queue;
+  plat::WindowQueue<grabber::QueuedEvent> m_queue;
 };

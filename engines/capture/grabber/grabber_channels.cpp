@@ -82,57 +82,52 @@ HRESULT CGrabber::GetTunedChannel(int* channel) {
   return m_pRecorder ? m_pRecorder->GetTunedChannel(channel) : E_FAIL;
 }
 
-HRESULT CGrabber::TuneChannel(int channel) {
+HRESULT CGrabber::Retune(const std::function<HRESULT(ISysRecorder&)>& tune) {
   if (!m_pRecorder || !TuningAllowed()) return E_FAIL;
-  const HRESULT hr = m_pRecorder->Tune(channel);
-  if (channel != m_nChannel) m_pRecorder->ChannelChanged();
+  const HRESULT hr = tune(*m_pRecorder);
   ReadBackChannel();
   return hr;
+}
+
+HRESULT CGrabber::TuneChannel(int channel) {
+  return Retune([&](ISysRecorder& recorder) {
+    const HRESULT hr = recorder.Tune(channel);
+    if (channel != m_nChannel) recorder.ChannelChanged();
+    return hr;
+  });
 }
 
 HRESULT CGrabber::ChannelStep1() {
-  if (!m_pRecorder || !TuningAllowed()) return E_FAIL;
-  const HRESULT hr = m_pRecorder->ChannelDown();
-  ReadBackChannel();
-  return hr;
+  return Retune([](ISysRecorder& recorder) { return recorder.ChannelDown(); });
 }
 
 HRESULT CGrabber::ChannelStep2() {
-  if (!m_pRecorder || !TuningAllowed()) return E_FAIL;
-  const HRESULT hr = m_pRecorder->ChannelUp();
-  ReadBackChannel();
-  return hr;
+  return Retune([](ISysRecorder& recorder) { return recorder.ChannelUp(); });
 }
 
 HRESULT CGrabber::ChannelStep3() {
-  if (!m_pRecorder || !TuningAllowed()) return E_FAIL;
-  const HRESULT hr = m_pRecorder->ChannelPrevious();
-  ReadBackChannel();
-  return hr;
+  return Retune([](ISysRecorder& recorder) { return recorder.ChannelPrevious(); });
+}
+
+HRESULT CGrabber::Search(int on, int searchState, HRESULT (ISysRecorder::*start)(), HRESULT (ISysRecorder::*stop)()) {
+  if (!m_pRecorder) return E_FAIL;
+  if (on == 1 && InState({grabstate::kPreview, grabstate::kSourceRunning})) {
+    ReadBackChannel();
+    const HRESULT hr = ((*m_pRecorder).*start)();
+    if (SUCCEEDED(hr)) m_nState = searchState;
+    return hr;
+  }
+  if (on == 0 && m_nState == searchState) return ((*m_pRecorder).*stop)();
+  return E_FAIL;
 }
 
 HRESULT CGrabber::AutoScan(int on) {
-  if (!m_pRecorder) return E_FAIL;
-  if (on == 1 && InState({grabstate::kPreview, grabstate::kSourceRunning})) {
-    ReadBackChannel();
-    const HRESULT hr = m_pRecorder->StartSearch();
-    if (SUCCEEDED(hr)) m_nState = grabstate::kAutoScan;
-    return hr;
-  }
-  if (on == 0 && m_nState == grabstate::kAutoScan) return m_pRecorder->StopSearch();
-  return E_FAIL;
+  return Search(on, grabstate::kAutoScan, &ISysRecorder::StartSearch, &ISysRecorder::StopSearch);
 }
 
 HRESULT CGrabber::AutoScanAlternate(int on) {
-  if (!m_pRecorder) return E_FAIL;
-  if (on == 1 && InState({grabstate::kPreview, grabstate::kSourceRunning})) {
-    ReadBackChannel();
-    const HRESULT hr = m_pRecorder->StartSearchAlternate();
-    if (SUCCEEDED(hr)) m_nState = grabstate::kAutoScanAlternate;
-    return hr;
-  }
-  if (on == 0 && m_nState == grabstate::kAutoScanAlternate) return m_pRecorder->StopSearchAlternate();
-  return E_FAIL;
+  return Search(on, grabstate::kAutoScanAlternate, &ISysRecorder::StartSearchAlternate,
+                &ISysRecorder::StopSearchAlternate);
 }
 
 HRESULT CGrabber::GetChannelSignal(int channel, int* value, int* status) {

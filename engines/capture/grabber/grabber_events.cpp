@@ -48,28 +48,12 @@ int CGrabber::OnRecorderProgress(int kind, int value) {
   return 1;
 }
 
-void CGrabber::Enqueue(QueuedEvent event) {
-  bool wake = false;
-  {
-    std::lock_guard lock(m_queueMutex);
-    wake = m_queue.empty();
-    m_queue.push_back(std::move(event));
-  }
-  // One wake-up covers everything queued until the window drains.
-  if (wake && m_hWnd) PostMessage(m_hWnd, kMsgRecorderEvents, 0, 0);
-}
+void CGrabber::Enqueue(QueuedEvent event) { m_queue.Push(m_hWnd, kMsgRecorderEvents, std::move(event)); }
 
 void CGrabber::DrainEvents() {
-  for (;;) {
-    QueuedEvent event;
-    {
-      std::lock_guard lock(m_queueMutex);
-      if (m_queue.empty()) return;
-      event = std::move(m_queue.front());
-      m_queue.pop_front();
-    }
-    if (event.hasPicture) event.picture.bgr = event.pixels.data();
-    HandleEvent(event);
+  while (std::optional<QueuedEvent> event = m_queue.Pop()) {
+    if (event->hasPicture) event->picture.bgr = event->pixels.data();
+    HandleEvent(*event);
   }
 }
 

@@ -50,22 +50,7 @@ CGrabber::ProfileLoad CGrabber::LoadProfiles() {
 
 void CGrabber::WriteDefaultEntry() {
   const bool ntsc = IsNtscStandard(m_nStandard);
-  m_current = ProfileEntry{};
-  CopyText(m_current.kind, "Record", sizeof m_current.kind);
-  CopyText(m_current.name, ntsc ? "Default (NTSC)" : "Default (PAL)", sizeof m_current.name);
-  m_current.field1280 = 1;
-  EncoderBlock& b = m_current.block;
-  b.format = 2;
-  b.videoBitRate = 8000000;
-  b.width = ntsc ? 320 : 352;
-  b.height = ntsc ? 240 : 288;
-  b.frameRate = ntsc ? 29.97f : 25.0f;
-  CopyText(b.gop, "IBBPBBPBBPBBPBBP", sizeof b.gop);
-  b.field364 = 1;
-  b.field372 = 2;
-  b.field376 = 1;
-  b.audioBitRate = 224;
-  b.field384 = 1;
+  m_current = DefaultProfileEntry("Record", ntsc ? "Default (NTSC)" : "Default (PAL)", ntsc);
   m_profileName = m_current.name;
 }
 

@@ -12,6 +12,7 @@
 #include "engines/capture/grabber/grabber.h"
 #include "engines/capture/grabber/recording_names.h"
 #include "engines/capture/grabber/time_shift_plan.h"
+#include "platform/core/system_time.h"
 #include "platform/sys/clock.h"
 
 using namespace plat;
@@ -334,12 +335,7 @@ HRESULT CGrabber::GetPlaybackPosition(int* hour, int* minute, int* second) {
   if (FAILED(m_pRecorder->GetReplayPosition(&position)) || FAILED(m_pRecorder->GetRecordTimes(&start, &elapsed))) {
     return E_FAIL;
   }
-  const std::time_t at = static_cast<std::time_t>(start + position / 1000);
-  std::tm tm{};
-  ::localtime_r(&at, &tm);
-  if (hour) *hour = tm.tm_hour;
-  if (minute) *minute = tm.tm_min;
-  if (second) *second = tm.tm_sec;
+  LocalTimeOfDay(static_cast<std::time_t>(start + position / 1000), hour, minute, second);
   return S_OK;
 }
 

@@ -44,39 +44,36 @@ HRESULT CGrabber::SetVideoSize(int width, int height) {
 
 HRESULT CGrabber::ShowVideo(int show) { GRABBER_FORWARD(ShowVideo(show)); }
 
-HRESULT CGrabber::SetVideoInput(int input) {
+HRESULT CGrabber::SetAndReadBack(int value, HRESULT (ISysRecorder::*set)(int), HRESULT (ISysRecorder::*get)(int*),
+                                 int& kept) {
   if (!m_pRecorder) return E_FAIL;
-  const HRESULT hr = m_pRecorder->SetVideoInput(input);
+  const HRESULT hr = ((*m_pRecorder).*set)(value);
   int read = 0;
-  if (SUCCEEDED(m_pRecorder->GetVideoInput(&read))) m_nInputKind = read;
+  if (SUCCEEDED(((*m_pRecorder).*get)(&read))) kept = read;
   return hr;
+}
+
+HRESULT CGrabber::SetVideoInput(int input) {
+  return SetAndReadBack(input, &ISysRecorder::SetVideoInput, &ISysRecorder::GetVideoInput, m_nInputKind);
 }
 
 HRESULT CGrabber::SetTunerInput(int antenna) {
-  if (!m_pRecorder) return E_FAIL;
-  const HRESULT hr = m_pRecorder->SetTunerInput(antenna);
-  int read = 0;
-  if (SUCCEEDED(m_pRecorder->GetTunerInput(&read))) m_nAntenna = read;
-  return hr;
+  return SetAndReadBack(antenna, &ISysRecorder::SetTunerInput, &ISysRecorder::GetTunerInput, m_nAntenna);
 }
 
-HRESULT CGrabber::SetVideoDeviceName(const char* name) {
+HRESULT CGrabber::SetDeviceName(std::string& device, const char* name) {
   if (!m_pRecorder || !name) return E_FAIL;
-  if (m_videoDevice == name) return S_OK;
-  const std::string previous = m_videoDevice;
-  m_videoDevice = name;
-  ApplyDevices(previous, m_audioDevice);
+  if (device == name) return S_OK;
+  const std::string previousVideo = m_videoDevice;
+  const std::string previousAudio = m_audioDevice;
+  device = name;
+  ApplyDevices(previousVideo, previousAudio);
   return S_OK;
 }
 
-HRESULT CGrabber::SetAudioDeviceName(const char* name) {
-  if (!m_pRecorder || !name) return E_FAIL;
-  if (m_audioDevice == name) return S_OK;
-  const std::string previous = m_audioDevice;
-  m_audioDevice = name;
-  ApplyDevices(m_videoDevice, previous);
-  return S_OK;
-}
+HRESULT CGrabber::SetVideoDeviceName(const char* name) { return SetDeviceName(m_videoDevice, name); }
+
+HRESULT CGrabber::SetAudioDeviceName(const char* name) { return SetDeviceName(m_audioDevice, name); }
 
 HRESULT CGrabber::SetPictureLevel1(int level) { return ApplyPictureLevel(0, level); }
 HRESULT CGrabber::SetPictureLevel2(int level) { return ApplyPictureLevel(1, level); }

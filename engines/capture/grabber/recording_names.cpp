@@ -10,6 +10,17 @@ constexpr std::size_t kMaxComponentBytes = 200;
 
 std::string Numbered(const std::string& name, int n) { return name + "(" + std::to_string(n) + ")"; }
 
+// `name` when no file `name``extension` is in `folder`, else the first of
+// "name(first)", "name(first + 1)", ... that is free.
+std::string FirstFreeName(const std::string& folder, const std::string& name, const std::string& extension,
+                          const FileExists& exists, int first) {
+  if (!exists(JoinPath(folder, name + extension))) return name;
+  for (int n = first;; ++n) {
+    const std::string candidate = Numbered(name, n);
+    if (!exists(JoinPath(folder, candidate + extension))) return candidate;
+  }
+}
+
 }  // namespace
 
 std::string SafePathComponent(std::string_view name) {
@@ -61,20 +72,12 @@ std::string RecordingBaseName(int inputKind, std::string_view channelName, std::
 
 std::string UniqueRecordingName(const std::string& folder, const std::string& name, const std::string& extension,
                                 const FileExists& exists) {
-  if (!exists(JoinPath(folder, name + extension))) return name;
-  for (int n = 1;; ++n) {
-    const std::string candidate = Numbered(name, n);
-    if (!exists(JoinPath(folder, candidate + extension))) return candidate;
-  }
+  return FirstFreeName(folder, name, extension, exists, 1);
 }
 
 std::string UniqueNamedRecording(const std::string& folder, const std::string& name, const std::string& extension,
                                  const FileExists& exists) {
-  if (!exists(JoinPath(folder, name + extension))) return name;
-  for (int n = 0;; ++n) {
-    const std::string candidate = Numbered(name, n);
-    if (!exists(JoinPath(folder, candidate + extension))) return candidate;
-  }
+  return FirstFreeName(folder, name, extension, exists, 0);
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

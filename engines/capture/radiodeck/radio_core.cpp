@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "platform/com/hand_out.h"
 #include "platform/com/runtime.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 
 using namespace plat;
 using plat::radio::Modulation;
@@ -36,22 +38,14 @@ CRadioCore::~CRadioCore() {
 
 void CRadioCore::CreateHiddenWindow() {
   std::lock_guard lock(g_classMutex);
-  WNDCLASS wc;
-  wc.lpfnWndProc = &CRadioCore::WindowProc;
-  wc.lpszClassName = kWindowClass;
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
+  if (!RegisterSharedWindowClass(kWindowClass, &CRadioCore::WindowProc)) return;
   ++g_classUsers;
-  m_hWnd = CreateWindowEx(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  if (m_hWnd) SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  m_hWnd = CreateOwnedWindow(kWindowClass, this);
 }
 
 void CRadioCore::DestroyHiddenWindow() {
   std::lock_guard lock(g_classMutex);
-  if (m_hWnd) {
-    SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
-    DestroyWindow(m_hWnd);
-    m_hWnd = nullptr;
-  }
+  DestroyOwnedWindow(m_hWnd);
   if (g_classUsers > 0 && --g_classUsers == 0) UnregisterClass(kWindowClass, nullptr);
 }
 
@@ -173,17 +167,9 @@ HRESULT CRadioCore::SetMute(int mute) {
   return E_FAIL;
 }
 
-HRESULT CRadioCore::GetDeviceId(int* value) {
-  if (!value) return E_POINTER;
-  *value = m_nDevice;
-  return S_OK;
-}
+HRESULT CRadioCore::GetDeviceId(int* value) { return HandOut(value, m_nDevice); }
 
-HRESULT CRadioCore::GetState(int* state) {
-  if (!state) return E_POINTER;
-  *state = m_nState;
-  return S_OK;
-}
+HRESULT CRadioCore::GetState(int* state) { return HandOut(state, m_nState); }
 
 HRESULT CRadioCore::GetSignalStrength(int* level) {
   if (!level) return E_POINTER;
@@ -234,25 +220,19 @@ HRESULT CRadioCore::ComponentRange(int band, bool high, int* frequency) {
   return S_OK;
 }
 
-HRESULT CRadioCore::GetBandLow(int* frequency, int band) {
+HRESULT CRadioCore::BandEdge(int band, bool high, int* frequency) {
   if (!frequency) return E_POINTER;
   if (m_nKind == kRadioKindTuner) {
-    *frequency = m_nBandLow;
+    *frequency = high ? m_nBandHigh : m_nBandLow;
     return S_OK;
   }
-  if (m_nKind == kRadioKindComponent) return ComponentRange(band, false, frequency);
+  if (m_nKind == kRadioKindComponent) return ComponentRange(band, high, frequency);
   return E_FAIL;
 }
 
-HRESULT CRadioCore::GetBandHigh(int* frequency, int band) {
-  if (!frequency) return E_POINTER;
-  if (m_nKind == kRadioKindTuner) {
-    *frequency = m_nBandHigh;
-    return S_OK;
-  }
-  if (m_nKind == kRadioKindComponent) return ComponentRange(band, true, frequency);
-  return E_FAIL;
-}
+HRESULT CRadioCore::GetBandLow(int* frequency, int band) { return BandEdge(band, false, frequency); }
+
+HRESULT CRadioCore::GetBandHigh(int* frequency, int band) { return BandEdge(band, true, frequency); }
 
 HRESULT CRadioCore::GetFrequency(int* frequency) {
   if (!frequency) return E_POINTER;

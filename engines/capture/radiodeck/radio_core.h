@@ -91,6 +91,9 @@ class CRadioCore : public IRadioCore {
   plat::HRESULT OpenTuner();
   plat::HRESULT OpenComponent(const char* folder);
   plat::HRESULT ComponentRange(int band, bool high, int* frequency);
+  // The lowest or highest frequency of `band`: the tuner's own band, else
+  // the component's range of it.
+  plat::HRESULT BandEdge(int band, bool high, int* frequency);
   void SearchThread();
   void ReportStation(int frequency);
   void RdsThread();

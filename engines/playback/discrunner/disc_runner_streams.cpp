@@ -7,6 +7,7 @@
 
 #include "engines/playback/discrunner/disc_runner_internal.h"
 #include "engines/playback/discrunner/language_names.h"
+#include "platform/com/hand_out.h"
 #include "platform/com/hresult.h"
 
 using plat::E_FAIL;
@@ -54,11 +55,7 @@ HRESULT CDiscRunner::GetAudioStreamLanguageText(int index, char* text) {
   return LanguageText(attributes.language, true, text);
 }
 
-HRESULT CDiscRunner::GetSubtitleCount(int* count) {
-  if (!count) return E_POINTER;
-  *count = subtitleCount_;
-  return S_OK;
-}
+HRESULT CDiscRunner::GetSubtitleCount(int* count) { return plat::HandOut(count, subtitleCount_); }
 
 HRESULT CDiscRunner::GetSubtitleState(int* current, int* on) {
   auto* i = info();
@@ -106,17 +103,9 @@ HRESULT CDiscRunner::SetClosedCaptionMode(int mode) {
   return t ? t->SetClosedCaptionMode(static_cast<std::uint32_t>(mode)) : E_FAIL;
 }
 
-HRESULT CDiscRunner::GetAngleCount(int* count) {
-  if (!count) return E_POINTER;
-  *count = angleCount_;
-  return S_OK;
-}
+HRESULT CDiscRunner::GetAngleCount(int* count) { return plat::HandOut(count, angleCount_); }
 
-HRESULT CDiscRunner::GetAngle(int* angle) {
-  if (!angle) return E_POINTER;
-  *angle = angleCurrent_;
-  return S_OK;
-}
+HRESULT CDiscRunner::GetAngle(int* angle) { return plat::HandOut(angle, angleCurrent_); }
 
 HRESULT CDiscRunner::SetAngle(int angle) {
   auto* t = transport();
@@ -126,17 +115,9 @@ HRESULT CDiscRunner::SetAngle(int angle) {
   return hr;
 }
 
-HRESULT CDiscRunner::GetAudioCount(int* count) {
-  if (!count) return E_POINTER;
-  *count = audioCount_;
-  return S_OK;
-}
+HRESULT CDiscRunner::GetAudioCount(int* count) { return plat::HandOut(count, audioCount_); }
 
-HRESULT CDiscRunner::GetCurrentAudioStream(int* stream) {
-  if (!stream) return E_POINTER;
-  *stream = audioCurrent_;
-  return S_OK;
-}
+HRESULT CDiscRunner::GetCurrentAudioStream(int* stream) { return plat::HandOut(stream, audioCurrent_); }
 
 HRESULT CDiscRunner::SelectAudioStream(int index) {
   auto* n = nav();

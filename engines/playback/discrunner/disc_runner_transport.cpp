@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engines/playback/discrunner/disc_runner_internal.h"
+#include "platform/com/hand_out.h"
 #include "platform/com/hresult.h"
 #include "platform/win/message.h"
 
@@ -149,11 +150,7 @@ HRESULT CDiscRunner::MenuNavigate(int code) {
   }
 }
 
-HRESULT CDiscRunner::GetPlayState(int* state) {
-  if (!state) return E_POINTER;
-  *state = playState_;
-  return S_OK;
-}
+HRESULT CDiscRunner::GetPlayState(int* state) { return plat::HandOut(state, playState_); }
 
 HRESULT CDiscRunner::GetPlaySpeed(int* speed) {
   auto* t = transport();

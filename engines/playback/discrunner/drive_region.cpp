@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/registry/registry.h"
+#include "platform/sys/unique_fd.h"
 
 namespace discrunner {
 namespace {
@@ -24,21 +25,6 @@ std::shared_ptr<RegionDevice> Device() {
   if (!g_device) g_device = std::make_shared<KernelRegionDevice>();
   return g_device;
 }
-
-// A file descriptor closed on every path.
-class Fd {
- public:
-  explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool ReadDword(plat::HKEY key, const char* name, plat::DWORD& value) {
   plat::DWORD type = 0;
@@ -101,7 +87,7 @@ int RegionFromRefusedMask(unsigned mask) {
 }
 
 std::optional<DriveRegion> KernelRegionDevice::Read(const std::string& device) {
-  Fd fd(device);
+  const plat::UniqueFd fd = plat::OpenDeviceNode(device);
   if (fd.get() < 0) return std::nullopt;
   dvd_authinfo info{};
   info.type = DVD_LU_SEND_RPC_STATE;
@@ -111,7 +97,7 @@ std::optional<DriveRegion> KernelRegionDevice::Read(const std::string& device) {
 
 bool KernelRegionDevice::Write(const std::string& device, int region) {
   if (region < 1 || region > 8) return false;
-  Fd fd(device);
+  const plat::UniqueFd fd = plat::OpenDeviceNode(device);
   if (fd.get() < 0) return false;
   dvd_authinfo info{};
   info.type = DVD_HOST_SEND_RPC_STATE;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/sys/last_error.h"
+#include "platform/win/owned_window.h"
 #include "platform/win/window.h"
 
 using namespace plat;
@@ -21,17 +22,11 @@ void CopyName(char** buffer, const char (&name)[N]) {
 }  // namespace
 
 CMixHost::CMixHost() : m_pEngine(std::make_unique<CMixerEngine>()) {
-  WNDCLASS wc;
-  wc.style = CS_VREDRAW | CS_HREDRAW;
-  wc.lpfnWndProc = &CMixHost::ProcWndProc;
-  wc.lpszClassName = kProcWindowClass;
   // Another object may have registered the class already; it serves us too.
-  if (!RegisterClass(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-  m_hProcWnd = CreateWindowEx(0, kProcWindowClass, kProcWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              nullptr, nullptr);
-  if (!m_hProcWnd) return;
+  if (!RegisterSharedWindowClass(kProcWindowClass, &CMixHost::ProcWndProc, CS_VREDRAW | CS_HREDRAW)) return;
   // Notices find their object through its window, whichever object is newest.
-  SetWindowLongPtr(m_hProcWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  m_hProcWnd = CreateOwnedWindow(kProcWindowClass, this);
+  if (!m_hProcWnd) return;
   m_pEngine->SetNotifyWindow(m_hProcWnd);
 }
 
@@ -39,8 +34,7 @@ CMixHost::~CMixHost() {
   m_pEngine->SetNotifyWindow(nullptr);
   m_pEngine.reset();
   if (m_hProcWnd) {
-    SetWindowLongPtr(m_hProcWnd, GWLP_USERDATA, 0);
-    DestroyWindow(m_hProcWnd);
+    DestroyOwnedWindow(m_hProcWnd);
     // Refused while another object's window still uses the class.
     UnregisterClass(kProcWindowClass, nullptr);
   }
@@ -79,6 +73,34 @@ bool CMixHost::RecordingLine(int index, MIXERLINEA* line) {
   return m_pEngine->GetSource(recording.dwDestination, static_cast<DWORD>(index), line) != 0;
 }
 
+bool CMixHost::FindLine(Line kind, int index, MIXERLINEA* line) {
+  switch (kind) {
+    case Line::kSpeakers: return FindDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, line);
+    case Line::kSource: return SourceLine(index, line);
+    case Line::kRecording: return RecordingLine(index, line);
+  }
+  return false;
+}
+
+HRESULT CMixHost::LineName(Line kind, int index, char** buffer) {
+  MIXERLINEA line;
+  if (!FindLine(kind, index, &line)) return E_FAIL;
+  CopyName(buffer, line.szName);
+  return S_OK;
+}
+
+HRESULT CMixHost::SetLineVolume(Line kind, int index, float volume) {
+  MIXERLINEA line;
+  if (!FindLine(kind, index, &line)) return E_FAIL;
+  return Result(m_pEngine->SetVolume(line.dwLineID, volume));
+}
+
+HRESULT CMixHost::SetLineMute(Line kind, int index, int mute) {
+  MIXERLINEA line;
+  if (!FindLine(kind, index, &line)) return E_FAIL;
+  return Result(m_pEngine->SetMute(line.dwLineID, mute));
+}
+
 HRESULT CMixHost::ReadState(DWORD lineId, int* mute, float* volume) {
   const MMRESULT muteErr = m_pEngine->GetMute(lineId, mute);
   const MMRESULT volumeErr = m_pEngine->GetVolume(lineId, volume);
@@ -113,12 +135,7 @@ HRESULT CMixHost::SelectDeviceByName(const char* name) {
 
 HRESULT CMixHost::SetNotifyWindow(HWND window) { return Result(m_pEngine->SetNotifyWindow(window) != 0); }
 
-HRESULT CMixHost::GetSpeakersLineName(char** buffer) {
-  MIXERLINEA line;
-  if (!FindDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, &line)) return E_FAIL;
-  CopyName(buffer, line.szName);
-  return S_OK;
-}
+HRESULT CMixHost::GetSpeakersLineName(char** buffer) { return LineName(Line::kSpeakers, 0, buffer); }
 
 HRESULT CMixHost::GetSpeakersLineState(int, int* mute, float* volume, DWORD* componentType) {
   MIXERLINEA line;
@@ -128,24 +145,11 @@ HRESULT CMixHost::GetSpeakersLineState(int, int* mute, float* volume, DWORD* com
   return S_OK;
 }
 
-HRESULT CMixHost::SetSpeakersVolume(int, float volume) {
-  MIXERLINEA line;
-  if (!FindDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, &line)) return E_FAIL;
-  return Result(m_pEngine->SetVolume(line.dwLineID, volume));
-}
+HRESULT CMixHost::SetSpeakersVolume(int, float volume) { return SetLineVolume(Line::kSpeakers, 0, volume); }
 
-HRESULT CMixHost::SetSpeakersMute(int, int mute) {
-  MIXERLINEA line;
-  if (!FindDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, &line)) return E_FAIL;
-  return Result(m_pEngine->SetMute(line.dwLineID, mute));
-}
+HRESULT CMixHost::SetSpeakersMute(int, int mute) { return SetLineMute(Line::kSpeakers, 0, mute); }
 
-HRESULT CMixHost::GetSourceLineName(int index, char** buffer) {
-  MIXERLINEA line;
-  if (!SourceLine(index, &line)) return E_FAIL;
-  CopyName(buffer, line.szName);
-  return S_OK;
-}
+HRESULT CMixHost::GetSourceLineName(int index, char** buffer) { return LineName(Line::kSource, index, buffer); }
 
 HRESULT CMixHost::GetSourceLineState(int index, int* mute, float* volume, DWORD* componentType) {
   MIXERLINEA line;
@@ -156,24 +160,11 @@ HRESULT CMixHost::GetSourceLineState(int index, int* mute, float* volume, DWORD*
   return S_OK;
 }
 
-HRESULT CMixHost::SetSourceVolume(int index, float volume) {
-  MIXERLINEA line;
-  if (!SourceLine(index, &line)) return E_FAIL;
-  return Result(m_pEngine->SetVolume(line.dwLineID, volume));
-}
+HRESULT CMixHost::SetSourceVolume(int index, float volume) { return SetLineVolume(Line::kSource, index, volume); }
 
-HRESULT CMixHost::SetSourceMute(int index, int mute) {
-  MIXERLINEA line;
-  if (!SourceLine(index, &line)) return E_FAIL;
-  return Result(m_pEngine->SetMute(line.dwLineID, mute));
-}
+HRESULT CMixHost::SetSourceMute(int index, int mute) { return SetLineMute(Line::kSource, index, mute); }
 
-HRESULT CMixHost::GetRecordingLineName(int index, char** buffer) {
-  MIXERLINEA line;
-  if (!RecordingLine(index, &line)) return E_FAIL;
-  CopyName(buffer, line.szName);
-  return S_OK;
-}
+HRESULT CMixHost::GetRecordingLineName(int index, char** buffer) { return LineName(Line::kRecording, index, buffer); }
 
 HRESULT CMixHost::GetRecordingLineState(int index, int* selected, int* mute, float* volume, DWORD* componentType) {
   MIXERLINEA line;
@@ -185,9 +176,7 @@ HRESULT CMixHost::GetRecordingLineState(int index, int* selected, int* mute, flo
 }
 
 HRESULT CMixHost::SetRecordingVolume(int index, float volume) {
-  MIXERLINEA line;
-  if (!RecordingLine(index, &line)) return E_FAIL;
-  return Result(m_pEngine->SetVolume(line.dwLineID, volume));
+  return SetLineVolume(Line::kRecording, index, volume);
 }
 
 HRESULT CMixHost::SelectRecordingSource(int index) {
@@ -196,8 +185,4 @@ HRESULT CMixHost::SelectRecordingSource(int index) {
   return Result(m_pEngine->SelectRecordingSource(line.dwLineID, 1));
 }
 
-HRESULT CMixHost::SetRecordingMute(int index, int mute) {
-  MIXERLINEA line;
-  if (!RecordingLine(index, &line)) return E_FAIL;
-  return Result(m_pEngine->SetMute(line.dwLineID, mute));
-}
+HRESULT CMixHost::SetRecordingMute(int index, int mute) { return SetLineMute(Line::kRecording, index, mute); }

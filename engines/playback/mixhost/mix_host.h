@@ -48,6 +48,13 @@ class CMixHost : public IMixHost {
   bool FindDestination(plat::DWORD componentType, plat::MIXERLINEA* line);
   bool SourceLine(int index, plat::MIXERLINEA* line);
   bool RecordingLine(int index, plat::MIXERLINEA* line);
+  // The three kinds of line the host reports on, each found as above (the
+  // speakers need no index), and what is done alike to each.
+  enum class Line { kSpeakers, kSource, kRecording };
+  bool FindLine(Line kind, int index, plat::MIXERLINEA* line);
+  plat::HRESULT LineName(Line kind, int index, char** buffer);
+  plat::HRESULT SetLineVolume(Line kind, int index, float volume);
+  plat::HRESULT SetLineMute(Line kind, int index, int mute);
   plat::HRESULT ReadState(plat::DWORD lineId, int* mute, float* volume);
 
   IMixHostEventSink* m_pSink = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/sys/last_error.h"
 #include "platform/win/message.h"
+#include "platform/win/owned_window.h"
 #include "platform/win/window.h"
 
 using namespace plat;
@@ -31,10 +32,7 @@ CMixerEngine::CMixerEngine() {
 
 CMixerEngine::~CMixerEngine() {
   Close();
-  if (m_hCallbackWnd) {
-    SetWindowLongPtr(m_hCallbackWnd, GWLP_USERDATA, 0);
-    DestroyWindow(m_hCallbackWnd);
-  }
+  DestroyOwnedWindow(m_hCallbackWnd);
 }
 
 void CMixerEngine::CreateCallbackWindow() {
@@ -227,12 +225,8 @@ MMRESULT CMixerEngine::WriteEveryItem(DWORD lineId, DWORD type, DWORD value) {
 }
 
 MMRESULT CMixerEngine::GetVolume(DWORD lineId, float* volume) {
-  if (!m_hMixer) return MMSYSERR_NODRIVER;
-  if (!volume) return MMSYSERR_INVALPARAM;
-  DWORD value = 0;
-  if (MMRESULT err = ReadFirstItem(lineId, MIXERCONTROL_CONTROLTYPE_VOLUME, &value)) return err;
-  *volume = static_cast<float>(value) * (1.0f / static_cast<float>(kFullScale));
-  return MMSYSERR_NOERROR;
+  return ReadFirstItem(lineId, MIXERCONTROL_CONTROLTYPE_VOLUME, volume,
+                       [](DWORD value) { return static_cast<float>(value) * (1.0f / static_cast<float>(kFullScale)); });
 }
 
 MMRESULT CMixerEngine::SetVolume(DWORD lineId, float volume) {
@@ -245,12 +239,7 @@ MMRESULT CMixerEngine::SetVolume(DWORD lineId, float volume) {
 }
 
 MMRESULT CMixerEngine::GetMute(DWORD lineId, int* mute) {
-  if (!m_hMixer) return MMSYSERR_NODRIVER;
-  if (!mute) return MMSYSERR_INVALPARAM;
-  DWORD value = 0;
-  if (MMRESULT err = ReadFirstItem(lineId, MIXERCONTROL_CONTROLTYPE_MUTE, &value)) return err;
-  *mute = value != 0 ? 1 : 0;
-  return MMSYSERR_NOERROR;
+  return ReadFirstItem(lineId, MIXERCONTROL_CONTROLTYPE_MUTE, mute, [](DWORD value) { return value != 0 ? 1 : 0; });
 }
 
 MMRESULT CMixerEngine::SetMute(DWORD lineId, int mute) {

@@ -99,6 +99,15 @@ class CMixerEngine {
   plat::MMRESULT FindControlOfType(plat::DWORD lineId, plat::DWORD type, const plat::MIXERCONTROLA** control,
                                    plat::DWORD* channels) const;
   plat::MMRESULT ReadFirstItem(plat::DWORD lineId, plat::DWORD type, plat::DWORD* value);
+  // ReadFirstItem handed out through `out` as `convert` makes it.
+  template <class T, class Convert>
+  plat::MMRESULT ReadFirstItem(plat::DWORD lineId, plat::DWORD type, T* out, Convert convert) {
+    if (!out) return m_hMixer ? plat::MMSYSERR_INVALPARAM : plat::MMSYSERR_NODRIVER;
+    plat::DWORD value = 0;
+    if (plat::MMRESULT err = ReadFirstItem(lineId, type, &value)) return err;
+    *out = convert(value);
+    return plat::MMSYSERR_NOERROR;
+  }
   plat::MMRESULT WriteEveryItem(plat::DWORD lineId, plat::DWORD type, plat::DWORD value);
   const DestinationRecord* DestinationOfType(plat::DWORD componentType) const;
   plat::MMRESULT SelectedLinesOf(plat::DWORD componentType, std::vector<plat::DWORD>* lines);

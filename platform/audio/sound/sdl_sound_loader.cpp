@@ -1,32 +1,17 @@
 // LoadWav and MakeSdlOutput through the SDL sound library, loaded with the
 // first sound (platform/audio/sound/sdl_sound_module.h).
-#include <cstdio>
-
 #include "platform/audio/sound/sdl_sound_module.h"
 #include "platform/sys/program_module.h"
 
 namespace plat::sound {
 namespace {
 
-struct SdlSoundLibrary {
-  LoadWavFn loadWav = nullptr;
-  MakeSdlOutputFn makeOutput = nullptr;
-  std::string error;  // why there is no sound; empty when there is
-};
-
-SdlSoundLibrary LoadSdlSoundLibrary() {
-  SdlSoundLibrary library;
-  if (!LoadProgramFunctions(kSdlSoundModule, &library.error, ModuleEntry{library.loadWav, kLoadWavEntry},
-                            ModuleEntry{library.makeOutput, kMakeSdlOutputEntry})) {
-    library.error = "sounds are unavailable: " + library.error;
-    // Said once: every sound of the run then answers FALSE.
-    std::fprintf(stderr, "%s\n", library.error.c_str());
-  }
-  return library;
-}
+using SdlSoundLibrary = ProgramFunctions<LoadWavFn, MakeSdlOutputFn>;
 
 const SdlSoundLibrary& Library() {
-  static const SdlSoundLibrary library = LoadSdlSoundLibrary();
+  // Said once: every sound of the run then answers FALSE.
+  static const SdlSoundLibrary library = LoadProgramFunctionSet<LoadWavFn, MakeSdlOutputFn>(
+      kSdlSoundModule, {kLoadWavEntry, kMakeSdlOutputEntry}, "sounds are unavailable", MissingModule::kReported);
   return library;
 }
 
@@ -44,18 +29,19 @@ class SilentOutput final : public SoundOutput {
 
 bool LoadWav(const std::string& path, int rate, int channels, Pcm* out, std::string* error) {
   const SdlSoundLibrary& library = Library();
-  if (!library.loadWav) {
+  const LoadWavFn loadWav = std::get<0>(library.functions);
+  if (!loadWav) {
     if (error) *error = "\"" + path + "\": " + library.error;
     return false;
   }
-  return library.loadWav(path, rate, channels, out, error);
+  return loadWav(path, rate, channels, out, error);
 }
 
 std::unique_ptr<SoundOutput> MakeSdlOutput() {
-  const SdlSoundLibrary& library = Library();
-  if (!library.makeOutput) return std::make_unique<SilentOutput>();
+  const MakeSdlOutputFn makeOutput = std::get<1>(Library().functions);
+  if (!makeOutput) return std::make_unique<SilentOutput>();
   std::unique_ptr<SoundOutput> output;
-  library.makeOutput(&output);
+  makeOutput(&output);
   return output;
 }
 

@@ -7,24 +7,15 @@
 namespace plat::display {
 namespace {
 
-struct SdlDisplayLibrary {
-  CreateSdlBackendFn create = nullptr;
-  SdlVideoDriverFn videoDriver = nullptr;
-  std::string error;  // why SDL cannot be used; empty when it can
-};
-
-SdlDisplayLibrary LoadSdlDisplayLibrary() {
-  SdlDisplayLibrary library;
-  LoadProgramFunctions(kSdlDisplayModule, &library.error, ModuleEntry{library.create, kCreateSdlBackendEntry},
-                       ModuleEntry{library.videoDriver, kSdlVideoDriverEntry});
-  return library;
-}
+using SdlDisplayLibrary = ProgramFunctions<CreateSdlBackendFn, SdlVideoDriverFn>;
 
 std::atomic<bool> g_loaded{false};
 
 const SdlDisplayLibrary& Library() {
   static const SdlDisplayLibrary library = [] {
-    SdlDisplayLibrary loaded = LoadSdlDisplayLibrary();
+    SdlDisplayLibrary loaded = LoadProgramFunctionSet<CreateSdlBackendFn, SdlVideoDriverFn>(
+        kSdlDisplayModule, {kCreateSdlBackendEntry, kSdlVideoDriverEntry}, "the SDL display is unavailable",
+        MissingModule::kQuiet);
     g_loaded = true;
     return loaded;
   }();
@@ -36,20 +27,21 @@ const SdlDisplayLibrary& Library() {
 void RegisterSdlBackendOnFirstUse() {
   RegisterBackendFactory("sdl", [](const DisplayOptions& options, std::string* error) -> std::unique_ptr<Backend> {
     const SdlDisplayLibrary& library = Library();
-    if (!library.create) {
-      if (error) *error = "the SDL display is unavailable: " + library.error;
+    const CreateSdlBackendFn create = std::get<0>(library.functions);
+    if (!create) {
+      if (error) *error = library.error;
       return nullptr;
     }
     std::unique_ptr<Backend> backend;
-    library.create(options, error, &backend);
+    create(options, error, &backend);
     return backend;
   });
 }
 
 const char* LoadedSdlVideoDriver() {
   if (!g_loaded) return nullptr;
-  const SdlDisplayLibrary& library = Library();
-  return library.videoDriver ? library.videoDriver() : nullptr;
+  const SdlVideoDriverFn videoDriver = std::get<1>(Library().functions);
+  return videoDriver ? videoDriver() : nullptr;
 }
 
 }  // namespace plat::display

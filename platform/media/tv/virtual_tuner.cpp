@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/copy_locked.h"
 #include "platform/registry/declared_devices.h"
 
 namespace plat::tv {
@@ -73,41 +74,26 @@ std::vector<std::string> VirtualTuner::Inputs() const {
   return {"Television", "Composite", "S-Video"};
 }
 
+bool VirtualTuner::Store(int& setting, int value, bool valid) {
+  if (!valid) return false;
+  std::lock_guard lock(mutex_);
+  setting = value;
+  return true;
+}
+
 bool VirtualTuner::SetInput(int index) {
-  if (index < 0 || index >= static_cast<int>(Inputs().size())) return false;
-  std::lock_guard lock(mutex_);
-  input_ = index;
-  return true;
+  return Store(input_, index, index >= 0 && index < static_cast<int>(Inputs().size()));
 }
 
-int VirtualTuner::Input() const {
-  std::lock_guard lock(mutex_);
-  return input_;
-}
+int VirtualTuner::Input() const { return CopyLocked(mutex_, input_); }
 
-bool VirtualTuner::SetStandard(int standardFlag) {
-  if (standardFlag <= 0) return false;
-  std::lock_guard lock(mutex_);
-  standard_ = standardFlag;
-  return true;
-}
+bool VirtualTuner::SetStandard(int standardFlag) { return Store(standard_, standardFlag, standardFlag > 0); }
 
-int VirtualTuner::Standard() const {
-  std::lock_guard lock(mutex_);
-  return standard_;
-}
+int VirtualTuner::Standard() const { return CopyLocked(mutex_, standard_); }
 
-bool VirtualTuner::SetFrequencyKHz(int kHz) {
-  if (kHz <= 0) return false;
-  std::lock_guard lock(mutex_);
-  frequencyKHz_ = kHz;
-  return true;
-}
+bool VirtualTuner::SetFrequencyKHz(int kHz) { return Store(frequencyKHz_, kHz, kHz > 0); }
 
-int VirtualTuner::FrequencyKHz() const {
-  std::lock_guard lock(mutex_);
-  return frequencyKHz_;
-}
+int VirtualTuner::FrequencyKHz() const { return CopyLocked(mutex_, frequencyKHz_); }
 
 std::optional<VirtualStation> VirtualTuner::Station() const {
   if (config_.webcam) return config_.stations.empty() ? std::nullopt : std::optional(config_.stations.front());
@@ -145,30 +131,19 @@ bool VirtualTuner::ControlRangeOf(PictureControl control, ControlRange& range) c
 bool VirtualTuner::GetControl(PictureControl control, int& value) const {
   const int i = static_cast<int>(control);
   if (i < 0 || i >= kControlCount) return false;
-  std::lock_guard lock(mutex_);
-  value = controls_[i];
+  value = CopyLocked(mutex_, controls_[i]);
   return true;
 }
 
 bool VirtualTuner::SetControl(PictureControl control, int value) {
   const int i = static_cast<int>(control);
-  if (i < 0 || i >= kControlCount || value < 0 || value > 255) return false;
-  std::lock_guard lock(mutex_);
-  controls_[i] = value;
-  return true;
+  if (i < 0 || i >= kControlCount) return false;
+  return Store(controls_[i], value, value >= 0 && value <= 255);
 }
 
 // Mono and stereo only.
-bool VirtualTuner::SetAudioMode(int mode) {
-  if (mode != 0 && mode != 1) return false;
-  std::lock_guard lock(mutex_);
-  audioMode_ = mode;
-  return true;
-}
+bool VirtualTuner::SetAudioMode(int mode) { return Store(audioMode_, mode, mode == 0 || mode == 1); }
 
-int VirtualTuner::AudioMode() const {
-  std::lock_guard lock(mutex_);
-  return audioMode_;
-}
+int VirtualTuner::AudioMode() const { return CopyLocked(mutex_, audioMode_); }
 
 }  // namespace plat::tv

@@ -75,6 +75,9 @@ class VirtualTuner final : public ITunerDevice {
   const VirtualTunerConfig& config() const { return config_; }
 
  private:
+  // A setting written under the lock, only when the value is `valid`.
+  bool Store(int& setting, int value, bool valid);
+
   const VirtualTunerConfig config_;
   mutable std::mutex mutex_;
   int input_ = 0;

@@ -234,12 +234,7 @@ void OnKeyDown(HWND hwnd, EditState& s, UINT vk) {
   CaretMoved(hwnd, s);
 }
 
-void Paint(HWND hwnd, EditState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return;
-  RECT client{};
-  GetClientRect(hwnd, &client);
+void Paint(HWND hwnd, EditState& s, HDC hdc, const RECT& client) {
   const DWORD style = Style(hwnd);
   FillColor(hdc, client, kBackground);
   if (style & WS_BORDER) FrameColor(hdc, client, kBorder);
@@ -280,7 +275,6 @@ void Paint(HWND hwnd, EditState& s) {
     FillColor(hdc, RECT{cx, y, cx + 1, y + tm.tmHeight}, kText);
   }
   SelectObject(hdc, old_font);
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -360,7 +354,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED: s->dragging = false; return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hwnd, *s); return 0;
+    case WM_PAINT:
+      PaintClient(hwnd, [&](HDC hdc, const RECT& client) { Paint(hwnd, *s, hdc, client); });
+      return 0;
     case EM_GETSEL: {
       const int a = SelStart(*s), b = SelEnd(*s);
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
@@ -429,13 +425,6 @@ void NotifyParent(HWND control, WORD code) {
   SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
-void RegisterEditClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = EditProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = WC_EDIT;
-  RegisterClass(&wc);
-}
+void RegisterEditClass() { RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, IDC_IBEAM); }
 
 }  // namespace plat::controls

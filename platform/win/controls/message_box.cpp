@@ -81,22 +81,17 @@ void DrawCentred(HDC hdc, const std::string& text, RECT r, COLORREF color) {
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      if (!hdc) return 0;
-      RECT r{};
-      GetClientRect(hwnd, &r);
-      const bool is_default = GetWindowLongPtr(hwnd, GWLP_USERDATA) != 0;
-      controls::FillColor(hdc, r, kButtonFace);
-      controls::FrameColor(hdc, r, is_default ? kDefaultBorder : kButtonBorder);
-      if (is_default) controls::FrameColor(hdc, controls::Inset(r, 1), kDefaultBorder);
-      HGDIOBJ old = SelectObject(hdc, BoxFont());
-      DrawCentred(hdc, GetWindowTextString(hwnd), r, kText);
-      SelectObject(hdc, old);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      controls::PaintClient(hwnd, [&](HDC hdc, const RECT& r) {
+        const bool is_default = GetWindowLongPtr(hwnd, GWLP_USERDATA) != 0;
+        controls::FillColor(hdc, r, kButtonFace);
+        controls::FrameColor(hdc, r, is_default ? kDefaultBorder : kButtonBorder);
+        if (is_default) controls::FrameColor(hdc, controls::Inset(r, 1), kDefaultBorder);
+        HGDIOBJ old = SelectObject(hdc, BoxFont());
+        DrawCentred(hdc, GetWindowTextString(hwnd), r, kText);
+          SelectObject(hdc, old);
+      });
       return 0;
-    }
     case WM_LBUTTONDOWN:
       SetCapture(hwnd);
       return 0;
@@ -126,29 +121,24 @@ LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      if (!hdc) return 0;
-      RECT r{};
-      GetClientRect(hwnd, &r);
-      controls::FillColor(hdc, r, kFace);
-      controls::FillColor(hdc, RECT{r.left, r.top, r.right, r.top + kCaptionHeight}, kCaptionFace);
-      controls::FrameColor(hdc, r, kButtonBorder);
-      HGDIOBJ old = SelectObject(hdc, BoxFont());
-      SetBkMode(hdc, TRANSPARENT);
-      SetTextColor(hdc, kCaptionText);
-      RECT caption{r.left + 8, r.top, r.right - 8, r.top + kCaptionHeight};
-      DrawTextA(hdc, s->caption.c_str(), static_cast<int>(s->caption.size()), &caption,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-      SetTextColor(hdc, kText);
-      RECT body{r.left + kMargin, r.top + kCaptionHeight + kMargin, r.right - kMargin,
-                r.bottom - kMargin - kButtonHeight - kMargin};
-      DrawTextA(hdc, s->text.c_str(), static_cast<int>(s->text.size()), &body, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    case WM_PAINT:
+      controls::PaintClient(hwnd, [&](HDC hdc, const RECT& r) {
+        controls::FillColor(hdc, r, kFace);
+        controls::FillColor(hdc, RECT{r.left, r.top, r.right, r.top + kCaptionHeight}, kCaptionFace);
+        controls::FrameColor(hdc, r, kButtonBorder);
+        HGDIOBJ old = SelectObject(hdc, BoxFont());
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, kCaptionText);
+        RECT caption{r.left + 8, r.top, r.right - 8, r.top + kCaptionHeight};
+        DrawTextA(hdc, s->caption.c_str(), static_cast<int>(s->caption.size()), &caption,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SetTextColor(hdc, kText);
+        RECT body{r.left + kMargin, r.top + kCaptionHeight + kMargin, r.right - kMargin,
+                  r.bottom - kMargin - kButtonHeight - kMargin};
+        DrawTextA(hdc, s->text.c_str(), static_cast<int>(s->text.size()), &body, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
       SelectObject(hdc, old);
-      EndPaint(hwnd, &ps);
+      });
       return 0;
-    }
     case WM_NCHITTEST: {
       // The caption bar moves the box.
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

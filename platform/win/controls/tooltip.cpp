@@ -88,12 +88,7 @@ void Layout(HWND hwnd, TooltipState& s) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Paint(HWND hwnd, TooltipState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return;
-  RECT client{};
-  GetClientRect(hwnd, &client);
+void Paint(HWND hwnd, TooltipState& s, HDC hdc, const RECT& client) {
   FillColor(hdc, client, s.background);
   FrameColor(hdc, client, s.text_color);
   if (s.tracking >= 0) {
@@ -105,7 +100,6 @@ void Paint(HWND hwnd, TooltipState& s) {
     DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &r, DrawFlags(hwnd, s));
     SelectObject(hdc, old);
   }
-  EndPaint(hwnd, &ps);
 }
 
 std::string TextOf(const TOOLINFO* ti) { return ti && ti->lpszText ? std::string(ti->lpszText) : std::string(); }
@@ -130,7 +124,9 @@ LRESULT TooltipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hwnd, *s); return 0;
+    case WM_PAINT:
+      PaintClient(hwnd, [&](HDC hdc, const RECT& client) { Paint(hwnd, *s, hdc, client); });
+      return 0;
     case WM_NCHITTEST:
       // A TTF_TRANSPARENT tool lets the mouse through to what lies below;
       // otherwise the tip itself receives it.
@@ -235,14 +231,7 @@ LRESULT TooltipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterTooltipClass() {
-  WNDCLASS wc;
-  wc.style = CS_SAVEBITS;
-  wc.lpfnWndProc = TooltipProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = TOOLTIPS_CLASS;
-  RegisterClass(&wc);
-}
+void RegisterTooltipClass() { RegisterControlClass(TOOLTIPS_CLASS, TooltipProc, CS_SAVEBITS, IDC_ARROW); }
 
 }  // namespace plat::controls
 

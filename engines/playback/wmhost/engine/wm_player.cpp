@@ -9,6 +9,7 @@
 #include "engines/playback/wmhost/engine/host_window.h"
 #include "engines/playback/wmhost/engine/string_collection.h"
 #include "engines/playback/wmhost/engine/window_engine_thread.h"
+#include "platform/com/hand_out.h"
 
 using plat::BSTR;
 using plat::E_FAIL;
@@ -91,11 +92,7 @@ void CWMPlayer::RunPendingWork() {
 
 // ---- IDispatch
 
-HRESULT CWMPlayer::GetTypeInfoCount(plat::UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
+HRESULT CWMPlayer::GetTypeInfoCount(plat::UINT* count) { return plat::HandOut(count, 0); }
 
 HRESULT CWMPlayer::GetTypeInfo(plat::UINT, plat::LCID, plat::ITypeInfo** info) {
   if (info) *info = nullptr;
@@ -249,41 +246,30 @@ HRESULT CWMPlayer::GetTrackPlaylistName(int item, BSTR* name) {
 
 // ---- Lists from the media collection
 
+wmhost::PlaylistPtr CWMPlayer::LoadByAttribute(std::string_view attribute, const std::string& value, bool rebuild) {
+  auto list = host_->library->getByAttribute(attribute, value);
+  CWMPHostWindow::CleanList(*list, rebuild);
+  host_->list = list;
+  return list;
+}
+
 HRESULT CWMPlayer::GetAllAudioFileCount(int* count) {
   RunPendingWork();
   if (!host_ || !count) return E_FAIL;
-  auto list = host_->library->getByAttribute(wmhost::kAttrMediaType, "audio");
-  CWMPHostWindow::CleanList(*list, true);
-  host_->list = list;
-  *count = static_cast<int>(list->count());
+  *count = static_cast<int>(LoadByAttribute(wmhost::kAttrMediaType, "audio", true)->count());
   return S_OK;
 }
 
 HRESULT CWMPlayer::LoadAlbum(BSTR albumName) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  auto list = host_->library->getByAttribute(wmhost::kAttrAlbumId, plat::BstrToUtf8(albumName));
-  CWMPHostWindow::CleanList(*list, true);
-  host_->list = list;
-  return S_OK;
+  return WithHost([&] { LoadByAttribute(wmhost::kAttrAlbumId, plat::BstrToUtf8(albumName), true); });
 }
 
 HRESULT CWMPlayer::LoadArtist(BSTR artistName) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  auto list = host_->library->getByAttribute(wmhost::kAttrAuthor, plat::BstrToUtf8(artistName));
-  CWMPHostWindow::CleanList(*list, true);
-  host_->list = list;
-  return S_OK;
+  return WithHost([&] { LoadByAttribute(wmhost::kAttrAuthor, plat::BstrToUtf8(artistName), true); });
 }
 
 HRESULT CWMPlayer::LoadGenre(BSTR genreName) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  auto list = host_->library->getByAttribute(wmhost::kAttrGenre, plat::BstrToUtf8(genreName));
-  CWMPHostWindow::CleanList(*list, false);
-  host_->list = list;
-  return S_OK;
+  return WithHost([&] { LoadByAttribute(wmhost::kAttrGenre, plat::BstrToUtf8(genreName), false); });
 }
 
 HRESULT CWMPlayer::GetMusicSourceCount(BSTR sourceType, long* count) {
@@ -400,28 +386,15 @@ HRESULT CWMPlayer::GetCDPlaylistItemAttribute(BSTR drive, int item, int attribut
 
 // ---- Window
 
-HRESULT CWMPlayer::SetParent(plat::HWND parent) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->SetParent(parent);
-  return S_OK;
-}
+HRESULT CWMPlayer::SetParent(plat::HWND parent) { return WithHost([&] { host_->SetParent(parent); }); }
 
 HRESULT CWMPlayer::SetWindowPos(long left, long top, long width, long height) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->SetWindowPosition(left, top, width, height);
-  return S_OK;
+  return WithHost([&] { host_->SetWindowPosition(left, top, width, height); });
 }
 
 // ---- Transport
 
-HRESULT CWMPlayer::LoadFile(BSTR file) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->setUrl(plat::BstrToUtf8(file));
-  return S_OK;
-}
+HRESULT CWMPlayer::LoadFile(BSTR file) { return WithHost([&] { host_->player->setUrl(plat::BstrToUtf8(file)); }); }
 
 HRESULT CWMPlayer::Run() {
   RunPendingWork();
@@ -429,19 +402,9 @@ HRESULT CWMPlayer::Run() {
   return host_->player->play() ? S_OK : E_FAIL;
 }
 
-HRESULT CWMPlayer::Pause() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->pause();
-  return S_OK;
-}
+HRESULT CWMPlayer::Pause() { return WithHost([&] { host_->player->pause(); }); }
 
-HRESULT CWMPlayer::Stop() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->stop();
-  return S_OK;
-}
+HRESULT CWMPlayer::Stop() { return WithHost([&] { host_->player->stop(); }); }
 
 HRESULT CWMPlayer::RunItem(long item) {
   RunPendingWork();
@@ -454,19 +417,9 @@ HRESULT CWMPlayer::RunItem(long item) {
   return host_->player->playItem(static_cast<std::size_t>(item)) ? S_OK : E_FAIL;
 }
 
-HRESULT CWMPlayer::PreviousTrack() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->previous();
-  return S_OK;
-}
+HRESULT CWMPlayer::PreviousTrack() { return WithHost([&] { host_->player->previous(); }); }
 
-HRESULT CWMPlayer::NextTrack() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->next();
-  return S_OK;
-}
+HRESULT CWMPlayer::NextTrack() { return WithHost([&] { host_->player->next(); }); }
 
 HRESULT CWMPlayer::GetMode(BSTR name, plat::VARIANT_BOOL* state) {
   RunPendingWork();
@@ -484,10 +437,7 @@ HRESULT CWMPlayer::SetMode(BSTR name, plat::VARIANT_BOOL state) {
 HRESULT CWMPlayer::SetCurItemPlayingPos(double seconds) { return Put_CurrentPosition(seconds); }
 
 HRESULT CWMPlayer::Put_CurrentPosition(double seconds) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->setPosition(seconds);
-  return S_OK;
+  return WithHost([&] { host_->player->setPosition(seconds); });
 }
 
 HRESULT CWMPlayer::GetCurrentPos(double* seconds) {
@@ -499,25 +449,14 @@ HRESULT CWMPlayer::GetCurrentPos(double* seconds) {
 
 HRESULT CWMPlayer::FastForward() { return PutRate(2.0); }
 
-HRESULT CWMPlayer::PutRate(double rate) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->setRate(rate);
-  return S_OK;
-}
+HRESULT CWMPlayer::PutRate(double rate) { return WithHost([&] { host_->player->setRate(rate); }); }
 
 HRESULT CWMPlayer::BackwardScan() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->setPosition(std::max(host_->player->position() - 5.0, 0.0));
-  return S_OK;
+  return WithHost([&] { host_->player->setPosition(std::max(host_->player->position() - 5.0, 0.0)); });
 }
 
 HRESULT CWMPlayer::ForwardScan() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->player->setPosition(host_->player->position() + 5.0);
-  return S_OK;
+  return WithHost([&] { host_->player->setPosition(host_->player->position() + 5.0); });
 }
 
 HRESULT CWMPlayer::Rewind() { return E_NOTIMPL; }
@@ -643,18 +582,10 @@ HRESULT CWMPlayer::AddFileToFileBrowsingPlaylist(long index, BSTR file) {
 }
 
 HRESULT CWMPlayer::AppendFileToFileBrowsingPlaylist(BSTR file) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->fileBrowsing->appendItem(host_->NewMedia(plat::BstrToUtf8(file)));
-  return S_OK;
+  return WithHost([&] { host_->fileBrowsing->appendItem(host_->NewMedia(plat::BstrToUtf8(file))); });
 }
 
-HRESULT CWMPlayer::LoadPlaylistFromFileBrowsing() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->list = host_->fileBrowsing;
-  return S_OK;
-}
+HRESULT CWMPlayer::LoadPlaylistFromFileBrowsing() { return WithHost([&] { host_->list = host_->fileBrowsing; }); }
 
 HRESULT CWMPlayer::CleanFileBrowsingPrevPlaylist(long count) {
   RunPendingWork();
@@ -765,12 +696,7 @@ HRESULT CWMPlayer::AddFolderToMediaLibrary(BSTR folder) {
   return StartSearch(text.c_str());
 }
 
-HRESULT CWMPlayer::StopSearch() {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  host_->StopSearch();
-  return S_OK;
-}
+HRESULT CWMPlayer::StopSearch() { return WithHost([&] { host_->StopSearch(); }); }
 
 HRESULT CWMPlayer::GetSearchProgress(int* percent, plat::DWORD* searchedFiles) {
   RunPendingWork();

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engines/playback/wmhost/player/engine_thread.h"
 #include "engines/playback/wmhost/player/media_player.h"
+#include "engines/playback/wmhost/player/playlist.h"
 #include "interfaces/wmhost/wmplayer.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
@@ -151,6 +153,18 @@ class CWMPlayer : public IWMPlayer, public IServiceProvider, public IWMPRemoteMe
  private:
   // Runs the engine thread's pending work when the engine owns a queued thread.
   void RunPendingWork();
+  // A request on the host: the pending work first, then `action`; E_FAIL
+  // before Initialize made the host.
+  template <class Action>
+  plat::HRESULT WithHost(Action action) {
+    RunPendingWork();
+    if (!host_) return plat::E_FAIL;
+    action();
+    return plat::S_OK;
+  }
+  // Makes the collection's items whose `attribute` is `value` the current
+  // list, cleaned (CWMPHostWindow::CleanList), and returns it.
+  wmhost::PlaylistPtr LoadByAttribute(std::string_view attribute, const std::string& value, bool rebuild);
 
   WMPlayerSetup setup_;
   std::shared_ptr<wmhost::QueuedEngineThread> ownThread_;

@@ -1,27 +1,17 @@
 #include "engines/playback/wmhost/library/tag_reader.h"
 
-#include <cstdio>
-
 #include "engines/playback/wmhost/library/tag_reader_module.h"
 #include "platform/sys/program_module.h"
 
 namespace wmhost {
-namespace {
-
-ReadAudioTagsFn LoadTagReader() {
-  std::string error;
-  ReadAudioTagsFn read = nullptr;
-  // Said once: every file then reads as one without tags.
-  if (!plat::LoadProgramFunctions(kTagReaderModule, &error, plat::ModuleEntry{read, kReadAudioTagsEntry}))
-    std::fprintf(stderr, "audio tags are unavailable: %s\n", error.c_str());
-  return read;
-}
-
-}  // namespace
 
 std::optional<AudioTags> ReadAudioTags(const std::string& path) {
-  // Loaded with the first file, once per process; thread-safe.
-  static const ReadAudioTagsFn read = LoadTagReader();
+  // Loaded with the first file, once per process; thread-safe. When it is
+  // missing that is said once, and every file reads as one without tags.
+  static const ReadAudioTagsFn read = std::get<0>(
+      plat::LoadProgramFunctionSet<ReadAudioTagsFn>(kTagReaderModule, {kReadAudioTagsEntry},
+                                                    "audio tags are unavailable", plat::MissingModule::kReported)
+          .functions);
   AudioTags tags;
   if (!read || !read(path, &tags)) return std::nullopt;
   return tags;

@@ -13,6 +13,7 @@
 
 #include "engines/playback/wmhost/player/play_sequence.h"
 #include "platform/media/audio_sink.h"
+#include "platform/media/gstreamer.h"
 
 namespace wmhost {
 
@@ -51,29 +52,19 @@ std::string FileNameStem(const std::string& url) {
 
 bool InitializeGStreamer(std::string* error) {
   static std::once_flag once;
-  static bool ok = false;
-  static std::string reason;
   std::call_once(once, [] {
-    GError* failure = nullptr;
-    ok = gst_init_check(nullptr, nullptr, &failure);
-    if (ok) {
-      // GStreamer's threads and state outlive any one user: the module that
-      // started it stays loaded, or unloading it could unmap the libraries
-      // those threads run in.
-      plat::KeepModuleLoaded(reinterpret_cast<const void*>(&InitializeGStreamer));
-      // CD tracks are read through libcdio, which opens drives and disc
-      // images alike (cdparanoia opens drives only).
-      if (GstPluginFeature* cdio = GST_PLUGIN_FEATURE(gst_element_factory_find("cdiocddasrc"))) {
-        gst_plugin_feature_set_rank(cdio, GST_RANK_PRIMARY + 1);
-        gst_object_unref(cdio);
-      }
-    } else {
-      reason = failure ? failure->message : "GStreamer could not be initialised";
-      if (failure) g_error_free(failure);
+    if (!plat::media::InitializeGStreamer()) return;
+    // GStreamer's threads and state outlive any one user: the player's module
+    // stays loaded too, as the media library that started it does.
+    plat::KeepModuleLoaded(reinterpret_cast<const void*>(&InitializeGStreamer));
+    // CD tracks are read through libcdio, which opens drives and disc
+    // images alike (cdparanoia opens drives only).
+    if (GstPluginFeature* cdio = GST_PLUGIN_FEATURE(gst_element_factory_find("cdiocddasrc"))) {
+      gst_plugin_feature_set_rank(cdio, GST_RANK_PRIMARY + 1);
+      gst_object_unref(cdio);
     }
   });
-  if (!ok && error) *error = reason;
-  return ok;
+  return plat::media::InitializeGStreamer(error);
 }
 
 const std::vector<Visualization>& InstalledVisualizations() {
@@ -161,6 +152,15 @@ struct MediaPlayer::Impl : std::enable_shared_from_this<Impl> {
   }
   bool Load(std::size_t index);
   bool StartPlaying();
+  // After a new item was loaded: it plays when the player was playing (or
+  // paused), else it waits ready.
+  void PlayIf(bool playing) {
+    if (playing) {
+      StartPlaying();
+    } else {
+      SetState(PlayState::Ready);
+    }
+  }
   void AdvanceAfterEnd(bool ended);
   std::size_t CurrentIndexInList() const;
   std::optional<double> QueryPosition() const;
@@ -526,11 +526,7 @@ void MediaPlayer::next() {
   if (!following) return;
   const bool playing = p.target != Impl::Target::None;
   p.Load(*following);
-  if (playing) {
-    p.StartPlaying();
-  } else {
-    p.SetState(PlayState::Ready);
-  }
+  p.PlayIf(playing);
 }
 
 void MediaPlayer::previous() {
@@ -540,11 +536,7 @@ void MediaPlayer::previous() {
   const std::size_t index = p.sequence.previous(count, p.CurrentIndexInList()).value_or(p.CurrentIndexInList());
   const bool playing = p.target != Impl::Target::None;
   if (!p.Load(index)) return;
-  if (playing) {
-    p.StartPlaying();
-  } else {
-    p.SetState(PlayState::Ready);
-  }
+  p.PlayIf(playing);
 }
 
 void MediaPlayer::close() {
