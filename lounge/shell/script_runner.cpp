@@ -92,14 +92,16 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::string_vi
     step.kind = ScriptStep::Kind::Click;
     return {};
   }
-  if (command == "shot" || command == "check") {
+  if (command == "shot" || command == "mark" || command == "check") {
     // The file name is the rest of the line, so it may hold spaces.
     const std::size_t at = line.find(words[0]) + words[0].size();
     std::string_view rest = line.substr(at);
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
     if (rest.empty()) return "expected \"" + command + " FILE\"";
-    step.kind = command == "shot" ? ScriptStep::Kind::Shot : ScriptStep::Kind::Check;
+    step.kind = command == "shot"   ? ScriptStep::Kind::Shot
+                : command == "mark" ? ScriptStep::Kind::Mark
+                                    : ScriptStep::Kind::Check;
     step.path = std::string(rest);
     return {};
   }
@@ -278,6 +280,12 @@ bool CScriptRunner::Run(const ScriptStep& step, std::string& error) {
       return true;
     case ScriptStep::Kind::Shot:
       return WriteScreen(step.path, "shot", error);
+    case ScriptStep::Kind::Mark: {
+      plat::display::ComposeNow();
+      std::ofstream mark(step.path);
+      if (!mark) error = "cannot write " + step.path;
+      return static_cast<bool>(mark);
+    }
     case ScriptStep::Kind::Check:
       if (!WriteScreen(step.path, "check", error)) return false;
       holding_ = true;

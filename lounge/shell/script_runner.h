@@ -6,6 +6,8 @@
 //   wait MS       let the program run on for MS milliseconds
 //   click X Y     left click at screen point X, Y
 //   shot FILE     write the screen as a PNG picture (headless display only)
+//   mark FILE     compose the screen, then create FILE empty (any display): a
+//                 driver outside learns when the screen is up to date
 //   check FILE    write the screen to FILE as shot does, then hold until
 //                 FILE.ok exists (go on) or FILE is gone (write it anew): a
 //                 test driving the program takes pictures this way until the
@@ -29,12 +31,12 @@
 #include "platform/core/types.h"
 
 struct ScriptStep {
-  enum class Kind { Key, Wait, Click, Shot, Check, Close, Choose };
+  enum class Kind { Key, Wait, Click, Shot, Mark, Check, Close, Choose };
   Kind kind = Kind::Wait;
   plat::UINT vk = 0;  // Key
   int ms = 0;         // Wait
   int x = 0, y = 0;   // Click
-  std::string path;   // Shot, Check
+  std::string path;   // Shot, Mark, Check
   std::vector<std::string> paths;  // Choose
   int line = 0;       // where it stands in the script, from 1
 };

@@ -10,6 +10,10 @@
 //    (goal 60; those of FFmpeg, GStreamer, SANE, libgphoto2 and TagLib apart,
 //    goal 0), and the CPU time (all threads) and wake-ups (main thread) in ten
 //    idle seconds on it.
+//  - HomePageIdleOnX: the same memory and library figures for the program
+//    on an X server (Xvfb at 1920x1080, started by the benchmark; skipped
+//    without it): the resident memory 5 s after the home page is composed
+//    and the shared libraries mapped when it is (SDL and X's own included).
 //  - RadioEntryRightAfterHomeFrame: as RadioEntryToMainPageFrame below, with
 //    Return pressed as soon as the home page is pictured.
 //  - RadioEntryToMainPageFrame: from "Radio Entry" (Return on its home tile)
@@ -29,6 +33,7 @@
 // `cmake -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo && ninja -C build lounge_bench`
 // then `build/benchmarks/lounge_bench`.
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -36,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -242,6 +248,82 @@ BENCHMARK(HomePageIdle)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// An X server of its own on a free display number, ended with the run.
+class XServer {
+ public:
+  static constexpr const char* kProgram = "/usr/bin/Xvfb";
+  explicit XServer(const std::string& screen) {
+    std::error_code ec;
+    if (!std::filesystem::exists(kProgram, ec)) return;
+    int number = 90 + static_cast<int>(::getpid() % 100);
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), ec) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", ec))
+      ++number;
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    server_.emplace(std::vector<std::string>{kProgram, ":" + std::to_string(number), "-screen", "0", screen,
+                                            "-nolisten", "tcp"});
+    for (int i = 0; i < 200 && server_->Running(); ++i) {
+      if (std::filesystem::exists(socket, ec)) {
+        display_ = ":" + std::to_string(number);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ~XServer() {
+    if (server_ && server_->Running()) {
+      ::kill(server_->Pid(), SIGTERM);
+      server_->Wait(10'000);
+    }
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  // ":N", empty when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  std::optional<ChildProcess> server_;
+  std::string display_;
+};
+
+void HomePageIdleOnX(benchmark::State& state) {
+  const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + "x24";
+  for (auto _ : state) {
+    XServer x(screen);
+    if (x.display().empty()) {
+      state.SkipWithError("no X server (Xvfb) to run on");
+      break;
+    }
+    LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (!sandbox.ok() || watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_CREATE) < 0) {
+      state.SkipWithError("cannot prepare the sandbox");
+      if (watch >= 0) ::close(watch);
+      break;
+    }
+    const std::string script = sandbox.WriteScript("mark " + sandbox.dir() + "/home.mark\nwait 8000\nclose\n");
+    const auto start = Clock::now();
+    ChildProcess lounge = sandbox.Lounge({"--script", script}, {"DISPLAY=" + x.display()});
+    const auto shown = AwaitFile(watch, "home.mark", 30'000);
+    ::close(watch);
+    if (!shown) {
+      state.SkipWithError("the program did not show its home page on X");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*shown - start).count());
+    const MappedLibraries atHome = ReadMappedLibraries(lounge.Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const ProcessFigures after = ReadStatus(lounge.Pid());
+    state.counters["rss_MB_5s_after_home"] = after.rssMb;
+    state.counters["goal_rss_MB"] = 45;
+    state.counters["peak_rss_MB"] = after.peakMb;
+    state.counters["shared_libs_at_home"] = atHome.all;
+    state.counters["module_only_libs_at_home"] = atHome.moduleOnly;
+    if (lounge.Wait(30'000) != 0) state.SkipWithError("the program did not end cleanly");
+  }
+}
+BENCHMARK(HomePageIdleOnX)->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The span from the picture `first` written to the picture `second`
 // composed, in a run of `steps` (a script whose pictures are named there) on

@@ -43,11 +43,12 @@ TEST(ScriptParseTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
       "click 640 400\n"
       "   # indented comment\n"
       "shot out dir/out.png\n"
+      "mark up.mark\n"
       "close";
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(ParseScript(text, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 9u);
+  ASSERT_EQ(steps.size(), 10u);
   EXPECT_EQ(steps[0].kind, Kind::Key);
   EXPECT_EQ(steps[0].vk, plat::VK_RIGHT);
   EXPECT_EQ(steps[0].line, 3);
@@ -63,7 +64,9 @@ TEST(ScriptParseTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
   EXPECT_EQ(steps[7].kind, Kind::Shot);
   EXPECT_EQ(steps[7].path, "out dir/out.png");
   EXPECT_EQ(steps[7].line, 11);
-  EXPECT_EQ(steps[8].kind, Kind::Close);
+  EXPECT_EQ(steps[8].kind, Kind::Mark);
+  EXPECT_EQ(steps[8].path, "up.mark");
+  EXPECT_EQ(steps[9].kind, Kind::Close);
 }
 
 TEST(ScriptParseTest, BadLinesAreRefusedWithTheirLineNumber) {
