@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "corebridge/core/config_section.h"
+
 class CConfig;
 class CXmlSettings;
 
@@ -15,12 +17,9 @@ struct CGeneralEntry {
   int nValue2 = 0;
 };
 
-class CGeneralConfig {
+class CGeneralConfig : public CConfigSection {
  public:
   explicit CGeneralConfig(CConfig* root);
-  virtual ~CGeneralConfig();
-  CGeneralConfig(const CGeneralConfig&) = delete;
-  CGeneralConfig& operator=(const CGeneralConfig&) = delete;
 
   int GeneralConfigLoad(CXmlSettings& xml);
   int GeneralConfigSave(CXmlSettings& xml);

@@ -38,8 +38,6 @@ CMovieConfig::CMovieConfig(CConfig* root)
   ReadRegistryDefaults();
 }
 
-CMovieConfig::~CMovieConfig() = default;
-
 int CMovieConfig::ReadDefaultColorProfile() {
   CRegistryKey key(plat::HKEY_LOCAL_MACHINE);
   if (!key.OpenAllAccess(plat::HKEY_LOCAL_MACHINE, CConfig::kRegistryKey)) return 0;

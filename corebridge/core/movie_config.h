@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "corebridge/core/config_section.h"
+
 class CConfig;
 class CXmlSettings;
 
@@ -44,7 +46,7 @@ struct MovieDriveEntry {
   int nMediaKind = 0;
 };
 
-class CMovieConfig {
+class CMovieConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "MOVIECONFIG";
   static constexpr int kDefaultColorProfile = 3;
@@ -54,9 +56,6 @@ class CMovieConfig {
   // and reads the registry defaults ("DefaultColorProfile", "Vendor",
   // "DefaultDXVA").
   explicit CMovieConfig(CConfig* root);
-  virtual ~CMovieConfig();
-  CMovieConfig(const CMovieConfig&) = delete;
-  CMovieConfig& operator=(const CMovieConfig&) = delete;
 
   // Sets m_nColorProfile from the registry value "DefaultColorProfile"
   // (3 when missing or outside 1..5). 0 when the key cannot be opened, and

@@ -12,8 +12,6 @@ CMusicConfig::CMusicConfig(CConfig* root)
       m_pMixerProfiles1(std::make_unique<CAudioProfileList>()),
       m_pMixerProfiles2(std::make_unique<CAudioProfileList>()) {}
 
-CMusicConfig::~CMusicConfig() = default;
-
 int CMusicConfig::MusicConfigLoad(CXmlSettings& xml) {
   if (!xml.Root()) return 0;
   using namespace settings_fields;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corebridge/core/audio_profile.h"
+#include "corebridge/core/config_section.h"
 #include "platform/core/types.h"
 
 class CConfig;
@@ -61,7 +62,7 @@ struct MusicVisualEffect {
   std::uint32_t nId = 0;
 };
 
-class CMusicConfig {
+class CMusicConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "MUSICCONFIG";
   static constexpr int kFolderBrowsePage = 6;
@@ -73,9 +74,6 @@ class CMusicConfig {
   static constexpr int kTrackUrlText = 3;
 
   explicit CMusicConfig(CConfig* root);
-  virtual ~CMusicConfig();
-  CMusicConfig(const CMusicConfig&) = delete;
-  CMusicConfig& operator=(const CMusicConfig&) = delete;
 
   // 0 without a document, else 1.
   int MusicConfigLoad(CXmlSettings& xml);

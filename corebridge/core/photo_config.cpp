@@ -25,8 +25,6 @@ constexpr int kMaxSlideSeconds = 24 * 60 * 60;
 
 CPhotoConfig::CPhotoConfig(CConfig* root) : m_pRoot(root) {}
 
-CPhotoConfig::~CPhotoConfig() = default;
-
 int CPhotoConfig::PhotoConfigLoad(CXmlSettings& xml) {
   if (!xml.Root()) return 0;
   using namespace settings_fields;

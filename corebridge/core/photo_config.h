@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "corebridge/core/config_section.h"
 #include "interfaces/image_acquire.h"
 #include "platform/core/types.h"
 
@@ -74,16 +75,13 @@ struct PhotoDevice {
 // empty when it cannot be found out.
 using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::string& path)>;
 
-class CPhotoConfig {
+class CPhotoConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "PHOTOCONFIG";
   // At or below this much free space the temporary files are deleted.
   static constexpr std::uint64_t kLowDiskSpace = 0x3200000;  // 50 MiB
 
   explicit CPhotoConfig(CConfig* root);
-  virtual ~CPhotoConfig();
-  CPhotoConfig(const CPhotoConfig&) = delete;
-  CPhotoConfig& operator=(const CPhotoConfig&) = delete;
 
   // 0 without a document, else 1. The background-music values lie in the
   // group PHOTO_BGMUSIC inside "PHOTOCONFIG".

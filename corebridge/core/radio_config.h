@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "corebridge/core/audio_profile.h"
+#include "corebridge/core/config_section.h"
 #include "corebridge/core/radio_station.h"
 
 class CConfig;
@@ -51,7 +52,7 @@ struct RadioRecordedFile {
   std::array<std::uint8_t, 12> reserved{};
 };
 
-class CRadioConfig {
+class CRadioConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "RADIOCONFIG";
   // Sort keys of the recorded-files list.
@@ -59,9 +60,7 @@ class CRadioConfig {
   static constexpr int kRecordedSortName = 7;
 
   explicit CRadioConfig(CConfig* root);
-  virtual ~CRadioConfig();
-  CRadioConfig(const CRadioConfig&) = delete;
-  CRadioConfig& operator=(const CRadioConfig&) = delete;
+  ~CRadioConfig() override;  // the schedules are complete only in the source
 
   // 0 without a document, else 1. Each value is read only when its key is
   // present. A band's station arrays that differ in length give only the

@@ -2,4 +2,3 @@
 
 CRecordConfig::CRecordConfig(CConfig* root) : m_pRoot(root) {}
 
-CRecordConfig::~CRecordConfig() = default;

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "corebridge/core/config_section.h"
+
 class CConfig;
 
-class CRecordConfig {
+class CRecordConfig : public CConfigSection {
  public:
   explicit CRecordConfig(CConfig* root);
-  virtual ~CRecordConfig();
-  CRecordConfig(const CRecordConfig&) = delete;
-  CRecordConfig& operator=(const CRecordConfig&) = delete;
 
   CConfig* m_pRoot;                      // not owned
   int m_nState = 0;                      // state of the record hub

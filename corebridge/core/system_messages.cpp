@@ -99,37 +99,31 @@ void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
   config.m_nScreenRatio = (height > 0 && static_cast<double>(width) / height > 1.5) ? 2 : 1;
   config.m_fScaleFactor = ScaleFactor(config.m_nScreenRatio, config.m_nDisplayMode);
   if (!redraw) return;
+  // The active module's page, drawn again at the new size.
+  const auto redrawPage = [](auto* page) {
+    if (page) page->Redraw(1);
+  };
   switch (config.m_nActiveModule) {
     case MODULE_NONE:
       if (m_pHomePage) m_pHomePage->Redraw(&config, 1);
       break;
     case MODULE_PHOTO:
       m_pPhotoController->PhotoOnDisplayChange();
-      if (m_pPhotoPage) m_pPhotoPage->Redraw(1);
+      redrawPage(m_pPhotoPage);
       break;
-    case MODULE_MUSIC:
-      if (m_pMusicPage) m_pMusicPage->Redraw(1);
-      break;
+    case MODULE_MUSIC: redrawPage(m_pMusicPage); break;
     case MODULE_MOVIE:
       m_pMovieController->MoviePageRefresh();
       if (m_pMoviePage) m_pMoviePage->OnRedraw(1);
       break;
-    case MODULE_RADIO:
-      if (m_pRadioPage) m_pRadioPage->Redraw(1);
-      break;
-    case MODULE_RECORD:
-      if (m_pRecordPage) m_pRecordPage->Redraw(1);
-      break;
+    case MODULE_RADIO: redrawPage(m_pRadioPage); break;
+    case MODULE_RECORD: redrawPage(m_pRecordPage); break;
     case MODULE_VIDEO:
       m_pVideoController->VideoStartPositionTimer();
-      if (m_pVideoPage) m_pVideoPage->Redraw(1);
+      redrawPage(m_pVideoPage);
       break;
-    case MODULE_TV:
-      if (m_pTvPage) m_pTvPage->Redraw(1);
-      break;
-    case MODULE_BURNING:
-      if (m_pAuthoringPage) m_pAuthoringPage->Redraw(1);
-      break;
+    case MODULE_TV: redrawPage(m_pTvPage); break;
+    case MODULE_BURNING: redrawPage(m_pAuthoringPage); break;
     default: break;
   }
 }

@@ -5,8 +5,6 @@
 
 CTVConfig::CTVConfig(CConfig* root) : m_pConfig(root) {}
 
-CTVConfig::~CTVConfig() = default;
-
 int CTVConfig::TVConfigLoad(CXmlSettings& xml) {
   if (!xml.Root()) return 0;
   xml.XmlGetString("PROFILE_NAME", m_strProfileName, kSection);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "corebridge/core/config_section.h"
 #include "platform/core/types.h"
 
 class CConfig;
@@ -35,7 +36,7 @@ struct TVGuideRow {
   int nEndMinute = 0;
 };
 
-class CTVConfig {
+class CTVConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "TV_CONFIG";
   static constexpr std::size_t kMaxCellName = 128;
@@ -43,9 +44,6 @@ class CTVConfig {
   static constexpr int kSourceBuffers = 8;
 
   explicit CTVConfig(CConfig* root);
-  virtual ~CTVConfig();
-  CTVConfig(const CTVConfig&) = delete;
-  CTVConfig& operator=(const CTVConfig&) = delete;
 
   // 0 without a document, else 1. A missing key keeps the field's value;
   // the two arrays are emptied first.

@@ -38,8 +38,6 @@ struct SortEntry {
 
 CVideoConfig::CVideoConfig(CConfig* root) : m_pConfig(root) {}
 
-CVideoConfig::~CVideoConfig() = default;
-
 int CVideoConfig::VideoConfigLoad(CXmlSettings& xml) {
   if (!xml.XmlGetStringArray("RECENT_FILES", m_recentFiles, kSection)) m_recentFiles.clear();
   xml.XmlGetString("SNAPSHOT_FOLDER", m_strSnapshotFolder, kSection);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "corebridge/core/config_section.h"
 #include "platform/core/types.h"
 
 class CConfig;
@@ -48,14 +49,11 @@ enum VideoCaptureSource : int {
 // Sort modes (m_nSortMode).
 enum VideoSortMode : int { VIDEO_SORT_BY_NAME = 0, VIDEO_SORT_BY_DATE = 1 };
 
-class CVideoConfig {
+class CVideoConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "VIDEOCONFIG";
 
   explicit CVideoConfig(CConfig* root);
-  virtual ~CVideoConfig();
-  CVideoConfig(const CVideoConfig&) = delete;
-  CVideoConfig& operator=(const CVideoConfig&) = delete;
 
   // Returns 1. The recent list, the sort mode and the screen modes are set
   // from the file even when their keys are missing.

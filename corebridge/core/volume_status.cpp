@@ -139,6 +139,17 @@ int StepVolume(CUISystem& system, bool up) {
   return 1;
 }
 
+// Shows what `show` shows with the OSD option cleared, then puts the option
+// back: a named item is shown the plain way whatever the option says.
+template <class Show>
+int ShowWithOsdOptionCleared(IFrameServices& ui, Show show) {
+  const int saved = ui.GetOsdOption();
+  ui.SetOsdOption2(0);
+  const int result = show(ui);
+  ui.SetOsdOption2(saved);
+  return result;
+}
+
 }  // namespace
 
 int CUISystem::OnVolUp(std::intptr_t, std::intptr_t) { return StepVolume(*this, true); }
@@ -180,20 +191,12 @@ int CUISystem::SetNamedItemState(const std::string& text, int flag) {
 
 int CUISystem::ShowNamedItem(const std::string& key) {
   if (!m_pUICallback) return 0;
-  const int saved = m_pUICallback->GetOsdOption();
-  m_pUICallback->SetOsdOption2(0);
-  const int result = m_pUICallback->ShowOsdStringId(key);
-  m_pUICallback->SetOsdOption2(saved);
-  return result;
+  return ShowWithOsdOptionCleared(*m_pUICallback, [&](IFrameServices& ui) { return ui.ShowOsdStringId(key); });
 }
 
 int CUISystem::ShowNamedText(const std::string& text) {
   if (!m_pUICallback) return 0;
-  const int saved = m_pUICallback->GetOsdOption();
-  m_pUICallback->SetOsdOption2(0);
-  const int result = m_pUICallback->ShowOsdText(text);
-  m_pUICallback->SetOsdOption2(saved);
-  return result;
+  return ShowWithOsdOptionCleared(*m_pUICallback, [&](IFrameServices& ui) { return ui.ShowOsdText(text); });
 }
 
 int CUISystem::LookupUIStringWide(const std::u16string& key) {

@@ -26,6 +26,15 @@ template <class Section>
 struct ActionStateRow {
   std::string_view name;
   int (*query)(const Section&, int& shown, int& enabled, int& checked);
+
+  // The queries of the rows whose element is never enabled, or neither shown
+  // nor enabled, whatever the section holds.
+  static int Disabled(const Section&, int& shown, int& enabled, int& checked) {
+    return QueryDisabledState(shown, enabled, checked);
+  }
+  static int Hidden(const Section&, int& shown, int& enabled, int& checked) {
+    return QueryHiddenState(shown, enabled, checked);
+  }
 };
 
 // Runs the query of `action` from `rows`; 0 when the name has none.

@@ -180,10 +180,6 @@ int QueryMovieLanguageSettingPressedState(const CMovieConfig& movie, int& shown,
 
 namespace {
 
-int Disabled(const CMovieConfig&, int& shown, int& enabled, int& checked) {
-  return QueryDisabledState(shown, enabled, checked);
-}
-
 using Row = ActionStateRow<CMovieConfig>;
 constexpr std::array kMovieRows{
     Row{"Movie Play", QueryMoviePlayState},
@@ -235,7 +231,7 @@ constexpr std::array kMovieRows{
     Row{"Movie Video Setting Pressed", QueryMovieVideoSettingPressedState},
     Row{"Movie Language Setting", QueryMovieLanguageSettingState},
     Row{"Movie Language Setting Pressed", QueryMovieLanguageSettingPressedState},
-    Row{"Movie Eject", Disabled},
+    Row{"Movie Eject", Row::Disabled},
 };
 
 }  // namespace

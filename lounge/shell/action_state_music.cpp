@@ -179,10 +179,6 @@ int QueryMusicCloseSearchState(const CMusicConfig& music, int& shown, int&, int&
 
 namespace {
 
-int Disabled(const CMusicConfig&, int& shown, int& enabled, int& checked) {
-  return QueryDisabledState(shown, enabled, checked);
-}
-
 using Row = ActionStateRow<CMusicConfig>;
 constexpr std::array kMusicRows{
     Row{"Music Play", QueryMusicPlayState},
@@ -218,9 +214,9 @@ constexpr std::array kMusicRows{
     Row{"Music Stop Ripping", QueryMusicStopRippingState},
     Row{"Music stop Media Search", QueryMusicStopMediaSearchState},
     Row{"Music Close Search", QueryMusicCloseSearchState},
-    Row{"Music Browse By Album", Disabled},
-    Row{"Music Browse By Artist", Disabled},
-    Row{"Music Browse By Song", Disabled},
+    Row{"Music Browse By Album", Row::Disabled},
+    Row{"Music Browse By Artist", Row::Disabled},
+    Row{"Music Browse By Song", Row::Disabled},
 };
 
 }  // namespace

@@ -289,13 +289,6 @@ int QueryRadioLineInArrowState(const CRadioConfig& radio, const IRadioSourceList
 
 namespace {
 
-int Hidden(const CRadioConfig&, int& shown, int& enabled, int& checked) {
-  return QueryHiddenState(shown, enabled, checked);
-}
-int Disabled(const CRadioConfig&, int& shown, int& enabled, int& checked) {
-  return QueryDisabledState(shown, enabled, checked);
-}
-
 using Row = ActionStateRow<CRadioConfig>;
 constexpr std::array kRadioRows{
     Row{"Radio Play", QueryRadioPlayState},
@@ -324,10 +317,10 @@ constexpr std::array kRadioRows{
     Row{"Radio Choose AM", QueryRadioChooseAMState},
     Row{"Radio Choose FM Pressed", QueryRadioChooseFMPressedState},
     Row{"Radio Choose AM Pressed", QueryRadioChooseAMPressedState},
-    Row{"Radio Delete Pressed", Hidden},
-    Row{"Radio Rename Pressed", Hidden},
-    Row{"Radio Move Pressed", Hidden},
-    Row{"Radio AddTo Favorite Pressed", Hidden},
+    Row{"Radio Delete Pressed", Row::Hidden},
+    Row{"Radio Rename Pressed", Row::Hidden},
+    Row{"Radio Move Pressed", Row::Hidden},
+    Row{"Radio AddTo Favorite Pressed", Row::Hidden},
     Row{"Radio RadioText Page", QueryRadioTextPageState},
     Row{"Radio RecordedRadio Page", QueryRadioNotBusyState},
     Row{"Radio Setting RadioArea Left", QueryRadioNotBusyState},
@@ -356,19 +349,19 @@ constexpr std::array kRadioRows{
     Row{"Radio Finetune Up", QueryRadioListeningState},
     Row{"Radio Finetune Down", QueryRadioListeningState},
     Row{"Radio AddStation", QueryRadioAddStationState},
-    Row{"Radio Setting RecordTo Left", Disabled},
-    Row{"Radio Setting RecordTo Right", Disabled},
+    Row{"Radio Setting RecordTo Left", Row::Disabled},
+    Row{"Radio Setting RecordTo Right", Row::Disabled},
     Row{"Radio Setting RecordFormat Left", QueryRadioNotRecordingState},
     Row{"Radio Setting RecordFormat Right", QueryRadioNotRecordingState},
     Row{"Radio Setting RecordDiscFormat Left", QueryRadioNotRecordingState},
     Row{"Radio Setting RecordDiscFormat Right", QueryRadioNotRecordingState},
     Row{"Radio Setting Restore", QueryRadioNotRecordingState},
-    Row{"Radio Sch BeginDate", Disabled},
-    Row{"Radio Sch EndTime", Disabled},
-    Row{"Radio Sch RecordingMode", Disabled},
-    Row{"Radio Sch SelectRadioStation", Disabled},
-    Row{"Radio Sch StartTime", Disabled},
-    Row{"Radio CurrentSettingSchedule", Disabled},
+    Row{"Radio Sch BeginDate", Row::Disabled},
+    Row{"Radio Sch EndTime", Row::Disabled},
+    Row{"Radio Sch RecordingMode", Row::Disabled},
+    Row{"Radio Sch SelectRadioStation", Row::Disabled},
+    Row{"Radio Sch StartTime", Row::Disabled},
+    Row{"Radio CurrentSettingSchedule", Row::Disabled},
 };
 
 }  // namespace

@@ -80,10 +80,6 @@ int QueryTVTeletextPageState(const CTVConfig& tv, int&, int& enabled, int&) {
 
 namespace {
 
-int Disabled(const CTVConfig&, int& shown, int& enabled, int& checked) {
-  return QueryDisabledState(shown, enabled, checked);
-}
-
 using Row = ActionStateRow<CTVConfig>;
 constexpr std::array kTVRows{
     Row{"TV Play", QueryTVPlayState},
@@ -101,7 +97,7 @@ constexpr std::array kTVRows{
     Row{"TV Disable", QueryTVDisableState},
     Row{"TV Move", QueryTVMoveActionState},
     Row{"TV Teletext Page", QueryTVTeletextPageState},
-    Row{"TV Rename", Disabled},
+    Row{"TV Rename", Row::Disabled},
 };
 
 }  // namespace

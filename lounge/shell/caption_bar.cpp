@@ -1,6 +1,7 @@
 // CCaptionBar: the bar window, its messages and its skin-page overrides.
 #include "lounge/shell/caption_bar.h"
 
+#include "lounge/shell/mouse_leave.h"
 #include "lounge/skin/skin_regions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/input.h"
@@ -175,13 +176,7 @@ plat::LRESULT CCaptionBar::OnMessage(plat::UINT msg, plat::WPARAM wParam, plat::
       Redraw(0);
       break;
     case plat::WM_MOUSEMOVE:
-      if (!m_tracking) {
-        plat::TRACKMOUSEEVENT tme;
-        tme.dwFlags = plat::TME_LEAVE;
-        tme.hwndTrack = hwnd;
-        tme.dwHoverTime = 1;
-        m_tracking = plat::TrackMouseEvent(&tme) != plat::FALSE;
-      }
+      TrackMouseLeave(hwnd, m_tracking);
       OnMouseMove(point);
       if (plat::IsCursorShown()) m_frame.ActivePageMouseLeave();
       if (HitTestButton(point) >= 0) m_frame.QueryActivePage();

@@ -5,6 +5,7 @@
 
 #include "lounge/shell/app_services.h"
 #include "lounge/shell/frame_geometry.h"
+#include "lounge/shell/mouse_leave.h"
 #include "lounge/shell/osd_window.h"
 #include "lounge/shell/playback_bar.h"
 #include "platform/win/input.h"
@@ -92,13 +93,7 @@ void CMainFrame::ShowCursorNow() {
 }
 
 void CMainFrame::OnMouseMove(LPARAM lParam) {
-  if (!m_trackingLeave) {
-    plat::TRACKMOUSEEVENT tme;
-    tme.dwFlags = plat::TME_LEAVE;
-    tme.hwndTrack = m_hwnd;
-    tme.dwHoverTime = 1;
-    m_trackingLeave = plat::TrackMouseEvent(&tme) != plat::FALSE;
-  }
+  TrackMouseLeave(m_hwnd, m_trackingLeave);
   Default(plat::WM_MOUSEMOVE, 0, lParam);
   if (!HasMouseMoved()) return;
   const POINT p = PointOf(lParam);

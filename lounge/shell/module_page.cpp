@@ -92,3 +92,15 @@ int CShellPage::DrawListTextValue(int text, plat::HDC dc, const plat::RECT& rect
                colour, SKIN_FIT_SHRINK);
   return 1;
 }
+
+int CShellPage::DrawListTextChoice(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour,
+                                   const std::function<std::optional<std::string>(const std::string&)>& valueOf,
+                                   const std::function<int(const std::string&)>& alignOf) {
+  const LayoutText* element = ListTextElementAt(text, list);
+  const std::optional<std::string> value = element ? valueOf(element->name) : std::nullopt;
+  if (!value) return CShellPage::DrawListText(text, dc, rect, list, colour);
+  if (!value->empty())
+    DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element->font), *value,
+                 alignOf(element->name), colour, element->dynamicFit ? SKIN_FIT_SHRINK : SKIN_FIT_ELLIPSIS);
+  return 1;
+}

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "lounge/skin/preset_state_page.h"
@@ -89,6 +90,13 @@ class CShellPage : public IModulePage, public CPresetStatePage {
   // such a list text, or for an empty value, the skin's own drawing.
   int DrawListTextValue(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour,
                         const std::function<std::string(const std::string&)>& valueOf);
+  // Draws list text `text` of `list` as `valueOf` gives it for the text's
+  // name, aligned as `alignOf` says, in the text's font and fit; a name
+  // `valueOf` has no value for is left to the skin, an empty value draws
+  // nothing.
+  int DrawListTextChoice(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour,
+                         const std::function<std::optional<std::string>(const std::string&)>& valueOf,
+                         const std::function<int(const std::string&)>& alignOf);
 
  private:
   IShellFrame& m_frame;

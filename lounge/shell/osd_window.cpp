@@ -38,6 +38,17 @@ bool IsShown(plat::HWND hwnd) {
   return hwnd && (plat::GetWindowLongPtr(hwnd, plat::GWL_STYLE) & plat::WS_VISIBLE) != 0;
 }
 
+// The OSD's bold font of `height` in the face `face` and the skin's
+// character set: the same for measuring the text and for drawing it.
+FontPtr BoldSkinFont(int height, const std::string& face) {
+  plat::LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = 700;
+  font.lfCharSet = GetSkinCharset();
+  std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
+  return FontPtr(plat::CreateFontIndirect(&font));
+}
+
 }  // namespace
 
 COsdWnd::~COsdWnd() {
@@ -79,12 +90,7 @@ plat::SIZE COsdWnd::MeasureText(int limitWidth) const {
   if (parent) plat::GetClientRect(parent, &limit);
   if (limitWidth > 0) limit.right = limit.left + limitWidth;
 
-  plat::LOGFONTA font{};
-  font.lfHeight = m_fontHeight;
-  font.lfWeight = 700;
-  font.lfCharSet = GetSkinCharset();
-  std::strncpy(font.lfFaceName, m_fontFace.c_str(), sizeof font.lfFaceName - 1);
-  FontPtr handle(plat::CreateFontIndirect(&font));
+  FontPtr handle = BoldSkinFont(m_fontHeight, m_fontFace);
   MemoryDC dc;
   if (!dc || !handle) return plat::SIZE{0, 0};
   plat::HGDIOBJ previous = plat::SelectObject(dc.get(), handle.get());
@@ -188,12 +194,7 @@ void COsdWnd::Paint() {
   }
   // The text is drawn with the font it was measured with, so a wrapped
   // block keeps the size its window was made for.
-  plat::LOGFONTA font{};
-  font.lfHeight = m_fontHeight;
-  font.lfWeight = 700;
-  font.lfCharSet = GetSkinCharset();
-  std::strncpy(font.lfFaceName, m_fontFace.c_str(), sizeof font.lfFaceName - 1);
-  FontPtr handle(plat::CreateFontIndirect(&font));
+  FontPtr handle = BoldSkinFont(m_fontHeight, m_fontFace);
   plat::HGDIOBJ previous = plat::SelectObject(dc, handle.get());
   plat::SetBkMode(dc, plat::TRANSPARENT);
   plat::SetTextColor(dc, m_textColour);

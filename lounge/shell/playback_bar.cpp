@@ -8,8 +8,10 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/radio_config.h"
 #include "lounge/shell/app_services.h"
+#include "lounge/shell/mouse_leave.h"
 #include "lounge/shell/playback_bar_state.h"
 #include "lounge/shell/playback_bar_text.h"
+#include "lounge/skin/element_bounds.h"
 #include "lounge/skin/gdi_handles.h"
 #include "lounge/skin/skin_bitmaps.h"
 #include "lounge/skin/skin_regions.h"
@@ -49,8 +51,6 @@ bool IsVolumeButton(const std::string& action) {
 }
 
 POINT PointOf(LPARAM l) { return POINT{static_cast<short>(l & 0xFFFF), static_cast<short>((l >> 16) & 0xFFFF)}; }
-
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // Steps of a tenth, kept on whole tenths so a slide ends after ten ticks.
 float StepPosition(float position, float step) {
@@ -610,13 +610,7 @@ LRESULT CPlaybackBar::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case plat::WM_MOUSEMOVE: {
-      if (!m_tracking) {
-        plat::TRACKMOUSEEVENT track;
-        track.dwFlags = plat::TME_LEAVE;
-        track.hwndTrack = window;
-        track.dwHoverTime = 1;
-        m_tracking = plat::TrackMouseEvent(&track) != 0;
-      }
+      TrackMouseLeave(window, m_tracking);
       if (m_frameMouseHook) m_frameMouseHook(HitTestButton(PointOf(lParam)) >= 0);
       OnMouseMove(PointOf(lParam));
       UpdateTooltip(PointOf(lParam));

@@ -57,28 +57,19 @@ int CPowerControl::KeepDisplayOn(int release) {
   return 1;
 }
 
-int CPowerControl::EnableScreenSaver(int enable) {
-  if (enable == 0) {
-    if (frameScreenSaver_) return 1;
-    frameScreenSaver_ = true;
-    inhibitor_.Hold();
-    return Take(screenSaver_);
-  }
-  if (!frameScreenSaver_) return 0;
-  frameScreenSaver_ = false;
-  inhibitor_.Drop();
-  return Give(screenSaver_);
-}
+int CPowerControl::EnableScreenSaver(int enable) { return EnableSetting(enable, frameScreenSaver_, screenSaver_); }
 
-int CPowerControl::EnableMonitorPowerOff(int enable) {
+int CPowerControl::EnableMonitorPowerOff(int enable) { return EnableSetting(enable, framePowerOff_, powerOff_); }
+
+int CPowerControl::EnableSetting(int enable, bool& frameClaim, SavedSetting& setting) {
   if (enable == 0) {
-    if (framePowerOff_) return 1;
-    framePowerOff_ = true;
+    if (frameClaim) return 1;
+    frameClaim = true;
     inhibitor_.Hold();
-    return Take(powerOff_);
+    return Take(setting);
   }
-  if (!framePowerOff_) return 0;
-  framePowerOff_ = false;
+  if (!frameClaim) return 0;
+  frameClaim = false;
   inhibitor_.Drop();
-  return Give(powerOff_);
+  return Give(setting);
 }

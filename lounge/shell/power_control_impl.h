@@ -37,6 +37,9 @@ class CPowerControl final : public IPowerControl {
   };
   plat::BOOL Take(SavedSetting& setting);
   plat::BOOL Give(SavedSetting& setting);
+  // The frame's claim on `setting`: `enable` 0 claims it (once), else gives
+  // the claim back; `frameClaim` records whether the frame holds it.
+  int EnableSetting(int enable, bool& frameClaim, SavedSetting& setting);
 
   plat::IdleInhibitor& inhibitor_;
   SavedSetting screenSaver_;

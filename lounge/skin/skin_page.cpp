@@ -1,5 +1,6 @@
 // CSkinPage: construction, loading layouts, the history, state refresh through
 // the hooks, screen rectangles and the state setters.
+#include "lounge/skin/element_bounds.h"
 #include "lounge/skin/skin_page.h"
 
 #include <algorithm>
@@ -13,15 +14,6 @@
 #include "platform/win/window.h"
 
 using plat::RECT;
-
-namespace {
-
-template <typename T>
-bool InRange(int i, const std::vector<T>& v) {
-  return i >= 0 && i < static_cast<int>(v.size());
-}
-
-}  // namespace
 
 CSkinPage::CSkinPage(plat::HWND owner, ISkinPageHost* host)
     : m_owner(owner), m_host(host), m_elementIndex(std::make_unique<CPageElementIndex>(*this)) {}

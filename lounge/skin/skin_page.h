@@ -243,6 +243,7 @@ class CSkinPage {
   const ElementState* ButtonState(int i) const;
   const ElementState* LinkState(int i) const;
   CListState* ListState(int list);
+  const std::vector<CListState>& ListStates() const { return m_listStates; }
   int StillImageShown(int i) const;
   int TextShown(int i) const;
   float ProgressValue(int i) const;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "lounge/shell/app_services.h"
+#include "lounge/skin/element_bounds.h"
 #include "lounge/skin/page_element_index.h"
 #include "lounge/skin/rename_keypad.h"
 #include "lounge/skin/skin_bitmaps.h"
@@ -18,16 +19,22 @@ using plat::RECT;
 
 namespace {
 
-template <typename T>
-bool InRange(int i, const std::vector<T>& v) {
-  return i >= 0 && i < static_cast<int>(v.size());
-}
-
 bool Intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Draws each of the page's first `count` buttons or links that has a place
+// on the screen; 1.
+int DrawEach(CSkinPage& page, std::size_t count, int (CSkinPage::*screenRect)(int, RECT*),
+             int (CSkinPage::*draw)(int, HDC, const RECT&), HDC dc) {
+  for (int i = 0; i < static_cast<int>(count); ++i) {
+    RECT rect;
+    if ((page.*screenRect)(i, &rect)) (page.*draw)(i, dc, rect);
+  }
+  return 1;
+}
 
 void FillBlack(HDC dc, const RECT& rect) {
   plat::FillRect(dc, &rect, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
@@ -135,11 +142,7 @@ int CSkinPage::DrawButton(int i, HDC dc, const RECT& rect) {
 }
 
 int CSkinPage::DrawButtons(HDC dc) {
-  for (int i = 0; i < static_cast<int>(m_buttonStates.size()); ++i) {
-    RECT rect;
-    if (GetButtonScreenRect(i, &rect)) DrawButton(i, dc, rect);
-  }
-  return 1;
+  return DrawEach(*this, m_buttonStates.size(), &CSkinPage::GetButtonScreenRect, &CSkinPage::DrawButton, dc);
 }
 
 int CSkinPage::DrawLink(int i, HDC dc, const RECT& rect) {
@@ -148,11 +151,7 @@ int CSkinPage::DrawLink(int i, HDC dc, const RECT& rect) {
 }
 
 int CSkinPage::DrawLinks(HDC dc) {
-  for (int i = 0; i < static_cast<int>(m_linkStates.size()); ++i) {
-    RECT rect;
-    if (GetLinkScreenRect(i, &rect)) DrawLink(i, dc, rect);
-  }
-  return 1;
+  return DrawEach(*this, m_linkStates.size(), &CSkinPage::GetLinkScreenRect, &CSkinPage::DrawLink, dc);
 }
 
 const LayoutText* CSkinPage::TextElementAt(int i) const {

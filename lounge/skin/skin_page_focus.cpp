@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lounge/shell/app_services.h"
+#include "lounge/skin/element_bounds.h"
 #include "lounge/skin/page_element_index.h"
 #include "lounge/skin/skin_page.h"
 
@@ -12,12 +13,27 @@ using plat::RECT;
 
 namespace {
 
-template <typename T>
-bool InRange(int i, const std::vector<T>& v) {
-  return i >= 0 && i < static_cast<int>(v.size());
+// The shown entry under `point` among the entries `states` of every shown
+// list of a loaded page, with its list in `*list`; -1 when there is none. `screenRect` gives
+// an entry's rectangle on the screen (entry, list).
+int HitTestListEntry(CSkinPage& page, std::vector<ElementState> CListState::*states,
+                     int (CSkinPage::*screenRect)(int, int, RECT*), POINT point, int* list) {
+  if (!page.IsLoaded()) return -1;
+  const std::vector<CListState>& lists = page.ListStates();
+  for (int l = 0; l < static_cast<int>(lists.size()); ++l) {
+    const CListState& state = lists[static_cast<size_t>(l)];
+    if (!state.shown) continue;
+    const std::vector<ElementState>& entries = state.*states;
+    for (int j = 0; j < static_cast<int>(entries.size()); ++j) {
+      RECT rect;
+      if (entries[static_cast<size_t>(j)].shown && (page.*screenRect)(j, l, &rect) && Contains(rect, point)) {
+        if (list) *list = l;
+        return j;
+      }
+    }
+  }
+  return -1;
 }
-
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 }  // namespace
 
@@ -67,54 +83,15 @@ int CSkinPage::HitTestList(POINT point) {
 }
 
 int CSkinPage::HitTestListItem(POINT point, int* list) {
-  if (!m_loaded) return -1;
-  for (int l = 0; l < static_cast<int>(m_listStates.size()); ++l) {
-    const CListState& state = m_listStates[static_cast<size_t>(l)];
-    if (!state.shown) continue;
-    for (int j = 0; j < static_cast<int>(state.itemStates.size()); ++j) {
-      RECT rect;
-      if (state.itemStates[static_cast<size_t>(j)].shown && GetListItemScreenRect(j, l, &rect) &&
-          Contains(rect, point)) {
-        if (list) *list = l;
-        return j;
-      }
-    }
-  }
-  return -1;
+  return HitTestListEntry(*this, &CListState::itemStates, &CSkinPage::GetListItemScreenRect, point, list);
 }
 
 int CSkinPage::HitTestListAction(POINT point, int* list) {
-  if (!m_loaded) return -1;
-  for (int l = 0; l < static_cast<int>(m_listStates.size()); ++l) {
-    const CListState& state = m_listStates[static_cast<size_t>(l)];
-    if (!state.shown) continue;
-    for (int j = 0; j < static_cast<int>(state.listActionStates.size()); ++j) {
-      RECT rect;
-      if (state.listActionStates[static_cast<size_t>(j)].shown && GetListActionScreenRect(j, l, &rect) &&
-          Contains(rect, point)) {
-        if (list) *list = l;
-        return j;
-      }
-    }
-  }
-  return -1;
+  return HitTestListEntry(*this, &CListState::listActionStates, &CSkinPage::GetListActionScreenRect, point, list);
 }
 
 int CSkinPage::HitTestListLink(POINT point, int* list) {
-  if (!m_loaded) return -1;
-  for (int l = 0; l < static_cast<int>(m_listStates.size()); ++l) {
-    const CListState& state = m_listStates[static_cast<size_t>(l)];
-    if (!state.shown) continue;
-    for (int j = 0; j < static_cast<int>(state.listLinkStates.size()); ++j) {
-      RECT rect;
-      if (state.listLinkStates[static_cast<size_t>(j)].shown && GetListLinkScreenRect(j, l, &rect) &&
-          Contains(rect, point)) {
-        if (list) *list = l;
-        return j;
-      }
-    }
-  }
-  return -1;
+  return HitTestListEntry(*this, &CListState::listLinkStates, &CSkinPage::GetListLinkScreenRect, point, list);
 }
 
 bool CSkinPage::OverActiveElement(POINT point) {

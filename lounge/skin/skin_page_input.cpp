@@ -8,6 +8,7 @@
 
 #include "corebridge/core/config.h"
 #include "lounge/shell/app_services.h"
+#include "lounge/skin/element_bounds.h"
 #include "lounge/skin/key_codes.h"
 #include "lounge/skin/page_element_index.h"
 #include "lounge/skin/rename_keypad.h"
@@ -25,11 +26,6 @@ using plat::POINT;
 using plat::RECT;
 
 namespace {
-
-template <typename T>
-bool InRange(int i, const std::vector<T>& v) {
-  return i >= 0 && i < static_cast<int>(v.size());
-}
 
 // The edit control's own procedure, kept by the subclass below (all edit
 // boxes share it).

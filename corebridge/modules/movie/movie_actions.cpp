@@ -13,6 +13,10 @@ using plat::SUCCEEDED;
 
 namespace {
 constexpr int kDvd = 4;
+
+// The handler of a settings selector's arrow.
+template <void (CMovieController::*Step)(bool), bool kLeft>
+constexpr ActionHandler kSelector = kToController<&CMovieController::OnMovieSelector<Step, kLeft>>;
 }  // namespace
 
 std::span<const ActionRegistration> CMovieController::Actions() {
@@ -68,24 +72,24 @@ std::span<const ActionRegistration> CMovieController::Actions() {
       {"Movie SnapshotFolder Enter", 60, kToController<&CMovieController::OnMovieSnapshotFolderEnter>},
       {"Movie ScreenRatio Left", 61, kToController<&CMovieController::OnMovieScreenRatioLeft>},
       {"Movie ScreenRatio Right", 62, kToController<&CMovieController::OnMovieScreenRatioLeft>},
-      {"Movie WideScreenMode Left", 63, kToController<&CMovieController::OnMovieWideScreenModeLeft>},
-      {"Movie WideScreenMode Right", 64, kToController<&CMovieController::OnMovieWideScreenModeRight>},
-      {"Movie ColorProfile Left", 65, kToController<&CMovieController::OnMovieColorProfileLeft>},
-      {"Movie ColorProfile Right", 66, kToController<&CMovieController::OnMovieColorProfileRight>},
+      {"Movie WideScreenMode Left", 63, kSelector<&CMovieController::MovieSelectWideScreen, true>},
+      {"Movie WideScreenMode Right", 64, kSelector<&CMovieController::MovieSelectWideScreen, false>},
+      {"Movie ColorProfile Left", 65, kSelector<&CMovieController::MovieStepColorProfile, true>},
+      {"Movie ColorProfile Right", 66, kSelector<&CMovieController::MovieStepColorProfile, false>},
       {"Movie EnableDXVA Left", 67, kToController<&CMovieController::OnMovieEnableDXVALeft>},
       {"Movie EnableDXVA Right", 68, kToController<&CMovieController::OnMovieEnableDXVALeft>},
-      {"Movie AudioOutput Left", 69, kToController<&CMovieController::OnMovieAudioOutputLeft>},
-      {"Movie AudioOutput Right", 70, kToController<&CMovieController::OnMovieAudioOutputRight>},
-      {"Movie AudioProfile Left", 71, kToController<&CMovieController::OnMovieAudioProfileLeft>},
-      {"Movie AudioProfile Right", 72, kToController<&CMovieController::OnMovieAudioProfileRight>},
-      {"Movie AudioChannelExpander Left", 73, kToController<&CMovieController::OnMovieAudioChannelExpanderLeft>},
-      {"Movie AudioChannelExpander Right", 74, kToController<&CMovieController::OnMovieAudioChannelExpanderRight>},
-      {"Movie SelectClosedCaption Left", 75, kToController<&CMovieController::OnMovieSelectClosedCaptionLeft>},
-      {"Movie SelectClosedCaption Right", 76, kToController<&CMovieController::OnMovieSelectClosedCaptionRight>},
-      {"Movie SelectSubtitle Left", 77, kToController<&CMovieController::OnMovieSelectSubtitleLeft>},
-      {"Movie SelectSubtitle Right", 78, kToController<&CMovieController::OnMovieSelectSubtitleRight>},
-      {"Movie SelectLanguage Left", 79, kToController<&CMovieController::OnMovieSelectLanguageLeft>},
-      {"Movie SelectLanguage Right", 80, kToController<&CMovieController::OnMovieSelectLanguageRight>},
+      {"Movie AudioOutput Left", 69, kSelector<&CMovieController::MovieStepSpeaker, true>},
+      {"Movie AudioOutput Right", 70, kSelector<&CMovieController::MovieStepSpeaker, false>},
+      {"Movie AudioProfile Left", 71, kSelector<&CMovieController::MovieStepAudioProfile, true>},
+      {"Movie AudioProfile Right", 72, kSelector<&CMovieController::MovieStepAudioProfile, false>},
+      {"Movie AudioChannelExpander Left", 73, kSelector<&CMovieController::MovieStepChannelExpander, true>},
+      {"Movie AudioChannelExpander Right", 74, kSelector<&CMovieController::MovieStepChannelExpander, false>},
+      {"Movie SelectClosedCaption Left", 75, kSelector<&CMovieController::MovieStepClosedCaption, true>},
+      {"Movie SelectClosedCaption Right", 76, kSelector<&CMovieController::MovieStepClosedCaption, false>},
+      {"Movie SelectSubtitle Left", 77, kSelector<&CMovieController::MovieStepSubtitle, true>},
+      {"Movie SelectSubtitle Right", 78, kSelector<&CMovieController::MovieStepSubtitle, false>},
+      {"Movie SelectLanguage Left", 79, kSelector<&CMovieController::MovieStepLanguage, true>},
+      {"Movie SelectLanguage Right", 80, kSelector<&CMovieController::MovieStepLanguage, false>},
       {"Movie SelectPLCLevel Left", 81, kToController<&CMovieController::OnMovieSelectPLCLevelLeft>},
       {"Movie SelectPLCLevel Right", 82, kToController<&CMovieController::OnMovieSelectPLCLevelRight>},
       {"Movie ChangePINNumber Enter", 83, kToController<&CMovieController::OnMovieChangePINNumberEnter>},

@@ -86,23 +86,15 @@ class CMovieController final : public CModuleController {
   ActionFunction OnMovieAcceptPLCChange;
   ActionFunction OnMovieResize;
   ActionFunction OnMovieScreenRatioLeft;
-  ActionFunction OnMovieWideScreenModeLeft;
-  ActionFunction OnMovieWideScreenModeRight;
-  ActionFunction OnMovieColorProfileLeft;
-  ActionFunction OnMovieColorProfileRight;
   ActionFunction OnMovieEnableDXVALeft;
-  ActionFunction OnMovieAudioOutputLeft;
-  ActionFunction OnMovieAudioOutputRight;
-  ActionFunction OnMovieAudioProfileLeft;
-  ActionFunction OnMovieAudioProfileRight;
-  ActionFunction OnMovieAudioChannelExpanderLeft;
-  ActionFunction OnMovieAudioChannelExpanderRight;
-  ActionFunction OnMovieSelectSubtitleLeft;
-  ActionFunction OnMovieSelectSubtitleRight;
-  ActionFunction OnMovieSelectClosedCaptionLeft;
-  ActionFunction OnMovieSelectClosedCaptionRight;
-  ActionFunction OnMovieSelectLanguageLeft;
-  ActionFunction OnMovieSelectLanguageRight;
+  // A selector's arrow on the settings pages: steps the setting
+  // (`Stepper`) to the left or the right and redraws the page.
+  template <void (CMovieController::*Stepper)(bool left), bool kLeft>
+  int OnMovieSelector(std::intptr_t, std::intptr_t) {
+    if (!m_pConfig) return 0;
+    (this->*Stepper)(kLeft);
+    return MoviePageRedraw(1);
+  }
   ActionFunction OnMovieSelectPLCLevelLeft;
   ActionFunction OnMovieSelectPLCLevelRight;
   ActionFunction OnMovieRestoreVideoSettingEnter;
@@ -158,6 +150,10 @@ class CMovieController final : public CModuleController {
   void MovieStepColorProfile(bool left);
   void MovieStepSpeaker(bool left);
   void MovieStepAudioProfile(bool left);
+  void MovieStepChannelExpander(bool left);
+  void MovieStepSubtitle(bool left);
+  void MovieStepClosedCaption(bool left);
+  void MovieStepLanguage(bool left);
   void MovieStepParentalLevel(bool left);
   // Reactions of the DVD event table that run as the controller.
   void MovieOnChapterChange(int chapter);

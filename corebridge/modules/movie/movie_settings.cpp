@@ -138,18 +138,6 @@ void CMovieController::MovieSelectWideScreen(bool left) {
   movie.m_bPageChanged2 = m_system.VendorId() == 4 ? 0 : 1;
 }
 
-int CMovieController::OnMovieWideScreenModeLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieSelectWideScreen(true);
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieWideScreenModeRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieSelectWideScreen(false);
-  return MoviePageRedraw(1);
-}
-
 void CMovieController::MovieStepColorProfile(bool left) {
   CMovieConfig& movie = MovieState();
   int& profile = movie.m_nColorProfile;
@@ -157,18 +145,6 @@ void CMovieController::MovieStepColorProfile(bool left) {
   else profile = profile >= 5 ? 1 : profile + 1;
   movie.m_bPageChanged1 = m_system.VendorId() == 4 ? 0 : 1;
   movie.m_bPageChanged2 = 1;
-}
-
-int CMovieController::OnMovieColorProfileLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieStepColorProfile(true);
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieColorProfileRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieStepColorProfile(false);
-  return MoviePageRedraw(1);
 }
 
 int CMovieController::OnMovieEnableDXVALeft(std::intptr_t, std::intptr_t) {
@@ -225,18 +201,6 @@ void CMovieController::MovieStepSpeaker(bool left) {
   if (mode == 2 || mode == 5 || (!left && mode == 1)) movie.m_nAudioChannelExpanderIdx = 2;
 }
 
-int CMovieController::OnMovieAudioOutputLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieStepSpeaker(true);
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieAudioOutputRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieStepSpeaker(false);
-  return MoviePageRedraw(1);
-}
-
 void CMovieController::MovieStepAudioProfile(bool left) {
   CMovieConfig& movie = MovieState();
   const int count = static_cast<int>(movie.m_arrAudioProfiles.size());
@@ -252,32 +216,10 @@ void CMovieController::MovieStepAudioProfile(bool left) {
   if (twoSpeakers || headphones) movie.m_nAudioChannelExpanderIdx = 2;
 }
 
-int CMovieController::OnMovieAudioProfileLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieStepAudioProfile(true);
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieAudioProfileRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieStepAudioProfile(false);
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieAudioChannelExpanderLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
+void CMovieController::MovieStepChannelExpander(bool left) {
   CMovieConfig& movie = MovieState();
   movie.m_nAudioChannelExpanderIdx =
-      Step(movie.m_nAudioChannelExpanderIdx, static_cast<int>(movie.m_arrChannelExpanders.size()), true);
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieAudioChannelExpanderRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  CMovieConfig& movie = MovieState();
-  movie.m_nAudioChannelExpanderIdx =
-      Step(movie.m_nAudioChannelExpanderIdx, static_cast<int>(movie.m_arrChannelExpanders.size()), false);
-  return MoviePageRedraw(1);
+      Step(movie.m_nAudioChannelExpanderIdx, static_cast<int>(movie.m_arrChannelExpanders.size()), left);
 }
 
 int CMovieController::OnMovieAudioOutputSelection(std::intptr_t, std::intptr_t) {
@@ -314,54 +256,24 @@ int CMovieController::OnMovieVIVEXSelection(std::intptr_t, std::intptr_t) {
 
 // --- Language and parental selectors ------------------------------------------------
 
-int CMovieController::OnMovieSelectSubtitleLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
+void CMovieController::MovieStepSubtitle(bool left) {
   CMovieConfig& movie = MovieState();
   movie.m_nSubtitleProfileIdx =
-      Step(movie.m_nSubtitleProfileIdx, static_cast<int>(movie.m_listSubtitleProfiles.size()), true);
+      Step(movie.m_nSubtitleProfileIdx, static_cast<int>(movie.m_listSubtitleProfiles.size()), left);
   movie.m_bSubtitleDefaultPicked = 1;
-  return MoviePageRedraw(1);
 }
 
-int CMovieController::OnMovieSelectSubtitleRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  CMovieConfig& movie = MovieState();
-  movie.m_nSubtitleProfileIdx =
-      Step(movie.m_nSubtitleProfileIdx, static_cast<int>(movie.m_listSubtitleProfiles.size()), false);
-  movie.m_bSubtitleDefaultPicked = 1;
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieSelectClosedCaptionLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
+void CMovieController::MovieStepClosedCaption(bool left) {
   int& mode = MovieState().m_bClosedCaptionOn;
-  mode = mode <= 1 ? 3 : mode - 1;
-  return MoviePageRedraw(1);
+  if (left) mode = mode <= 1 ? 3 : mode - 1;
+  else mode = mode >= 3 ? 1 : mode + 1;
 }
 
-int CMovieController::OnMovieSelectClosedCaptionRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  int& mode = MovieState().m_bClosedCaptionOn;
-  mode = mode >= 3 ? 1 : mode + 1;
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieSelectLanguageLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
+void CMovieController::MovieStepLanguage(bool left) {
   CMovieConfig& movie = MovieState();
   movie.m_nLanguageProfileIdx =
-      Step(movie.m_nLanguageProfileIdx, static_cast<int>(movie.m_listLanguageProfiles.size()), true);
+      Step(movie.m_nLanguageProfileIdx, static_cast<int>(movie.m_listLanguageProfiles.size()), left);
   movie.m_bAudioDefaultPicked = 1;
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieSelectLanguageRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  CMovieConfig& movie = MovieState();
-  movie.m_nLanguageProfileIdx =
-      Step(movie.m_nLanguageProfileIdx, static_cast<int>(movie.m_listLanguageProfiles.size()), false);
-  movie.m_bAudioDefaultPicked = 1;
-  return MoviePageRedraw(1);
 }
 
 void CMovieController::MovieStepParentalLevel(bool left) {

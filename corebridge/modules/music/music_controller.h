@@ -127,6 +127,10 @@ class CMusicController final : public CModuleController {
   int MusicRedraw(int flag);
   void MusicRemoteNotice(int mode, const char* text);
   void MusicOsd(const char* key);
+  // Skips to the next or the previous track and tells the remote and the OSD.
+  int MusicStepTrack(const char* step, bool next);
+  // Flips the player's mode `mode` (shuffle, loop), kept in `flag`.
+  int MusicToggleMode(int& flag, const char* mode);
   int MusicStopPlayback();
   int MusicStopRecording();
   int MusicStepMixerDevice(std::intptr_t step);

@@ -127,22 +127,20 @@ int CMusicController::OnMusicPausePlay(std::intptr_t, std::intptr_t) {
 // --- Tracks and scanning -----------------------------------------------------
 
 int CMusicController::OnMusicPreviousTrack(std::intptr_t, std::intptr_t) {
-  RunStep("OnMusicPreviousTrack");
-  if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
-  if (m_pConfig->m_pMusic->m_nMusicState == MUSIC_STOPPED) return 0;
-  if (plat::FAILED(m_pWMPlayer->PreviousTrack())) return 0;
-  MusicRemoteNotice(kRemoteModePrevious, "PRETRACK MODE");
-  if (MusicCurrentPage() != kVisualizationPage) MusicOsd("PREVIOUSTRACK");
-  return 1;
+  return MusicStepTrack("OnMusicPreviousTrack", false);
 }
+int CMusicController::OnMusicNextTrack(std::intptr_t, std::intptr_t) { return MusicStepTrack("OnMusicNextTrack", true); }
 
-int CMusicController::OnMusicNextTrack(std::intptr_t, std::intptr_t) {
-  RunStep("OnMusicNextTrack");
+int CMusicController::MusicStepTrack(const char* step, bool next) {
+  RunStep(step);
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   if (m_pConfig->m_pMusic->m_nMusicState == MUSIC_STOPPED) return 0;
-  if (plat::FAILED(m_pWMPlayer->NextTrack())) return 0;
-  MusicRemoteNotice(kRemoteModeNext, "NEXTTRACK MODE");
-  if (MusicCurrentPage() != kVisualizationPage) MusicOsd("NEXTTRACK");
+  if (plat::FAILED(next ? m_pWMPlayer->NextTrack() : m_pWMPlayer->PreviousTrack())) return 0;
+  if (next)
+    MusicRemoteNotice(kRemoteModeNext, "NEXTTRACK MODE");
+  else
+    MusicRemoteNotice(kRemoteModePrevious, "PRETRACK MODE");
+  if (MusicCurrentPage() != kVisualizationPage) MusicOsd(next ? "NEXTTRACK" : "PREVIOUSTRACK");
   return 1;
 }
 
@@ -184,17 +182,15 @@ int ToggleMode(CUISystem& system, IWMPlayer* player, int& flag, const char* mode
 }  // namespace
 
 int CMusicController::OnMusicShuffle(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
-  if (!ToggleMode(m_system, m_pWMPlayer.Get(), m_pConfig->m_pMusic->m_bShuffle, "shuffle")) return 0;
-  MusicRedraw(0);
-  const int vendor = m_system.VendorId();
-  if (vendor != 1 && vendor != 2 && m_pUICallback) m_pUICallback->NotifyPlaybackBar(1);
-  return 1;
+  return m_pConfig && m_pConfig->m_pMusic ? MusicToggleMode(m_pConfig->m_pMusic->m_bShuffle, "shuffle") : 0;
 }
 
 int CMusicController::OnMusicRepeatAll(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
-  if (!ToggleMode(m_system, m_pWMPlayer.Get(), m_pConfig->m_pMusic->m_bRepeatAll, "loop")) return 0;
+  return m_pConfig && m_pConfig->m_pMusic ? MusicToggleMode(m_pConfig->m_pMusic->m_bRepeatAll, "loop") : 0;
+}
+
+int CMusicController::MusicToggleMode(int& flag, const char* mode) {
+  if (!ToggleMode(m_system, m_pWMPlayer.Get(), flag, mode)) return 0;
   MusicRedraw(0);
   const int vendor = m_system.VendorId();
   if (vendor != 1 && vendor != 2 && m_pUICallback) m_pUICallback->NotifyPlaybackBar(1);

@@ -51,6 +51,11 @@ class CPhotoController final : public CModuleController {
   int PauseSlideShow();
   int StopSlideShow();
   int SeekSlideShow(std::int64_t seconds);
+  // Seeks the slide show to the next or the previous slide and tells the
+  // bar, the on-screen text and the remote.
+  int StepSlide(const char* step, bool next);
+  // Winds the slide show forward or back at double speed.
+  int WindSlideShow(const char* step, bool forward);
   // Sets the slide-show state in both fields the pages and the core read.
   void SetSlideShowState(int state);
   int SlideShowState() const;

@@ -317,26 +317,21 @@ int CPhotoController::OnPhotoSlideshowPause(std::intptr_t, std::intptr_t) {
 }
 
 int CPhotoController::OnPhotoSlideshowFastforward(std::intptr_t, std::intptr_t) {
-  RunStep("OnPhotoSlideshowFastforward");
-  auto show = CoreService<ISlideDraw>();
-  if (!m_pConfig || !m_pConfig->m_pPhoto || !show || SlideShowState() == kShowNone) return 0;
-  if (plat::FAILED(show->FastForward(2.0f))) return 0;
-  SetSlideShowState(kShowFastForward);
-  ShowStateText(m_system, "FASTFORWARD");
-  if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
-  PhotoNotifyMode(kModeFastForward);
-  return 1;
+  return WindSlideShow("OnPhotoSlideshowFastforward", true);
+}
+int CPhotoController::OnPhotoSlideshowRewind(std::intptr_t, std::intptr_t) {
+  return WindSlideShow("OnPhotoSlideshowRewind", false);
 }
 
-int CPhotoController::OnPhotoSlideshowRewind(std::intptr_t, std::intptr_t) {
-  RunStep("OnPhotoSlideshowRewind");
+int CPhotoController::WindSlideShow(const char* step, bool forward) {
+  RunStep(step);
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show || SlideShowState() == kShowNone) return 0;
-  if (plat::FAILED(show->Rewind(2.0f))) return 0;
-  SetSlideShowState(kShowRewind);
-  ShowStateText(m_system, "REWIND");
+  if (plat::FAILED(forward ? show->FastForward(2.0f) : show->Rewind(2.0f))) return 0;
+  SetSlideShowState(forward ? kShowFastForward : kShowRewind);
+  ShowStateText(m_system, forward ? "FASTFORWARD" : "REWIND");
   if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
-  PhotoNotifyMode(kModeRewind);
+  PhotoNotifyMode(forward ? kModeFastForward : kModeRewind);
   return 1;
 }
 
@@ -358,32 +353,24 @@ std::int64_t StepTarget(std::int64_t position, int duration, int transition, boo
 }  // namespace
 
 int CPhotoController::OnPhotoSlideshowNextSlide(std::intptr_t, std::intptr_t) {
-  RunStep("OnPhotoSlideshowNextSlide");
-  auto show = CoreService<ISlideDraw>();
-  if (!m_pConfig || !m_pConfig->m_pPhoto || !show) return 0;
-  const CPhotoConfig& photo = *m_pConfig->m_pPhoto;
-  std::int64_t position = 0;
-  if (plat::FAILED(show->GetCurrentPosition(&position))) return 0;
-  const std::int64_t target = StepTarget(position, photo.m_nSlideDuration, photo.m_nTransitionSeconds, true);
-  if (target < 0 || !SeekSlideShow(target)) return 0;
-  ShowStateText(m_system, "NEXTSLIDE");
-  if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
-  PhotoNotifyMode(kModeNext);
-  return 1;
+  return StepSlide("OnPhotoSlideshowNextSlide", true);
+}
+int CPhotoController::OnPhotoSlideshowPreviousSlide(std::intptr_t, std::intptr_t) {
+  return StepSlide("OnPhotoSlideshowPreviousSlide", false);
 }
 
-int CPhotoController::OnPhotoSlideshowPreviousSlide(std::intptr_t, std::intptr_t) {
-  RunStep("OnPhotoSlideshowPreviousSlide");
+int CPhotoController::StepSlide(const char* step, bool next) {
+  RunStep(step);
   auto show = CoreService<ISlideDraw>();
   if (!m_pConfig || !m_pConfig->m_pPhoto || !show) return 0;
   const CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   std::int64_t position = 0;
   if (plat::FAILED(show->GetCurrentPosition(&position))) return 0;
-  const std::int64_t target = StepTarget(position, photo.m_nSlideDuration, photo.m_nTransitionSeconds, false);
+  const std::int64_t target = StepTarget(position, photo.m_nSlideDuration, photo.m_nTransitionSeconds, next);
   if (target < 0 || !SeekSlideShow(target)) return 0;
-  ShowStateText(m_system, "PREVIOUSSLIDE");
+  ShowStateText(m_system, next ? "NEXTSLIDE" : "PREVIOUSSLIDE");
   if (!m_pUICallback || !m_pUICallback->NotifyPlaybackBar(1)) return 0;
-  PhotoNotifyMode(kModePrevious);
+  PhotoNotifyMode(next ? kModeNext : kModePrevious);
   return 1;
 }
 

@@ -21,20 +21,9 @@ constexpr int kResultFilesChosen = 2;
 }  // namespace
 
 int CRecordHubController::OnBurningEntry(std::intptr_t, std::intptr_t) {
-  if (!m_system.Config() || !m_system.Config()->m_pRecord) return 0;
-  if (!(m_system.Config()->m_aFeatureWords[FEATURE_ROOT] & kBurningFeatureBit)) return 0;
-  CRecordConfig& hub = *m_system.Config()->m_pRecord;
-  hub.m_strTitleImage = "Layout\\Img\\Common\\Title_Burn.BMP";
-  hub.m_arrChoices.clear();
-  for (const char* key : {"BURN_VIDEO", "BURN_AUDIO", "BURN_PHOTO"}) {
-    std::string text;
-    if (m_system.UICallback()) m_system.UICallback()->LookupString(key, text);
-    hub.m_arrChoices.push_back(text);
-  }
-  m_system.Config()->m_nActiveModule = MODULE_BURNING;
-  if (m_system.RecordPageCallback()) m_system.RecordPageCallback()->ShowRecordPage();
-  if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
-  return 1;
+  if (!m_system.Config() || !(m_system.Config()->m_aFeatureWords[FEATURE_ROOT] & kBurningFeatureBit)) return 0;
+  return HubShowChoices(m_system, "Layout\\Img\\Common\\Title_Burn.BMP",
+                        {"BURN_VIDEO", "BURN_AUDIO", "BURN_PHOTO"}, MODULE_BURNING);
 }
 
 int CRecordHubController::OnBurningEnterOtherModule(std::intptr_t root, std::intptr_t) {

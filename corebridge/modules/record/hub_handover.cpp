@@ -1,6 +1,7 @@
 #include "corebridge/modules/record/hub_handover.h"
 
 #include "corebridge/core/config.h"
+#include "corebridge/core/record_config.h"
 #include "corebridge/core/ui_system_object.h"
 
 int HubEnterChosenModule(CUISystem& system, int kind, const std::string& path, const char* backAction,
@@ -28,4 +29,22 @@ int HubEnterChosenModule(CUISystem& system, int kind, const std::string& path, c
     default:
       return 0;
   }
+}
+
+int HubShowChoices(CUISystem& system, const char* titleImage, std::initializer_list<const char*> choiceKeys,
+                   int module) {
+  CConfig* config = system.Config();
+  if (!config || !config->m_pRecord) return 0;
+  CRecordConfig& hub = *config->m_pRecord;
+  hub.m_strTitleImage = titleImage;
+  hub.m_arrChoices.clear();
+  for (const char* key : choiceKeys) {
+    std::string text;
+    if (system.UICallback()) system.UICallback()->LookupString(key, text);
+    hub.m_arrChoices.push_back(text);
+  }
+  config->m_nActiveModule = module;
+  if (system.RecordPageCallback()) system.RecordPageCallback()->ShowRecordPage();
+  if (system.UICallback()) system.UICallback()->NotifyCaptionBar(1);
+  return 1;
 }

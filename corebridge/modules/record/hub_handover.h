@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/sys/drive_table.h"
@@ -15,3 +16,9 @@ class CUISystem;
 // opens Music the way the hub wants, given the volume's drive type.
 int HubEnterChosenModule(CUISystem& system, int kind, const std::string& path, const char* backAction,
                          const std::function<int(plat::UINT driveType)>& enterMusic);
+
+// Shows the Record page as the hub `module` (MODULE_RECORD or MODULE_BURNING):
+// its title picture and the kinds of media it offers, one text a string key
+// of `choiceKeys`. 0 without the record section.
+int HubShowChoices(CUISystem& system, const char* titleImage, std::initializer_list<const char*> choiceKeys,
+                   int module);

@@ -19,19 +19,8 @@ constexpr int kHubFiles = 2;
 }  // namespace
 
 int CRecordHubController::RecordEntry(std::intptr_t, std::intptr_t) {
-  if (!m_system.Config() || !m_system.Config()->m_pRecord) return 0;
-  CRecordConfig& hub = *m_system.Config()->m_pRecord;
-  hub.m_strTitleImage = "Layout\\Img\\Common\\Title_Record.BMP";
-  hub.m_arrChoices.clear();
-  for (const char* key : {"RECORDVIDEO", "RECORDAUDIO", "RECORDPHOTO"}) {
-    std::string text;
-    if (m_system.UICallback()) m_system.UICallback()->LookupString(key, text);
-    hub.m_arrChoices.push_back(text);
-  }
-  m_system.Config()->m_nActiveModule = MODULE_RECORD;
-  if (m_system.RecordPageCallback()) m_system.RecordPageCallback()->ShowRecordPage();
-  if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
-  return 1;
+  return HubShowChoices(m_system, "Layout\\Img\\Common\\Title_Record.BMP",
+                        {"RECORDVIDEO", "RECORDAUDIO", "RECORDPHOTO"}, MODULE_RECORD);
 }
 
 int CRecordHubController::RecordEnterOtherModule(std::intptr_t root, std::intptr_t) {

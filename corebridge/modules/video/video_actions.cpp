@@ -1,7 +1,14 @@
 // The Video module's action names, with their ids and handlers; the capture
 // pages' actions are the capture controller's (capture_actions.cpp).
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/core/video_config.h"
 #include "corebridge/modules/video/video_controller.h"
+
+namespace {
+// The handler that runs `Run` with the argument `kArg`.
+template <int (CVideoController::*Run)(int), int kArg>
+constexpr ActionHandler kWith = kToController<&CVideoController::VideoRunWith<Run, kArg>>;
+}  // namespace
 
 std::span<const ActionRegistration> CVideoController::Actions() {
   static const ActionRegistration kActions[] = {
@@ -16,8 +23,8 @@ std::span<const ActionRegistration> CVideoController::Actions() {
       {"Video Mark Page", 253, kToController<&CVideoController::VideoMarkPage>},
       {"Video Burn Video", 255, kToController<&CVideoController::VideoBurnVideo>},
       {"Video Burn Select Return", 256, kToController<&CVideoController::VideoBurnSelectReturn>},
-      {"Video Sort By Name", 257, kToController<&CVideoController::VideoSortByName>},
-      {"Video Sort By Date", 258, kToController<&CVideoController::VideoSortByDate>},
+      {"Video Sort By Name", 257, kWith<&CVideoController::VideoSort, VIDEO_SORT_BY_NAME>},
+      {"Video Sort By Date", 258, kWith<&CVideoController::VideoSort, VIDEO_SORT_BY_DATE>},
       {"Video General Setting", 259, kToController<&CVideoController::VideoGeneralSetting>},
       {"Video Capture Setting", 260, kToController<&CVideoController::VideoCaptureSetting>},
       {"Video Setting Return", 261, kToController<&CVideoController::VideoSettingReturn>},
@@ -25,9 +32,9 @@ std::span<const ActionRegistration> CVideoController::Actions() {
       {"Video ScreenSize Right", 271, kToController<&CVideoController::VideoScreenSizeStep>},
       {"Video ScreenMode Left", 272, kToController<&CVideoController::VideoScreenModeStep>},
       {"Video ScreenMode Right", 273, kToController<&CVideoController::VideoScreenModeStep>},
-      {"Video Set Snapshot Folder", 278, kToController<&CVideoController::VideoSetSnapshotFolder>},
-      {"Video Set Default Folder", 279, kToController<&CVideoController::VideoSetDefaultFolder>},
-      {"Video Set Captured Folder", 280, kToController<&CVideoController::VideoSetCapturedFolder>},
+      {"Video Set Snapshot Folder", 278, kWith<&CVideoController::VideoPickFolder, 0>},
+      {"Video Set Default Folder", 279, kWith<&CVideoController::VideoPickFolder, 1>},
+      {"Video Set Captured Folder", 280, kWith<&CVideoController::VideoPickFolder, 2>},
       {"Video Select Folder", 281, kToController<&CVideoController::VideoSelectFolder>},
       {"Video Cancel Select Folder", 282, kToController<&CVideoController::VideoCancelSelectFolder>},
       {"Video File View", 283, &CUISystem::OnNoEffect},

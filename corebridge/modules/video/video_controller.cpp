@@ -201,19 +201,10 @@ int CVideoController::VideoDelete(std::intptr_t, std::intptr_t) {
   return all ? 1 : 0;
 }
 
-int CVideoController::VideoSortByName(std::intptr_t, std::intptr_t) {
+int CVideoController::VideoSort(int mode) {
   CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  video->SetVideoSortMode(VIDEO_SORT_BY_NAME);
-  video->SortVideoFiles();
-  RedrawPage(m_system, 1);
-  return 1;
-}
-
-int CVideoController::VideoSortByDate(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  video->SetVideoSortMode(VIDEO_SORT_BY_DATE);
+  video->SetVideoSortMode(mode);
   video->SortVideoFiles();
   RedrawPage(m_system, 1);
   return 1;
@@ -234,26 +225,10 @@ int CVideoController::VideoScreenModeStep(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CVideoController::VideoSetSnapshotFolder(std::intptr_t, std::intptr_t) {
+int CVideoController::VideoPickFolder(int kind) {
   CVideoConfig* video = Section(m_system);
   if (!video) return 0;
-  video->m_nFolderKind = 0;
-  GoToState(m_system, VIDEO_VIEW_SELECT_FOLDER, false);
-  return 1;
-}
-
-int CVideoController::VideoSetDefaultFolder(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  video->m_nFolderKind = 1;
-  GoToState(m_system, VIDEO_VIEW_SELECT_FOLDER, false);
-  return 1;
-}
-
-int CVideoController::VideoSetCapturedFolder(std::intptr_t, std::intptr_t) {
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  video->m_nFolderKind = 2;
+  video->m_nFolderKind = kind;
   GoToState(m_system, VIDEO_VIEW_SELECT_FOLDER, false);
   return 1;
 }

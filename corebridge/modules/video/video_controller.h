@@ -47,13 +47,18 @@ class CVideoController final : public CModuleController {
   ActionFunction VideoRecord;
   ActionFunction VideoClearRecentRecords;
   ActionFunction VideoDelete;
-  ActionFunction VideoSortByName;
-  ActionFunction VideoSortByDate;
+  // The handler of an action that runs `Run` with the fixed argument `kArg`.
+  template <int (CVideoController::*Run)(int), int kArg>
+  int VideoRunWith(std::intptr_t, std::intptr_t) {
+    return (this->*Run)(kArg);
+  }
+  // Sorts the list by `mode` (a VideoSortMode).
+  int VideoSort(int mode);
   ActionFunction VideoScreenSizeStep;
   ActionFunction VideoScreenModeStep;
-  ActionFunction VideoSetSnapshotFolder;
-  ActionFunction VideoSetDefaultFolder;
-  ActionFunction VideoSetCapturedFolder;
+  // Opens the folder picker for the folder of kind `kind` (0 snapshots,
+  // 1 default, 2 captured videos).
+  int VideoPickFolder(int kind);
   ActionFunction VideoSelectFolder;
   ActionFunction VideoCancelSelectFolder;
   ActionFunction VideoDefaultSetting;

@@ -135,16 +135,14 @@ void CMusicPage::DrawPanelRow(int slot, int row, plat::HDC dc, plat::COLORREF co
   if (id == 1 || id == 6 || id == 22) {
     plat::RECT icon{}, text{};
     if (!PanelTextRect("Music_MyMusic_Icon", slot, &icon) || !PanelTextRect("Music_MyMusic_Title", slot, &text)) return;
-    FileListDrawRecord record;
-    record.index = row;
-    record.icon = icon;
-    record.text = text;
-    record.dc = dc;
-    record.textColour = colour;
-    record.secondColour = colour;
-    record.rowState = state;
     CFileListSource& browser = id == 22 ? *m_folderBrowser : *m_musicBrowser;
-    browser.DrawEntry(record);
+    browser.DrawEntry(FileListDrawRecord{.index = row,
+                                         .icon = icon,
+                                         .text = text,
+                                         .dc = dc,
+                                         .textColour = colour,
+                                         .secondColour = colour,
+                                         .rowState = state});
     if (id != 22) {
       int kind = 0, index = 0;
       if (browser.GetEntryByIndex(row, kind, index) && kind == FILE_LIST_FILE) playIcon(index);

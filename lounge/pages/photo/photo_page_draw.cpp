@@ -87,6 +87,16 @@ plat::HBITMAP ReplaceThumbnail(PhotoRecord& record, plat::HDC like, int width, i
   return record.hThumbnail;
 }
 
+// A picture whose thumbnail is not made yet: keeps `icon` as the place to
+// draw it and asks the page's owner to make it (`photos` 1 for the photo
+// list, 0 for the folder list); 0 for an empty place.
+int PendThumbnail(plat::HWND owner, PhotoRecord& record, const plat::RECT& icon, int index, int photos) {
+  if (icon.right - icon.left <= 0 || icon.bottom - icon.top <= 0) return 0;
+  record.rcPending = icon;
+  plat::PostMessage(owner, kPhotoDrawArchiveItem, static_cast<plat::WPARAM>(index), photos);
+  return 1;
+}
+
 }  // namespace
 
 void CPhotoPage::ShowThumbnail(plat::HBITMAP bitmap, const plat::RECT& rect) {
@@ -213,12 +223,7 @@ int CPhotoPage::DrawFolderIcon(int sourceId, int folderIndex, const plat::RECT& 
   CPhotoConfig* photo = Photo();
   if (sourceId != 0 || !photo || !InList(photo->m_vecFolders, folderIndex)) return 0;
   PhotoRecord& record = photo->m_vecFolders[static_cast<std::size_t>(folderIndex)];
-  if (!record.hThumbnail) {
-    if (icon.right - icon.left <= 0 || icon.bottom - icon.top <= 0) return 0;
-    record.rcPending = icon;
-    plat::PostMessage(Owner(), kPhotoDrawArchiveItem, static_cast<plat::WPARAM>(folderIndex), 0);
-    return 1;
-  }
+  if (!record.hThumbnail) return PendThumbnail(Owner(), record, icon, folderIndex, 0);
   if (Vendor() == 4) return 0;
   DrawFitted(record.hThumbnail, dc, icon);
   return 1;
@@ -238,12 +243,7 @@ int CPhotoPage::DrawFileIcon(int sourceId, int fileIndex, const plat::RECT& icon
   }
   if ((sourceId != 0 && sourceId != 3) || !InList(photo->m_vecPhotos, fileIndex)) return 0;
   PhotoRecord& record = photo->m_vecPhotos[static_cast<std::size_t>(fileIndex)];
-  if (!record.hThumbnail) {
-    if (icon.right - icon.left <= 0 || icon.bottom - icon.top <= 0) return 0;
-    record.rcPending = icon;
-    plat::PostMessage(Owner(), kPhotoDrawArchiveItem, static_cast<plat::WPARAM>(fileIndex), 1);
-    return 1;
-  }
+  if (!record.hThumbnail) return PendThumbnail(Owner(), record, icon, fileIndex, 1);
   DrawFitted(record.hThumbnail, dc, icon);
   if (ShowsMarks(photo->m_nPhotoState) || (Vendor() == 4 && record.bChecked))
     m_photoBrowser.DrawBurnCheckBox(dc, icon.left, icon.top, record.bChecked ? 1 : 0);
@@ -340,12 +340,6 @@ int CPhotoPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int
                             SKIN_FIT_ELLIPSIS);
     return 1;
   }
-  FileListDrawRecord record;
-  record.index = data;
-  record.icon = icon;
-  record.text = text;
-  record.dc = dc;
-  record.textColour = caption;
-  browser->DrawEntry(record);
+  browser->DrawEntry(FileListDrawRecord{.index = data, .icon = icon, .text = text, .dc = dc, .textColour = caption});
   return 1;
 }

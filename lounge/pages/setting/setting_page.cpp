@@ -184,17 +184,9 @@ int CSettingPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, p
 }
 
 int CSettingPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
-  std::string name;
-  if (Layout() && Layout()->GetListTextName(name, text, list)) {
-    if (std::optional<std::string> value = ListTextFor(name)) {
-      const LayoutText& element = Layout()->Lists()[static_cast<std::size_t>(list)].texts[static_cast<std::size_t>(text)];
-      if (!value->empty())
-        DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element.font), *value, ALIGN_CENTER,
-                     colour, element.dynamicFit ? SKIN_FIT_SHRINK : SKIN_FIT_ELLIPSIS);
-      return 1;
-    }
-  }
-  return CShellPage::DrawListText(text, dc, rect, list, colour);
+  return DrawListTextChoice(
+      text, dc, rect, list, colour, [this](const std::string& name) { return ListTextFor(name); },
+      [](const std::string&) { return ALIGN_CENTER; });
 }
 
 // ---- states ----

@@ -25,6 +25,16 @@ constexpr plat::COLORREF kWhite = 0xFFFFFF;
 constexpr plat::COLORREF kDisabledChannel = 0x533316;
 constexpr plat::COLORREF kCellText = 0x333333;
 
+// The name of entry `i` of the kind `entries` (actions, links) of list
+// `list`; nullptr when the layout has no such list or entry.
+template <class Entry>
+const std::string* EntryName(const CLayoutReader* layout, int list, std::vector<Entry> CLayoutList::*entries, int i) {
+  if (!layout || list < 0 || list >= static_cast<int>(layout->Lists().size())) return nullptr;
+  const std::vector<Entry>& all = layout->Lists()[static_cast<std::size_t>(list)].*entries;
+  if (i < 0 || i >= static_cast<int>(all.size())) return nullptr;
+  return &all[static_cast<std::size_t>(i)].name;
+}
+
 // A string-table format with one "%s", filled without handing it to printf.
 std::string FormatOne(const std::string& key, const std::string& value) {
   const auto filled = CheckedFormat(UIStringOrEmpty(key), {value});
@@ -246,12 +256,10 @@ int CTvPage::QueryListItemState(int list, int item, int* shown, int* enabled, in
 }
 
 int CTvPage::QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) {
-  const CLayoutReader* layout = Layout();
   const CTVConfig* tv = TV();
-  if (!layout || !tv || list < 0 || list >= static_cast<int>(layout->Lists().size())) return 0;
-  const CLayoutList& l = layout->Lists()[static_cast<std::size_t>(list)];
-  if (action < 0 || action >= static_cast<int>(l.actions.size())) return 0;
-  const std::string& name = l.actions[static_cast<std::size_t>(action)].name;
+  const std::string* named = tv ? EntryName(Layout(), list, &CLayoutList::actions, action) : nullptr;
+  if (!named) return 0;
+  const std::string& name = *named;
   const int mode = tv->m_nChannelEditMode;
   if (name == "TV Disable") {
     *shown = 1, *enabled = mode == 1 ? 1 : 0, *checked = 0;
@@ -266,12 +274,9 @@ int CTvPage::QueryListActionState(int list, int action, int* shown, int* enabled
 }
 
 int CTvPage::QueryListLinkState(int list, int link, int* shown, int* enabled, int* checked) {
-  const CLayoutReader* layout = Layout();
   const CTVConfig* tv = TV();
-  if (!layout || !tv || list < 0 || list >= static_cast<int>(layout->Lists().size())) return 0;
-  const CLayoutList& l = layout->Lists()[static_cast<std::size_t>(list)];
-  if (link < 0 || link >= static_cast<int>(l.links.size())) return 0;
-  if (l.links[static_cast<std::size_t>(link)].name != "TV Teletext Page") return 0;
+  const std::string* name = tv ? EntryName(Layout(), list, &CLayoutList::links, link) : nullptr;
+  if (!name || *name != "TV Teletext Page") return 0;
   *shown = 1, *enabled = tv->m_bTeletext ? 1 : 0, *checked = 0;
   return 1;
 }
