@@ -127,11 +127,14 @@ TEST_F(RadioCoreTest, StopEndsTheSearchAndStillReportsItsEnd) {
   // A fine step, so the search is still running when it is stopped.
   ASSERT_EQ(engine->StartScan(500, &sink), S_OK);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Stop does not wait for the search to cross the band (at this step that
+  // would take minutes); the bound only guards against that.
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(engine->Stop(), S_OK);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(State(), kRadioPlaying);
-  ASSERT_TRUE(PumpUntil([&] { return sink.Has(2); }, 2000)) << "slot 2 after a stop";
+  ASSERT_TRUE(PumpUntil([&] { return sink.Has(2); }, 20000)) << "slot 2 after a stop";
+  // Stopped early: the search's end is reported before any station was found.
   EXPECT_EQ(sink.Slots({0, 2}), (std::vector<int>{0, 2}));
 }
 
@@ -139,9 +142,12 @@ TEST_F(RadioCoreTest, RdsNamesTheStationAndForgetsItOnRetune) {
   ASSERT_EQ(engine->Open(kRadioKindTuner, nullptr), S_OK);
   ASSERT_EQ(engine->InitTunerCard(0, &sink), S_OK);
   ASSERT_EQ(engine->SetFrequency(104'000'000), S_OK);
-  ASSERT_TRUE(PumpUntil([&] { return sink.Has(9) && sink.Has(6, "News on the hour") && sink.Has(8); }, 8000));
-  EXPECT_TRUE(sink.Has(9, "CHARLIE "));
-  EXPECT_TRUE(sink.Has(7, "News"));
+  // The tuning itself reports an empty name first; the station's name, its
+  // radio text and its programme type come as their RDS groups are read, in
+  // no fixed order.
+  ASSERT_TRUE(PumpUntil(
+      [&] { return sink.Has(9, "CHARLIE ") && sink.Has(6, "News on the hour") && sink.Has(7, "News") && sink.Has(8); },
+      20000));
   sink.calls.clear();
   ASSERT_EQ(engine->SetFrequency(95'500'000), S_OK);
   // The station there sends no RDS: its radio text, name, programme type

@@ -29,15 +29,20 @@ class RadioRecordTest : public ::testing::Test {
     engine.Reset();
     Pump();
   }
-  void RecordFor(const std::string& file, int format, int ms) {
-    ASSERT_EQ(engine->StartRecord(file.c_str(), format, &sink), S_OK) << format;
+  // Records for about `ms` and says how long the recording really ran: on a
+  // busy machine the pause can last longer than asked.
+  double RecordFor(const std::string& file, int format, int ms) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(engine->StartRecord(file.c_str(), format, &sink), S_OK) << format;
     int state = 0;
     engine->GetState(&state);
     EXPECT_EQ(state, kRadioRecording);
     PumpUntil([] { return false; }, ms);
-    ASSERT_EQ(engine->Stop(), S_OK);
+    EXPECT_EQ(engine->Stop(), S_OK);
+    const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
     engine->GetState(&state);
     EXPECT_EQ(state, kRadioPlaying);
+    return recorded.count();
   }
 
   test_support::TempEnvironment env{"radiorec"};
@@ -63,7 +68,7 @@ TEST_F(RadioRecordTest, EachFormatHoldsTwoSecondsOfTheStation) {
     SCOPED_TRACE(c.name);
     const std::string file = env.path(c.name);
     sink.calls.clear();
-    RecordFor(file, c.format, 2000);
+    const double recorded = RecordFor(file, c.format, 2000);
     EXPECT_EQ(sink.Slots({3, 4}), (std::vector<int>{3, 4}));
     const FileFacts facts = Discover(file);
     ASSERT_TRUE(facts.ok);
@@ -79,11 +84,11 @@ TEST_F(RadioRecordTest, EachFormatHoldsTwoSecondsOfTheStation) {
     } else if (c.bitrate) {
       EXPECT_EQ(facts.bitrate, c.bitrate);
     }
-    EXPECT_NEAR(facts.seconds, 2.0, 0.3);
+    EXPECT_NEAR(facts.seconds, recorded, 0.3);
     if (c.format == kRadioRecordWav) {
       // 48 kHz, 16-bit stereo: 192000 bytes a second, and a 44-byte header.
       const auto size = static_cast<double>(std::filesystem::file_size(file));
-      EXPECT_NEAR((size - 44) / 192000.0, 2.0, 0.3);
+      EXPECT_NEAR((size - 44) / 192000.0, recorded, 0.3);
     }
     const auto samples = DecodeSamples(file);
     ASSERT_GT(samples.size(), 48000u);
@@ -119,6 +124,7 @@ TEST_F(RadioRecordTest, AFailedStartLeavesNothing) {
 
 TEST_F(RadioRecordTest, MuteKeepsTheRecordingGoing) {
   const std::string file = env.path("muted.wav");
+  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(engine->StartRecord(file.c_str(), kRadioRecordWav, &sink), S_OK);
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(engine->SetMute(1), S_OK);
@@ -126,8 +132,10 @@ TEST_F(RadioRecordTest, MuteKeepsTheRecordingGoing) {
   ASSERT_EQ(engine->SetMute(0), S_OK);
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(engine->Stop(), S_OK);
-  // The live source never stalled: the file covers the whole time.
-  EXPECT_NEAR(Discover(file).seconds, 0.9, 0.25);
+  const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+  // The live source never stalled: the file covers the whole time it was
+  // recording (however long a busy machine made the three pauses).
+  EXPECT_NEAR(Discover(file).seconds, recorded.count(), 0.3);
 }
 
 }  // namespace
