@@ -1,7 +1,7 @@
 #include "lounge/pages/video/video_thumbnail_worker.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -95,9 +95,10 @@ std::size_t CVideoThumbnailWorker::QueueSize() {
 }
 
 void CVideoThumbnailWorker::Run() {
-  // Idle priority: thumbnails never take time from playback or the UI.
-  sched_param param{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+  // The lowest priority, as the record hub's copy worker: thumbnails yield to
+  // playback and the UI, yet still come on a machine busy with other work
+  // (an idle-only thread got next to no time there and the grid stayed empty).
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
   std::unique_lock lock(m_lock);
   while (true) {
     // Every waiting request is served before the next wait, newest first.

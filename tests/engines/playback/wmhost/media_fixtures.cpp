@@ -25,7 +25,10 @@ extern "C" const char* __lsan_default_suppressions() {
          // Programs that scan from SANE's test backend (the Photo controller's
          // acquisition tests) or draw text link this list too; see
          // platform/gdi/font_leak_suppression.cpp.
-         "leak:libsane-test.so\nleak:libfontconfig.so\n";
+         "leak:libsane-test.so\nleak:libfontconfig.so\n"
+         // libsrt (linked by FFmpeg and GStreamer's network elements) keeps its
+         // logging set-up from load to exit.
+         "leak:libsrt-gnutls.so\n";
 }
 
 namespace wmhost_test {
