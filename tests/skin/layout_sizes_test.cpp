@@ -16,6 +16,7 @@
 #include "lounge/skin/layout_reader.h"
 #include "lounge/skin/skin_paths.h"
 #include "lounge/skin/string_table.h"
+#include "tests/skin/layout_pages.h"
 #include "tests/skin/page_size_checks.h"
 
 namespace fs = std::filesystem;
@@ -27,18 +28,7 @@ using namespace skin_test;
 const fs::path kBin = MARIVEL_TEST_BIN_DIR;
 
 // Every installed page, as page paths with backslashes.
-std::vector<std::string> InstalledPages() {
-  std::vector<std::string> pages;
-  const fs::path root = kBin / "Layout" / "XML";
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.path().filename() != "layout.xml") continue;
-    std::string page = fs::relative(entry.path().parent_path(), root).generic_string();
-    std::replace(page.begin(), page.end(), '/', '\\');
-    pages.push_back(page);
-  }
-  std::sort(pages.begin(), pages.end());
-  return pages;
-}
+std::vector<std::string> InstalledPages() { return skin_test::LayoutPagesUnder(kBin / "Layout" / "XML"); }
 
 // Where a layout shows on the screen: a page in the whole screen; a floating
 // bar in a window as wide as the screen and as high as the bar's shape makes

@@ -28,6 +28,7 @@
 #include "lounge/skin/string_table.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/region_object.h"
+#include "tests/skin/layout_pages.h"
 
 namespace fs = std::filesystem;
 
@@ -81,18 +82,7 @@ const std::vector<std::string> kRadioPages = {
     "Radio\\FavoriteStationPage"};
 
 // Every page shipped in the source tree, as page paths with backslashes.
-std::vector<std::string> ShippedPages() {
-  std::vector<std::string> pages;
-  const fs::path root = kSource / "layouts";
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.path().filename() != "layout.xml") continue;
-    std::string page = fs::relative(entry.path().parent_path(), root).generic_string();
-    std::replace(page.begin(), page.end(), '/', '\\');
-    pages.push_back(page);
-  }
-  std::sort(pages.begin(), pages.end());
-  return pages;
-}
+std::vector<std::string> ShippedPages() { return skin_test::LayoutPagesUnder(kSource / "layouts"); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
