@@ -63,7 +63,7 @@ std::optional<Surface> DecodePng(std::span<const std::uint8_t> data, std::string
 }
 
 std::vector<std::uint8_t> EncodePng(const Surface& surface, bool keep_alpha, std::string* error,
-                                    const std::vector<PngChunk>& chunks) {
+                                    const std::vector<PngChunk>& chunks, PngEffort effort) {
   if (surface.empty()) {
     if (error) *error = "empty image";
     return {};
@@ -86,16 +86,23 @@ std::vector<std::uint8_t> EncodePng(const Surface& surface, bool keep_alpha, std
     for (int x = 0; x < surface.width(); ++x)
       for (int ch = 0; ch < bytes_per_pixel; ++ch) out[bytes_per_pixel * x + ch] = (p[x] >> (8 * ch)) & 0xFF;
   }
+  if (effort == PngEffort::Fastest) image.flags |= PNG_IMAGE_FLAG_FAST;
   const void* pixels = rows.data();
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, stride, nullptr)) {
-    if (error) *error = image.message;
-    return {};
-  }
+  // One compression pass into a buffer of the usual compressed size; only
+  // data that hardly compresses (noise) needs the second pass with the size
+  // the writer then asks for.
+  png_alloc_size_t size = rows.size() / 2 + 4096;
   std::vector<std::uint8_t> out(size);
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
-    if (error) *error = image.message;
-    return {};
+    if (size <= out.size()) {
+      if (error) *error = image.message;
+      return {};
+    }
+    out.resize(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
+      if (error) *error = image.message;
+      return {};
+    }
   }
   out.resize(size);
   if (!chunks.empty()) InsertChunks(out, chunks);

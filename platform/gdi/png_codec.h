@@ -19,9 +19,14 @@ struct PngChunk {
   std::vector<std::uint8_t> data;
 };
 
+// How hard the writer compresses: the smallest file for what the user keeps,
+// the fastest pass (larger file) for caches the program rewrites at will.
+enum class PngEffort { Smallest, Fastest };
+
 // With `keep_alpha` false the image is written as RGB. `chunks` go right
 // after the header chunk, before the pixel data.
 std::vector<std::uint8_t> EncodePng(const Surface& surface, bool keep_alpha = true, std::string* error = nullptr,
-                                    const std::vector<PngChunk>& chunks = {});
+                                    const std::vector<PngChunk>& chunks = {},
+                                    PngEffort effort = PngEffort::Smallest);
 
 }  // namespace plat::gdi

@@ -100,7 +100,7 @@ void CVideoThumbnailCache::Store(const std::string& path, plat::HBITMAP bitmap) 
   const EntryNames names = NamesOf(m_root, path);
   const plat::SurfacePtr surface = plat::GetBitmapSurface(bitmap);
   if (names.current.empty() || !surface) return;
-  const std::vector<std::uint8_t> png = plat::gdi::EncodePng(*surface, false);
+  const std::vector<std::uint8_t> png = plat::gdi::EncodePng(*surface, false, nullptr, {}, plat::gdi::PngEffort::Fastest);
   if (png.empty()) return;
   std::error_code ec;
   fs::create_directories(names.folder, ec);

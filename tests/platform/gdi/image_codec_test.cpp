@@ -34,6 +34,32 @@ int MaxChannelError(const Surface& a, const Surface& b) {
   return worst;
 }
 
+// Noise hardly compresses: the writer needs more room than the usual
+// compressed size, and the picture must still come back whole. The fast pass
+// for caches writes a larger file of the same pixels.
+TEST(PngCodec, NoiseAndTheFastPassRoundTripExactly) {
+  Surface noise(211, 97);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noise.set_pixel(x, y, seed);
+    }
+  Surface gradient = Gradient(320, 240);
+  for (const Surface* s : {&noise, &gradient})
+    for (PngEffort effort : {PngEffort::Smallest, PngEffort::Fastest}) {
+      std::string error;
+      const auto bytes = EncodePng(*s, true, &error, {}, effort);
+      ASSERT_FALSE(bytes.empty()) << error;
+      const auto back = DecodePng(bytes);
+      ASSERT_TRUE(back);
+      ASSERT_EQ(back->width(), s->width());
+      ASSERT_EQ(back->height(), s->height());
+      for (int y = 0; y < s->height(); ++y)
+        for (int x = 0; x < s->width(); ++x) ASSERT_EQ(back->pixel(x, y), s->pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST(PngCodec, RoundTripsWithAndWithoutAlpha) {
   Surface s = Gradient(33, 17);
   s.set_pixel(3, 4, 0x40102030u);
