@@ -49,6 +49,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/lounge/app/lounge_sandbox.h"
 #include "tests/lounge/app/visit_radio.h"
@@ -377,6 +378,7 @@ void TimeRadioEntry(benchmark::State& state, const std::string& head) {
   const std::string entry = head + "key Return\nshot radio.png\nwait 500\nclose\n";
   PictureSpanMs(entry, "home.png", "radio.png", nullptr);  // makes the plugin registry
   double baselineMs = 0;
+  std::vector<double> spans;
   for (auto _ : state) {
     std::optional<plat::Surface> radio;
     const auto entered = PictureSpanMs(entry, "home.png", "radio.png", &radio);
@@ -385,10 +387,20 @@ void TimeRadioEntry(benchmark::State& state, const std::string& head) {
       state.SkipWithError("the program did not show the Radio main page");
       break;
     }
-    state.SetIterationTime(std::max(*entered - *baseline, 0.0) / 1000.0);
+    spans.push_back(std::max(*entered - *baseline, 0.0));
+    state.SetIterationTime(spans.back() / 1000.0);
     baselineMs += *baseline;
   }
   if (state.iterations() > 0) state.counters["script_pauses_ms"] = baselineMs / static_cast<double>(state.iterations());
+  // On a shared machine one slow run moves the mean: the median and the
+  // spread of the runs show beside it.
+  if (!spans.empty()) {
+    std::sort(spans.begin(), spans.end());
+    const std::size_t n = spans.size();
+    state.counters["median_ms"] = n % 2 ? spans[n / 2] : (spans[n / 2 - 1] + spans[n / 2]) / 2;
+    state.counters["min_ms"] = spans.front();
+    state.counters["max_ms"] = spans.back();
+  }
 }
 
 void RadioEntryToMainPageFrame(benchmark::State& state) {
