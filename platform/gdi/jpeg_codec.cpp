@@ -49,7 +49,9 @@ struct DecodeJob {
 
 bool AllocateSurface(DecodeJob* job, JDIMENSION w, JDIMENSION h) {
   if (w == 0 || h == 0 || static_cast<std::int64_t>(w) * h > MaxSurfacePixels) return false;
-  job->out->resize(static_cast<int>(w), static_cast<int>(h), 0xFF000000u);
+  // Every row is written by the decoder (BGRA with opaque alpha, or CMYK
+  // turned into it), so the pixels start unset.
+  *job->out = Surface(static_cast<int>(w), static_cast<int>(h), Surface::Unfilled{});
   return true;
 }
 

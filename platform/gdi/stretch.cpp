@@ -148,11 +148,21 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
     }
     return out;
   };
-  // Vertical pass into the box, then out through the clip.
-  Surface box(bw, bh);
+  // Vertical pass one destination row at a time, written out through the
+  // clip as soon as it is made: nothing the size of the destination is
+  // allocated. The clip is banded (sorted by top, bands never overlap), so
+  // the first rectangle that can cross a row only moves forward.
+  if (!dst.surface) return;
+  const std::vector<RECT>& clip = dst.clip.rects();
+  std::size_t band = 0;
   std::vector<const std::uint16_t*> rows;
   std::vector<std::uint32_t> acc(static_cast<std::size_t>(bw) * 4);
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(bw));
   for (int r = 0; r < bh; ++r) {
+    const std::int64_t y = b.top + r;
+    while (band < clip.size() && clip[band].bottom <= y) ++band;
+    if (band == clip.size()) break;
+    if (clip[band].top > y) continue;  // between two bands: nothing of this row is drawn
     const std::int32_t* w = yt.weights.data() + yt.offset[r];
     rows.clear();
     for (int k = 0; k < yt.count[r]; ++k) rows.push_back(filtered(yt.first[r] + k));
@@ -163,21 +173,19 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
       const std::uint32_t wk = static_cast<std::uint32_t>(w[k]);
       for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += h[i] * wk;
     }
-    std::uint32_t* out = box.row(r);
     for (int c = 0; c < bw; ++c) {
       std::uint32_t p = 0;
       for (int ch = 0; ch < 4; ++ch)
         p |= std::min<std::uint32_t>(255, (acc[4 * c + ch] + (1u << 21)) >> 22) << (8 * ch);
-      out[c] = p;
+      line[static_cast<std::size_t>(c)] = p;
+    }
+    std::uint32_t* d = dst.surface->row(static_cast<int>(y));
+    for (std::size_t i = band; i < clip.size() && clip[i].top <= y; ++i) {
+      const std::int64_t left = std::max<std::int64_t>(clip[i].left, b.left);
+      const std::int64_t right = std::min<std::int64_t>(clip[i].right, b.right);
+      for (std::int64_t x = left; x < right; ++x) ApplyRop(d[x], line[static_cast<std::size_t>(x - b.left)], rop);
     }
   }
-  gdi::ForEachClipped(dst, b, [&](const RECT& r) {
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* d = dst.surface->row(y);
-      const std::uint32_t* s = box.row(static_cast<int>(y - b.top));
-      for (LONG x = r.left; x < r.right; ++x) ApplyRop(d[x], s[x - b.left], rop);
-    }
-  });
 }
 
 bool IsCopyRop(DWORD rop) { return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT; }

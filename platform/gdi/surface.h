@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -45,6 +46,16 @@ struct PixelAllocator {
     if (n * sizeof(T) < kLarge) std::allocator<T>().deallocate(p, n);
     else std::free(p);
   }
+  // A pixel made without a value is left as the memory holds it (the vector
+  // would zero it otherwise); one made from a value gets that value.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const PixelAllocator<U>&) const { return true; }
 };
@@ -61,6 +72,14 @@ class Surface {
         height_(height > 0 ? height : 0),
         bottom_up_(bottom_up),
         pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+  // Pixels left unset, for a producer that writes every one of them (a
+  // decoder): a fill would be a whole extra pass over memory it overwrites.
+  struct Unfilled {};
+  Surface(int width, int height, Unfilled, bool bottom_up = false)
+      : width_(width > 0 ? width : 0),
+        height_(height > 0 ? height : 0),
+        bottom_up_(bottom_up),
+        pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -255,6 +255,29 @@ TEST(StretchBlt, SmoothModeAtOneToOneIsAnExactCopy) {
   }
 }
 
+TEST(StretchBlt, SmoothModeDrawsOnlyInsideAClipOfSeveralBands) {
+  // A clip with a hole (bands of one and two rectangles) and a full-width gap
+  // between bands: inside it the pixels are those of the same stretch
+  // unclipped, outside it the destination is untouched.
+  MemoryCanvas src(23, 17);
+  FillCoordinates(src.surface());
+  MemoryCanvas whole(12, 12, kBg), clipped(12, 12, kBg);
+  SetStretchBltMode(whole.dc(), HALFTONE);
+  SetStretchBltMode(clipped.dc(), HALFTONE);
+  IntersectClipRect(clipped.dc(), 1, 1, 12, 12);
+  ExcludeClipRect(clipped.dc(), 4, 4, 8, 8);
+  ExcludeClipRect(clipped.dc(), 0, 9, 12, 10);
+  auto inside = [](int x, int y) { return x >= 1 && y >= 1 && !(x >= 4 && x < 8 && y >= 4 && y < 8) && y != 9; };
+  ASSERT_TRUE(StretchBlt(whole.dc(), 0, 0, 11, 11, src.dc(), 0, 0, 23, 17, SRCCOPY));
+  ASSERT_TRUE(StretchBlt(clipped.dc(), 0, 0, 11, 11, src.dc(), 0, 0, 23, 17, SRCCOPY));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool drawn = inside(x, y) && x < 11 && y < 11;
+      EXPECT_EQ(clipped.at(x, y), drawn ? whole.at(x, y) : kBg) << x << "," << y;
+    }
+  EXPECT_NE(whole.at(5, 5), kBg);
+}
+
 TEST(TransparentBlt, SkipsTheKeyColour) {
   const std::uint32_t key = PixelFromColorRef(RGB(255, 0, 255));
   MemoryCanvas src(2, 2, key);

@@ -134,6 +134,31 @@ TEST(JpegCodec, RefusesBrokenData) {
   (void)DecodeJpeg(std::span(bytes.data(), bytes.size() - 40));
 }
 
+// The decoder's surface starts unset, so every pixel it returns must have
+// been written: opaque, even where a cut-off scan left nothing to decode.
+// (Small enough that the sanitizer's allocator marks the unset bytes.)
+TEST(JpegCodec, WritesEveryPixelItReturns) {
+  const auto bytes = EncodeJpeg(Gradient(32, 32), {90});
+  ASSERT_GT(bytes.size(), 400u);
+  struct Case {
+    std::size_t keep;
+    int denominator;
+  };
+  std::size_t scan = 0;  // where the entropy-coded data begins
+  for (std::size_t i = 0; i + 1 < bytes.size() && !scan; ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) scan = i;
+  ASSERT_GT(scan, 0u);
+  const std::size_t half_scan = scan + (bytes.size() - scan) / 2;
+  const Case cases[] = {{bytes.size(), 1}, {bytes.size(), 8}, {bytes.size() - 40, 1}, {half_scan, 1}, {half_scan, 2}};
+  for (const Case& c : cases) {
+    const auto decoded = DecodeJpeg(std::span(bytes.data(), c.keep), {c.denominator});
+    ASSERT_TRUE(decoded) << c.keep << "/" << c.denominator;
+    for (int y = 0; y < decoded->height(); ++y)
+      for (int x = 0; x < decoded->width(); ++x)
+        ASSERT_EQ(decoded->pixel(x, y) >> 24, 0xFFu) << c.keep << "/" << c.denominator << " " << x << "," << y;
+  }
+}
+
 class ImageFiles : public ::testing::Test {
  protected:
   void SetUp() override {
