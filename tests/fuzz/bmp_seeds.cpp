@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/bmp_codec.h"
+#include "tests/platform/gdi/bmp_builder.h"
 
 namespace {
 
@@ -16,33 +18,21 @@ void Save(const std::string& dir, const std::string& name, const std::vector<std
   }
 }
 
-// A file with a 40-byte header, optional masks and palette, and raw data.
+// A file with a 40-byte header, optional masks, a palette of `colors`
+// entries, and raw data.
 std::vector<std::uint8_t> Bmp(int w, int h, int bpp, std::uint32_t compression, std::vector<std::uint32_t> masks,
                               int colors, std::vector<std::uint8_t> data) {
-  std::vector<std::uint8_t> out;
-  auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
-  auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-  const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + masks.size() * 4 + colors * 4);
-  out.push_back('B');
-  out.push_back('M');
-  u32(offset + static_cast<std::uint32_t>(data.size()));
-  u32(0);
-  u32(offset);
-  u32(40);
-  u32(static_cast<std::uint32_t>(w));
-  u32(static_cast<std::uint32_t>(h));
-  u16(1);
-  u16(static_cast<std::uint32_t>(bpp));
-  u32(compression);
-  u32(static_cast<std::uint32_t>(data.size()));
-  u32(2835);
-  u32(2835);
-  u32(static_cast<std::uint32_t>(colors));
-  u32(0);
-  for (std::uint32_t m : masks) u32(m);
-  for (int i = 0; i < colors; ++i) u32(static_cast<std::uint32_t>(i * 0x010203));
-  out.insert(out.end(), data.begin(), data.end());
-  return out;
+  std::vector<std::uint32_t> palette;
+  for (int i = 0; i < colors; ++i) palette.push_back(static_cast<std::uint32_t>(i * 0x010203) & 0xFFFFFFu);
+  return gdi_test::BmpBuilder{.width = w,
+                              .height = h,
+                              .bpp = bpp,
+                              .compression = compression,
+                              .palette = std::move(palette),
+                              .masks = std::move(masks),
+                              .pixels = std::move(data),
+                              .clr_used = static_cast<std::uint32_t>(colors)}
+      .Build();
 }
 
 }  // namespace

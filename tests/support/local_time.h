@@ -5,15 +5,16 @@
 
 namespace test_support {
 
-// The time at the minute given; seconds, milliseconds and the day of the
-// week are 0.
-inline plat::SYSTEMTIME At(int year, int month, int day, int hour, int minute) {
+// The time at the second given; milliseconds and the day of the week are 0,
+// as nothing reads them.
+inline plat::SYSTEMTIME At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   plat::SYSTEMTIME t{};
   t.wYear = static_cast<plat::WORD>(year);
   t.wMonth = static_cast<plat::WORD>(month);
   t.wDay = static_cast<plat::WORD>(day);
   t.wHour = static_cast<plat::WORD>(hour);
   t.wMinute = static_cast<plat::WORD>(minute);
+  t.wSecond = static_cast<plat::WORD>(second);
   return t;
 }
 

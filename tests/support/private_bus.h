@@ -3,15 +3,15 @@
 // could not be started.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <string>
+
+#include "tests/support/output_pipe_spawn.h"
 
 extern char** environ;
 
@@ -20,29 +20,23 @@ namespace test_support {
 class PrivateBus {
  public:
   PrivateBus() {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char arg0[] = "dbus-daemon", arg1[] = "--session", arg2[] = "--nofork", arg3[] = "--print-address";
-    char* argv[] = {arg0, arg1, arg2, arg3, nullptr};
-    if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    const SpawnedWithOutput daemon =
+        SpawnWithOutputPipe({"dbus-daemon", "--session", "--nofork", "--print-address"}, environ,
+                            ProgramLookup::kSearchPath, ChildErrors::kDiscarded);
+    pid_ = daemon.pid;
+    if (daemon.out < 0) return;
     // The daemon prints its address once it listens; wait a bounded time.
-    pollfd p{out[0], POLLIN, 0};
+    pollfd p{daemon.out, POLLIN, 0};
     char buffer[512];
     std::size_t used = 0;
     while (pid_ > 0 && address_.empty() && poll(&p, 1, 5000) > 0) {
-      const ssize_t n = read(out[0], buffer + used, sizeof(buffer) - 1 - used);
+      const ssize_t n = read(daemon.out, buffer + used, sizeof(buffer) - 1 - used);
       if (n <= 0) break;
       used += static_cast<std::size_t>(n);
       const std::string text(buffer, used);
       if (auto end = text.find('\n'); end != std::string::npos) address_ = text.substr(0, end);
     }
-    close(out[0]);
+    close(daemon.out);
   }
   ~PrivateBus() {
     if (pid_ > 0) {

@@ -18,6 +18,13 @@ inline plat::VolumeInfo MountedVolume(char letter, plat::UINT type, std::string 
   return volume;
 }
 
+// A drive mounted at `root` whose volume is named `label`.
+inline plat::VolumeInfo LabelledVolume(char letter, plat::UINT type, std::string root, std::string label) {
+  plat::VolumeInfo volume = MountedVolume(letter, type, std::move(root));
+  volume.label = std::move(label);
+  return volume;
+}
+
 inline plat::VolumeInfo VirtualDisc(char letter, std::string image) {
   plat::VolumeInfo disc;
   disc.letter = letter;

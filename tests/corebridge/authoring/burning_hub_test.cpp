@@ -121,11 +121,7 @@ class ReaderSlotsTest : public BridgeTest {};
 
 TEST_F(ReaderSlotsTest, OpticalThenRemovableDrivesFillTheSlotsAndTheRestAreEmpty) {
   const auto volume = [](char letter, UINT type) {
-    VolumeInfo v;
-    v.letter = letter;
-    v.type = type;
-    v.root = "/media/" + std::string(1, letter);
-    return v;
+    return test_support::MountedVolume(letter, type, "/media/" + std::string(1, letter));
   };
   volumes_->volumes = {volume('C', DRIVE_FIXED), volume('E', DRIVE_REMOVABLE), volume('F', DRIVE_CDROM),
                        volume('G', DRIVE_CDROM), volume('K', DRIVE_FIXED), volume('M', DRIVE_REMOVABLE)};

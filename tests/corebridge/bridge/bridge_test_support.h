@@ -30,6 +30,7 @@
 #include "tests/corebridge/bridge/fake_disc_runner.h"
 #include "tests/corebridge/core/settings_test_support.h"
 #include "tests/support/call_log.h"
+#include "tests/support/null_frame_services.h"
 #include "tests/support/test_window.h"
 
 namespace bridge_test {
@@ -37,7 +38,7 @@ namespace bridge_test {
 using namespace plat;
 
 // The frame's services, recording each call as text.
-class FakeFrame final : public IFrameServices, public test_support::CallLog {
+class FakeFrame final : public test_support::NullFrameServices, public test_support::CallLog {
  public:
   int LookupString(const std::string& key, std::string& text) override {
     const auto it = strings.find(key);
@@ -45,16 +46,11 @@ class FakeFrame final : public IFrameServices, public test_support::CallLog {
     text = it->second;
     return 1;
   }
-  int SetDisplayRect(const RECT&) override { return 1; }
-  int SetOsdOption(int) override { return 1; }
   int NotifyCaptionBar(int v) override { return Log("NotifyCaptionBar " + std::to_string(v)); }
   int SetCaptionBarVisible(int s, int a) override {
     return Log("SetCaptionBarVisible " + std::to_string(s) + " " + std::to_string(a));
   }
   int NotifyPlaybackBar(int v) override { return Log("NotifyPlaybackBar " + std::to_string(v)); }
-  int SetPlaybackBarVisible(int, int) override { return 1; }
-  int SetBarsTopmost(int) override { return 1; }
-  int HideCursor() override { return 1; }
   int SuspendPowerSaving() override {
     powerHeld = true;
     return 1;
@@ -63,11 +59,6 @@ class FakeFrame final : public IFrameServices, public test_support::CallLog {
     powerHeld = false;
     return 1;
   }
-  int PostRemoteMode(int) override { return 1; }
-  int KeepDisplayOn(int) override { return 1; }
-  int EnableScreenSaver(int) override { return 1; }
-  int EnableMonitorPowerOff(int) override { return 1; }
-  HWND GetFrameWnd() override { return nullptr; }
   int ShowOsdTextW(const std::u16string& text) override {
     return Log("ShowOsdTextW " + std::string(text.begin(), text.end()));
   }
@@ -75,25 +66,13 @@ class FakeFrame final : public IFrameServices, public test_support::CallLog {
   int ShowOsdStringId(const std::string& key) override {
     return Log("ShowOsdStringId " + key + " @" + std::to_string(osd));
   }
-  int SetOsdOption2(int ms) override {
-    osd = ms;
-    return 1;
-  }
-  int GetOsdOption() override { return osd; }
   int HideOsd() override { return Log("HideOsd"); }
-  int SetOsdOwner(std::intptr_t) override { return 1; }
-  int GetVendorId() override { return vendor; }
-  int GetAppFlags() override { return flags; }
-  int MinimizeFrame() override { return 1; }
   int QuitApplication() override { return Log("QuitApplication"); }
 
   std::map<std::string, std::string> strings{{"INCREASEVOL", "Volume up"},
                                              {"DECREASEVOL", "Volume down"},
                                              {"FF_STRINGSPEED", "FF x%s"},
                                              {"FB_STRINGSPEED", "FB x%s"}};
-  int vendor = 0;
-  int flags = 0;
-  int osd = 2000;
   bool powerHeld = false;  // power saving suspended
 };
 

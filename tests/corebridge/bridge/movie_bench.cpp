@@ -173,13 +173,17 @@ bool SecondChapterDrawn(MovieRig& rig, const RECT& picture) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Starts the rig on the test disc; when it cannot, the benchmark is skipped.
+bool Started(MovieRig& rig, benchmark::State& state) {
+  if (rig.Up()) return true;
+  state.SkipWithError("cannot start the system core with the DVD engine on the test disc");
+  rig.Down();
+  return false;
+}
+
 void EntryToFirstFrame(benchmark::State& state) {
   MovieRig rig;
-  if (!rig.Up()) {
-    state.SkipWithError("cannot start the system core with the DVD engine on the test disc");
-    rig.Down();
-    return;
-  }
+  if (!Started(rig, state)) return;
   double first = -1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -210,11 +214,7 @@ BENCHMARK(EntryToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void NextChapterToFirstFrame(benchmark::State& state) {
   MovieRig rig;
-  if (!rig.Up()) {
-    state.SkipWithError("cannot start the system core with the DVD engine on the test disc");
-    rig.Down();
-    return;
-  }
+  if (!Started(rig, state)) return;
   for (auto _ : state) {
     // Title 1 from the menu, in its first chapter.
     state.PauseTiming();

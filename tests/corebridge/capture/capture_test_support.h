@@ -114,6 +114,12 @@ class CaptureTest : public VideoModuleTest {
     ASSERT_EQ(Act("Video Capture Video"), S_OK);
     ASSERT_EQ(Act("Video Capture DV"), S_OK);
   }
+  // On the DV input with a capture running, and the camcorder's calls so far forgotten.
+  void CapturingOnDv() {
+    ASSERT_NO_FATAL_FAILURE(OpenOnDv());
+    ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+    Dv().calls.clear();
+  }
 
   RecordingCapturePage page_;
   ComPtr<ComObject<FakeDvGrab>> dv_ = MakeComObject<FakeDvGrab>();

@@ -160,9 +160,7 @@ TEST_F(CaptureTest, TransportNeedsTheDvInputOnTheCapturePage) {
 }
 
 TEST_F(CaptureTest, StopWhileCapturingEndsTheCaptureFirst) {
-  OpenOnDv();
-  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
-  Dv().calls.clear();
+  ASSERT_NO_FATAL_FAILURE(CapturingOnDv());
   ASSERT_EQ(Act("Video Capture Stop"), S_OK);
   ASSERT_EQ(Dv().calls, (std::vector<std::string>{"15 0", "18"}));
   EXPECT_EQ(Video().m_bCapturing, 0);
@@ -257,9 +255,7 @@ TEST_F(CaptureTest, HardDiskCaptureShowsItsTimeUntilStopped) {
 
 TEST_F(CaptureTest, StoppingAnMpegCamcorderCapturePausesTheTape) {
   Dv().kind = 2;
-  OpenOnDv();
-  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
-  Dv().calls.clear();
+  ASSERT_NO_FATAL_FAILURE(CapturingOnDv());
   ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
   EXPECT_EQ(Dv().calls, (std::vector<std::string>{"15 0", "17"}));
   EXPECT_EQ(Video().m_nTransportState, 3);
@@ -457,9 +453,7 @@ TEST_F(CaptureTest, TapeEventsSetThePlayStateOnlyWhileNotCapturing) {
 }
 
 TEST_F(CaptureTest, TapeEndWhileCapturingStopsTheCapture) {
-  OpenOnDv();
-  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
-  Dv().calls.clear();
+  ASSERT_NO_FATAL_FAILURE(CapturingOnDv());
   Dv().sink->Notify8(0, 0);
   EXPECT_EQ(Dv().calls, (std::vector<std::string>{"15 0", "18"}));
   EXPECT_EQ(Video().m_bCapturing, 0);

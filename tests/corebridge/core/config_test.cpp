@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,33 @@ void SetMachineDword(const char* name, plat::DWORD value) {
                                  sizeof value),
             plat::ERROR_SUCCESS);
   plat::RegCloseKey(key);
+}
+
+// The values of the CONFIGURATION section, as one record to set and compare.
+struct GeneralValues {
+  int soundEffect;
+  int osdDuration;
+  int subwoofer;
+  int audioProfile;
+  int screenRatio;
+  bool operator==(const GeneralValues&) const = default;
+};
+
+void PrintTo(const GeneralValues& v, std::ostream* out) {
+  *out << "{sound effect " << v.soundEffect << ", osd duration " << v.osdDuration << ", subwoofer " << v.subwoofer
+       << ", audio profile " << v.audioProfile << ", screen ratio " << v.screenRatio << "}";
+}
+
+GeneralValues GeneralOf(const CConfig& c) {
+  return {c.m_bSoundEffect, c.m_nOsdDuration, c.m_bSubwoofer, c.m_nAudioProfile, c.m_nScreenRatio};
+}
+
+void SetGeneral(CConfig& c, const GeneralValues& v) {
+  c.m_bSoundEffect = v.soundEffect;
+  c.m_nOsdDuration = v.osdDuration;
+  c.m_bSubwoofer = v.subwoofer;
+  c.m_nAudioProfile = v.audioProfile;
+  c.m_nScreenRatio = v.screenRatio;
 }
 
 class ConfigTest : public ::testing::Test {
@@ -81,12 +109,9 @@ TEST_F(ConfigTest, DefaultsSaveAsGolden) {
 }
 
 TEST_F(ConfigTest, SavedValuesLoadIntoAFreshRoot) {
+  const GeneralValues saved{.soundEffect = 1, .osdDuration = 10, .subwoofer = 1, .audioProfile = 3, .screenRatio = 2};
   CConfig config;
-  config.m_bSoundEffect = 1;
-  config.m_nOsdDuration = 10;
-  config.m_bSubwoofer = 1;
-  config.m_nAudioProfile = 3;
-  config.m_nScreenRatio = 2;
+  SetGeneral(config, saved);
   CXmlSettings writer;
   writer.XmlSettingsOpen();
   config.ConfigSave(writer);
@@ -96,21 +121,14 @@ TEST_F(ConfigTest, SavedValuesLoadIntoAFreshRoot) {
   CXmlSettings reader;
   ASSERT_EQ(reader.XmlSettingsLoadFile(loaded.ConfigFilePath()), 1);
   loaded.ConfigLoad(reader);
-  EXPECT_EQ(loaded.m_bSoundEffect, 1);
-  EXPECT_EQ(loaded.m_nOsdDuration, 10);
-  EXPECT_EQ(loaded.m_bSubwoofer, 1);
-  EXPECT_EQ(loaded.m_nAudioProfile, 3);
-  EXPECT_EQ(loaded.m_nScreenRatio, 2);
+  EXPECT_EQ(GeneralOf(loaded), saved);
 }
 
 TEST_F(ConfigTest, MissingConfigurationSectionReadsZerosNotDefaults) {
   CConfig config;
   LoadConfigText(config, "<MRVConfig><MOVIECONFIG/></MRVConfig>");
-  EXPECT_EQ(config.m_bSoundEffect, 0);
-  EXPECT_EQ(config.m_bSubwoofer, 0);
-  EXPECT_EQ(config.m_nOsdDuration, 0);
-  EXPECT_EQ(config.m_nScreenRatio, 0);
-  EXPECT_EQ(config.m_nAudioProfile, 1);
+  EXPECT_EQ(GeneralOf(config),
+            (GeneralValues{.soundEffect = 0, .osdDuration = 0, .subwoofer = 0, .audioProfile = 1, .screenRatio = 0}));
 }
 
 TEST_F(ConfigTest, OutOfRangeValuesKeepTheCurrentValue) {

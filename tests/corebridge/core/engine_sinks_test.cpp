@@ -15,6 +15,7 @@
 #include "interfaces/cdtowma.h"
 #include "tests/corebridge/bridge/bridge_test_support.h"
 #include "tests/corebridge/core/stub_wm_player.h"
+#include "tests/support/null_frame_services.h"
 
 namespace {
 
@@ -30,45 +31,21 @@ bool Has(const Log& log, const std::string& entry) {
 }
 
 // The frame's services; the calls the sinks make are logged.
-class SinkFrame final : public IFrameServices {
+class SinkFrame final : public test_support::NullFrameServices {
  public:
   explicit SinkFrame(Log& log) : log_(log) {}
-  int LookupString(const std::string&, std::string&) override { return 0; }
-  int SetDisplayRect(const RECT&) override { return 1; }
-  int SetOsdOption(int) override { return 1; }
-  int NotifyCaptionBar(int) override { return 1; }
   int SetCaptionBarVisible(int s, int a) override { return Add("SetCaptionBarVisible", s, a); }
   int NotifyPlaybackBar(int v) override {
     Add("NotifyPlaybackBar", v);
     return playbackBarResult;
   }
   int SetPlaybackBarVisible(int s, int a) override { return Add("SetPlaybackBarVisible", s, a); }
-  int SetBarsTopmost(int) override { return 1; }
-  int HideCursor() override { return 1; }
-  int SuspendPowerSaving() override { return 1; }
-  int RestorePowerSaving() override { return 1; }
-  int PostRemoteMode(int) override { return 1; }
-  int KeepDisplayOn(int) override { return 1; }
-  int EnableScreenSaver(int) override { return 1; }
   int EnableMonitorPowerOff(int e) override { return Add("EnableMonitorPowerOff", e); }
-  HWND GetFrameWnd() override { return nullptr; }
   int ShowOsdTextW(const std::u16string& text) override { return Add("ShowOsdTextW " + plat::Utf16ToUtf8(text)); }
   int ShowOsdText(const std::string& text) override { return Add("ShowOsdText " + text); }
   int ShowOsdStringId(const std::string& key) override { return Add("ShowOsdStringId " + key, osd); }
-  int SetOsdOption2(int ms) override {
-    osd = ms;
-    return 1;
-  }
-  int GetOsdOption() override { return osd; }
   int HideOsd() override { return Add("HideOsd"); }
-  int SetOsdOwner(std::intptr_t) override { return 1; }
-  int GetVendorId() override { return vendor; }
-  int GetAppFlags() override { return 0; }
-  int MinimizeFrame() override { return 1; }
-  int QuitApplication() override { return 1; }
 
-  int vendor = 0;
-  int osd = 2000;
   int playbackBarResult = 7;
 
  private:

@@ -9,20 +9,10 @@
 #include <unistd.h>
 
 #include "platform/core/types.h"
+#include "tests/support/temp_folder.h"
 
 class FakePciTree {
  public:
-  FakePciTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pci-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-  }
-  ~FakePciTree() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  FakePciTree(const FakePciTree&) = delete;
-  FakePciTree& operator=(const FakePciTree&) = delete;
-
   const std::filesystem::path& root() const { return root_; }
 
   // Adds the next device, at the next function address; `pciClass` is the
@@ -52,7 +42,8 @@ class FakePciTree {
     std::ofstream(file) << text << "\n";
   }
 
-  std::filesystem::path root_;
+  test_support::TempFolder folder_{"pci"};
+  std::filesystem::path root_{folder_.path()};
   std::filesystem::path last_;
   unsigned next_ = 0;
 };

@@ -241,6 +241,17 @@ class ScheduleListTest : public ::testing::Test {
   FixedClock clock_{At(2026, 3, kMon, 12, 0)};
   CScheduleList list_{clock_};
   TempEnvironment env_;
+
+  // Loads a schedule file whose section holds the arrays `arrays`.
+  void LoadArrays(const std::string& arrays) {
+    WriteFile(env_.path("Schedule.sys"), "<MRVConfig><SCHEDULECONFIG>" + arrays + "</SCHEDULECONFIG></MRVConfig>");
+    ASSERT_EQ(list_.LoadSave(env_.dir(), 1), 1);
+  }
+  CScheduleItem ItemAt(int index) {
+    CScheduleItem item;
+    list_.GetAt(index, item);
+    return item;
+  }
 };
 
 TEST_F(ScheduleListTest, IndexingByTypeFilter) {
@@ -495,13 +506,10 @@ TEST_F(ScheduleListTest, UnequalArraysAndMalformedEntries) {
       "<SCH_ENABLE><e value=\"0\"/><e value=\"\"/><e value=\"0\"/></SCH_ENABLE>"
       "<SCH_RECFILENAME><e value=\"a.mp3\"/><e/><e value=\"c\"/></SCH_RECFILENAME>"
       "<SCH_PRIORITY><e value=\"5\"/><e value=\"high\"/><e value=\"5\"/></SCH_PRIORITY>";
-  WriteFile(env_.path("Schedule.sys"), "<MRVConfig><SCHEDULECONFIG>" + arrays + "</SCHEDULECONFIG></MRVConfig>");
-  ASSERT_EQ(list_.LoadSave(env_.dir(), 1), 1);
+  ASSERT_NO_FATAL_FAILURE(LoadArrays(arrays));
   EXPECT_EQ(list_.CountHistory(), 0);
   ASSERT_EQ(list_.Count(), 2);
-  CScheduleItem first, second;
-  list_.GetAt(0, first);
-  list_.GetAt(1, second);
+  const CScheduleItem first = ItemAt(0), second = ItemAt(1);
   EXPECT_EQ(first.GetStatus(), 3);
   EXPECT_EQ(first.GetBeginDate().wHour, 10);
   EXPECT_EQ(first.GetBeginDate().wMinute, 30);
@@ -524,12 +532,9 @@ TEST_F(ScheduleListTest, NegativeDurationTakesTheDefault) {
       "<SCH_TYPE><e value=\"1\"/><e value=\"1\"/></SCH_TYPE>"
       "<SCH_REPEATMODE><e value=\"1\"/><e value=\"1\"/></SCH_REPEATMODE>"
       "<SCH_DURATION><e value=\"-30\"/><e value=\"45\"/></SCH_DURATION>";
-  WriteFile(env_.path("Schedule.sys"), "<MRVConfig><SCHEDULECONFIG>" + arrays + "</SCHEDULECONFIG></MRVConfig>");
-  ASSERT_EQ(list_.LoadSave(env_.dir(), 1), 1);
+  ASSERT_NO_FATAL_FAILURE(LoadArrays(arrays));
   ASSERT_EQ(list_.Count(), 2);
-  CScheduleItem first, second;
-  list_.GetAt(0, first);
-  list_.GetAt(1, second);
+  const CScheduleItem first = ItemAt(0), second = ItemAt(1);
   EXPECT_EQ(first.GetDuration(), CScheduleItem(1).GetDuration());
   EXPECT_EQ(second.GetDuration(), 45);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "corebridge/core/audio_profile.h"
 #include "corebridge/core/config.h"
@@ -18,6 +19,18 @@
 #include "sections_test_support.h"
 
 namespace {
+
+// The answers `queries` give through their out-parameter, in order.
+template <typename Section>
+std::vector<int> Answers(const Section& section, std::initializer_list<int (Section::*)(int&) const> queries) {
+  std::vector<int> answers;
+  for (const auto query : queries) {
+    int answer = -1;
+    (section.*query)(answer);
+    answers.push_back(answer);
+  }
+  return answers;
+}
 
 TEST(MovieKeys, PlayingAndDiscCaps) {
   sections_test::TempEnvironment env;
@@ -35,14 +48,10 @@ TEST(MovieKeys, PlayingAndDiscCaps) {
     int a = -1;
     EXPECT_EQ(movie.MovieKeyPlaying(a), 1);
     EXPECT_EQ(a, c.playing);
-    movie.MovieKeyPrevChapter(a);
-    EXPECT_EQ(a, c.prev);
-    movie.MovieKeyNextChapter(a);
-    EXPECT_EQ(a, c.next);
-    movie.MovieKeyFastForward(a);
-    EXPECT_EQ(a, c.ff);
-    movie.MovieKeyRewind(a);
-    EXPECT_EQ(a, c.rew);
+    using M = CMovieConfig;
+    EXPECT_EQ(Answers(movie, {&M::MovieKeyPrevChapter, &M::MovieKeyNextChapter, &M::MovieKeyFastForward,
+                              &M::MovieKeyRewind}),
+              (std::vector<int>{c.prev, c.next, c.ff, c.rew}));
   }
 }
 
@@ -125,13 +134,9 @@ TEST(PhotoState, CheckedPhotoSteps) {
     SCOPED_TRACE(c.current);
     photo.m_nCurrentPhoto = c.current;
     photo.m_nPhotoPageState = c.subState;
-    int a = -1;
-    photo.PhotoCanGoPrevious(a);
-    EXPECT_EQ(a, c.prev);
-    photo.PhotoCanGoNext(a);
-    EXPECT_EQ(a, c.next);
-    photo.PhotoCurrentValid(a);
-    EXPECT_EQ(a, c.valid);
+    using P = CPhotoConfig;
+    EXPECT_EQ(Answers(photo, {&P::PhotoCanGoPrevious, &P::PhotoCanGoNext, &P::PhotoCurrentValid}),
+              (std::vector<int>{c.prev, c.next, c.valid}));
   }
   photo.m_vecPhotos[3].bChecked = 0;  // one checked photo is not enough to step
   photo.m_nCurrentPhoto = 3;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/local_time.h"
 #include "tests/support/temp_environment.h"
 
 #include "corebridge/core/local_clock.h"
@@ -39,17 +40,7 @@ class FixedClock final : public ILocalClock {
   plat::SYSTEMTIME now_;
 };
 
-// A local time; the day of the week is left 0, as nothing reads it.
-inline plat::SYSTEMTIME At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  plat::SYSTEMTIME t;
-  t.wYear = static_cast<plat::WORD>(year);
-  t.wMonth = static_cast<plat::WORD>(month);
-  t.wDay = static_cast<plat::WORD>(day);
-  t.wHour = static_cast<plat::WORD>(hour);
-  t.wMinute = static_cast<plat::WORD>(minute);
-  t.wSecond = static_cast<plat::WORD>(second);
-  return t;
-}
+using test_support::At;
 
 // Compares a file with golden/<name> beside these tests. With
 // MARIVEL_UPDATE_GOLDEN set the golden file is rewritten instead.

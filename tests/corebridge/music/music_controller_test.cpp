@@ -8,6 +8,7 @@
 #include <map>
 
 #include "tests/corebridge/core/stub_wm_player.h"
+#include "tests/support/test_volumes.h"
 
 namespace music_test {
 namespace {
@@ -43,28 +44,23 @@ TEST_F(MusicTest, EmptyLibrarySearchesAndShowsTheAlbumsWhenStopped) {
 }
 
 TEST(MusicSearchRoots, TheSystemRootGivesWayToTheMusicFolderAndOnlyMediaAndDeclaredDrivesStay) {
-  const auto volume = [](char letter, UINT type, const char* root, bool isVirtual = false) {
-    VolumeInfo v;
-    v.letter = letter;
-    v.type = type;
-    v.root = root;
-    v.isVirtual = isVirtual;
-    return v;
-  };
+  using test_support::MountedVolume;
   const struct {
     std::vector<VolumeInfo> volumes;
     const char* expected;
   } cases[] = {
-      {{volume('C', DRIVE_FIXED, "/")}, "/home/ann/Music"},
-      {{volume('C', DRIVE_FIXED, "/"), volume('D', DRIVE_FIXED, "/media/ann/Archive"),
-        volume('E', DRIVE_FIXED, "/boot/efi"), volume('F', DRIVE_FIXED, "/mnt/nas"),
-        volume('G', DRIVE_FIXED, "/run/media/ann/disk"), volume('H', DRIVE_FIXED, "/srv/songs", true)},
+      {{MountedVolume('C', DRIVE_FIXED, "/")}, "/home/ann/Music"},
+      {{MountedVolume('C', DRIVE_FIXED, "/"), MountedVolume('D', DRIVE_FIXED, "/media/ann/Archive"),
+        MountedVolume('E', DRIVE_FIXED, "/boot/efi"), MountedVolume('F', DRIVE_FIXED, "/mnt/nas"),
+        MountedVolume('G', DRIVE_FIXED, "/run/media/ann/disk"),
+        MountedVolume('H', DRIVE_FIXED, "/srv/songs", true)},
        "/home/ann/Music;/media/ann/Archive;/mnt/nas;/run/media/ann/disk;/srv/songs"},
       // Removable, optical and empty drives are not searched; a root counts once.
-      {{volume('D', DRIVE_REMOVABLE, "/media/ann/STICK"), volume('E', DRIVE_CDROM, "/media/cdrom"),
-        volume('F', DRIVE_FIXED, ""), volume('G', DRIVE_FIXED, "/"), volume('H', DRIVE_FIXED, "/home/ann/Music", true)},
+      {{MountedVolume('D', DRIVE_REMOVABLE, "/media/ann/STICK"), MountedVolume('E', DRIVE_CDROM, "/media/cdrom"),
+        MountedVolume('F', DRIVE_FIXED, ""), MountedVolume('G', DRIVE_FIXED, "/"),
+        MountedVolume('H', DRIVE_FIXED, "/home/ann/Music", true)},
        "/home/ann/Music"},
-      {{volume('D', DRIVE_FIXED, "/media")}, ""},
+      {{MountedVolume('D', DRIVE_FIXED, "/media")}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(MediaSearchRoots(c.volumes, "/home/ann/Music"), c.expected);
 }

@@ -10,6 +10,7 @@
 #include "platform/media/audio_inputs.h"
 #include "platform/registry/registry.h"
 #include "tests/corebridge/music/music_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace music_test {
 namespace {
@@ -19,18 +20,11 @@ void Touch(const fs::path& path) { std::ofstream(path) << "picture"; }
 // A folder of its own for one case, gone at the end.
 class Folder {
  public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "marivel-cover-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
   const fs::path& path() const { return path_; }
 
  private:
-  fs::path path_;
+  test_support::TempFolder folder_{"marivel-cover"};
+  fs::path path_{folder_.path()};
 };
 
 // The little-endian 32-bit value at `offset` of the file.

@@ -50,6 +50,18 @@ class PhotoDrawingTest : public PhotoTest {
     PhotoTest::SetUp();
     Enter();
   }
+  // Makes `folder` the only folder and draws its preview on `screen`: a square
+  // of `size` pixels, `rows` x `columns` cells, thumbnails at `percent` %,
+  // over a background of kBackground. The drawing must succeed and leave a
+  // preview bitmap in the folder's record.
+  void DrawPreview(const std::string& folder, const Canvas& screen, int size, int rows, int columns, int percent) {
+    Photo().m_vecFolders = {Record(folder)};
+    Canvas background(size, size, kBackground);
+    ASSERT_EQ(system_->DrawFolderPreview(0, screen.dc, 0, 0, size, size, 0, 0, size, size, rows, columns, percent,
+                                         background.bitmap),
+              S_OK);
+    ASSERT_TRUE(Photo().m_vecFolders[0].hThumbnail);
+  }
 };
 
 TEST_F(PhotoDrawingTest, AFolderPreviewDrawsTheFirstCellsOfTheGrid) {
@@ -58,14 +70,11 @@ TEST_F(PhotoDrawingTest, AFolderPreviewDrawsTheFirstCellsOfTheGrid) {
   test_support::WriteFile(folder + "/notes.txt", "not a picture");
   fs::create_directories(folder + "/sub.jpg");
   test_support::WriteFile(folder + "/.hidden.jpg", "hidden");
-  Photo().m_vecFolders = {Record(folder)};
   Canvas screen(10, 10);
-  Canvas background(90, 90, kBackground);
   // A 3 x 3 grid of 30-pixel cells, thumbnails at 50 %.
-  ASSERT_EQ(system_->DrawFolderPreview(0, screen.dc, 0, 0, 90, 90, 0, 0, 90, 90, 3, 3, 50, background.bitmap), S_OK);
+  ASSERT_NO_FATAL_FAILURE(DrawPreview(folder, screen, 90, 3, 3, 50));
   const PhotoRecord& r = Photo().m_vecFolders[0];
   EXPECT_EQ(r.bHasPreview, 1);
-  ASSERT_TRUE(r.hThumbnail);
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       const int x = column * 30, y = row * 30;
@@ -80,13 +89,10 @@ TEST_F(PhotoDrawingTest, AFolderPreviewDrawsTheFirstCellsOfTheGrid) {
 
 TEST_F(PhotoDrawingTest, AnEmptyFolderGivesTheBackgroundAndNoPreviewFlag) {
   const std::string folder = MadeFolder("empty");
-  Photo().m_vecFolders = {Record(folder)};
   Canvas screen(10, 10);
-  Canvas background(40, 40, kBackground);
-  ASSERT_EQ(system_->DrawFolderPreview(0, screen.dc, 0, 0, 40, 40, 0, 0, 40, 40, 2, 2, 80, background.bitmap), S_OK);
+  ASSERT_NO_FATAL_FAILURE(DrawPreview(folder, screen, 40, 2, 2, 80));
   const PhotoRecord& r = Photo().m_vecFolders[0];
   EXPECT_EQ(r.bHasPreview, 0);
-  ASSERT_TRUE(r.hThumbnail);
   EXPECT_EQ(PixelOf(r.hThumbnail, 20, 20), kBackground);
   Photo().m_vecFolders = {Record(env_.path("missing"))};
   EXPECT_EQ(system_->DrawFolderPreview(0, screen.dc, 0, 0, 40, 40, 0, 0, 40, 40, 2, 2, 80, nullptr), E_FAIL);

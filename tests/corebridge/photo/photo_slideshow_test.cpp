@@ -203,10 +203,7 @@ TEST_F(PhotoTest, NoCheckedPhotoTearsTheGraphDownAndStaysStopped) {
 }
 
 TEST_F(PhotoTest, PlayStatesAndTheirModeNotices) {
-  Enter();
-  FillPhotos(3);
-  Photo().m_nSlideDuration = 2;
-  Photo().m_bPlayBgMusic = 0;
+  ASSERT_NO_FATAL_FAILURE(PrepareShow(3, 2, 0));
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
   EXPECT_EQ(system_->Photo().SlideShowState(), 1);
   EXPECT_EQ(Act("Photo Slideshow Play"), E_FAIL) << "already playing";
@@ -243,10 +240,7 @@ TEST_F(PhotoTest, PlayStatesAndTheirModeNotices) {
 }
 
 TEST_F(PhotoTest, RewindingToTheStartPlaysOn) {
-  Enter();
-  FillPhotos(3);
-  Photo().m_nSlideDuration = 2;
-  Photo().m_bPlayBgMusic = 0;
+  ASSERT_NO_FATAL_FAILURE(PrepareShow(3, 2, 0));
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
   ASSERT_EQ(Act("Photo Slideshow Rewind"), S_OK);
   EXPECT_EQ(system_->Photo().SlideShowState(), 4);
@@ -256,10 +250,8 @@ TEST_F(PhotoTest, RewindingToTheStartPlaysOn) {
 }
 
 TEST_F(PhotoTest, SteppingSeeksToSlideStartsAndNotPastTheEnd) {
-  Enter();
-  FillPhotos(3);
-  Photo().m_nSlideDuration = 2;  // transition 1 s: slides start at 0, 3, 6; the show lasts 8 s
-  Photo().m_bPlayBgMusic = 0;
+  // Transition 1 s: slides start at 0, 3, 6; the show lasts 8 s.
+  ASSERT_NO_FATAL_FAILURE(PrepareShow(3, 2, 0));
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
   ASSERT_EQ(Act("Photo Slideshow Pause"), S_OK);
   Show().calls.clear();
@@ -286,10 +278,7 @@ TEST_F(PhotoTest, SteppingSeeksToSlideStartsAndNotPastTheEnd) {
 }
 
 TEST_F(PhotoTest, TheShowsEndStopsItAndGoesBack) {
-  Enter();
-  FillPhotos(2);
-  Photo().m_nSlideDuration = 2;
-  Photo().m_bPlayBgMusic = 0;
+  ASSERT_NO_FATAL_FAILURE(PrepareShow(2, 2, 0));
   Photo().m_nPhotoState = 0;
   Photo().m_strCurrentFolder = dir_;
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);
@@ -303,10 +292,7 @@ TEST_F(PhotoTest, FolderMusicPlaysThroughThePlayerAndStopsWithTheShow) {
   const std::string music = MadeFolder("music");
   ASSERT_TRUE(wmhost_test::WriteTone(music + "/a.wav", wmhost_test::AudioFormat::Wav, 3.0));
   ASSERT_TRUE(wmhost_test::WriteTone(music + "/b.wav", wmhost_test::AudioFormat::Wav, 3.0, 660));
-  Enter();
-  FillPhotos(2);
-  Photo().m_nSlideDuration = 10;
-  Photo().m_bPlayBgMusic = 1;
+  ASSERT_NO_FATAL_FAILURE(PrepareShow(2, 10, 1));
   Photo().m_nBgMusicType = 7;
   Photo().m_szBgMusicPath = music;
   ASSERT_EQ(Act("Photo Slideshow Play"), S_OK);

@@ -255,6 +255,14 @@ class PhotoTest : public test_support::ControllerTest<PhotoCoreObject> {
       Photo().m_vecPhotos.push_back(Record(path));
     }
   }
+  // On the page with `photos` photos and a show of `seconds` a slide, its
+  // background music on or off; the show is not started.
+  void PrepareShow(int photos, int seconds, int music) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    FillPhotos(photos);
+    Photo().m_nSlideDuration = seconds;
+    Photo().m_bPlayBgMusic = music;
+  }
   RecordingSlideDraw& Show() {
     ComPtr<ISlideDraw> touch;
     moduleCore_->QueryInterface(IID_ISlideDraw, reinterpret_cast<void**>(&touch));

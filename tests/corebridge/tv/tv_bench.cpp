@@ -15,7 +15,14 @@ namespace {
 using namespace tv_test;
 using Clock = std::chrono::steady_clock;
 
+// The system core on the virtual tuner with the TV page entered and nine
+// channels scanned, for as long as the harness lives.
 struct Harness : TvLiveTest {
+  Harness() {
+    Up();
+    EnterAndScan(9);
+  }
+  ~Harness() override { TearDown(); }
   void TestBody() override {}
   void Up() {
     SetUp();
@@ -26,8 +33,6 @@ struct Harness : TvLiveTest {
     const char* keys[] = {"D", "E", "F", "G", "H", "I"};
     for (int i = 0; i < 6; ++i) SetStation(keys[i], more[i], keys[i], patterns[i], 0);
   }
-  void Down() { TearDown(); }
-  using TvLiveTest::EnterAndScan;
   using TvLiveTest::owner_;
   using TvLiveTest::Run;
   using TvLiveTest::TV;
@@ -65,8 +70,6 @@ bool PictureShown(HWND owner) {
 
 void EntryToFirstPicture(benchmark::State& state) {
   Harness h;
-  h.Up();
-  h.EnterAndScan(9);
   for (auto _ : state) {
     h.TV().m_nPageType = 1;
     h.Run("Back");  // home: the preview stops
@@ -78,13 +81,10 @@ void EntryToFirstPicture(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  h.Down();
 }
 
 void TypedChannelToNewPicture(benchmark::State& state) {
   Harness h;
-  h.Up();
-  h.EnterAndScan(9);
   PumpUntil([&] { return PictureShown(h.owner_); }, 5000);
   const auto channels = h.TV().m_arrEnabledChannels;
   std::size_t next = 1;
@@ -100,13 +100,10 @@ void TypedChannelToNewPicture(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  h.Down();
 }
 
 void NineWallCells(benchmark::State& state) {
   Harness h;
-  h.Up();
-  h.EnterAndScan(9);
   for (auto _ : state) {
     const auto start = Clock::now();
     h.Run("TV TVWall Page");
@@ -123,7 +120,6 @@ void NineWallCells(benchmark::State& state) {
     }
     state.SetIterationTime(seconds);
   }
-  h.Down();
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // line by line with a time-out, and its exit awaited with a bound.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/output_pipe_spawn.h"
 
 extern char** environ;
 
@@ -22,23 +22,13 @@ class ChildProcess {
  public:
   // `env` empty: this process's environment.
   explicit ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data()) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    out_ = out[0];
+    const test_support::SpawnedWithOutput child =
+        test_support::SpawnWithOutputPipe(args, env.empty() ? environ : envp.data());
+    pid_ = child.pid;
+    out_ = child.out;
   }
   ~ChildProcess() {
     if (pid_ > 0 && !exited_) {

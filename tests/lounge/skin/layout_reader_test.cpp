@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lounge/shell/app_services.h"
 #include "lounge/skin/skin_paths.h"
@@ -104,6 +106,26 @@ constexpr const char* kFullLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </layout>
 )";
 
+// One reader query that fills in a value, with the value the layout gives it.
+template <typename T>
+struct ReaderQuery {
+  const char* what;
+  std::function<int(T&)> get;
+  T expected;
+};
+template <typename T>
+using ReaderQueries = std::vector<ReaderQuery<T>>;
+
+// Each query answers 1 and overwrites `seed` with its expected value.
+template <typename T>
+void ExpectQueries(const ReaderQueries<T>& queries, const T& seed) {
+  for (const auto& q : queries) {
+    T value = seed;
+    EXPECT_EQ(q.get(value), 1) << q.what;
+    EXPECT_EQ(value, q.expected) << q.what;
+  }
+}
+
 class LayoutReaderTest : public ::testing::Test {
  protected:
   void WriteLayout(const std::string& pagePath, const std::string& xml) {
@@ -129,8 +151,6 @@ TEST_F(LayoutReaderTest, ReadsEveryElementKind) {
   EXPECT_EQ(reader.GetFolder(), folder);
 
   std::string s;
-  RECT r;
-  int n = -1;
   ASSERT_EQ(reader.GetBackgroundImage(s), 1);
   EXPECT_EQ(s, folder + "/Back.BMP");
   int w = 0, h = 0;
@@ -138,154 +158,107 @@ TEST_F(LayoutReaderTest, ReadsEveryElementKind) {
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
 
-  ASSERT_EQ(reader.GetButtonCount(n), 1);
-  EXPECT_EQ(n, 2);
-  EXPECT_EQ(reader.GetButtonAction(s, 1), 1);
-  EXPECT_EQ(s, "Stop");
-  EXPECT_EQ(reader.GetButtonImage(s, 0), 1);
-  EXPECT_EQ(s, folder + "/../Img/play.bmp");
-  EXPECT_EQ(reader.GetButtonRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{10, 20, 40, 60}));
-  EXPECT_EQ(reader.GetButtonTooltip(s, 0), 1);
-  EXPECT_EQ(s, "TIP_PLAY");
+  // Every query below answers 1 and fills in what the layout says. The
+  // element counts are checked first and stop the test: the other queries
+  // index into those tables.
+  const ReaderQueries<int> counts = {
+      {"buttons", [&](int& n) { return reader.GetButtonCount(n); }, 2},
+      {"links", [&](int& n) { return reader.GetLinkCount(n); }, 1},
+      {"texts", [&](int& n) { return reader.GetTextCount(n); }, 2},
+      {"lists", [&](int& n) { return reader.GetListCount(n); }, 1},
+      {"still images", [&](int& n) { return reader.GetStillImageCount(n); }, 1},
+      {"progress bars", [&](int& n) { return reader.GetProgressCount(n); }, 1},
+      {"indicators", [&](int& n) { return reader.GetIndicatorCount(n); }, 1},
+  };
+  for (const auto& q : counts) {
+    int n = -1;
+    ASSERT_EQ(q.get(n), 1) << q.what;
+    EXPECT_EQ(n, q.expected) << q.what;
+  }
 
-  ASSERT_EQ(reader.GetLinkCount(n), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetLinkName(s, 0), 1);
-  EXPECT_EQ(s, "GoMusic");
-  EXPECT_EQ(reader.GetLinkImage(s, 0), 1);
-  EXPECT_EQ(s, folder + "/music.bmp");
-  // A hyperlink is a page path, kept as written.
-  EXPECT_EQ(reader.GetLinkTarget(s, 0), 1);
-  EXPECT_EQ(s, "Music\\Tracks");
-  EXPECT_EQ(reader.GetLinkRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{1, 2, 4, 6}));
-  EXPECT_EQ(reader.GetLinkTooltip(s, 0), 1);
-  EXPECT_EQ(s, "TIP_MUSIC");
+  const ReaderQueries<int> numbers = {
+      {"text 0 align", [&](int& n) { return reader.GetTextAlign(n, 0); }, ALIGN_RIGHT},
+      {"text 0 dynamic fit", [&](int& n) { return reader.GetTextDynamicFit(n, 0); }, 0},
+      // Defaults of a bare text: centred, dynamic fit on.
+      {"text 1 align", [&](int& n) { return reader.GetTextAlign(n, 1); }, ALIGN_CENTER},
+      {"text 1 dynamic fit", [&](int& n) { return reader.GetTextDynamicFit(n, 1); }, 1},
+      {"list items", [&](int& n) { return reader.GetListItemCount(n, 0); }, 2},
+      {"list actions", [&](int& n) { return reader.GetListActionCount(n, 0); }, 1},
+      {"list links", [&](int& n) { return reader.GetListLinkCount(n, 0); }, 1},
+      {"list texts", [&](int& n) { return reader.GetListTextCount(n, 0); }, 1},
+      // A list text starts with dynamic fit off.
+      {"list text dynamic fit", [&](int& n) { return reader.GetListTextDynamicFit(n, 0, 0); }, 0},
+      {"list text align", [&](int& n) { return reader.GetListTextAlign(n, 0, 0); }, ALIGN_CENTER},
+      {"list images", [&](int& n) { return reader.GetListImageCount(n, 0); }, 1},
+  };
+  ExpectQueries(numbers, -1);
 
-  ASSERT_EQ(reader.GetTextCount(n), 1);
-  EXPECT_EQ(n, 2);
-  EXPECT_EQ(reader.GetTextName(s, 0), 1);
-  EXPECT_EQ(s, "Title");
-  EXPECT_EQ(reader.GetTextRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{100, 10, 300, 40}));
-  EXPECT_EQ(reader.GetTextDependency(s, 0), 1);
-  EXPECT_EQ(s, "Play");
-  EXPECT_EQ(reader.GetTextFont(s, 0), 1);
-  EXPECT_EQ(s, "FONT2");
+  const ReaderQueries<std::string> texts = {
+      {"button 1 action", [&](std::string& t) { return reader.GetButtonAction(t, 1); }, "Stop"},
+      {"button 0 image", [&](std::string& t) { return reader.GetButtonImage(t, 0); }, folder + "/../Img/play.bmp"},
+      {"button 0 tooltip", [&](std::string& t) { return reader.GetButtonTooltip(t, 0); }, "TIP_PLAY"},
+      {"link name", [&](std::string& t) { return reader.GetLinkName(t, 0); }, "GoMusic"},
+      {"link image", [&](std::string& t) { return reader.GetLinkImage(t, 0); }, folder + "/music.bmp"},
+      // A hyperlink is a page path, kept as written.
+      {"link target", [&](std::string& t) { return reader.GetLinkTarget(t, 0); }, "Music\\Tracks"},
+      {"link tooltip", [&](std::string& t) { return reader.GetLinkTooltip(t, 0); }, "TIP_MUSIC"},
+      {"text 0 name", [&](std::string& t) { return reader.GetTextName(t, 0); }, "Title"},
+      {"text 0 dependency", [&](std::string& t) { return reader.GetTextDependency(t, 0); }, "Play"},
+      {"text 0 font", [&](std::string& t) { return reader.GetTextFont(t, 0); }, "FONT2"},
+      // Defaults of a bare text: font FONT1, no dependency.
+      {"text 1 font", [&](std::string& t) { return reader.GetTextFont(t, 1); }, "FONT1"},
+      {"text 1 dependency", [&](std::string& t) { return reader.GetTextDependency(t, 1); }, ""},
+      {"list name", [&](std::string& t) { return reader.GetListName(t, 0); }, "Tracks"},
+      {"list image", [&](std::string& t) { return reader.GetListImage(t, 0); }, folder + "/listback.bmp"},
+      {"list item 1 image", [&](std::string& t) { return reader.GetListItemImage(t, 1, 0); }, folder + "/row.bmp"},
+      // The last icon of an item wins.
+      {"list item 0 icon", [&](std::string& t) { return reader.GetListItemIconImage(t, 0, 0); }, folder + "/note.bmp"},
+      {"list action name", [&](std::string& t) { return reader.GetListActionName(t, 0, 0); }, "pageup"},
+      {"list action image", [&](std::string& t) { return reader.GetListActionImage(t, 0, 0); }, folder + "/up.bmp"},
+      {"list link name", [&](std::string& t) { return reader.GetListLinkName(t, 0, 0); }, "Details"},
+      {"list link image", [&](std::string& t) { return reader.GetListLinkImage(t, 0, 0); }, folder + "/details.bmp"},
+      {"list link target", [&](std::string& t) { return reader.GetListLinkTarget(t, 0, 0); }, "Music\\Details"},
+      {"list text name", [&](std::string& t) { return reader.GetListTextName(t, 0, 0); }, "item index"},
+      {"list text font", [&](std::string& t) { return reader.GetListTextFont(t, 0, 0); }, "FONT1"},
+      {"list image name", [&](std::string& t) { return reader.GetListImageName(t, 0, 0); }, "Frame"},
+      {"list image file", [&](std::string& t) { return reader.GetListImageFile(t, 0, 0); }, folder + "/frame.bmp"},
+      {"still image name", [&](std::string& t) { return reader.GetStillImageName(t, 0); }, "Logo"},
+      {"still image file", [&](std::string& t) { return reader.GetStillImageFile(t, 0); }, folder + "/logo.bmp"},
+      {"progress name", [&](std::string& t) { return reader.GetProgressName(t, 0); }, "Seek"},
+      {"progress image", [&](std::string& t) { return reader.GetProgressImage(t, 0); }, folder + "/seek.bmp"},
+  };
+  ExpectQueries(texts, std::string("untouched"));
+
+  const ReaderQueries<RECT> rects = {
+      {"button 0", [&](RECT& r) { return reader.GetButtonRect(r, 0); }, {10, 20, 40, 60}},
+      {"link", [&](RECT& r) { return reader.GetLinkRect(r, 0); }, {1, 2, 4, 6}},
+      {"text 0", [&](RECT& r) { return reader.GetTextRect(r, 0); }, {100, 10, 300, 40}},
+      {"list", [&](RECT& r) { return reader.GetListRect(r, 0); }, {100, 100, 700, 500}},
+      {"list item 1", [&](RECT& r) { return reader.GetListItemRect(r, 1, 0); }, {100, 140, 700, 180}},
+      {"list item 0 icon", [&](RECT& r) { return reader.GetListItemIconRect(r, 0, 0); }, {102, 102, 138, 138}},
+      {"list item 0 text", [&](RECT& r) { return reader.GetListItemTextRect(r, 0, 0); }, {140, 100, 640, 140}},
+      {"list item 0 check", [&](RECT& r) { return reader.GetListItemCheckRect(r, 0, 0); }, {650, 100, 690, 140}},
+      {"list action", [&](RECT& r) { return reader.GetListActionRect(r, 0, 0); }, {700, 100, 740, 140}},
+      {"list link", [&](RECT& r) { return reader.GetListLinkRect(r, 0, 0); }, {700, 150, 740, 190}},
+      {"list text", [&](RECT& r) { return reader.GetListTextRect(r, 0, 0); }, {100, 480, 300, 500}},
+      {"list image", [&](RECT& r) { return reader.GetListImageRect(r, 0, 0); }, {90, 90, 710, 510}},
+      {"still image", [&](RECT& r) { return reader.GetStillImageRect(r, 0); }, {0, 500, 100, 600}},
+      {"progress", [&](RECT& r) { return reader.GetProgressRect(r, 0); }, {100, 550, 700, 560}},
+      {"indicator", [&](RECT& r) { return reader.GetIndicatorRect(r, 0); }, {100, 570, 300, 590}},
+  };
+  ExpectQueries(rects, RECT{-1, -1, -1, -1});
+
   plat::COLORREF c[4] = {};
   EXPECT_EQ(reader.GetTextColors(0, c[0], c[1], c[2], c[3]), 1);
   EXPECT_EQ(c[0], 0x0000FFu);  // red in the low byte
   EXPECT_EQ(c[1], 0x00FF00u);
   EXPECT_EQ(c[2], 0xFF0000u);
   EXPECT_EQ(c[3], 0x123456u);
-  EXPECT_EQ(reader.GetTextAlign(n, 0), 1);
-  EXPECT_EQ(n, ALIGN_RIGHT);
-  EXPECT_EQ(reader.GetTextDynamicFit(n, 0), 1);
-  EXPECT_EQ(n, 0);
-  // Defaults of a bare text: font FONT1, centred, dynamic fit on.
-  EXPECT_EQ(reader.GetTextFont(s, 1), 1);
-  EXPECT_EQ(s, "FONT1");
-  EXPECT_EQ(reader.GetTextDependency(s, 1), 1);
-  EXPECT_EQ(s, "");
-  EXPECT_EQ(reader.GetTextAlign(n, 1), 1);
-  EXPECT_EQ(n, ALIGN_CENTER);
-  EXPECT_EQ(reader.GetTextDynamicFit(n, 1), 1);
-  EXPECT_EQ(n, 1);
 
-  ASSERT_EQ(reader.GetListCount(n), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetListName(s, 0), 1);
-  EXPECT_EQ(s, "Tracks");
-  EXPECT_EQ(reader.GetListImage(s, 0), 1);
-  EXPECT_EQ(s, folder + "/listback.bmp");
-  EXPECT_EQ(reader.GetListRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{100, 100, 700, 500}));
-  EXPECT_EQ(reader.GetListItemCount(n, 0), 1);
-  EXPECT_EQ(n, 2);
-  EXPECT_EQ(reader.GetListItemImage(s, 1, 0), 1);
-  EXPECT_EQ(s, folder + "/row.bmp");
-  EXPECT_EQ(reader.GetListItemRect(r, 1, 0), 1);
-  EXPECT_EQ(r, (RECT{100, 140, 700, 180}));
-  // The last icon of an item wins.
-  EXPECT_EQ(reader.GetListItemIconImage(s, 0, 0), 1);
-  EXPECT_EQ(s, folder + "/note.bmp");
-  EXPECT_EQ(reader.GetListItemIconRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{102, 102, 138, 138}));
-  EXPECT_EQ(reader.GetListItemTextRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{140, 100, 640, 140}));
-  EXPECT_EQ(reader.GetListItemCheckRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{650, 100, 690, 140}));
-
-  EXPECT_EQ(reader.GetListActionCount(n, 0), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetListActionName(s, 0, 0), 1);
-  EXPECT_EQ(s, "pageup");
-  EXPECT_EQ(reader.GetListActionImage(s, 0, 0), 1);
-  EXPECT_EQ(s, folder + "/up.bmp");
-  EXPECT_EQ(reader.GetListActionRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{700, 100, 740, 140}));
-
-  EXPECT_EQ(reader.GetListLinkCount(n, 0), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetListLinkName(s, 0, 0), 1);
-  EXPECT_EQ(s, "Details");
-  EXPECT_EQ(reader.GetListLinkImage(s, 0, 0), 1);
-  EXPECT_EQ(s, folder + "/details.bmp");
-  EXPECT_EQ(reader.GetListLinkTarget(s, 0, 0), 1);
-  EXPECT_EQ(s, "Music\\Details");
-  EXPECT_EQ(reader.GetListLinkRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{700, 150, 740, 190}));
-
-  EXPECT_EQ(reader.GetListTextCount(n, 0), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetListTextName(s, 0, 0), 1);
-  EXPECT_EQ(s, "item index");
-  EXPECT_EQ(reader.GetListTextRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{100, 480, 300, 500}));
-  EXPECT_EQ(reader.GetListTextFont(s, 0, 0), 1);
-  EXPECT_EQ(s, "FONT1");
-  // A list text starts with dynamic fit off.
-  EXPECT_EQ(reader.GetListTextDynamicFit(n, 0, 0), 1);
-  EXPECT_EQ(n, 0);
-  EXPECT_EQ(reader.GetListTextAlign(n, 0, 0), 1);
-  EXPECT_EQ(n, ALIGN_CENTER);
-
-  EXPECT_EQ(reader.GetListImageCount(n, 0), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetListImageName(s, 0, 0), 1);
-  EXPECT_EQ(s, "Frame");
-  EXPECT_EQ(reader.GetListImageFile(s, 0, 0), 1);
-  EXPECT_EQ(s, folder + "/frame.bmp");
-  EXPECT_EQ(reader.GetListImageRect(r, 0, 0), 1);
-  EXPECT_EQ(r, (RECT{90, 90, 710, 510}));
-
-  ASSERT_EQ(reader.GetStillImageCount(n), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetStillImageName(s, 0), 1);
-  EXPECT_EQ(s, "Logo");
-  EXPECT_EQ(reader.GetStillImageFile(s, 0), 1);
-  EXPECT_EQ(s, folder + "/logo.bmp");
-  EXPECT_EQ(reader.GetStillImageRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{0, 500, 100, 600}));
-
-  ASSERT_EQ(reader.GetProgressCount(n), 1);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(reader.GetProgressName(s, 0), 1);
-  EXPECT_EQ(s, "Seek");
-  EXPECT_EQ(reader.GetProgressImage(s, 0), 1);
-  EXPECT_EQ(s, folder + "/seek.bmp");
-  EXPECT_EQ(reader.GetProgressRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{100, 550, 700, 560}));
-
-  ASSERT_EQ(reader.GetIndicatorCount(n), 1);
-  EXPECT_EQ(n, 1);
   std::string knob;
   EXPECT_EQ(reader.GetIndicatorImages(0, s, knob), 1);
   EXPECT_EQ(s, folder + "/vol.bmp");
   EXPECT_EQ(knob, folder + "/knob.bmp");
-  EXPECT_EQ(reader.GetIndicatorRect(r, 0), 1);
-  EXPECT_EQ(r, (RECT{100, 570, 300, 590}));
 
   // Hot keys: a record whose key names no known key still exists, with the
   // modifier bits alone; the first of two records for one key wins.

@@ -11,20 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/temp_folder.h"
+
 class TempFolder {
  public:
   // `prefix` starts the folder's name.
-  explicit TempFolder(const std::string& prefix = "marivel-skin") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+  explicit TempFolder(const std::string& prefix = "marivel-skin") : folder_(prefix), path_(folder_.path()) {
+    if (path_.empty()) throw std::runtime_error("mkdtemp failed");
   }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -38,5 +32,6 @@ class TempFolder {
   }
 
  private:
+  test_support::TempFolder folder_;
   std::filesystem::path path_;
 };

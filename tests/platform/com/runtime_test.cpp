@@ -65,6 +65,14 @@ HRESULT Create(const plat::CLSID& clsid, plat::IUnknown* outer, const plat::IID&
   return plat::CoCreateInstance(clsid, outer, plat::CLSCTX_INPROC_SERVER, iid, out);
 }
 
+// The adder answers `a` + `b` = `sum`.
+template <typename Adder>
+void ExpectSum(Adder& adder, int a, int b, int sum) {
+  int answer = 0;
+  ASSERT_EQ(adder->Add(a, b, &answer), plat::S_OK);
+  EXPECT_EQ(answer, sum);
+}
+
 using com_test::RefCount;
 
 class ComRuntime : public com_test::HiveSuite {
@@ -104,9 +112,7 @@ TEST_F(ComRuntime, RegsvrWritesEveryClass) {
 TEST_F(ComRuntime, CreatesByClassIdAndAnswersItsInterfaces) {
   ComPtr<ITestAdder> adder;
   ASSERT_EQ(Create(CLSID_TestTwoFaces, nullptr, IID_PPV_ARGS(&adder)), plat::S_OK);
-  int sum = 0;
-  ASSERT_EQ(adder->Add(2, 3, &sum), plat::S_OK);
-  EXPECT_EQ(sum, 5);
+  ASSERT_NO_FATAL_FAILURE(ExpectSum(adder, 2, 3, 5));
 
   ComPtr<ITestValue> value = adder.As<ITestValue>();
   ASSERT_TRUE(value);
@@ -132,9 +138,7 @@ TEST_F(ComRuntime, ServerCreatesObjectsThroughTheProcessRuntime) {
   // works when the library uses this process's initialisation and registry.
   ComPtr<ITestAdder> nested;
   ASSERT_EQ(Create(CLSID_TestNested, nullptr, IID_PPV_ARGS(&nested)), plat::S_OK);
-  int sum = 0;
-  ASSERT_EQ(nested->Add(40, 2, &sum), plat::S_OK);
-  EXPECT_EQ(sum, 42);
+  ASSERT_NO_FATAL_FAILURE(ExpectSum(nested, 40, 2, 42));
 }
 
 // An outer object that aggregates the library's value object.

@@ -54,6 +54,19 @@ struct Scene {
   }
 };
 
+// Frames composed a second: one frame an iteration.
+void ReportFrameRate(benchmark::State& state) {
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Damages `area` and composes the screen, once an iteration.
+void ComposeDamaged(benchmark::State& state, const RECT& area) {
+  for (auto _ : state) {
+    AddScreenDamage(area);
+    ComposeNow();
+  }
+}
+
 void BM_ComposeFullFrameFiveWindows(benchmark::State& state) {
   Scene scene;
   Compositor compositor(SIZE{1920, 1080});
@@ -63,26 +76,20 @@ void BM_ComposeFullFrameFiveWindows(benchmark::State& state) {
     compositor.compose(CollectCompositeLayers(screen), all);
     benchmark::DoNotOptimize(compositor.screen().pixel(10, 10));
   }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  ReportFrameRate(state);
 }
 BENCHMARK(BM_ComposeFullFrameFiveWindows)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeAndPresentHeadless(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) {
-    AddScreenDamage(RECT{0, 0, 1920, 1080});
-    ComposeNow();
-  }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  ComposeDamaged(state, RECT{0, 0, 1920, 1080});
+  ReportFrameRate(state);
 }
 BENCHMARK(BM_ComposeAndPresentHeadless)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeOsdUpdate(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) {
-    AddScreenDamage(RECT{1400, 120, 1860, 200});
-    ComposeNow();
-  }
+  ComposeDamaged(state, RECT{1400, 120, 1860, 200});
 }
 BENCHMARK(BM_ComposeOsdUpdate)->Unit(benchmark::kMicrosecond);
 

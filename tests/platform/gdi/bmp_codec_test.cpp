@@ -7,70 +7,13 @@
 
 #include "platform/gdi/bmp_stretch.h"
 #include "platform/gdi/gdi.h"
+#include "tests/platform/gdi/bmp_builder.h"
 #include "tests/platform/gdi/gdi_test_util.h"
 
 namespace plat::gdi {
 namespace {
 
-// Builds bitmap files byte by byte, so every field under test is explicit.
-struct BmpBuilder {
-  int width = 3;
-  int height = 2;  // negative: top-down
-  int bpp = 24;
-  std::uint32_t compression = BI_RGB;
-  std::uint32_t header_size = 40;
-  std::vector<std::uint32_t> palette;  // 0x00RRGGBB
-  std::vector<std::uint32_t> masks;    // after a 40-byte header, or inside a larger one
-  std::vector<std::uint8_t> pixels;    // stored rows, already padded
-  std::uint32_t clr_used = 0;
-
-  std::vector<std::uint8_t> Build() const {
-    std::vector<std::uint8_t> out;
-    auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    const bool core = header_size == 12;
-    const std::size_t masks_bytes = (header_size == 40 && compression == BI_BITFIELDS) ? masks.size() * 4 : 0;
-    const std::size_t palette_bytes = palette.size() * (core ? 3 : 4);
-    const std::uint32_t offset = static_cast<std::uint32_t>(14 + header_size + masks_bytes + palette_bytes);
-    out.push_back('B');
-    out.push_back('M');
-    u32(offset + static_cast<std::uint32_t>(pixels.size()));
-    u32(0);
-    u32(offset);
-    u32(header_size);
-    if (core) {
-      u16(static_cast<std::uint32_t>(width));
-      u16(static_cast<std::uint32_t>(height));
-      u16(1);
-      u16(static_cast<std::uint32_t>(bpp));
-    } else {
-      u32(static_cast<std::uint32_t>(width));
-      u32(static_cast<std::uint32_t>(height));
-      u16(1);
-      u16(static_cast<std::uint32_t>(bpp));
-      u32(compression);
-      u32(static_cast<std::uint32_t>(pixels.size()));
-      u32(2835);
-      u32(2835);
-      u32(clr_used);
-      u32(0);
-      for (std::uint32_t i = 40; i < header_size; i += 4) {
-        const std::size_t k = (i - 40) / 4;
-        u32(k < masks.size() ? masks[k] : 0);
-      }
-      if (header_size == 40 && compression == BI_BITFIELDS)
-        for (std::uint32_t m : masks) u32(m);
-    }
-    for (std::uint32_t c : palette) {
-      out.push_back(c & 0xFF);
-      out.push_back((c >> 8) & 0xFF);
-      out.push_back((c >> 16) & 0xFF);
-      if (!core) out.push_back(0);
-    }
-    out.insert(out.end(), pixels.begin(), pixels.end());
-    return out;
-  }
-};
+using gdi_test::BmpBuilder;
 
 constexpr std::uint32_t Px(std::uint32_t rgb) { return 0xFF000000u | rgb; }
 constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000, Y = 0xFFFF00;

@@ -17,6 +17,14 @@ class CountingSink : public IMixHostEventSink {
   int changes = 0;
 };
 
+// What a line-state query writes back.
+struct LineState {
+  int selected = 0;
+  int mute = 0;
+  float volume = 0;
+  DWORD type = 0;
+};
+
 class MixHostTest : public MixerFixture {
  protected:
   void SetUp() override {
@@ -31,6 +39,9 @@ class MixHostTest : public MixerFixture {
   }
   UINT card = 0;
   UINT second = 0;
+  // The buffer a caller hands the host for a name.
+  char name[kMixHostNameChars] = {};
+  char* buffer = name;
 };
 
 TEST_F(MixHostTest, AnswersIMixHostAndIUnknownOnly) {
@@ -43,8 +54,6 @@ TEST_F(MixHostTest, AnswersIMixHostAndIUnknownOnly) {
 
 TEST_F(MixHostTest, DeviceNamesAndSelectionByName) {
   auto host = Make();
-  char name[kMixHostNameChars] = {};
-  char* buffer = name;
   ASSERT_EQ(host->GetDeviceName(1, &buffer), S_OK);
   EXPECT_STREQ(name, "Card B");
   EXPECT_EQ(host->GetDeviceName(0, nullptr), S_OK);
@@ -70,29 +79,23 @@ TEST_F(MixHostTest, DeviceNamesAndSelectionByName) {
 
 TEST_F(MixHostTest, SpeakersLine) {
   auto host = Make();
-  char name[kMixHostNameChars] = {};
-  char* buffer = name;
   ASSERT_EQ(host->GetSpeakersLineName(&buffer), S_OK);
   EXPECT_STREQ(name, "Volume Control");
 
   ASSERT_EQ(host->SetSpeakersVolume(0, 0.5f), S_OK);
   ASSERT_EQ(host->SetSpeakersMute(0, 1), S_OK);
-  int mute = 0;
-  float volume = 0;
-  DWORD type = 0;
-  ASSERT_EQ(host->GetSpeakersLineState(0, &mute, &volume, &type), S_OK);
-  EXPECT_EQ(mute, 1);
-  EXPECT_NEAR(volume, 0.5f, 1e-4);
-  EXPECT_EQ(type, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);
-  EXPECT_EQ(host->GetSpeakersLineState(0, nullptr, &volume, &type), E_FAIL);
+  LineState line;
+  ASSERT_EQ(host->GetSpeakersLineState(0, &line.mute, &line.volume, &line.type), S_OK);
+  EXPECT_EQ(line.mute, 1);
+  EXPECT_NEAR(line.volume, 0.5f, 1e-4);
+  EXPECT_EQ(line.type, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);
+  EXPECT_EQ(host->GetSpeakersLineState(0, nullptr, &line.volume, &line.type), E_FAIL);
   EXPECT_EQ(backend->Values(card, ControlOf(card, MixerDestinationLineId(0), MIXERCONTROL_CONTROLTYPE_VOLUME)),
             (std::vector<DWORD>{32767, 32767}));
 }
 
 TEST_F(MixHostTest, SourceLines) {
   auto host = Make();
-  char name[kMixHostNameChars] = {};
-  char* buffer = name;
   ASSERT_EQ(host->GetSourceLineName(1, &buffer), S_OK);
   EXPECT_STREQ(name, "CD Audio");
   EXPECT_EQ(host->GetSourceLineName(4, &buffer), E_FAIL);
@@ -100,13 +103,11 @@ TEST_F(MixHostTest, SourceLines) {
 
   ASSERT_EQ(host->SetSourceVolume(1, 1.0f), S_OK);
   ASSERT_EQ(host->SetSourceMute(1, 1), S_OK);
-  int mute = 0;
-  float volume = 0;
-  DWORD type = 0;
-  ASSERT_EQ(host->GetSourceLineState(1, &mute, &volume, &type), S_OK);
-  EXPECT_EQ(mute, 1);
-  EXPECT_FLOAT_EQ(volume, 1.0f);
-  EXPECT_EQ(type, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC);
+  LineState line;
+  ASSERT_EQ(host->GetSourceLineState(1, &line.mute, &line.volume, &line.type), S_OK);
+  EXPECT_EQ(line.mute, 1);
+  EXPECT_FLOAT_EQ(line.volume, 1.0f);
+  EXPECT_EQ(line.type, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC);
 }
 
 TEST_F(MixHostTest, SourceStateIgnoresMissingControls) {
@@ -115,24 +116,18 @@ TEST_F(MixHostTest, SourceStateIgnoresMissingControls) {
   backend->AddSource(bare, 0, MIXERLINE_COMPONENTTYPE_SRC_PCSPEAKER, "Beep");
   auto host = Make();
   ASSERT_EQ(host->SelectDeviceByName("Bare"), S_OK);
-  int mute = 7;
-  float volume = 7;
-  DWORD type = 0;
-  ASSERT_EQ(host->GetSourceLineState(0, &mute, &volume, &type), S_OK);
-  EXPECT_EQ(type, MIXERLINE_COMPONENTTYPE_SRC_PCSPEAKER);
-  EXPECT_EQ(mute, 7);
-  EXPECT_EQ(host->GetSpeakersLineState(0, &mute, &volume, &type), E_FAIL);
+  LineState line{.mute = 7, .volume = 7};
+  ASSERT_EQ(host->GetSourceLineState(0, &line.mute, &line.volume, &line.type), S_OK);
+  EXPECT_EQ(line.type, MIXERLINE_COMPONENTTYPE_SRC_PCSPEAKER);
+  EXPECT_EQ(line.mute, 7);
+  EXPECT_EQ(host->GetSpeakersLineState(0, &line.mute, &line.volume, &line.type), E_FAIL);
   // No wave input: the whole recording group fails.
-  char name[kMixHostNameChars];
-  char* buffer = name;
   EXPECT_EQ(host->GetRecordingLineName(0, &buffer), E_FAIL);
   EXPECT_EQ(host->SelectRecordingSource(0), E_FAIL);
 }
 
 TEST_F(MixHostTest, RecordingLines) {
   auto host = Make();
-  char name[kMixHostNameChars] = {};
-  char* buffer = name;
   ASSERT_EQ(host->GetRecordingLineName(2, &buffer), S_OK);
   EXPECT_STREQ(name, "CD Audio");
   // The index must be below the connection count.
@@ -145,10 +140,8 @@ TEST_F(MixHostTest, RecordingLines) {
   EXPECT_EQ(backend->Values(card, mux), (std::vector<DWORD>{0, 1, 0}));
   ASSERT_EQ(host->SetRecordingVolume(1, 0.25f), S_OK);
   // The standard device's recording sources have no mute control.
-  int selected = 0, mute = 0;
-  float volume = 0;
-  DWORD type = 0;
-  EXPECT_EQ(host->GetRecordingLineState(1, &selected, &mute, &volume, &type), E_FAIL);
+  LineState line;
+  EXPECT_EQ(host->GetRecordingLineState(1, &line.selected, &line.mute, &line.volume, &line.type), E_FAIL);
   EXPECT_EQ(host->SetRecordingMute(1, 1), E_FAIL);
 }
 
@@ -163,8 +156,6 @@ TEST_F(MixHostTest, ASingleConnectionStandsForTheDestination) {
 
   auto host = Make();
   ASSERT_EQ(host->SelectDeviceByName("One"), S_OK);
-  char name[kMixHostNameChars] = {};
-  char* buffer = name;
   ASSERT_EQ(host->GetRecordingLineName(0, &buffer), S_OK);
   EXPECT_STREQ(name, "Capture");
   EXPECT_EQ(host->GetRecordingLineName(1, &buffer), E_FAIL);
@@ -172,13 +163,11 @@ TEST_F(MixHostTest, ASingleConnectionStandsForTheDestination) {
   // Choosing the destination as source unmutes it.
   ASSERT_EQ(host->SelectRecordingSource(0), S_OK);
   EXPECT_EQ(backend->Values(one, mute), (std::vector<DWORD>{0, 0}));
-  int selected = 1, muted = 1;
-  float volume = 0;
-  DWORD type = 0;
-  ASSERT_EQ(host->GetRecordingLineState(0, &selected, &muted, &volume, &type), S_OK);
-  EXPECT_EQ(muted, 0);
-  EXPECT_EQ(selected, 0);  // the destination is not one of its own sources
-  EXPECT_EQ(type, MIXERLINE_COMPONENTTYPE_DST_WAVEIN);
+  LineState line{.selected = 1, .mute = 1};
+  ASSERT_EQ(host->GetRecordingLineState(0, &line.selected, &line.mute, &line.volume, &line.type), S_OK);
+  EXPECT_EQ(line.mute, 0);
+  EXPECT_EQ(line.selected, 0);  // the destination is not one of its own sources
+  EXPECT_EQ(line.type, MIXERLINE_COMPONENTTYPE_DST_WAVEIN);
 }
 
 TEST_F(MixHostTest, ChangesReachTheSinkOfTheObjectThatOwnsTheWindow) {

@@ -17,6 +17,8 @@
 
 #include "platform/sys/debug_output.h"
 #include "platform/sys/drive_table.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_volumes.h"
 
 namespace record_test {
 
@@ -25,16 +27,8 @@ namespace fs = std::filesystem;
 class TempTree {
  public:
   TempTree() {
-    std::string pattern = (fs::temp_directory_path() / "marivel-record-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    if (root_.empty()) throw std::runtime_error("mkdtemp failed");
   }
-  ~TempTree() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
 
   const fs::path& root() const { return root_; }
   std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
@@ -62,7 +56,8 @@ class TempTree {
   }
 
  private:
-  fs::path root_;
+  test_support::TempFolder folder_{"marivel-record"};
+  fs::path root_{folder_.path()};
 };
 
 inline std::string ReadAll(const std::string& path) {
@@ -94,12 +89,7 @@ class VolumeTable {
 };
 
 inline plat::VolumeInfo Volume(char letter, plat::UINT type, const std::string& root, const std::string& label) {
-  plat::VolumeInfo v;
-  v.letter = letter;
-  v.type = type;
-  v.root = root;
-  v.label = label;
-  return v;
+  return test_support::LabelledVolume(letter, type, root, label);
 }
 
 // Collects the debug output lines (from any thread) for the test's length.

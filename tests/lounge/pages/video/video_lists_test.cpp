@@ -17,6 +17,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/objects.h"
 #include "tests/lounge/pages/common/file_tree.h"
+#include "tests/support/test_volumes.h"
 
 using namespace video_lists;
 
@@ -162,12 +163,7 @@ TEST(VideoPaths, DateTextUsesTheGivenLocaleAndIsEmptyForMissingFiles) {
 namespace {
 
 plat::VolumeInfo DriveOf(char letter, plat::UINT type, std::string root, std::string label = {}) {
-  plat::VolumeInfo v;
-  v.letter = letter;
-  v.type = type;
-  v.root = std::move(root);
-  v.label = std::move(label);
-  return v;
+  return test_support::LabelledVolume(letter, type, std::move(root), std::move(label));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/output_pipe_spawn.h"
+
 extern char** environ;
 
 namespace sdltest {
@@ -44,19 +46,11 @@ inline std::optional<std::string> FindProgram(const std::string& name) {
 class Child {
  public:
   Child(const std::vector<std::string>& args, int keep_fd = -1) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     (void)keep_fd;  // inherited: it is not close-on-exec
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    out_ = out[0];
+    const test_support::SpawnedWithOutput child =
+        test_support::SpawnWithOutputPipe(args, environ, test_support::ProgramLookup::kSearchPath);
+    pid_ = child.pid;
+    out_ = child.out;
   }
   ~Child() {
     stop();
