@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,20 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
   ready["played"] = [&](const plat::Surface& s) {
     return DarkPixels(s, kNoticeBand) > 400 && DifferingPixels(shots["paused"], s, kVideoRegion) > 100;
   };
+  // When the picture first showed the tape playing again (before Start was
+  // clicked) and first showed the capture stopped (after Stop took effect):
+  // the capture lies between the two, however long the machine took.
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> playedAt, stoppedAt;
+  auto stamped = [](ScreenReady check, std::optional<Clock::time_point>& at) {
+    return [check = std::move(check), &at](const plat::Surface& s) {
+      const bool shows = check(s);
+      if (shows && !at) at = Clock::now();
+      return shows;
+    };
+  };
+  ready["played"] = stamped(ready["played"], playedAt);
+  ready["stopped"] = stamped(ready["stopped"], stoppedAt);
   const std::string script =
       "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\n" + ClickOnLayout(kCaptureVideoPill) +
       "check devices\n" + ClickOnLayout(kCaptureDvPill) + "check live\n" + ClickOnLayout(kPauseButton) +
@@ -191,7 +207,10 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
   EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
   const double seconds = std::atof(Probe(files[0].string(), "format=duration").c_str());
   EXPECT_GT(seconds, 2.0) << files[0];
-  EXPECT_LT(seconds, 5.0) << files[0];
+  // Stop ended the capture: the file holds no more than passed between the
+  // two pictures (a capture left running until the close would).
+  ASSERT_TRUE(playedAt && stoppedAt);
+  EXPECT_LE(seconds, std::chrono::duration<double>(*stoppedAt - *playedAt).count()) << files[0];
 }
 
 // The machine's web camera (a virtual one declared in the hive) is offered

@@ -116,9 +116,12 @@ class VideoPageTest : public test_support::ModulePageTest<CVideoPage, RecordingF
     const auto& t = Video().m_videoThumbnails;
     return t.size() == 3 && t[0] && t[1] && t[2];
   }
-  // Pumps the page's messages until it does or 30 seconds have passed.
+  // Pumps the page's messages until it does. The worker runs at the lowest
+  // priority, so on a machine busy with other work its turn can take long:
+  // the bound only keeps a broken worker from hanging the test.
   void PumpUntilAllThreeThumbnails() {
-    for (int i = 0; i < 6000 && !AllThreeThumbnails(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!AllThreeThumbnails() && std::chrono::steady_clock::now() < deadline) {
       Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
