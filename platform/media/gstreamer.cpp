@@ -1,4 +1,5 @@
 #include "platform/media/gstreamer.h"
+#include "platform/media/gst_threads.h"
 #include "platform/sys/module_pin.h"
 
 #include <mutex>
@@ -13,15 +14,7 @@ bool InitializeGStreamer(std::string* error) {
     GError* failure = nullptr;
     ok = gst_init_check(nullptr, nullptr, &failure);
     if (ok) {
-      // Streaming threads come from GLib's shared thread pool. Left to its
-      // defaults, the pool ends all but two idle threads as soon as their
-      // task is done and the others after 15 s idle, at any moment: also
-      // while the process exits and its exit handlers tear down the
-      // libraries and the leak checker's state those threads use. Kept
-      // parked instead, every pool thread is either at work or waiting
-      // until the process ends, and none ends on its own.
-      g_thread_pool_set_max_idle_time(0);
-      g_thread_pool_set_max_unused_threads(-1);
+      KeepStreamingThreadsParked();
       // GStreamer's threads and state outlive any one user: the module that
       // started it stays loaded, or unloading it could unmap the libraries
       // those threads run in.
