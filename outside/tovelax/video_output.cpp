@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "outside/tovelax/start_clock.h"
+#include "platform/media/gst_threads.h"
 
 namespace tovelax {
 namespace {
@@ -100,7 +101,10 @@ GstPadProbeReturn ShowFirstAtOnce(GstPad* pad, GstPadProbeInfo* info, gpointer d
 bool EnsureGstreamer() {
   static std::once_flag once;
   static bool ok = false;
-  std::call_once(once, [] { ok = gst_init_check(nullptr, nullptr, nullptr); });
+  std::call_once(once, [] {
+    ok = gst_init_check(nullptr, nullptr, nullptr);
+    if (ok) plat::media::KeepStreamingThreadsParked();
+  });
   return ok;
 }
 

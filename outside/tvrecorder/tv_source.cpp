@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "outside/tvrecorder/i420_copy.h"
+#include "platform/media/gst_threads.h"
 #include "platform/sys/module_pin.h"
 
 namespace tvrec {
@@ -26,6 +27,7 @@ bool EnsureGst(std::string& error) {
     // GStreamer's threads and state outlive any one recorder: the module
     // that started it stays loaded.
     if (ok) plat::KeepModuleLoaded(reinterpret_cast<const void*>(&EnsureGst));
+    if (ok) plat::media::KeepStreamingThreadsParked();
   });
   if (!ok) error = "GStreamer cannot start";
   return ok;

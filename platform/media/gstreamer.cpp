@@ -1,4 +1,5 @@
 #include "platform/media/gstreamer.h"
+#include "platform/media/gst_threads.h"
 #include "platform/sys/module_pin.h"
 
 #include <mutex>
@@ -13,6 +14,7 @@ bool InitializeGStreamer(std::string* error) {
     GError* failure = nullptr;
     ok = gst_init_check(nullptr, nullptr, &failure);
     if (ok) {
+      KeepStreamingThreadsParked();
       // GStreamer's threads and state outlive any one user: the module that
       // started it stays loaded, or unloading it could unmap the libraries
       // those threads run in.

@@ -1,4 +1,5 @@
 #include "engines/picture/slidedraw/slide_source.h"
+#include "platform/media/gst_threads.h"
 #include "platform/sys/module_pin.h"
 
 #include <gst/gst.h>
@@ -21,6 +22,7 @@ bool EnsureGstreamer() {
     // GStreamer's threads and state outlive any one slide show: the module
     // that started it stays loaded.
     if (ok) plat::KeepModuleLoaded(reinterpret_cast<const void*>(&EnsureGstreamer));
+    if (ok) plat::media::KeepStreamingThreadsParked();
   });
   return ok;
 }
