@@ -295,11 +295,7 @@ plat::HRESULT RipGraph::Open(const SourceSpec& source) {
   }
   const bool demux = source.kind != SourceSpec::Kind::File;
   GstElement* next = Make(demux ? "mpegpsdemux" : "decodebin");
-  if (!reader || !next) {
-    if (reader) gst_object_unref(gst_object_ref_sink(reader));
-    if (next) gst_object_unref(gst_object_ref_sink(next));
-    return plat::E_FAIL;
-  }
+  if (!plat::media::AllElementsMade({reader, next})) return plat::E_FAIL;
   gst_bin_add_many(GST_BIN(pipeline_), reader, next, nullptr);
   if (!gst_element_link(reader, next)) return plat::E_FAIL;
   g_signal_connect(next, "pad-added", G_CALLBACK(demux ? OnDemuxedPad : OnDecodedPad), s);
@@ -331,11 +327,7 @@ plat::HRESULT RipGraph::Build(const OutputSpec& output) {
   GstElement* encoder = gst_parse_bin_from_description(output.encoder.c_str(), TRUE, &error);
   if (error) g_error_free(error);
   GstElement* writer = Make("filesink");
-  if (!encoder || !writer) {
-    if (encoder) gst_object_unref(gst_object_ref_sink(encoder));
-    if (writer) gst_object_unref(gst_object_ref_sink(writer));
-    return plat::E_FAIL;
-  }
+  if (!plat::media::AllElementsMade({encoder, writer})) return plat::E_FAIL;
   // Written under a partial name and renamed when the graph stops: a killed
   // rip leaves no file under the track's name, only a leftover that the
   // next process removes.

@@ -58,13 +58,11 @@ class Decoder {
  private:
   bool OpenCodec(int index, plat::av::Owned<AVCodecContext>& out) {
     const AVStream* stream = input_->streams[index];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) return false;
-    out.reset(avcodec_alloc_context3(codec));
-    if (!out || avcodec_parameters_to_context(out.get(), stream->codecpar) < 0) return false;
-    out->thread_count = 0;
-    out->pkt_timebase = stream->time_base;
-    return avcodec_open2(out.get(), codec, nullptr) >= 0;
+    out = plat::av::OpenDecoder(stream, [stream](AVCodecContext& decoder) {
+      decoder.thread_count = 0;
+      decoder.pkt_timebase = stream->time_base;
+    });
+    return out != nullptr;
   }
 
   plat::av::Owned<AVFormatContext> input_;

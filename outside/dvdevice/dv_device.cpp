@@ -296,34 +296,32 @@ std::string CDvDevice::CaptureFailure() const {
   return lastFailure_;
 }
 
-bool CDvDevice::FinishWriter() {
+std::optional<CDvDevice::WriterEnd> CDvDevice::EndWriter() {
   std::unique_ptr<CaptureWriter> writer;
   {
     std::lock_guard lock(writerMutex_);
     writer = std::move(writer_);
   }
-  if (!writer) return false;
-  const bool failedBefore = writer->failed();
-  writer->Finish();
+  if (!writer) return std::nullopt;
+  WriterEnd end;
+  end.failedBefore = writer->failed();
+  end.finished = writer->Finish();
   lastDropped_ = writer->dropped();
   KeepFailure(*writer);
+  return end;
+}
+
+bool CDvDevice::FinishWriter() {
+  const auto end = EndWriter();
   // A writer that failed has told its end already.
-  return !failedBefore;
+  return end && !end->failedBefore;
 }
 
 HRESULT CDvDevice::StopCapture() {
-  std::unique_ptr<CaptureWriter> writer;
-  {
-    std::lock_guard lock(writerMutex_);
-    writer = std::move(writer_);
-  }
-  if (!writer) return E_FAIL;
-  const bool failedBefore = writer->failed();
-  const bool ok = writer->Finish();
-  lastDropped_ = writer->dropped();
-  KeepFailure(*writer);
-  if (!failedBefore) Fire(dvevent::kCaptureEnded);
-  return ok ? S_OK : E_FAIL;
+  const auto end = EndWriter();
+  if (!end) return E_FAIL;
+  if (!end->failedBefore) Fire(dvevent::kCaptureEnded);
+  return end->finished ? S_OK : E_FAIL;
 }
 
 HRESULT CDvDevice::FinishStreamCapture() { return StopCapture(); }

@@ -109,6 +109,14 @@ class PLAT_COM_LOCAL CDvDevice : public IDvDevice {
   void Fire(int code, const char* text = nullptr);
   void OnFrame(const std::uint8_t* data, std::size_t size, bool still);
   void OnTapesChanged();
+  // The capture writer taken out and finished: nothing when there was none,
+  // else whether it had failed before and whether it finished cleanly.
+  struct WriterEnd {
+    bool failedBefore = false;
+    bool finished = false;
+  };
+  std::optional<WriterEnd> EndWriter();
+  // Ends the writer; true when the client is still to be told of the end.
   bool FinishWriter();
   void CloseCamcorder();
   std::vector<dvdev::DeviceEntry> ListDevices() const;

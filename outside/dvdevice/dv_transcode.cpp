@@ -216,14 +216,13 @@ class Encoder {
 
 bool Encoder::OpenVideo(Input& in, const WriterSettings& s, const FormatPlan& plan) {
   AVStream* ist = in.stream(in.video);
-  const AVCodec* decoder = avcodec_find_decoder(ist->codecpar->codec_id);
   const AVCodec* encoder = avcodec_find_encoder(plan.video);
-  if (!decoder || !encoder) return false;
-  vdec_.reset(avcodec_alloc_context3(decoder));
-  if (!vdec_ || avcodec_parameters_to_context(vdec_.get(), ist->codecpar) < 0) return false;
-  vdec_->thread_count = 0;
-  vdec_->thread_type = FF_THREAD_SLICE;
-  if (avcodec_open2(vdec_.get(), decoder, nullptr) < 0) return false;
+  if (!encoder) return false;
+  vdec_ = plat::av::OpenDecoder(ist, [](AVCodecContext& decoder) {
+    decoder.thread_count = 0;
+    decoder.thread_type = FF_THREAD_SLICE;
+  });
+  if (!vdec_) return false;
 
   AVRational rate = ist->avg_frame_rate.num ? ist->avg_frame_rate : ist->r_frame_rate;
   if (!rate.num) rate = AVRational{25, 1};
@@ -288,13 +287,10 @@ bool Encoder::OpenVideo(Input& in, const WriterSettings& s, const FormatPlan& pl
 }
 
 bool Encoder::OpenAudio(Input& in, const WriterSettings& s, const FormatPlan& plan) {
-  AVStream* ist = in.stream(in.audio);
-  const AVCodec* decoder = avcodec_find_decoder(ist->codecpar->codec_id);
   const AVCodec* encoder = avcodec_find_encoder(plan.audio);
-  if (!decoder || !encoder) return false;
-  adec_.reset(avcodec_alloc_context3(decoder));
-  if (!adec_ || avcodec_parameters_to_context(adec_.get(), ist->codecpar) < 0) return false;
-  if (avcodec_open2(adec_.get(), decoder, nullptr) < 0) return false;
+  if (!encoder) return false;
+  adec_ = plat::av::OpenDecoder(in.stream(in.audio), [](AVCodecContext&) {});
+  if (!adec_) return false;
   aenc_.reset(avcodec_alloc_context3(encoder));
   if (!aenc_) return false;
   aenc_->sample_rate = plan.sampleRate;

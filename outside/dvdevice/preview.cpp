@@ -8,6 +8,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/core/quit_worker.h"
+
 namespace dvdev {
 
 namespace {
@@ -93,14 +95,7 @@ Preview::Preview(tvrec::VideoWindow& window, int kind) : window_(window), kind_(
   thread_ = std::thread([this] { Run(); });
 }
 
-Preview::~Preview() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+Preview::~Preview() { plat::QuitWorker(mutex_, quit_, wake_, thread_); }
 
 void Preview::Offer(const std::uint8_t* data, std::size_t size) {
   {

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "interfaces/dvdevice.h"
+#include "platform/core/quit_worker.h"
 
 namespace dvdev {
 
@@ -25,12 +26,7 @@ VirtualDeck::VirtualDeck(std::string path, Tape tape) : path_(std::move(path)), 
 }
 
 VirtualDeck::~VirtualDeck() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  plat::QuitWorker(mutex_, quit_, wake_, thread_);
   if (fd_ >= 0) close(fd_);
 }
 

@@ -84,10 +84,10 @@ HRESULT CImageAcquire::RefreshDevices(std::int32_t) {
   return S_OK;
 }
 
-HRESULT CImageAcquire::GetScanners(AcquireDeviceList* devices) {
+HRESULT CImageAcquire::ListDevices(AcquireDeviceList* devices, bool (*wanted)(std::int32_t type)) const {
   if (!devices) return plat::E_POINTER;
   for (const auto& d : devices_) {
-    if (d.type != kAcquireScanner) continue;
+    if (!wanted(d.type)) continue;
     AcquireDeviceRecord r;
     CopyText(r.name, d.name);
     CopyText(r.identifier, d.identifier);
@@ -98,18 +98,12 @@ HRESULT CImageAcquire::GetScanners(AcquireDeviceList* devices) {
   return S_OK;
 }
 
+HRESULT CImageAcquire::GetScanners(AcquireDeviceList* devices) {
+  return ListDevices(devices, [](std::int32_t type) { return type == kAcquireScanner; });
+}
+
 HRESULT CImageAcquire::GetCameras(AcquireDeviceList* devices) {
-  if (!devices) return plat::E_POINTER;
-  for (const auto& d : devices_) {
-    if (d.type != kAcquireCamera && d.type != kAcquireFolderCamera) continue;
-    AcquireDeviceRecord r;
-    CopyText(r.name, d.name);
-    CopyText(r.identifier, d.identifier);
-    r.type = d.type;
-    r.index = static_cast<std::int32_t>(devices->size());
-    devices->push_back(r);
-  }
-  return S_OK;
+  return ListDevices(devices, [](std::int32_t type) { return type == kAcquireCamera || type == kAcquireFolderCamera; });
 }
 
 HRESULT CImageAcquire::SelectDevice(const char* name) {

@@ -58,6 +58,9 @@ class CImageAcquire : public IImageAcquire, public IImageAcquireSession {
   plat::HRESULT SetEventSink(IImageAcquireEventSink* sink) override;
 
  private:
+  // Appends the detected devices whose type `wanted` accepts, numbered from
+  // the list's current size.
+  plat::HRESULT ListDevices(AcquireDeviceList* devices, bool (*wanted)(std::int32_t type)) const;
   void Work(imageacquire::ImageDevice device, AcquireItemList items, plat::HANDLE done, std::string folder);
   void AcquireFromCamera(const imageacquire::ImageDevice& device, const AcquireItemList& items,
                          const std::string& folder);

@@ -52,10 +52,7 @@ HRESULT CRadioTuner::SetBand(int band) {
 }
 
 HRESULT CRadioTuner::GetBand(int* band) {
-  if (!band) return E_POINTER;
-  if (!m_tuner) return E_FAIL;
-  *band = m_nBand;
-  return S_OK;
+  return FromOpenTuner(band, [this] { return m_nBand; });
 }
 
 HRESULT CRadioTuner::SetFrequency(double frequency) {
@@ -64,10 +61,7 @@ HRESULT CRadioTuner::SetFrequency(double frequency) {
 }
 
 HRESULT CRadioTuner::GetFrequency(double* frequency) {
-  if (!frequency) return E_POINTER;
-  if (!m_tuner) return E_FAIL;
-  *frequency = m_frequency[m_nBand];
-  return S_OK;
+  return FromOpenTuner(frequency, [this] { return m_frequency[m_nBand]; });
 }
 
 HRESULT CRadioTuner::SetMute(int mute) {
@@ -86,10 +80,7 @@ HRESULT CRadioTuner::SetArea(int area) {
 }
 
 HRESULT CRadioTuner::GetStereo(int* stereo) {
-  if (!stereo) return E_POINTER;
-  if (!m_tuner) return E_FAIL;
-  *stereo = m_nBand == kRadioTunerFm && m_tuner->Stereo() ? 1 : 0;
-  return S_OK;
+  return FromOpenTuner(stereo, [this] { return m_nBand == kRadioTunerFm && m_tuner->Stereo() ? 1 : 0; });
 }
 
 HRESULT CRadioTuner::GetBandRange(double* low, double* high, int band) {
@@ -103,10 +94,7 @@ HRESULT CRadioTuner::GetBandRange(double* low, double* high, int band) {
 }
 
 HRESULT CRadioTuner::GetSignal(float* level) {
-  if (!level) return E_POINTER;
-  if (!m_tuner) return E_FAIL;
-  *level = static_cast<float>(plat::radio::SignalLevel(m_tuner->Signal()));
-  return S_OK;
+  return FromOpenTuner(level, [this] { return static_cast<float>(plat::radio::SignalLevel(m_tuner->Signal())); });
 }
 
 HRESULT CRadioTuner::StorePresets(const double* presets) {

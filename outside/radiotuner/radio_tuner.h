@@ -35,6 +35,15 @@ class CRadioTuner : public IRadioTunerComponent, public ILastFailure {
   plat::HRESULT GetLastFailure(char* text, std::int32_t size) override;
 
  private:
+  // `value()` handed out through `out`: E_POINTER without `out`, E_FAIL
+  // while no tuner is open.
+  template <class T, class Value>
+  plat::HRESULT FromOpenTuner(T* out, Value value) const {
+    if (!out) return plat::E_POINTER;
+    if (!m_tuner) return plat::E_FAIL;
+    *out = value();
+    return plat::S_OK;
+  }
   bool HasAm() const;
   radiotuner::BandPlan Plan(int band) const;
   plat::HRESULT Tune(int band, double value);

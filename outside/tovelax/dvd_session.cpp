@@ -721,24 +721,23 @@ HRESULT DvdSession::SelectAngle(std::int32_t angle) {
   return AfterJump(dvdnav_angle_change(nav_, angle));
 }
 
-HRESULT DvdSession::SelectAudio(std::int32_t stream) {
+HRESULT DvdSession::SelectStream(std::int32_t stream, const StreamChoice& kind) {
   std::lock_guard lock(navMutex_);
-  if (domain_ != kDomainTitle || Prohibited(kUopAudioStreamChange)) return kProhibited;
-  if (stream < 0 || stream > 7 || dvdnav_get_audio_logical_stream(nav_, static_cast<std::uint8_t>(stream)) < 0)
+  if (domain_ != kDomainTitle || Prohibited(kind.uop)) return kProhibited;
+  if (stream < 0 || stream > kind.highest || kind.logical(nav_, static_cast<std::uint8_t>(stream)) < 0)
     return kInvalidArg;
-  audioChoice_ = stream;
+  this->*kind.choice = stream;
   NoteStreams(-1);
   return kOk;
 }
 
+HRESULT DvdSession::SelectAudio(std::int32_t stream) {
+  return SelectStream(stream, {kUopAudioStreamChange, 7, &dvdnav_get_audio_logical_stream, &DvdSession::audioChoice_});
+}
+
 HRESULT DvdSession::SelectSubtitle(std::int32_t stream) {
-  std::lock_guard lock(navMutex_);
-  if (domain_ != kDomainTitle || Prohibited(kUopSubtitleStreamChange)) return kProhibited;
-  if (stream < 0 || stream > 31 || dvdnav_get_spu_logical_stream(nav_, static_cast<std::uint8_t>(stream)) < 0)
-    return kInvalidArg;
-  subtitleChoice_ = stream;
-  NoteStreams(-1);
-  return kOk;
+  return SelectStream(stream,
+                      {kUopSubtitleStreamChange, 31, &dvdnav_get_spu_logical_stream, &DvdSession::subtitleChoice_});
 }
 
 HRESULT DvdSession::SetSubtitleDisplay(bool on) {

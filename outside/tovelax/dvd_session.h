@@ -119,6 +119,16 @@ class DvdSession {
   void SetRun(Run run);
   void Wake();
   HRESULT AfterJump(int status);
+  // An audio or sub-picture stream the client may choose in a title: the
+  // operation the disc may forbid, the highest stream number, whether the
+  // title has a stream of that number, and where the choice is kept.
+  struct StreamChoice {
+    std::uint32_t uop;
+    std::int32_t highest;
+    std::int8_t (*logical)(dvdnav_s* nav, std::uint8_t stream);
+    std::int32_t DvdSession::*choice;
+  };
+  HRESULT SelectStream(std::int32_t stream, const StreamChoice& kind);
   // Plays `where` and counts from it until the picture gets there.
   HRESULT JumpTo(std::int32_t title, std::int32_t chapter, int status);
   // The selected button's outline as the overlay draws it; button 0: none.

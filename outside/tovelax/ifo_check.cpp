@@ -175,27 +175,29 @@ class Checker {
     return true;
   }
 
-  // Menu program chains: language units, each a program chain table.
-  bool PgciUnits(Span room) {
+  // A table of `count` 8-byte entries after an 8-byte header, each naming
+  // its item by a 4-byte offset (at entry byte 4) from the table start;
+  // `item(table, at)` checks each item.
+  template <class Item>
+  bool EntryTable(Span room, Item item) {
     const auto table = Extent(room, 4, 8);
     if (!table) return false;
-    const std::uint64_t units = Be16(file_, table->begin);
-    if (!table->Holds(table->begin + 8, units * 8)) return false;
-    for (std::uint64_t i = 0; i < units; ++i) {
-      const std::uint64_t at = table->begin + Be32(file_, table->begin + 8 + i * 8 + 4);
-      if (!table->Holds(at, 8) || !Pgcit(Span{at, table->end})) return false;
-    }
+    const std::uint64_t count = Be16(file_, table->begin);
+    if (!table->Holds(table->begin + 8, count * 8)) return false;
+    for (std::uint64_t i = 0; i < count; ++i)
+      if (!item(*table, table->begin + Be32(file_, table->begin + 8 + i * 8 + 4))) return false;
     return true;
   }
 
+  // Menu program chains: language units, each a program chain table.
+  bool PgciUnits(Span room) {
+    return EntryTable(room, [this](Span table, std::uint64_t at) {
+      return table.Holds(at, 8) && Pgcit(Span{at, table.end});
+    });
+  }
+
   bool Pgcit(Span room) {
-    const auto table = Extent(room, 4, 8);
-    if (!table) return false;
-    const std::uint64_t chains = Be16(file_, table->begin);
-    if (!table->Holds(table->begin + 8, chains * 8)) return false;
-    for (std::uint64_t i = 0; i < chains; ++i)
-      if (!Pgc(*table, table->begin + Be32(file_, table->begin + 8 + i * 8 + 4))) return false;
-    return true;
+    return EntryTable(room, [this](Span table, std::uint64_t at) { return Pgc(table, at); });
   }
 
   // Every chapter of the title set points at an existing program chain and

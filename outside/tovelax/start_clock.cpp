@@ -80,10 +80,7 @@ void StartClockAt(GstElement* pipeline, GstClockTime first) {
 GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   auto* sink = static_cast<GstElement*>(data);
   if (info->type & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    gboolean resetTime = FALSE;
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) gst_event_parse_flush_stop(event, &resetTime);
-    if (!resetTime) return GST_PAD_PROBE_OK;
+    if (!FlushResetsTime(info)) return GST_PAD_PROBE_OK;
     if (GstElement* pipeline = PipelineOf(sink)) {
       StartState& state = StateOf(pipeline);
       std::lock_guard lock(state.mutex);
@@ -118,6 +115,13 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer data) 
 }
 
 }  // namespace
+
+bool FlushResetsTime(GstPadProbeInfo* info) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  gboolean resetTime = FALSE;
+  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) gst_event_parse_flush_stop(event, &resetTime);
+  return resetTime != FALSE;
+}
 
 void StartClockAtFirstBuffer(GstElement* sink) {
   GstPad* pad = gst_element_get_static_pad(sink, "sink");

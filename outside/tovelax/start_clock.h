@@ -17,4 +17,8 @@ namespace tovelax {
 // start the clock of the pipeline it ends up in.
 void StartClockAtFirstBuffer(GstElement* sink);
 
+// For a pad probe on flush events: whether the event is a flush stop that
+// resets the running time, after which the next buffer starts anew.
+bool FlushResetsTime(GstPadProbeInfo* info);
+
 }  // namespace tovelax

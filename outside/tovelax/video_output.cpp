@@ -11,6 +11,7 @@
 
 #include "outside/tovelax/start_clock.h"
 #include "platform/media/gst_threads.h"
+#include "platform/media/gstreamer.h"
 
 namespace tovelax {
 namespace {
@@ -70,9 +71,7 @@ GstFlowReturn OnNewSample(GstAppSink* sink, gpointer data) {
 GstPadProbeReturn ShowFirstAtOnce(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   auto* state = static_cast<VideoOutState*>(data);
   if (info->type & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    gboolean resetTime = FALSE;
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) gst_event_parse_flush_stop(event, &resetTime);
+    const bool resetTime = FlushResetsTime(info);
     std::lock_guard lock(state->mutex);
     state->shownEarly = nullptr;
     if (resetTime) state->showNext = true;
@@ -150,9 +149,7 @@ GstElement* MakeVideoOutputBin(const FrameCallback* onFrame, GstElement** balanc
   // The sink owns the state; its probes and callbacks end with it.
   gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, state.release(),
                              [](gpointer data) { delete static_cast<VideoOutState*>(data); });
-  GstPad* pad = gst_element_get_static_pad(queue, "sink");
-  gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
-  gst_object_unref(pad);
+  plat::media::AddGhostPad(bin, queue, "sink");
   *balance = balancer;
   return bin;
 }

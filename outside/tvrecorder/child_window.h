@@ -24,6 +24,19 @@ class ChildWindow {
   plat::HWND hwnd() const { return hwnd_; }
   bool shown() const { return shown_; }
 
+  // Answers WM_PAINT: `draw(hdc, client)` between BeginPaint and EndPaint,
+  // with the window's client rectangle; nothing when there is no DC.
+  template <class Draw>
+  void Paint(Draw draw) const {
+    plat::PAINTSTRUCT ps{};
+    plat::HDC hdc = plat::BeginPaint(hwnd_, &ps);
+    if (!hdc) return;
+    plat::RECT client{};
+    plat::GetClientRect(hwnd_, &client);
+    draw(hdc, client);
+    plat::EndPaint(hwnd_, &ps);
+  }
+
  private:
   const char* className_;
   plat::WNDPROC proc_;

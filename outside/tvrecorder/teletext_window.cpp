@@ -45,15 +45,11 @@ int TeletextWindow::painted() const {
 }
 
 void TeletextWindow::Paint() {
-  PAINTSTRUCT ps{};
-  HDC hdc = BeginPaint(window_.hwnd(), &ps);
-  if (!hdc) return;
-  RECT client{};
-  GetClientRect(window_.hwnd(), &client);
-  std::vector<std::uint32_t> rgba;
-  int width = 0;
-  int height = 0;
-  if (drawer_ && drawer_(rgba, width, height) && width > 0 && height > 0) {
+  window_.Paint([this](HDC hdc, const RECT& client) {
+    std::vector<std::uint32_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!drawer_ || !drawer_(rgba, width, height) || width <= 0 || height <= 0) return;
     auto surface = std::make_shared<Surface>(width, height);
     const std::uint32_t key = PixelFromColorRef(key_);
     for (int y = 0; y < height; ++y) {
@@ -65,14 +61,12 @@ void TeletextWindow::Paint() {
       }
     }
     SurfaceDC page(hdc, surface);
-    if (page) {
-      StretchBlt(hdc, 0, 0, client.right - client.left, client.bottom - client.top, page.get(), 0, 0, width, height,
-                 SRCCOPY);
-      std::lock_guard lock(mutex_);
-      ++painted_;
-    }
-  }
-  EndPaint(window_.hwnd(), &ps);
+    if (!page) return;
+    StretchBlt(hdc, 0, 0, client.right - client.left, client.bottom - client.top, page.get(), 0, 0, width, height,
+               SRCCOPY);
+    std::lock_guard lock(mutex_);
+    ++painted_;
+  });
 }
 
 LRESULT TeletextWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

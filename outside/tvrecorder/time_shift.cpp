@@ -13,7 +13,9 @@
 #include <mutex>
 #include <utility>
 
+#include "outside/tvrecorder/app_sink_sample.h"
 #include "outside/tvrecorder/i420_copy.h"
+#include "platform/core/quit_worker.h"
 
 namespace tvrec {
 
@@ -89,12 +91,7 @@ TimeShift::TimeShift(std::string file, std::function<std::int64_t()> live, Prese
 }
 
 TimeShift::~TimeShift() {
-  {
-    std::lock_guard lock(wakeMutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
+  plat::QuitWorker(wakeMutex_, quit_, wake_, worker_);
   StopReader();
   std::lock_guard lock(writeMutex_);
   if (writer_) writer_->Close();
@@ -376,21 +373,16 @@ void TimeShift::StopReader() {
 }
 
 int TimeShift::OnSample(GstElement* sink, void* self) {
-  GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-  if (!sample) return GST_FLOW_OK;
-  static_cast<TimeShift*>(self)->Present(sample, true);
-  gst_sample_unref(sample);
-  return GST_FLOW_OK;
+  auto* shift = static_cast<TimeShift*>(self);
+  return UseAppSinkSample(sink, false, [shift](GstSample* sample) { shift->Present(sample, true); });
 }
 
 // The picture a paused replay settles on after a jump.
 int TimeShift::OnPreroll(GstElement* sink, void* self) {
   auto* shift = static_cast<TimeShift*>(self);
-  GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink));
-  if (!sample) return GST_FLOW_OK;
-  if (shift->showPreroll_) shift->Present(sample, false);
-  gst_sample_unref(sample);
-  return GST_FLOW_OK;
+  return UseAppSinkSample(sink, true, [shift](GstSample* sample) {
+    if (shift->showPreroll_) shift->Present(sample, false);
+  });
 }
 
 void TimeShift::Present(GstSample* sample, bool track) {

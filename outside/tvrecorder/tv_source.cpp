@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "outside/tvrecorder/app_sink_sample.h"
 #include "outside/tvrecorder/i420_copy.h"
 #include "platform/media/gst_threads.h"
 #include "platform/sys/module_pin.h"
@@ -282,30 +283,27 @@ void TvSource::RemoveConsumer(int id) {
 
 int TvSource::OnVideoSample(GstElement* sink, void* self) {
   auto* source = static_cast<TvSource*>(self);
-  GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-  if (!sample) return GST_FLOW_OK;
-  GstBuffer* buffer = gst_sample_get_buffer(sample);
-  GstVideoInfo info;
-  GstVideoFrame vframe;
-  if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-      gst_video_frame_map(&vframe, &info, buffer, GST_MAP_READ)) {
+  return UseAppSinkSample(sink, false, [source](GstSample* sample) {
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    GstVideoFrame vframe;
+    if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+        !gst_video_frame_map(&vframe, &info, buffer, GST_MAP_READ))
+      return;
     VideoFrameI420 frame = PackI420(info, vframe);
     frame.ptsNs = GST_BUFFER_PTS_IS_VALID(buffer) ? static_cast<std::int64_t>(GST_BUFFER_PTS(buffer)) : 0;
     gst_video_frame_unmap(&vframe);
     std::lock_guard lock(source->mutex_);
     for (const auto& [id, consumer] : source->videoConsumers_) consumer(frame);
-  }
-  gst_sample_unref(sample);
-  return GST_FLOW_OK;
+  });
 }
 
 int TvSource::OnAudioSample(GstElement* sink, void* self) {
   auto* source = static_cast<TvSource*>(self);
-  GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-  if (!sample) return GST_FLOW_OK;
-  GstBuffer* buffer = gst_sample_get_buffer(sample);
-  GstMapInfo map;
-  if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+  return UseAppSinkSample(sink, false, [source](GstSample* sample) {
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
     AudioChunk chunk;
     chunk.ptsNs = GST_BUFFER_PTS_IS_VALID(buffer) ? static_cast<std::int64_t>(GST_BUFFER_PTS(buffer)) : 0;
     chunk.samples.resize(map.size / sizeof(std::int16_t));
@@ -313,9 +311,7 @@ int TvSource::OnAudioSample(GstElement* sink, void* self) {
     gst_buffer_unmap(buffer, &map);
     std::lock_guard lock(source->mutex_);
     for (const auto& [id, consumer] : source->audioConsumers_) consumer(chunk);
-  }
-  gst_sample_unref(sample);
-  return GST_FLOW_OK;
+  });
 }
 
 }  // namespace tvrec

@@ -2,6 +2,7 @@
 
 #include "outside/tvrecorder/picture_convert.h"
 #include "outside/tvrecorder/surface_dc.h"
+#include "platform/core/quit_worker.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -28,14 +29,7 @@ VideoWindow::VideoWindow(const char* className)
   converter_ = std::thread([this] { RunConverter(); });
 }
 
-VideoWindow::~VideoWindow() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  converter_.join();
-}
+VideoWindow::~VideoWindow() { plat::QuitWorker(mutex_, quit_, wake_, converter_); }
 
 void VideoWindow::SetOwner(HWND owner) {
   // A frame notice posted to the window being replaced is lost with it; the
@@ -148,45 +142,39 @@ void VideoWindow::RunConverter() {
 }
 
 void VideoWindow::Paint() {
-  PAINTSTRUCT ps{};
-  HDC hdc = BeginPaint(window_.hwnd(), &ps);
-  if (!hdc) return;
-  RECT client{};
-  GetClientRect(window_.hwnd(), &client);
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
-  SurfacePtr picture;
-  bool taken = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (fresh_) {
-      std::swap(reading_, ready_);
-      fresh_ = false;
-      taken = true;
-    }
-    if (width > 0 && height > 0 && (width != targetWidth_ || height != targetHeight_)) {
-      targetWidth_ = width;
-      targetHeight_ = height;
-      taken = true;
-    }
-    picture = reading_;
-  }
-  if (taken) wake_.notify_all();
-  if (picture && width > 0 && height > 0) {
-    SurfaceDC source(hdc, picture);
-    if (source) {
-      // A picture of another size (the window was just resized) is shown
-      // scaled until the converter delivers one of the new size.
-      if (picture->width() == width && picture->height() == height) {
-        BitBlt(hdc, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
-      } else {
-        StretchBlt(hdc, 0, 0, width, height, source.get(), 0, 0, picture->width(), picture->height(), SRCCOPY);
-      }
+  window_.Paint([this](HDC hdc, const RECT& client) {
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    SurfacePtr picture;
+    bool taken = false;
+    {
       std::lock_guard lock(mutex_);
-      ++painted_;
+      if (fresh_) {
+        std::swap(reading_, ready_);
+        fresh_ = false;
+        taken = true;
+      }
+      if (width > 0 && height > 0 && (width != targetWidth_ || height != targetHeight_)) {
+        targetWidth_ = width;
+        targetHeight_ = height;
+        taken = true;
+      }
+      picture = reading_;
     }
-  }
-  EndPaint(window_.hwnd(), &ps);
+    if (taken) wake_.notify_all();
+    if (!picture || width <= 0 || height <= 0) return;
+    SurfaceDC source(hdc, picture);
+    if (!source) return;
+    // A picture of another size (the window was just resized) is shown
+    // scaled until the converter delivers one of the new size.
+    if (picture->width() == width && picture->height() == height) {
+      BitBlt(hdc, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+    } else {
+      StretchBlt(hdc, 0, 0, width, height, source.get(), 0, 0, picture->width(), picture->height(), SRCCOPY);
+    }
+    std::lock_guard lock(mutex_);
+    ++painted_;
+  });
 }
 
 LRESULT VideoWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

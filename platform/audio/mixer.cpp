@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/audio/mixer_backend.h"
+#include "platform/core/copy_locked.h"
 #include "platform/win/message.h"
 
 namespace plat {
@@ -59,9 +60,7 @@ std::shared_ptr<MixerBackend> CurrentBackend() {
 
 std::shared_ptr<OpenMixer> Find(HMIXER mixer) {
   MixerState& state = State();
-  std::lock_guard lock(state.mutex);
-  auto it = state.handles.find(mixer);
-  return it == state.handles.end() ? nullptr : it->second;
+  return FindLocked(state.mutex, state.handles, mixer);
 }
 
 // The control with `id` and the channel count of its line.

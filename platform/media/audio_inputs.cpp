@@ -86,13 +86,7 @@ GstElement* MakeFileLoop(const std::string& path) {
   GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
   GstElement* resample = gst_element_factory_make("audioresample", nullptr);
   GstElement* pace = gst_element_factory_make("identity", nullptr);
-  if (!source || !decoder || !convert || !resample || !pace) {
-    for (GstElement* e : {source, decoder, convert, resample, pace}) {
-      if (e) gst_object_unref(gst_object_ref_sink(e));
-    }
-    gst_object_unref(gst_object_ref_sink(bin));
-    return nullptr;
-  }
+  if (!AllElementsMade({bin, source, decoder, convert, resample, pace})) return nullptr;
   g_object_set(source, "location", path.c_str(), nullptr);
   g_object_set(pace, "sync", TRUE, nullptr);
   gst_bin_add_many(GST_BIN(bin), source, decoder, convert, resample, pace, nullptr);
@@ -108,9 +102,7 @@ GstElement* MakeFileLoop(const std::string& path) {
                                                  GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                     Loop, loop, [](gpointer data) { delete static_cast<FileLoop*>(data); });
   gst_object_unref(looped);
-  GstPad* out = gst_element_get_static_pad(pace, "src");
-  gst_element_add_pad(bin, gst_ghost_pad_new("src", out));
-  gst_object_unref(out);
+  AddGhostPad(bin, pace, "src");
   return bin;
 }
 

@@ -30,6 +30,20 @@ struct Release {
 template <class T>
 using Owned = std::unique_ptr<T, Release>;
 
+// An opened decoder for `stream`: its codec found by the stream's codec id,
+// its parameters copied from the stream's, and `adjust` applied to it before
+// it opens (threads, time base). Null when any step fails.
+template <class Adjust>
+Owned<AVCodecContext> OpenDecoder(const AVStream* stream, Adjust&& adjust) {
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (!codec) return nullptr;
+  Owned<AVCodecContext> decoder(avcodec_alloc_context3(codec));
+  if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) return nullptr;
+  adjust(*decoder);
+  if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
+  return decoder;
+}
+
 // A new stream of `format` for what the opened `encoder` makes: its codec
 // parameters and time base. Null when it cannot be added.
 inline AVStream* AddEncodedStream(AVFormatContext* format, const AVCodecContext* encoder) {

@@ -1,9 +1,11 @@
-// GStreamer initialisation, once per process, and small ownership helpers.
+// GStreamer initialisation, once per process, and small helpers for making
+// and owning elements.
 #pragma once
 
 #include <gst/gst.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +25,30 @@ std::jthread StartGStreamerInBackground(std::function<void()> done = {});
 
 // True when an element factory of that name is installed.
 bool HasElement(const char* factory);
+
+// Whether every one of `elements` was made. When one was not, those that
+// were are released, floating or not, and the answer is false.
+template <class Elements>
+bool AllElementsMade(const Elements& elements) {
+  bool all = true;
+  for (GstElement* element : elements) all = all && element;
+  if (all) return true;
+  for (GstElement* element : elements) {
+    if (element) gst_object_unref(gst_object_ref_sink(element));
+  }
+  return false;
+}
+inline bool AllElementsMade(std::initializer_list<GstElement*> elements) {
+  return AllElementsMade<std::initializer_list<GstElement*>>(elements);
+}
+
+// Gives `bin` a pad named `name` that stands for the static pad of that
+// name of `inner`, an element in the bin.
+inline void AddGhostPad(GstElement* bin, GstElement* inner, const char* name) {
+  GstPad* pad = gst_element_get_static_pad(inner, name);
+  gst_element_add_pad(bin, gst_ghost_pad_new(name, pad));
+  gst_object_unref(pad);
+}
 
 struct GstObjectUnref {
   void operator()(void* object) const { if (object) gst_object_unref(object); }

@@ -1,8 +1,10 @@
 #include "platform/sys/clock.h"
 
 #include <atomic>
-#include <map>
+#include <utility>
 #include <vector>
+
+#include "platform/core/callback_table.h"
 
 namespace plat {
 
@@ -52,8 +54,7 @@ namespace {
 struct ClockState {
   std::mutex mutex;
   std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-  std::map<ClockListenerId, std::function<void()>> listeners;
-  ClockListenerId next_id = 1;
+  CallbackTable<std::function<void()>> listeners;
 };
 
 ClockState& State() {
@@ -88,28 +89,12 @@ void SetClock(std::shared_ptr<Clock> clock) {
   NotifyClockChanged();
 }
 
-ClockListenerId AddClockListener(std::function<void()> wake) {
-  ClockState& state = State();
-  std::lock_guard lock(state.mutex);
-  ClockListenerId id = state.next_id++;
-  state.listeners.emplace(id, std::move(wake));
-  return id;
-}
+ClockListenerId AddClockListener(std::function<void()> wake) { return State().listeners.Add(std::move(wake)); }
 
-void RemoveClockListener(ClockListenerId id) {
-  ClockState& state = State();
-  std::lock_guard lock(state.mutex);
-  state.listeners.erase(id);
-}
+void RemoveClockListener(ClockListenerId id) { State().listeners.Remove(id); }
 
 void NotifyClockChanged() {
-  ClockState& state = State();
-  std::vector<std::function<void()>> wakes;
-  {
-    std::lock_guard lock(state.mutex);
-    for (auto& [id, wake] : state.listeners) wakes.push_back(wake);
-  }
-  for (auto& wake : wakes) wake();
+  for (auto& wake : State().listeners.Snapshot()) wake();
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(GetClock().steady_ms()); }

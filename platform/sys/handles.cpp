@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/copy_locked.h"
 #include "platform/sys/last_error.h"
 
 namespace plat {
@@ -36,9 +37,7 @@ HANDLE RegisterHandle(std::shared_ptr<KernelObject> object) {
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
   HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-  return it == table.objects.end() ? nullptr : it->second;
+  return FindLocked(table.mutex, table.objects, reinterpret_cast<std::uintptr_t>(handle));
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -3,23 +3,17 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "platform/core/callback_table.h"
 
 namespace plat {
 namespace {
 
-struct Releasers {
-  std::mutex mutex;
-  ModuleReleaserId next = 1;
-  std::map<ModuleReleaserId, ModuleReleaser> byId;
-};
-
-Releasers& Table() {
+CallbackTable<ModuleReleaser>& Table() {
   // Never destroyed: libraries unload (and deregister) during exit too.
-  static Releasers* table = new Releasers;
+  static auto* table = new CallbackTable<ModuleReleaser>;
   return *table;
 }
 
@@ -40,28 +34,13 @@ ModuleId ModuleOfHandle(void* dlHandle) {
   return map;
 }
 
-ModuleReleaserId AddModuleReleaser(ModuleReleaser releaser) {
-  Releasers& table = Table();
-  std::lock_guard lock(table.mutex);
-  const ModuleReleaserId id = table.next++;
-  table.byId.emplace(id, std::move(releaser));
-  return id;
-}
+ModuleReleaserId AddModuleReleaser(ModuleReleaser releaser) { return Table().Add(std::move(releaser)); }
 
-void RemoveModuleReleaser(ModuleReleaserId id) {
-  Releasers& table = Table();
-  std::lock_guard lock(table.mutex);
-  table.byId.erase(id);
-}
+void RemoveModuleReleaser(ModuleReleaserId id) { Table().Remove(id); }
 
 bool ReleaseModule(ModuleId module) {
   if (!module) return true;
-  std::vector<ModuleReleaser> releasers;
-  {
-    Releasers& table = Table();
-    std::lock_guard lock(table.mutex);
-    for (const auto& [id, releaser] : table.byId) releasers.push_back(releaser);
-  }
+  const std::vector<ModuleReleaser> releasers = Table().Snapshot();
   // Outside the lock: releasing destroys windows, whose procedures may load
   // or release other libraries.
   bool released = true;

@@ -388,6 +388,18 @@ InputState& Input() {
   return state;
 }
 
+namespace {
+
+// The input state's focus, active or capture window while it still exists,
+// else null.
+HWND LiveInputWindow(HWND InputState::*which) {
+  WindowGuard guard(WindowLock());
+  HWND hwnd = Input().*which;
+  return hwnd && LookupQuiet(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace
+
 DWORD DisplayThreadId() {
   DisplayState& d = Display();
   std::lock_guard lock(d.mutex);
@@ -525,45 +537,23 @@ void SubmitRawInput(RawInput input) {
   if (auto q = QueueOfThread(thread)) q->waker->wake();
 }
 
-void InjectKeyDown(UINT vk) {
-  RawInput in;
-  in.kind = RawInput::Kind::KeyDown;
-  in.vk = vk;
-  SubmitRawInput(std::move(in));
-}
+void InjectKeyDown(UINT vk) { SubmitRawInput({.kind = RawInput::Kind::KeyDown, .vk = vk}); }
 
-void InjectKeyUp(UINT vk) {
-  RawInput in;
-  in.kind = RawInput::Kind::KeyUp;
-  in.vk = vk;
-  SubmitRawInput(std::move(in));
-}
+void InjectKeyUp(UINT vk) { SubmitRawInput({.kind = RawInput::Kind::KeyUp, .vk = vk}); }
 
 void InjectKey(UINT vk) {
   InjectKeyDown(vk);
   InjectKeyUp(vk);
 }
 
-void InjectText(const std::string& utf8) {
-  RawInput in;
-  in.kind = RawInput::Kind::Text;
-  in.text = utf8;
-  SubmitRawInput(std::move(in));
-}
+void InjectText(const std::string& utf8) { SubmitRawInput({.kind = RawInput::Kind::Text, .text = utf8}); }
 
-void InjectMouseMove(int x, int y) {
-  RawInput in;
-  in.kind = RawInput::Kind::MouseMove;
-  in.point = POINT{x, y};
-  SubmitRawInput(std::move(in));
-}
+void InjectMouseMove(int x, int y) { SubmitRawInput({.kind = RawInput::Kind::MouseMove, .point = POINT{x, y}}); }
 
 void InjectMouseButton(int button, bool down, int x, int y) {
-  RawInput in;
-  in.kind = down ? RawInput::Kind::ButtonDown : RawInput::Kind::ButtonUp;
-  in.button = button;
-  in.point = POINT{x, y};
-  SubmitRawInput(std::move(in));
+  SubmitRawInput({.kind = down ? RawInput::Kind::ButtonDown : RawInput::Kind::ButtonUp,
+                  .point = POINT{x, y},
+                  .button = button});
 }
 
 void InjectClick(int x, int y, int button) {
@@ -572,19 +562,10 @@ void InjectClick(int x, int y, int button) {
 }
 
 void InjectWheel(int delta, int x, int y) {
-  RawInput in;
-  in.kind = RawInput::Kind::Wheel;
-  in.wheel_delta = delta;
-  in.point = POINT{x, y};
-  SubmitRawInput(std::move(in));
+  SubmitRawInput({.kind = RawInput::Kind::Wheel, .point = POINT{x, y}, .wheel_delta = delta});
 }
 
-void InjectAppCommand(int command) {
-  RawInput in;
-  in.kind = RawInput::Kind::AppCommand;
-  in.app_command = command;
-  SubmitRawInput(std::move(in));
-}
+void InjectAppCommand(int command) { SubmitRawInput({.kind = RawInput::Kind::AppCommand, .app_command = command}); }
 
 // ---- focus, activation, capture, tracking ---------------------------------
 
@@ -614,11 +595,7 @@ HWND SetFocus(HWND hwnd) {
   return old;
 }
 
-HWND GetFocus() {
-  WindowGuard guard(WindowLock());
-  HWND f = Input().focus;
-  return f && LookupQuiet(f) ? f : nullptr;
-}
+HWND GetFocus() { return LiveInputWindow(&InputState::focus); }
 
 HWND SetActiveWindow(HWND hwnd) {
   HWND old = GetActiveWindow();
@@ -628,11 +605,7 @@ HWND SetActiveWindow(HWND hwnd) {
   return old;
 }
 
-HWND GetActiveWindow() {
-  WindowGuard guard(WindowLock());
-  HWND a = Input().active;
-  return a && LookupQuiet(a) ? a : nullptr;
-}
+HWND GetActiveWindow() { return LiveInputWindow(&InputState::active); }
 
 BOOL SetForegroundWindow(HWND hwnd) {
   HWND root = GetAncestor(hwnd, GA_ROOT);
@@ -670,11 +643,7 @@ BOOL ReleaseCapture() {
   return TRUE;
 }
 
-HWND GetCapture() {
-  WindowGuard guard(WindowLock());
-  HWND c = Input().capture;
-  return c && LookupQuiet(c) ? c : nullptr;
-}
+HWND GetCapture() { return LiveInputWindow(&InputState::capture); }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
   if (!tme || tme->cbSize != sizeof(TRACKMOUSEEVENT)) {

@@ -47,7 +47,7 @@ struct RawInput {
   enum class Kind { KeyDown, KeyUp, Text, MouseMove, ButtonDown, ButtonUp, Wheel, AppCommand };
   Kind kind = Kind::MouseMove;
   UINT vk = 0;            // keys
-  std::string text;       // Text (UTF-8)
+  std::string text{};     // Text (UTF-8)
   POINT point{};          // mouse, screen coordinates
   int button = 0;         // 0 left, 1 right, 2 middle
   int wheel_delta = 0;    // multiples of WHEEL_DELTA

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/copy_locked.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/input.h"
@@ -96,9 +97,7 @@ std::shared_ptr<ThreadQueue> CurrentQueue() {
 
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD thread_id) {
   QueueRegistry& registry = Registry();
-  std::lock_guard lock(registry.mutex);
-  auto it = registry.queues.find(thread_id);
-  return it == registry.queues.end() ? nullptr : it->second;
+  return FindLocked(registry.mutex, registry.queues, thread_id);
 }
 
 namespace {

@@ -243,21 +243,33 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
   return cls->atom;
 }
 
+namespace {
+
+// The fields a WNDCLASS and a WNDCLASSEX share, copied either way. No class
+// keeps a menu name: windows here have no menus.
+template <class From, class To>
+void CopyClassFields(const From& from, To& to) {
+  to.style = from.style;
+  to.lpfnWndProc = from.lpfnWndProc;
+  to.cbClsExtra = from.cbClsExtra;
+  to.cbWndExtra = from.cbWndExtra;
+  to.hInstance = from.hInstance;
+  to.hIcon = from.hIcon;
+  to.hCursor = from.hCursor;
+  to.hbrBackground = from.hbrBackground;
+  to.lpszMenuName = nullptr;
+  to.lpszClassName = from.lpszClassName;
+}
+
+}  // namespace
+
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (!wc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   WNDCLASSEX ex;
-  ex.style = wc->style;
-  ex.lpfnWndProc = wc->lpfnWndProc;
-  ex.cbClsExtra = wc->cbClsExtra;
-  ex.cbWndExtra = wc->cbWndExtra;
-  ex.hInstance = wc->hInstance;
-  ex.hIcon = wc->hIcon;
-  ex.hCursor = wc->hCursor;
-  ex.hbrBackground = wc->hbrBackground;
-  ex.lpszClassName = wc->lpszClassName;
+  CopyClassFields(*wc, ex);
   return RegisterClassEx(&ex);
 }
 
@@ -286,16 +298,7 @@ BOOL GetClassInfoEx(HINSTANCE, const char* class_name, WNDCLASSEX* out) {
 BOOL GetClassInfo(HINSTANCE instance, const char* class_name, WNDCLASS* out) {
   WNDCLASSEX ex;
   if (!out || !GetClassInfoEx(instance, class_name, &ex)) return FALSE;
-  out->style = ex.style;
-  out->lpfnWndProc = ex.lpfnWndProc;
-  out->cbClsExtra = ex.cbClsExtra;
-  out->cbWndExtra = ex.cbWndExtra;
-  out->hInstance = ex.hInstance;
-  out->hIcon = ex.hIcon;
-  out->hCursor = ex.hCursor;
-  out->hbrBackground = ex.hbrBackground;
-  out->lpszMenuName = nullptr;
-  out->lpszClassName = ex.lpszClassName;
+  CopyClassFields(ex, *out);
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace plat::xml {
@@ -82,6 +83,14 @@ class Writer {
   void endLine() {
     if (!inlineMode()) out_ += '\n';
   }
+  // A node written whole on a line of its own: `head`, `body`, `tail`.
+  void lineOf(std::string_view head, std::string_view body, std::string_view tail) {
+    startLine();
+    out_ += head;
+    out_ += body;
+    out_ += tail;
+    endLine();
+  }
 
   // Writes a node, or the start tag of an element with children; true when
   // the children are to be written next.
@@ -117,29 +126,19 @@ class Writer {
         out_ += "]]>";
         return false;
       case pugi::node_comment:
-        startLine();
-        out_ += "<!--";
-        out_ += node.value();
-        out_ += "-->";
-        endLine();
+        lineOf("<!--", node.value(), "-->");
         return false;
-      case pugi::node_pi:
-        startLine();
-        out_ += "<?";
-        out_ += node.name();
+      case pugi::node_pi: {
+        std::string content = node.name();
         if (*node.value()) {
-          out_ += ' ';
-          out_ += node.value();
+          content += ' ';
+          content += node.value();
         }
-        out_ += "?>";
-        endLine();
+        lineOf("<?", content, "?>");
         return false;
+      }
       case pugi::node_doctype:
-        startLine();
-        out_ += "<!DOCTYPE ";
-        out_ += node.value();
-        out_ += '>';
-        endLine();
+        lineOf("<!DOCTYPE ", node.value(), ">");
         return false;
       default:  // the declaration is always written afresh
         return false;

@@ -138,6 +138,9 @@ class CDvGrab : public IDvGrab, private IDvDeviceEventSink {
   void TransportWatcher();
   void TimecodeWatcher();
   void HandleTransportCode(int code);
+  // Plays or pauses the tape of a ready deck through `move`; the transport
+  // becomes `transport` and the client hears `notice`.
+  void MoveTape(plat::HRESULT (IDvDevice::*move)(), int transport, int (IDvGrabEventSink::*notice)(SinkArg, SinkArg));
   void ReleaseAll();
   plat::HRESULT SelectNone();
   // Winds the tape forward or back: from play or pause, or while scanning

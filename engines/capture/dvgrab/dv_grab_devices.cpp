@@ -199,15 +199,19 @@ void CDvGrab::TimecodeWatcher() {
   }
 }
 
+void CDvGrab::MoveTape(HRESULT (IDvDevice::*move)(), int transport,
+                       int (IDvGrabEventSink::*notice)(SinkArg, SinkArg)) {
+  if (FAILED(CheckDeviceReady()) || FAILED((m_pDevice.Get()->*move)())) return;
+  m_nTransport = transport;
+  Notify([notice](IDvGrabEventSink& s) { (s.*notice)(0, 0); });
+}
+
 void CDvGrab::HandleTransportCode(int code) {
   using namespace dvtransport;
   if (!m_pDevice || !m_bSelected) return;
   switch (code) {
     case dvcode::kPlay:
-      if (FAILED(CheckDeviceReady()) || FAILED(m_pDevice->Play())) return;
-      m_nTransport = kPlaying;
-      Notify([](IDvGrabEventSink& s) { s.Notify0(0, 0); });
-      return;
+      return MoveTape(&IDvDevice::Play, kPlaying, &IDvGrabEventSink::Notify0);
     case dvcode::kStop:
       if (m_nCaptureState == capture::kStreamFile) {
         m_pDevice->FinishStreamCapture();
@@ -221,10 +225,7 @@ void CDvGrab::HandleTransportCode(int code) {
       Notify([](IDvGrabEventSink& s) { s.Notify2(0, 0); });
       return;
     case dvcode::kPause:
-      if (FAILED(CheckDeviceReady()) || FAILED(m_pDevice->Pause())) return;
-      m_nTransport = kPaused;
-      Notify([](IDvGrabEventSink& s) { s.Notify1(0, 0); });
-      return;
+      return MoveTape(&IDvDevice::Pause, kPaused, &IDvGrabEventSink::Notify1);
     case dvcode::kFastForward:
       if (FAILED(WindTape(true))) return;
       Notify([](IDvGrabEventSink& s) { s.Notify4(0, 0); });

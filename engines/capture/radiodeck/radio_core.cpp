@@ -172,18 +172,10 @@ HRESULT CRadioCore::GetDeviceId(int* value) { return HandOut(value, m_nDevice); 
 HRESULT CRadioCore::GetState(int* state) { return HandOut(state, m_nState); }
 
 HRESULT CRadioCore::GetSignalStrength(int* level) {
-  if (!level) return E_POINTER;
-  if (m_nKind == kRadioKindTuner) {
-    *level = plat::radio::SignalLevel(m_tuner->Signal());
-    return S_OK;
-  }
-  if (m_nKind == kRadioKindComponent) {
-    float value = 0;
-    const HRESULT hr = m_pComponent->GetSignal(&value);
-    if (SUCCEEDED(hr)) *level = static_cast<int>(value);
-    return hr;
-  }
-  return E_FAIL;
+  return ReadOpenRadio<float>(
+      level, [this] { return plat::radio::SignalLevel(m_tuner->Signal()); },
+      [this](float* value) { return m_pComponent->GetSignal(value); },
+      [](float value) { return static_cast<int>(value); });
 }
 
 HRESULT CRadioCore::IsSignalStrong(int* strong) {
@@ -235,18 +227,10 @@ HRESULT CRadioCore::GetBandLow(int* frequency, int band) { return BandEdge(band,
 HRESULT CRadioCore::GetBandHigh(int* frequency, int band) { return BandEdge(band, true, frequency); }
 
 HRESULT CRadioCore::GetFrequency(int* frequency) {
-  if (!frequency) return E_POINTER;
-  if (m_nKind == kRadioKindTuner) {
-    *frequency = static_cast<int>(m_tuner->Frequency());
-    return S_OK;
-  }
-  if (m_nKind == kRadioKindComponent) {
-    double value = 0;
-    const HRESULT hr = m_pComponent->GetFrequency(&value);
-    if (SUCCEEDED(hr)) *frequency = ToInt(value * 1e6);
-    return hr;
-  }
-  return E_FAIL;
+  return ReadOpenRadio<double>(
+      frequency, [this] { return static_cast<int>(m_tuner->Frequency()); },
+      [this](double* value) { return m_pComponent->GetFrequency(value); },
+      [](double value) { return ToInt(value * 1e6); });
 }
 
 HRESULT CRadioCore::SetFrequency(int frequency) {

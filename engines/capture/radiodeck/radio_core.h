@@ -94,6 +94,23 @@ class CRadioCore : public IRadioCore {
   // The lowest or highest frequency of `band`: the tuner's own band, else
   // the component's range of it.
   plat::HRESULT BandEdge(int band, bool high, int* frequency);
+  // A reading handed out through `out`: from the tuner card (`tunerValue()`),
+  // else the component's slot (`readComponent(Raw*)`) turned into the
+  // answer by `convert` where it succeeded. E_POINTER without `out`, E_FAIL
+  // with nothing open.
+  template <class Raw, class TunerValue, class ReadComponent, class Convert>
+  plat::HRESULT ReadOpenRadio(int* out, TunerValue tunerValue, ReadComponent readComponent, Convert convert) {
+    if (!out) return plat::E_POINTER;
+    if (m_nKind == kRadioKindTuner) {
+      *out = tunerValue();
+      return plat::S_OK;
+    }
+    if (m_nKind != kRadioKindComponent) return plat::E_FAIL;
+    Raw value{};
+    const plat::HRESULT hr = readComponent(&value);
+    if (plat::SUCCEEDED(hr)) *out = convert(value);
+    return hr;
+  }
   void SearchThread();
   void ReportStation(int frequency);
   void RdsThread();

@@ -121,16 +121,11 @@ std::unique_ptr<RadioPipeline> RadioPipeline::Start(GstElement* source, std::str
   GstElement* queue = gst_element_factory_make("queue", nullptr);
   p->sink_ = plat::media::MakeAudioSink();
   GstElement* all[] = {source, convert, resample, caps, p->volume_, p->tee_, queue, p->sink_};
-  for (GstElement* e : all) {
-    if (!e) {
-      for (GstElement* other : all) {
-        if (other) gst_object_unref(gst_object_ref_sink(other));
-      }
-      p->volume_ = p->tee_ = p->sink_ = nullptr;
-      return fail("an element is missing");
-    }
-    gst_bin_add(GST_BIN(p->pipeline_), e);
+  if (!plat::media::AllElementsMade(all)) {
+    p->volume_ = p->tee_ = p->sink_ = nullptr;
+    return fail("an element is missing");
   }
+  for (GstElement* e : all) gst_bin_add(GST_BIN(p->pipeline_), e);
   GstCaps* format = gst_caps_from_string("audio/x-raw,rate=48000,channels=2");
   g_object_set(caps, "caps", format, nullptr);
   gst_caps_unref(format);
@@ -190,10 +185,7 @@ bool RadioPipeline::StartRecording(const std::string& file, int format, std::str
   if (parseError) g_error_free(parseError);
   GstElement* queue = gst_element_factory_make("queue", nullptr);
   GstElement* sink = gst_element_factory_make("filesink", nullptr);
-  if (!queue || !sink) {
-    for (GstElement* e : {encoder, queue, sink}) {
-      if (e) gst_object_unref(gst_object_ref_sink(e));
-    }
+  if (!plat::media::AllElementsMade({encoder, queue, sink})) {
     if (error) *error = "an element is missing";
     return false;
   }
@@ -202,9 +194,7 @@ bool RadioPipeline::StartRecording(const std::string& file, int format, std::str
   branch_ = gst_bin_new("recording");
   gst_bin_add_many(GST_BIN(branch_), queue, encoder, sink, nullptr);
   gst_element_link_many(queue, encoder, sink, nullptr);
-  GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
-  gst_element_add_pad(branch_, gst_ghost_pad_new("sink", queueSink));
-  gst_object_unref(queueSink);
+  plat::media::AddGhostPad(branch_, queue, "sink");
   GstPad* queueSrc = gst_element_get_static_pad(queue, "src");
   gst_pad_add_probe(queueSrc,
                     static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),

@@ -4,12 +4,8 @@
 
 namespace {
 
-plat::HRESULT CreateRipperInstance(plat::IUnknown* outer, plat::REFIID iid, void** out) {
-  return plat::CreateComObject<CCdToMp3>(outer, iid, out);
-}
-
 const plat::ClassEntry kClasses[] = {
-    {CLSID_CdToMp3, "Kestrovia MP3 Ripper", &CreateRipperInstance, "Both"},
+    {CLSID_CdToMp3, "Kestrovia MP3 Ripper", &plat::CreateComObject<CCdToMp3>, "Both"},
 };
 
 }  // namespace

@@ -4,12 +4,8 @@
 
 namespace {
 
-plat::HRESULT CreateRipperInstance(plat::IUnknown* outer, plat::REFIID iid, void** out) {
-  return plat::CreateComObject<CCdToWma>(outer, iid, out);
-}
-
 const plat::ClassEntry kClasses[] = {
-    {CLSID_CdToWma, "Kestrovia WMA Ripper", &CreateRipperInstance, "Both"},
+    {CLSID_CdToWma, "Kestrovia WMA Ripper", &plat::CreateComObject<CCdToWma>, "Both"},
 };
 
 }  // namespace

@@ -206,13 +206,7 @@ GstElement* VirtualRadio::MakeAudioSource() {
   GstElement* noiseCaps = gst_element_factory_make("capsfilter", nullptr);
   GstElement* mixer = gst_element_factory_make("audiomixer", nullptr);
   GstElement* outCaps = gst_element_factory_make("capsfilter", nullptr);
-  if (!tone || !noise || !toneCaps || !noiseCaps || !mixer || !outCaps) {
-    for (GstElement* e : {tone, noise, toneCaps, noiseCaps, mixer, outCaps}) {
-      if (e) gst_object_unref(gst_object_ref_sink(e));
-    }
-    gst_object_unref(gst_object_ref_sink(bin));
-    return nullptr;
-  }
+  if (!plat::media::AllElementsMade({bin, tone, noise, toneCaps, noiseCaps, mixer, outCaps})) return nullptr;
   GstCaps* caps = gst_caps_from_string("audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved");
   for (GstElement* filter : {toneCaps, noiseCaps, outCaps}) g_object_set(filter, "caps", caps, nullptr);
   gst_caps_unref(caps);
@@ -223,9 +217,7 @@ GstElement* VirtualRadio::MakeAudioSource() {
   gst_element_link_many(tone, toneCaps, mixer, nullptr);
   gst_element_link_many(noise, noiseCaps, mixer, nullptr);
   gst_element_link(mixer, outCaps);
-  GstPad* out = gst_element_get_static_pad(outCaps, "src");
-  gst_element_add_pad(bin, gst_ghost_pad_new("src", out));
-  gst_object_unref(out);
+  plat::media::AddGhostPad(bin, outCaps, "src");
   std::lock_guard lock(mutex_);
   sources_->Add(tone, noise);
   ApplyLocked();

@@ -63,6 +63,28 @@ wmhost::MediaItemPtr ItemAt(const wmhost::PlaylistPtr& list, long index) {
   return list->item(static_cast<std::size_t>(index));
 }
 
+// What the item slots report of item `item` of `list`, for the current list
+// and a CD's list alike; E_FAIL where there is no such item.
+HRESULT ItemName(const wmhost::PlaylistPtr& list, int item, BSTR* name) {
+  auto media = ItemAt(list, item);
+  return media ? PutString(name, media->name()) : E_FAIL;
+}
+
+HRESULT ItemAttributesCount(const wmhost::PlaylistPtr& list, int item, long* count) {
+  auto media = ItemAt(list, item);
+  if (!media) return E_FAIL;
+  *count = static_cast<long>(media->attributeCount());
+  return S_OK;
+}
+
+HRESULT ItemAttribute(const wmhost::PlaylistPtr& list, int item, int attribute, BSTR* name, BSTR* value) {
+  auto media = ItemAt(list, item);
+  if (!media || attribute < 0 || static_cast<std::size_t>(attribute) >= media->attributeCount()) return E_FAIL;
+  const std::string attributeName = media->attributeName(static_cast<std::size_t>(attribute));
+  if (FAILED(PutString(name, attributeName))) return E_FAIL;
+  return PutString(value, media->getItemInfo(attributeName));
+}
+
 std::string ExecutableFolder() {
   std::error_code failure;
   const fs::path exe = fs::read_symlink("/proc/self/exe", failure);
@@ -191,27 +213,19 @@ HRESULT CWMPlayer::GetPlaylistItemCount(int listIndex, long* count) {
 HRESULT CWMPlayer::GetPlaylistItemName(int, int item, BSTR* name) {
   RunPendingWork();
   if (!host_) return E_FAIL;
-  auto media = ItemAt(host_->list, item);
-  return media ? PutString(name, media->name()) : E_FAIL;
+  return ItemName(host_->list, item, name);
 }
 
 HRESULT CWMPlayer::GetPlaylistItemAttributesCount(int, int item, long* count) {
   RunPendingWork();
   if (!host_ || !count) return E_FAIL;
-  auto media = ItemAt(host_->list, item);
-  if (!media) return E_FAIL;
-  *count = static_cast<long>(media->attributeCount());
-  return S_OK;
+  return ItemAttributesCount(host_->list, item, count);
 }
 
 HRESULT CWMPlayer::GetPlaylistItemAttribute(int, int item, int attribute, BSTR* name, BSTR* value) {
   RunPendingWork();
   if (!host_ || !name || !value) return E_FAIL;
-  auto media = ItemAt(host_->list, item);
-  if (!media || attribute < 0 || static_cast<std::size_t>(attribute) >= media->attributeCount()) return E_FAIL;
-  const std::string attributeName = media->attributeName(static_cast<std::size_t>(attribute));
-  if (FAILED(PutString(name, attributeName))) return E_FAIL;
-  return PutString(value, media->getItemInfo(attributeName));
+  return ItemAttribute(host_->list, item, attribute, name, value);
 }
 
 HRESULT CWMPlayer::LoadPlaylist(BSTR playlistName) {
@@ -330,58 +344,39 @@ HRESULT CWMPlayer::AddFileToMediaLibrary(BSTR file) {
 
 // ---- CD playlists
 
-HRESULT CWMPlayer::GetCDPlaylistName(BSTR drive, BSTR* name) {
+wmhost::PlaylistPtr CWMPlayer::UseCdPlaylist(BSTR drive, bool refresh, bool argumentsGiven) {
   RunPendingWork();
-  if (!host_ || !name) return E_FAIL;
-  auto list = host_->CdPlaylist(plat::BstrToUtf8(drive), true);
-  if (!list) return E_FAIL;
-  host_->list = list;
-  return PutString(name, list->name());
+  if (!host_ || !argumentsGiven) return nullptr;
+  auto list = host_->CdPlaylist(plat::BstrToUtf8(drive), refresh);
+  if (list) host_->list = list;
+  return list;
+}
+
+HRESULT CWMPlayer::GetCDPlaylistName(BSTR drive, BSTR* name) {
+  auto list = UseCdPlaylist(drive, true, name != nullptr);
+  return list ? PutString(name, list->name()) : E_FAIL;
 }
 
 HRESULT CWMPlayer::GetCDPlaylistItemCount(BSTR drive, long* count) {
-  RunPendingWork();
-  if (!host_ || !count) return E_FAIL;
-  auto list = host_->CdPlaylist(plat::BstrToUtf8(drive), true);
+  auto list = UseCdPlaylist(drive, true, count != nullptr);
   if (!list) return E_FAIL;
-  host_->list = list;
   *count = static_cast<long>(list->count());
   return S_OK;
 }
 
 HRESULT CWMPlayer::GetCDPlaylistItemName(BSTR drive, int item, BSTR* name) {
-  RunPendingWork();
-  if (!host_) return E_FAIL;
-  auto list = host_->CdPlaylist(plat::BstrToUtf8(drive), false);
-  if (!list) return E_FAIL;
-  host_->list = list;
-  auto media = ItemAt(list, item);
-  return media ? PutString(name, media->name()) : E_FAIL;
+  auto list = UseCdPlaylist(drive, false, true);
+  return list ? ItemName(list, item, name) : E_FAIL;
 }
 
 HRESULT CWMPlayer::GetCDPlaylistItemAttributesCount(BSTR drive, int item, long* count) {
-  RunPendingWork();
-  if (!host_ || !count) return E_FAIL;
-  auto list = host_->CdPlaylist(plat::BstrToUtf8(drive), false);
-  if (!list) return E_FAIL;
-  host_->list = list;
-  auto media = ItemAt(list, item);
-  if (!media) return E_FAIL;
-  *count = static_cast<long>(media->attributeCount());
-  return S_OK;
+  auto list = UseCdPlaylist(drive, false, count != nullptr);
+  return list ? ItemAttributesCount(list, item, count) : E_FAIL;
 }
 
 HRESULT CWMPlayer::GetCDPlaylistItemAttribute(BSTR drive, int item, int attribute, BSTR* name, BSTR* value) {
-  RunPendingWork();
-  if (!host_ || !name || !value) return E_FAIL;
-  auto list = host_->CdPlaylist(plat::BstrToUtf8(drive), false);
-  if (!list) return E_FAIL;
-  host_->list = list;
-  auto media = ItemAt(list, item);
-  if (!media || attribute < 0 || static_cast<std::size_t>(attribute) >= media->attributeCount()) return E_FAIL;
-  const std::string attributeName = media->attributeName(static_cast<std::size_t>(attribute));
-  if (FAILED(PutString(name, attributeName))) return E_FAIL;
-  return PutString(value, media->getItemInfo(attributeName));
+  auto list = UseCdPlaylist(drive, false, name && value);
+  return list ? ItemAttribute(list, item, attribute, name, value) : E_FAIL;
 }
 
 // ---- Window

@@ -162,6 +162,11 @@ class CWMPlayer : public IWMPlayer, public IServiceProvider, public IWMPRemoteMe
     action();
     return plat::S_OK;
   }
+  // The pending work first, then the CD playlist of `drive` (`refresh`: read
+  // again) made the current list; null before Initialize, when
+  // `argumentsGiven` is false (a needed out-argument is missing) or when the
+  // drive has no list.
+  wmhost::PlaylistPtr UseCdPlaylist(plat::BSTR drive, bool refresh, bool argumentsGiven);
   // Makes the collection's items whose `attribute` is `value` the current
   // list, cleaned (CWMPHostWindow::CleanList), and returns it.
   wmhost::PlaylistPtr LoadByAttribute(std::string_view attribute, const std::string& value, bool rebuild);
