@@ -78,10 +78,10 @@ CDisplayAdapterList::CDisplayAdapterList(const std::filesystem::path& pciDevices
   }
 }
 
-int CDisplayAdapterList::FindPciDevice(WORD deviceId, WORD vendorId) {
+template <class Match>
+int CDisplayAdapterList::SelectFirst(Match matches) {
   for (int i = 0; i < m_nCount; ++i) {
-    const PciDeviceEntry& e = m_entries[static_cast<std::size_t>(i)];
-    if (e.deviceId == deviceId && e.vendorId == vendorId) {
+    if (matches(m_entries[static_cast<std::size_t>(i)])) {
       m_nCurrent = i;
       return 1;
     }
@@ -89,15 +89,12 @@ int CDisplayAdapterList::FindPciDevice(WORD deviceId, WORD vendorId) {
   return 0;
 }
 
+int CDisplayAdapterList::FindPciDevice(WORD deviceId, WORD vendorId) {
+  return SelectFirst([&](const PciDeviceEntry& e) { return e.deviceId == deviceId && e.vendorId == vendorId; });
+}
+
 int CDisplayAdapterList::FindPciVendorOfClass(WORD vendorId, BYTE classCode) {
-  for (int i = 0; i < m_nCount; ++i) {
-    const PciDeviceEntry& e = m_entries[static_cast<std::size_t>(i)];
-    if (e.vendorId == vendorId && e.classCode == classCode) {
-      m_nCurrent = i;
-      return 1;
-    }
-  }
-  return 0;
+  return SelectFirst([&](const PciDeviceEntry& e) { return e.vendorId == vendorId && e.classCode == classCode; });
 }
 
 int IdentifyDisplayAdapter(CDisplayAdapterList& list) {

@@ -43,6 +43,11 @@ class CDisplayAdapterList {
   const PciDeviceEntry& Entry(int index) const { return m_entries.at(static_cast<std::size_t>(index)); }
 
  private:
+  // Makes the first entry `matches` accepts the current one: 1, or 0 when
+  // there is none.
+  template <class Match>
+  int SelectFirst(Match matches);
+
   int m_nCount = 0;
   int m_nCurrent = -1;
   std::array<PciDeviceEntry, kMaxEntries> m_entries{};

@@ -141,31 +141,21 @@ bool CPhotoConfig::CurrentPhotoValid() const {
   return m_nCurrentPhoto >= 0 && static_cast<std::size_t>(m_nCurrentPhoto) < m_vecPhotos.size();
 }
 
-bool CPhotoConfig::HasCheckedPhotoBefore(int index) const {
-  return std::any_of(m_vecPhotos.begin(), m_vecPhotos.begin() + index,
-                     [](const PhotoRecord& r) { return r.bChecked != 0; });
-}
-
-bool CPhotoConfig::HasCheckedPhotoAfter(int index) const {
-  return std::any_of(m_vecPhotos.begin() + index + 1, m_vecPhotos.end(),
-                     [](const PhotoRecord& r) { return r.bChecked != 0; });
-}
-
-int CPhotoConfig::PhotoCanGoPrevious(int& answer) const {
-  answer = (CountCheckedPhotos() >= 2 && m_nPhotoPageState == 0 && CurrentPhotoValid() &&
-            HasCheckedPhotoBefore(m_nCurrentPhoto))
-               ? 1
-               : 0;
+int CPhotoConfig::CanStepToChecked(bool forward, int& answer) const {
+  const auto checked = [](const PhotoRecord& r) { return r.bChecked != 0; };
+  bool found = false;
+  if (CountCheckedPhotos() >= 2 && m_nPhotoPageState == 0 && CurrentPhotoValid()) {
+    const auto current = m_vecPhotos.begin() + m_nCurrentPhoto;
+    found = forward ? std::any_of(current + 1, m_vecPhotos.end(), checked)
+                    : std::any_of(m_vecPhotos.begin(), current, checked);
+  }
+  answer = found ? 1 : 0;
   return 1;
 }
 
-int CPhotoConfig::PhotoCanGoNext(int& answer) const {
-  answer = (CountCheckedPhotos() >= 2 && m_nPhotoPageState == 0 && CurrentPhotoValid() &&
-            HasCheckedPhotoAfter(m_nCurrentPhoto))
-               ? 1
-               : 0;
-  return 1;
-}
+int CPhotoConfig::PhotoCanGoPrevious(int& answer) const { return CanStepToChecked(false, answer); }
+
+int CPhotoConfig::PhotoCanGoNext(int& answer) const { return CanStepToChecked(true, answer); }
 
 int CPhotoConfig::PhotoCurrentValid(int& answer) const {
   answer = (m_nPhotoPageState == 0 && CurrentPhotoValid()) ? 1 : 0;

@@ -187,7 +187,8 @@ class CPhotoConfig : public CConfigSection {
   CConfig* m_pRoot;  // not owned
 
  private:
-  bool HasCheckedPhotoBefore(int index) const;
-  bool HasCheckedPhotoAfter(int index) const;
+  // Whether a step from the current photo reaches a checked one: before it
+  // (`forward` false) or after it, with two checked, outside a slide show.
+  int CanStepToChecked(bool forward, int& answer) const;
   bool CurrentPhotoValid() const;
 };

@@ -23,7 +23,7 @@ void CUISystem::BuildActionTable() {
   m_actions.Register("Music Entry", 1, kToController<&CMusicController::OnMusicEntry>);
   m_actions.Register("Photo Entry", 2, kToController<&CPhotoController::OnPhotoEntry>);
   m_actions.Register("Video Entry", 3, kToController<&CVideoController::VideoEntry>);
-  m_actions.Register("TV Entry", 4, kToController<&CTvController::TVActionById<4>>);
+  m_actions.Register("TV Entry", 4, kToControllerById<&CTvController::TVRun, 4>);
   m_actions.Register("Radio Entry", 5, kToController<&CRadioController::RadioActionById<5>>);
   m_actions.Register("Record Entry", 6, kToController<&CRecordHubController::RecordEntry>);
   m_actions.Register("Authoring Entry", 7, kToController<&CAuthoringController::OnAuthoringEntry>);

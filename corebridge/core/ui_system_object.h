@@ -253,6 +253,18 @@ class CUISystem : public IUISystem {
   int ToController(std::intptr_t a, std::intptr_t b) {
     return (ControllerOf(Handler).*Handler)(a, b);
   }
+  // The handler of a controller's action that takes no arguments of its
+  // own: runs the controller's `Run` with the fixed argument `kArg`.
+  template <auto Run, int kArg>
+  int ToControllerWith(std::intptr_t, std::intptr_t) {
+    return (ControllerOf(Run).*Run)(kArg);
+  }
+  // The handler of a controller's action that runs the controller's `Run`
+  // with the action's id `kId` and its arguments.
+  template <auto Run, int kId>
+  int ToControllerById(std::intptr_t a, std::intptr_t b) {
+    return (ControllerOf(Run).*Run)(kId, a, b);
+  }
   // Tells the tests' watcher that a controller took a step.
   void RunStep(const char* step) {
     if (m_onControllerStep) m_onControllerStep(step);
@@ -290,17 +302,22 @@ class CUISystem : public IUISystem {
  private:
   bool m_bDvdAudioCapsPending = false;
   std::jthread m_mediaStart;  // the media framework's start, joined with the object
+  // Stands for any member of `Controller` (an action handler, or a step a
+  // handler runs), so that ControllerOf finds the controller it belongs to.
   template <class Controller>
-  using ControllerAction = int (Controller::*)(std::intptr_t, std::intptr_t);
-  CTvController& ControllerOf(ControllerAction<CTvController>) { return *m_pTvController; }
-  CVideoController& ControllerOf(ControllerAction<CVideoController>) { return *m_pVideoController; }
-  CCaptureController& ControllerOf(ControllerAction<CCaptureController>) { return *m_pCaptureController; }
-  CAuthoringController& ControllerOf(ControllerAction<CAuthoringController>) { return *m_pAuthoringController; }
-  CRecordHubController& ControllerOf(ControllerAction<CRecordHubController>) { return *m_pRecordHubController; }
-  CMovieController& ControllerOf(ControllerAction<CMovieController>) { return *m_pMovieController; }
-  CMusicController& ControllerOf(ControllerAction<CMusicController>) { return *m_pMusicController; }
-  CPhotoController& ControllerOf(ControllerAction<CPhotoController>) { return *m_pPhotoController; }
-  CRadioController& ControllerOf(ControllerAction<CRadioController>) { return *m_pRadioController; }
+  struct MemberOf {
+    template <class Member>
+    constexpr MemberOf(Member Controller::*) {}
+  };
+  CTvController& ControllerOf(MemberOf<CTvController>) { return *m_pTvController; }
+  CVideoController& ControllerOf(MemberOf<CVideoController>) { return *m_pVideoController; }
+  CCaptureController& ControllerOf(MemberOf<CCaptureController>) { return *m_pCaptureController; }
+  CAuthoringController& ControllerOf(MemberOf<CAuthoringController>) { return *m_pAuthoringController; }
+  CRecordHubController& ControllerOf(MemberOf<CRecordHubController>) { return *m_pRecordHubController; }
+  CMovieController& ControllerOf(MemberOf<CMovieController>) { return *m_pMovieController; }
+  CMusicController& ControllerOf(MemberOf<CMusicController>) { return *m_pMusicController; }
+  CPhotoController& ControllerOf(MemberOf<CPhotoController>) { return *m_pPhotoController; }
+  CRadioController& ControllerOf(MemberOf<CRadioController>) { return *m_pRadioController; }
   void ReadRegistryValues();
   int ExitModule(int module, int movieFlag);
 
@@ -377,6 +394,13 @@ class CUISystem : public IUISystem {
 // member of.
 template <auto Handler>
 inline constexpr ActionHandler kToController = &CUISystem::ToController<Handler>;
+// The action handler that runs the controller member `Run` with `kArg`.
+template <auto Run, int kArg>
+inline constexpr ActionHandler kToControllerWith = &CUISystem::ToControllerWith<Run, kArg>;
+// The action handler that runs the controller member `Run` with the action's
+// id `kId` and its arguments.
+template <auto Run, int kId>
+inline constexpr ActionHandler kToControllerById = &CUISystem::ToControllerById<Run, kId>;
 
 // Creates a CUISystem for the class factory (aggregatable).
 plat::HRESULT CreateUISystem(plat::IUnknown* outer, const plat::IID& iid, void** out);

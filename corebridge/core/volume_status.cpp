@@ -111,22 +111,37 @@ int CUISystem::SetCoreMute(int mute) {
 
 namespace {
 
-int StepVolume(CUISystem& system, bool up) {
-  auto audio = FirstDevice(system);
-  if (!audio) return 0;
+// The first audio device and its speakers' mute and volume; `read` is false
+// when the device could not report them (mute and volume stay 0 then).
+struct Speakers {
+  ComPtr<ICoreAudio> audio;
   int mute = 0;
   float volume = 0.0f;
+  bool read = false;
+};
+
+Speakers ReadSpeakers(const CUISystem& system) {
+  Speakers speakers{FirstDevice(system)};
   DWORD type = 0;
-  if (FAILED(audio->GetSpeakersLineState(0, &mute, &volume, &type))) return 0;
+  if (speakers.audio) {
+    speakers.read = SUCCEEDED(speakers.audio->GetSpeakersLineState(0, &speakers.mute, &speakers.volume, &type));
+  }
+  return speakers;
+}
+
+int StepVolume(CUISystem& system, bool up) {
+  const Speakers speakers = ReadSpeakers(system);
+  if (!speakers.read) return 0;
+  const auto& audio = speakers.audio;
   // A step count out of 1..100 (a bad registry value) would divide by zero
   // or make no step at all.
   const int step = 100 / std::clamp(system.VolumeSteps(), 1, 100);
-  const int percent = static_cast<int>(std::lround(volume * 100.0f));
+  const int percent = static_cast<int>(std::lround(speakers.volume * 100.0f));
   int target = up ? step * (percent / step + 1) : step * (percent / step - 1);
   target = std::clamp(target, 0, 100);
   if (FAILED(audio->SetSpeakersVolume(0, static_cast<float>(target) * 0.01f))) return 0;
   CConfig* config = system.Config();
-  const bool unmute = mute && config && config->m_bUnmuteWhenVolAdjusted;
+  const bool unmute = speakers.mute && config && config->m_bUnmuteWhenVolAdjusted;
   if (unmute && !up) audio->SetSpeakersMute(0, 0);
   if (config && config->m_bVolumeOsd && system.UICallback()) {
     std::string label;
@@ -158,14 +173,10 @@ int CUISystem::OnVolDown(std::intptr_t, std::intptr_t) { return StepVolume(*this
 namespace {
 
 int SetMute(CUISystem& system, int mode) {
-  auto audio = FirstDevice(system);
-  if (!audio) return 0;
-  int mute = 0;
-  float volume = 0.0f;
-  DWORD type = 0;
-  audio->GetSpeakersLineState(0, &mute, &volume, &type);
-  const int wanted = mode == 2 ? !mute : mode;
-  audio->SetSpeakersMute(0, wanted);
+  const Speakers speakers = ReadSpeakers(system);
+  if (!speakers.audio) return 0;
+  const int wanted = mode == 2 ? !speakers.mute : mode;
+  speakers.audio->SetSpeakersMute(0, wanted);
   CConfig* config = system.Config();
   if (config && config->m_bVolumeOsd) {
     if (wanted) {

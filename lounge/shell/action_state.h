@@ -35,6 +35,18 @@ struct ActionStateRow {
   static int Hidden(const Section&, int& shown, int& enabled, int& checked) {
     return QueryHiddenState(shown, enabled, checked);
   }
+  // The query of a row whose section answers it itself: `Ask` writes
+  // `enabled` and returns the query's result.
+  template <int (Section::*Ask)(int& enabled) const>
+  static int EnabledBy(const Section& section, int&, int& enabled, int&) {
+    return (section.*Ask)(enabled);
+  }
+  // The query of a mark shown only while the section's `Field` holds `kValue`.
+  template <int Section::*Field, int kValue>
+  static int ShownWhen(const Section& section, int& shown, int&, int&) {
+    shown = section.*Field == kValue ? 1 : 0;
+    return 1;
+  }
 };
 
 // Runs the query of `action` from `rows`; 0 when the name has none.

@@ -28,7 +28,29 @@ int PlayingWith(const CMovieConfig& movie, std::uint32_t cap, int& enabled) {
   return 1;
 }
 
-}  // namespace
+// A button that the playing disc allows through its operation `Cap`.
+template <std::uint32_t Cap>
+int PlayingWithState(const CMovieConfig& movie, int&, int& enabled, int&) {
+  return PlayingWith(movie, Cap, enabled);
+}
+
+// A stream chooser: as PlayingWithState, and only with more than `kFewest`
+// streams (languages, subtitles or angles) to choose from.
+template <std::uint32_t Cap, int CMovieConfig::*Streams, int kFewest>
+int StreamChoiceState(const CMovieConfig& movie, int&, int& enabled, int&) {
+  PlayingWith(movie, Cap, enabled);
+  if (movie.*Streams <= kFewest) enabled = 0;
+  return 1;
+}
+
+// The settings pages' tabs for vendor 1: the tab is shown while its page is
+// not open, its " Pressed" twin while it is.
+template <int Page, bool Pressed>
+int SettingTabState(const CMovieConfig& movie, int& shown, int&, int&) {
+  if (VendorOf(movie) == 1) shown = (movie.m_nMoviePageState == Page) == Pressed ? 1 : 0;
+  return 1;
+}
+constexpr bool kPressed = true;
 
 int QueryMoviePlayState(const CMovieConfig& movie, int& shown, int& enabled, int&) {
   shown = movie.m_nPlayState != MOVIE_PLAYING ? 1 : 0;
@@ -50,42 +72,8 @@ int QueryMovieStopState(const CMovieConfig& movie, int&, int& enabled, int&) {
   return 1;
 }
 
-int QueryMoviePreChapterState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  return PlayingWith(movie, MOVIE_CAP_PREV_CHAPTER, enabled);
-}
-
-int QueryMovieNextChapterState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  return PlayingWith(movie, MOVIE_CAP_NEXT_CHAPTER, enabled);
-}
-
-int QueryMovieFastForwardState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  return PlayingWith(movie, MOVIE_CAP_FAST_FORWARD, enabled);
-}
-
-int QueryMovieRewindState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  return PlayingWith(movie, MOVIE_CAP_REWIND, enabled);
-}
-
 int QueryMovieDiscMenuState(const CMovieConfig& movie, int&, int& enabled, int&) {
   return PlayingWith(movie, movie.m_nDiscType == kDiscTypeDvd ? MOVIE_CAP_MENU_DVD : MOVIE_CAP_MENU_OTHER, enabled);
-}
-
-int QueryMovieLanguageState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  PlayingWith(movie, MOVIE_CAP_AUDIO_LANGUAGE, enabled);
-  if (movie.m_nAudioStreams <= 1) enabled = 0;
-  return 1;
-}
-
-int QueryMovieSubtitleState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  PlayingWith(movie, MOVIE_CAP_SUBTITLE, enabled);
-  if (movie.m_nSubtitleStreams <= 0) enabled = 0;
-  return 1;
-}
-
-int QueryMovieAngleState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  PlayingWith(movie, MOVIE_CAP_ANGLE, enabled);
-  if (movie.m_nAngles <= 1) enabled = 0;
-  return 1;
 }
 
 int QueryMovieVideoDesktopState(const CMovieConfig& movie, int&, int& enabled, int&) {
@@ -96,14 +84,81 @@ int QueryMovieVideoDesktopState(const CMovieConfig& movie, int&, int& enabled, i
   return 1;
 }
 
-int QueryMovieMenuNavigationState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  return PlayingWith(movie, MOVIE_CAP_MENU_NAVIGATION, enabled);
-}
-
 int QueryMovieNumberKeyState(const CMovieConfig& movie, int&, int& enabled, int&) {
   enabled = movie.IsPlaying() ? 1 : 0;
   return 1;
 }
+
+int QueryMovieRestartState(const CMovieConfig& movie, int&, int& enabled, int&) {
+  enabled = movie.m_nDiscType != 0 ? 1 : 0;
+  return 1;
+}
+
+int QueryMovieRootMenuState(const CMovieConfig& movie, int&, int& enabled, int&) {
+  enabled = (movie.m_nDiscType == kDiscTypeDvd && movie.m_bHasRootMenu) ? 1 : 0;
+  return 1;
+}
+
+int QueryMovieMainMenuState(const CMovieConfig& movie, int&, int& enabled, int&) {
+  enabled = (movie.m_nDiscType == kDiscTypeDvd && movie.m_bHasTitleMenu) ? 1 : 0;
+  return 1;
+}
+
+using Row = ActionStateRow<CMovieConfig>;
+constexpr std::array kMovieRows{
+    Row{"Movie Play", QueryMoviePlayState},
+    Row{"Movie Pause", QueryMoviePauseState},
+    Row{"Movie Stop", QueryMovieStopState},
+    Row{"Movie PreChapter", PlayingWithState<MOVIE_CAP_PREV_CHAPTER>},
+    Row{"Movie NextChapter", PlayingWithState<MOVIE_CAP_NEXT_CHAPTER>},
+    Row{"Movie FastForeward", PlayingWithState<MOVIE_CAP_FAST_FORWARD>},
+    Row{"Movie Rewind", PlayingWithState<MOVIE_CAP_REWIND>},
+    Row{"Movie FW_MainMenu", QueryMovieDiscMenuState},
+    Row{"Movie Language", StreamChoiceState<MOVIE_CAP_AUDIO_LANGUAGE, &CMovieConfig::m_nAudioStreams, 1>},
+    Row{"Movie Subtitle", StreamChoiceState<MOVIE_CAP_SUBTITLE, &CMovieConfig::m_nSubtitleStreams, 0>},
+    Row{"Movie Angle", StreamChoiceState<MOVIE_CAP_ANGLE, &CMovieConfig::m_nAngles, 1>},
+    Row{"Movie VideoDesktop", QueryMovieVideoDesktopState},
+    Row{"Movie MenuUp", PlayingWithState<MOVIE_CAP_MENU_NAVIGATION>},
+    Row{"Movie MenuDown", PlayingWithState<MOVIE_CAP_MENU_NAVIGATION>},
+    Row{"Movie MenuLeft", PlayingWithState<MOVIE_CAP_MENU_NAVIGATION>},
+    Row{"Movie MenuRight", PlayingWithState<MOVIE_CAP_MENU_NAVIGATION>},
+    Row{"Movie MenuEnter", PlayingWithState<MOVIE_CAP_MENU_NAVIGATION>},
+    Row{"Movie Key_0", QueryMovieNumberKeyState},
+    Row{"Movie Key_1", QueryMovieNumberKeyState},
+    Row{"Movie Key_2", QueryMovieNumberKeyState},
+    Row{"Movie Key_3", QueryMovieNumberKeyState},
+    Row{"Movie Key_4", QueryMovieNumberKeyState},
+    Row{"Movie Key_5", QueryMovieNumberKeyState},
+    Row{"Movie Key_6", QueryMovieNumberKeyState},
+    Row{"Movie Key_7", QueryMovieNumberKeyState},
+    Row{"Movie Key_8", QueryMovieNumberKeyState},
+    Row{"Movie Key_9", QueryMovieNumberKeyState},
+    Row{"Movie GoUp", QueryMovieNumberKeyState},
+    Row{"Vol Mute", QueryMovieVolumeState},
+    Row{"Vol Unmute", QueryMovieVolumeState},
+    Row{"Vol Up", QueryMovieVolumeState},
+    Row{"Vol Down", QueryMovieVolumeState},
+    Row{"Movie AudioProfile Left", QueryMovieAudioProfileState},
+    Row{"Movie AudioProfile Right", QueryMovieAudioProfileState},
+    Row{"Movie AudioChannelExpander Left", QueryMovieAudioChannelExpanderState},
+    Row{"Movie AudioChannelExpander Right", QueryMovieAudioChannelExpanderState},
+    Row{"Movie SelectPLCLevel Left", QueryMoviePinEnteredState},
+    Row{"Movie SelectPLCLevel Right", QueryMoviePinEnteredState},
+    Row{"Movie ChangePINNumber Enter", QueryMoviePinEnteredState},
+    Row{"Movie RemovePINNumber Enter", QueryMoviePinEnteredState},
+    Row{"Movie Resume", QueryMovieResumeState},
+    Row{"Movie ParentalControl Setting", QueryMovieResumeState},
+    Row{"Movie Restart", QueryMovieRestartState},
+    Row{"Movie RootMenu", QueryMovieRootMenuState},
+    Row{"Movie MainMenu", QueryMovieMainMenuState},
+    Row{"Movie Video Setting", SettingTabState<kPageVideoSetting, !kPressed>},
+    Row{"Movie Video Setting Pressed", SettingTabState<kPageVideoSetting, kPressed>},
+    Row{"Movie Language Setting", SettingTabState<kPageLanguageSetting, !kPressed>},
+    Row{"Movie Language Setting Pressed", SettingTabState<kPageLanguageSetting, kPressed>},
+    Row{"Movie Eject", Row::Disabled},
+};
+
+}  // namespace
 
 int QueryMovieVolumeState(const CMovieConfig& movie, int& shown, int& enabled, int&) {
   if (SelectedSpeaker(movie) == 2u) {
@@ -142,99 +197,6 @@ int QueryMovieResumeState(const CMovieConfig& movie, int&, int& enabled, int&) {
   enabled = movie.m_nDiscType == kDiscTypeDvd ? 1 : 0;
   return 1;
 }
-
-int QueryMovieRestartState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  enabled = movie.m_nDiscType != 0 ? 1 : 0;
-  return 1;
-}
-
-int QueryMovieRootMenuState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  enabled = (movie.m_nDiscType == kDiscTypeDvd && movie.m_bHasRootMenu) ? 1 : 0;
-  return 1;
-}
-
-int QueryMovieMainMenuState(const CMovieConfig& movie, int&, int& enabled, int&) {
-  enabled = (movie.m_nDiscType == kDiscTypeDvd && movie.m_bHasTitleMenu) ? 1 : 0;
-  return 1;
-}
-
-int QueryMovieVideoSettingState(const CMovieConfig& movie, int& shown, int&, int&) {
-  if (VendorOf(movie) == 1) shown = movie.m_nMoviePageState != kPageVideoSetting ? 1 : 0;
-  return 1;
-}
-
-int QueryMovieVideoSettingPressedState(const CMovieConfig& movie, int& shown, int&, int&) {
-  if (VendorOf(movie) == 1) shown = movie.m_nMoviePageState == kPageVideoSetting ? 1 : 0;
-  return 1;
-}
-
-int QueryMovieLanguageSettingState(const CMovieConfig& movie, int& shown, int&, int&) {
-  if (VendorOf(movie) == 1) shown = movie.m_nMoviePageState != kPageLanguageSetting ? 1 : 0;
-  return 1;
-}
-
-int QueryMovieLanguageSettingPressedState(const CMovieConfig& movie, int& shown, int&, int&) {
-  if (VendorOf(movie) == 1) shown = movie.m_nMoviePageState == kPageLanguageSetting ? 1 : 0;
-  return 1;
-}
-
-namespace {
-
-using Row = ActionStateRow<CMovieConfig>;
-constexpr std::array kMovieRows{
-    Row{"Movie Play", QueryMoviePlayState},
-    Row{"Movie Pause", QueryMoviePauseState},
-    Row{"Movie Stop", QueryMovieStopState},
-    Row{"Movie PreChapter", QueryMoviePreChapterState},
-    Row{"Movie NextChapter", QueryMovieNextChapterState},
-    Row{"Movie FastForeward", QueryMovieFastForwardState},
-    Row{"Movie Rewind", QueryMovieRewindState},
-    Row{"Movie FW_MainMenu", QueryMovieDiscMenuState},
-    Row{"Movie Language", QueryMovieLanguageState},
-    Row{"Movie Subtitle", QueryMovieSubtitleState},
-    Row{"Movie Angle", QueryMovieAngleState},
-    Row{"Movie VideoDesktop", QueryMovieVideoDesktopState},
-    Row{"Movie MenuUp", QueryMovieMenuNavigationState},
-    Row{"Movie MenuDown", QueryMovieMenuNavigationState},
-    Row{"Movie MenuLeft", QueryMovieMenuNavigationState},
-    Row{"Movie MenuRight", QueryMovieMenuNavigationState},
-    Row{"Movie MenuEnter", QueryMovieMenuNavigationState},
-    Row{"Movie Key_0", QueryMovieNumberKeyState},
-    Row{"Movie Key_1", QueryMovieNumberKeyState},
-    Row{"Movie Key_2", QueryMovieNumberKeyState},
-    Row{"Movie Key_3", QueryMovieNumberKeyState},
-    Row{"Movie Key_4", QueryMovieNumberKeyState},
-    Row{"Movie Key_5", QueryMovieNumberKeyState},
-    Row{"Movie Key_6", QueryMovieNumberKeyState},
-    Row{"Movie Key_7", QueryMovieNumberKeyState},
-    Row{"Movie Key_8", QueryMovieNumberKeyState},
-    Row{"Movie Key_9", QueryMovieNumberKeyState},
-    Row{"Movie GoUp", QueryMovieNumberKeyState},
-    Row{"Vol Mute", QueryMovieVolumeState},
-    Row{"Vol Unmute", QueryMovieVolumeState},
-    Row{"Vol Up", QueryMovieVolumeState},
-    Row{"Vol Down", QueryMovieVolumeState},
-    Row{"Movie AudioProfile Left", QueryMovieAudioProfileState},
-    Row{"Movie AudioProfile Right", QueryMovieAudioProfileState},
-    Row{"Movie AudioChannelExpander Left", QueryMovieAudioChannelExpanderState},
-    Row{"Movie AudioChannelExpander Right", QueryMovieAudioChannelExpanderState},
-    Row{"Movie SelectPLCLevel Left", QueryMoviePinEnteredState},
-    Row{"Movie SelectPLCLevel Right", QueryMoviePinEnteredState},
-    Row{"Movie ChangePINNumber Enter", QueryMoviePinEnteredState},
-    Row{"Movie RemovePINNumber Enter", QueryMoviePinEnteredState},
-    Row{"Movie Resume", QueryMovieResumeState},
-    Row{"Movie ParentalControl Setting", QueryMovieResumeState},
-    Row{"Movie Restart", QueryMovieRestartState},
-    Row{"Movie RootMenu", QueryMovieRootMenuState},
-    Row{"Movie MainMenu", QueryMovieMainMenuState},
-    Row{"Movie Video Setting", QueryMovieVideoSettingState},
-    Row{"Movie Video Setting Pressed", QueryMovieVideoSettingPressedState},
-    Row{"Movie Language Setting", QueryMovieLanguageSettingState},
-    Row{"Movie Language Setting Pressed", QueryMovieLanguageSettingPressedState},
-    Row{"Movie Eject", Row::Disabled},
-};
-
-}  // namespace
 
 int QueryMovieActionState(const CMovieConfig& movie, std::string_view action, int& shown, int& enabled,
                           int& checked) {

@@ -25,25 +25,27 @@ int ViewOf(const CMusicConfig& music) {
   return view;
 }
 
-int ShownInView(const CMusicConfig& music, int view, bool inView, int& shown) {
-  shown = ((ViewOf(music) == view) == inView) ? 1 : 0;
+// A browse button ("Music Album", ...) is shown outside its view, its
+// " Focus" twin inside it.
+template <int View, bool InView>
+int ShownInView(const CMusicConfig& music, int& shown, int&, int&) {
+  shown = ((ViewOf(music) == View) == InView) ? 1 : 0;
   return 1;
 }
+constexpr bool kFocus = true;
 
-// Shuffle and repeat: enabled, except for vendor 4 in the folder and CD views.
-void ModeEnabled(const CMusicConfig& music, int& enabled) {
+// Shuffle and repeat: the button is shown while its mode is off, its
+// " Focus" twin while it is on; both are enabled, except for vendor 4 in the
+// folder and CD views.
+template <int CMusicConfig::*Mode, bool On>
+int ModeState(const CMusicConfig& music, int& shown, int& enabled, int&) {
+  shown = (music.*Mode != 0) == On ? 1 : 0;
   const int view = ViewOf(music);
   enabled = (VendorOf(music) == 4 && (view == kViewFolder || view == kViewCd)) ? 0 : 1;
-}
-
-}  // namespace
-
-int QueryMusicPlayState(const CMusicConfig& music, int& shown, int&, int&) { return music.IsMusicBrowseState(shown); }
-
-int QueryMusicPauseState(const CMusicConfig& music, int& shown, int&, int&) {
-  shown = music.m_nMusicState == MUSIC_PLAYING ? 1 : 0;
   return 1;
 }
+
+int QueryMusicPlayState(const CMusicConfig& music, int& shown, int&, int&) { return music.IsMusicBrowseState(shown); }
 
 int QueryMusicStopState(const CMusicConfig& music, int& shown, int& enabled, int&) {
   shown = 1;
@@ -55,51 +57,16 @@ int QueryMusicTrackStepState(const CMusicConfig& music, int&, int& enabled, int&
   return 1;
 }
 
-int QueryMusicFastforwardState(const CMusicConfig& music, int&, int& enabled, int&) {
-  return music.MusicCanFastForward(enabled);
-}
-
-int QueryMusicVisualizationState(const CMusicConfig& music, int&, int& enabled, int&) {
-  return music.GetVisualizationSelection(enabled);
-}
-
-int QueryMusicEffectState(const CMusicConfig& music, int&, int& enabled, int&) {
-  return music.MusicQueryVisualizationPlus(enabled);
-}
-
 int QueryMusicVisualizationFocusState(const CMusicConfig& music, int& shown, int& enabled, int&) {
   shown = enabled = ViewOf(music) == kViewVisualization ? 1 : 0;
   return 1;
 }
 
-int QueryMusicVisualizationPlusSelectionState(const CMusicConfig& music, int& shown, int& enabled, int& checked) {
-  if (ViewOf(music) == kViewVisualization) return QueryMusicEffectState(music, shown, enabled, checked);
-  return QueryMusicVisualizationState(music, shown, enabled, checked);
-}
-
-int QueryMusicAlbumState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewAlbum, false, shown);
-}
-int QueryMusicAlbumFocusState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewAlbum, true, shown);
-}
-int QueryMusicArtistState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewArtist, false, shown);
-}
-int QueryMusicArtistFocusState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewArtist, true, shown);
-}
-int QueryMusicGenreState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewGenre, false, shown);
-}
-int QueryMusicGenreFocusState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewGenre, true, shown);
-}
-int QueryMusicPlaylistState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewPlaylist, false, shown);
-}
-int QueryMusicPlaylistFocusState(const CMusicConfig& music, int& shown, int&, int&) {
-  return ShownInView(music, kViewPlaylist, true, shown);
+// The effect arrows' answer in the visualization view, the visualization
+// button's elsewhere.
+int QueryMusicVisualizationPlusSelectionState(const CMusicConfig& music, int&, int& enabled, int&) {
+  if (ViewOf(music) == kViewVisualization) return music.MusicQueryVisualizationPlus(enabled);
+  return music.GetVisualizationSelection(enabled);
 }
 
 int QueryMusicBrowseByPathState(const CMusicConfig& music, int&, int& enabled, int&) {
@@ -115,30 +82,6 @@ int QueryMusicPlayOnControlPanelState(const CMusicConfig& music, int& shown, int
 int QueryMusicPlayOnControlPanelFocusState(const CMusicConfig& music, int& shown, int& enabled, int&) {
   music.MusicQueryPlayPause(shown, enabled);
   shown = shown ? 0 : 1;
-  return 1;
-}
-
-int QueryMusicShuffleState(const CMusicConfig& music, int& shown, int& enabled, int&) {
-  shown = music.m_bShuffle ? 0 : 1;
-  ModeEnabled(music, enabled);
-  return 1;
-}
-
-int QueryMusicShuffleFocusState(const CMusicConfig& music, int& shown, int& enabled, int&) {
-  shown = music.m_bShuffle ? 1 : 0;
-  ModeEnabled(music, enabled);
-  return 1;
-}
-
-int QueryMusicRepeatAllState(const CMusicConfig& music, int& shown, int& enabled, int&) {
-  shown = music.m_bRepeatAll ? 0 : 1;
-  ModeEnabled(music, enabled);
-  return 1;
-}
-
-int QueryMusicRepeatAllFocusState(const CMusicConfig& music, int& shown, int& enabled, int&) {
-  shown = music.m_bRepeatAll ? 1 : 0;
-  ModeEnabled(music, enabled);
   return 1;
 }
 
@@ -177,37 +120,35 @@ int QueryMusicCloseSearchState(const CMusicConfig& music, int& shown, int&, int&
   return 1;
 }
 
-namespace {
-
 using Row = ActionStateRow<CMusicConfig>;
 constexpr std::array kMusicRows{
     Row{"Music Play", QueryMusicPlayState},
-    Row{"Music Pause", QueryMusicPauseState},
+    Row{"Music Pause", Row::ShownWhen<&CMusicConfig::m_nMusicState, MUSIC_PLAYING>},
     Row{"Music Stop", QueryMusicStopState},
     Row{"Music Next Track", QueryMusicTrackStepState},
     Row{"Music Previous Track", QueryMusicTrackStepState},
     Row{"Music Rewind", QueryMusicTrackStepState},
-    Row{"Music Fastforward", QueryMusicFastforwardState},
-    Row{"Music Visualization", QueryMusicVisualizationState},
-    Row{"Music Previous Effect", QueryMusicEffectState},
-    Row{"Music Next Effect", QueryMusicEffectState},
+    Row{"Music Fastforward", Row::EnabledBy<&CMusicConfig::MusicCanFastForward>},
+    Row{"Music Visualization", Row::EnabledBy<&CMusicConfig::GetVisualizationSelection>},
+    Row{"Music Previous Effect", Row::EnabledBy<&CMusicConfig::MusicQueryVisualizationPlus>},
+    Row{"Music Next Effect", Row::EnabledBy<&CMusicConfig::MusicQueryVisualizationPlus>},
     Row{"Music Visualization Focus", QueryMusicVisualizationFocusState},
     Row{"Music Visualization Plus Selection", QueryMusicVisualizationPlusSelectionState},
-    Row{"Music Album", QueryMusicAlbumState},
-    Row{"Music Album Focus", QueryMusicAlbumFocusState},
-    Row{"Music Artist", QueryMusicArtistState},
-    Row{"Music Artist Focus", QueryMusicArtistFocusState},
-    Row{"Music Genre", QueryMusicGenreState},
-    Row{"Music Genre Focus", QueryMusicGenreFocusState},
-    Row{"Music Playlist", QueryMusicPlaylistState},
-    Row{"Music Playlist Focus", QueryMusicPlaylistFocusState},
+    Row{"Music Album", ShownInView<kViewAlbum, !kFocus>},
+    Row{"Music Album Focus", ShownInView<kViewAlbum, kFocus>},
+    Row{"Music Artist", ShownInView<kViewArtist, !kFocus>},
+    Row{"Music Artist Focus", ShownInView<kViewArtist, kFocus>},
+    Row{"Music Genre", ShownInView<kViewGenre, !kFocus>},
+    Row{"Music Genre Focus", ShownInView<kViewGenre, kFocus>},
+    Row{"Music Playlist", ShownInView<kViewPlaylist, !kFocus>},
+    Row{"Music Playlist Focus", ShownInView<kViewPlaylist, kFocus>},
     Row{"Music Browse By Path", QueryMusicBrowseByPathState},
     Row{"Music Play On Control Panel", QueryMusicPlayOnControlPanelState},
     Row{"Music Play On Control Panel Focus", QueryMusicPlayOnControlPanelFocusState},
-    Row{"Music Shuffle", QueryMusicShuffleState},
-    Row{"Music Shuffle Focus", QueryMusicShuffleFocusState},
-    Row{"Music Repeat All", QueryMusicRepeatAllState},
-    Row{"Music Repeat All Focus", QueryMusicRepeatAllFocusState},
+    Row{"Music Shuffle", ModeState<&CMusicConfig::m_bShuffle, !kFocus>},
+    Row{"Music Shuffle Focus", ModeState<&CMusicConfig::m_bShuffle, kFocus>},
+    Row{"Music Repeat All", ModeState<&CMusicConfig::m_bRepeatAll, !kFocus>},
+    Row{"Music Repeat All Focus", ModeState<&CMusicConfig::m_bRepeatAll, kFocus>},
     Row{"Music Rip Now", QueryMusicRipNowState},
     Row{"UpOneLevel", QueryUpOneLevelState},
     Row{"Music Resume Ripping", QueryMusicResumeRippingState},

@@ -20,7 +20,25 @@ bool SortEnabled(const CPhotoConfig& photo) {
   return !photo.m_vecPhotos.empty() && photo.m_nPhotoState != kViewSlideShow && photo.m_nPhotoState != kViewFullScreen;
 }
 
-// Left arrows stop at the lower bound, right arrows at the upper bound.
+// A sort button: shown while the list is sorted another way.
+template <int Kind>
+int SortState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
+  shown = photo.m_nPhotoSortKind != Kind ? 1 : 0;
+  enabled = SortEnabled(photo) ? 1 : 0;
+  return 1;
+}
+
+// Its pressed twin: shown while the list is sorted that way.
+template <int Kind>
+int SortPressedState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
+  shown = photo.m_nPhotoSortKind == Kind ? 1 : 0;
+  enabled = photo.m_vecPhotos.empty() ? 0 : 1;
+  return 1;
+}
+
+// The adjustment arrows: disabled when the current picture's value lies at
+// (or beyond) the lower bound (left arrows) or the upper bound (right
+// arrows), and when no picture is current.
 template <int PhotoRecord::*Value, bool Right>
 int AdjustArrow(const CPhotoConfig& photo, int&, int& enabled, int&) {
   const std::optional<PhotoRecord> current = EntryAt(photo.m_vecPhotos, photo.m_nCurrentPhoto);
@@ -32,75 +50,8 @@ int AdjustArrow(const CPhotoConfig& photo, int&, int& enabled, int&) {
   enabled = (Right ? value < photo.m_nAdjustUpperLimit : value > photo.m_nAdjustLowerLimit) ? 1 : 0;
   return 1;
 }
-
-}  // namespace
-
-int QueryPhotoSortByNameState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
-  shown = photo.m_nPhotoSortKind != kSortByName ? 1 : 0;
-  enabled = SortEnabled(photo) ? 1 : 0;
-  return 1;
-}
-
-int QueryPhotoSortByDateState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
-  shown = photo.m_nPhotoSortKind != kSortByDate ? 1 : 0;
-  enabled = SortEnabled(photo) ? 1 : 0;
-  return 1;
-}
-
-int QueryPhotoSortByNamePressedState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
-  shown = photo.m_nPhotoSortKind == kSortByName ? 1 : 0;
-  enabled = photo.m_vecPhotos.empty() ? 0 : 1;
-  return 1;
-}
-
-int QueryPhotoSortByDatePressedState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
-  shown = photo.m_nPhotoSortKind == kSortByDate ? 1 : 0;
-  enabled = photo.m_vecPhotos.empty() ? 0 : 1;
-  return 1;
-}
-
-int QueryPhotoPreviousImageState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoCanGoPrevious(enabled);
-}
-
-int QueryPhotoNextImageState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoCanGoNext(enabled);
-}
-
-int QueryPhotoRotateState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoCurrentValid(enabled);
-}
-
-int QueryPhotoBrightnessLeftState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nBrightness, false>(p, s, e, c);
-}
-int QueryPhotoBrightnessRightState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nBrightness, true>(p, s, e, c);
-}
-int QueryPhotoHueLeftState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nHue, false>(p, s, e, c);
-}
-int QueryPhotoHueRightState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nHue, true>(p, s, e, c);
-}
-int QueryPhotoSaturationLeftState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nSaturation, false>(p, s, e, c);
-}
-int QueryPhotoSaturationRightState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nSaturation, true>(p, s, e, c);
-}
-int QueryPhotoContrastLeftState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nContrast, false>(p, s, e, c);
-}
-int QueryPhotoContrastRightState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nContrast, true>(p, s, e, c);
-}
-int QueryPhotoSharpnessLeftState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nSharpness, false>(p, s, e, c);
-}
-int QueryPhotoSharpnessRightState(const CPhotoConfig& p, int& s, int& e, int& c) {
-  return AdjustArrow<&PhotoRecord::nSharpness, true>(p, s, e, c);
-}
+constexpr bool kLeft = false;
+constexpr bool kRight = true;
 
 int QueryPhotoAcquireNowState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
   shown = photo.m_nPhotoState == kViewAcquire ? 1 : 0;
@@ -123,59 +74,41 @@ int QueryPhotoSlideshowPlayState(const CPhotoConfig& photo, int& shown, int& ena
   return 1;
 }
 
-int QueryPhotoSlideshowStopState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoQuery4(enabled);
-}
-
 int QueryPhotoSlideshowPauseState(const CPhotoConfig& photo, int& shown, int& enabled, int&) {
   shown = photo.m_nPhotoPageState == kSlideShowPlaying ? 1 : 0;
   enabled = photo.m_nPhotoState == kViewSlideShow ? 1 : 0;
   return 1;
 }
 
-int QueryPhotoSlideshowStepState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoQuery5(enabled);
-}
-
-int QueryPhotoSlideshowFastforwardState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoQuery6(enabled);
-}
-
-int QueryPhotoSlideshowRewindState(const CPhotoConfig& photo, int&, int& enabled, int&) {
-  return photo.PhotoQuery7(enabled);
-}
-
-namespace {
-
 using Row = ActionStateRow<CPhotoConfig>;
 constexpr std::array kPhotoRows{
-    Row{"Photo Sort By Name", QueryPhotoSortByNameState},
-    Row{"Photo Sort By Date", QueryPhotoSortByDateState},
-    Row{"Photo Sort By Name Pressed", QueryPhotoSortByNamePressedState},
-    Row{"Photo Sort By Date Pressed", QueryPhotoSortByDatePressedState},
-    Row{"Photo PreviousImage", QueryPhotoPreviousImageState},
-    Row{"Photo NextImage", QueryPhotoNextImageState},
-    Row{"Photo Rotate Left", QueryPhotoRotateState},
-    Row{"Photo Rotate Right", QueryPhotoRotateState},
-    Row{"Photo Brightness Left", QueryPhotoBrightnessLeftState},
-    Row{"Photo Brightness Right", QueryPhotoBrightnessRightState},
-    Row{"Photo Hue Left", QueryPhotoHueLeftState},
-    Row{"Photo Hue Right", QueryPhotoHueRightState},
-    Row{"Photo Saturation Left", QueryPhotoSaturationLeftState},
-    Row{"Photo Saturation Right", QueryPhotoSaturationRightState},
-    Row{"Photo Contrast Left", QueryPhotoContrastLeftState},
-    Row{"Photo Contrast Right", QueryPhotoContrastRightState},
-    Row{"Photo Sharpness Left", QueryPhotoSharpnessLeftState},
-    Row{"Photo Sharpness Right", QueryPhotoSharpnessRightState},
+    Row{"Photo Sort By Name", SortState<kSortByName>},
+    Row{"Photo Sort By Date", SortState<kSortByDate>},
+    Row{"Photo Sort By Name Pressed", SortPressedState<kSortByName>},
+    Row{"Photo Sort By Date Pressed", SortPressedState<kSortByDate>},
+    Row{"Photo PreviousImage", Row::EnabledBy<&CPhotoConfig::PhotoCanGoPrevious>},
+    Row{"Photo NextImage", Row::EnabledBy<&CPhotoConfig::PhotoCanGoNext>},
+    Row{"Photo Rotate Left", Row::EnabledBy<&CPhotoConfig::PhotoCurrentValid>},
+    Row{"Photo Rotate Right", Row::EnabledBy<&CPhotoConfig::PhotoCurrentValid>},
+    Row{"Photo Brightness Left", AdjustArrow<&PhotoRecord::nBrightness, kLeft>},
+    Row{"Photo Brightness Right", AdjustArrow<&PhotoRecord::nBrightness, kRight>},
+    Row{"Photo Hue Left", AdjustArrow<&PhotoRecord::nHue, kLeft>},
+    Row{"Photo Hue Right", AdjustArrow<&PhotoRecord::nHue, kRight>},
+    Row{"Photo Saturation Left", AdjustArrow<&PhotoRecord::nSaturation, kLeft>},
+    Row{"Photo Saturation Right", AdjustArrow<&PhotoRecord::nSaturation, kRight>},
+    Row{"Photo Contrast Left", AdjustArrow<&PhotoRecord::nContrast, kLeft>},
+    Row{"Photo Contrast Right", AdjustArrow<&PhotoRecord::nContrast, kRight>},
+    Row{"Photo Sharpness Left", AdjustArrow<&PhotoRecord::nSharpness, kLeft>},
+    Row{"Photo Sharpness Right", AdjustArrow<&PhotoRecord::nSharpness, kRight>},
     Row{"Photo Acquire Now", QueryPhotoAcquireNowState},
     Row{"Photo Smart Scan", QueryPhotoSmartScanState},
     Row{"Photo Slideshow Play", QueryPhotoSlideshowPlayState},
-    Row{"Photo Slideshow Stop", QueryPhotoSlideshowStopState},
+    Row{"Photo Slideshow Stop", Row::EnabledBy<&CPhotoConfig::PhotoQuery4>},
     Row{"Photo Slideshow Pause", QueryPhotoSlideshowPauseState},
-    Row{"Photo Slideshow NextSlide", QueryPhotoSlideshowStepState},
-    Row{"Photo Slideshow PreviousSlide", QueryPhotoSlideshowStepState},
-    Row{"Photo Slideshow Fastforward", QueryPhotoSlideshowFastforwardState},
-    Row{"Photo Slideshow Rewind", QueryPhotoSlideshowRewindState},
+    Row{"Photo Slideshow NextSlide", Row::EnabledBy<&CPhotoConfig::PhotoQuery5>},
+    Row{"Photo Slideshow PreviousSlide", Row::EnabledBy<&CPhotoConfig::PhotoQuery5>},
+    Row{"Photo Slideshow Fastforward", Row::EnabledBy<&CPhotoConfig::PhotoQuery6>},
+    Row{"Photo Slideshow Rewind", Row::EnabledBy<&CPhotoConfig::PhotoQuery7>},
 };
 
 }  // namespace

@@ -56,20 +56,25 @@ bool RoomFor(const CRadioConfig& radio, Edge edge, bool fineTune) {
   return room >= (fineTune ? band->fineStep : band->scanStep);
 }
 
-int StepState(const CRadioConfig& radio, Edge edge, int& enabled) {
+// "Radio Previous" (low edge) and "Radio Next" (high edge).
+template <Edge kEdge>
+int StepButtonState(const CRadioConfig& radio, int&, int& enabled, int&) {
   if (radio.m_nRecordState == RADIO_LISTENING) {
-    enabled = RoomFor(radio, edge, false) ? 1 : 0;
+    enabled = RoomFor(radio, kEdge, false) ? 1 : 0;
   } else {
     enabled = InState(radio, {RADIO_PLAYING_RECORDING, RADIO_RECORDING_PAUSED}) ? 1 : 0;
   }
   return 1;
 }
 
-int WindState(const CRadioConfig& radio, Edge edge, int allowed, int& enabled) {
+// "Radio Rewind" (low edge) and "Radio Fastforward" (high edge); while a
+// recording plays, the section's `Allowed` flag answers.
+template <Edge kEdge, int CRadioConfig::*Allowed>
+int WindButtonState(const CRadioConfig& radio, int&, int& enabled, int&) {
   if (radio.m_nRecordState == RADIO_LISTENING) {
-    enabled = RoomFor(radio, edge, true) ? 1 : 0;
+    enabled = RoomFor(radio, kEdge, true) ? 1 : 0;
   } else if (InState(radio, {RADIO_PLAYING_RECORDING, RADIO_RECORDING_PAUSED})) {
-    enabled = allowed ? 1 : 0;
+    enabled = radio.*Allowed ? 1 : 0;
   } else {
     enabled = 0;
   }
@@ -81,14 +86,41 @@ int Both(bool on, int& shown, int& enabled) {
   return 1;
 }
 
+// The sort buttons by the list's sort key `Key`: the plain button is shown
+// and enabled while the list is sorted another way, its " Pressed" twin while
+// it is sorted this way. The recorded list sorts by name or date, the
+// schedules by date, status, category or frequency; the frequency setting has
+// only the frequency pair, which scanning disables. On any other page the
+// buttons leave the outputs.
+template <int Key, bool Pressed>
+int SortButtonState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
+  const auto mark = [&](int sortKey) { Both((sortKey == Key) == Pressed, shown, enabled); };
+  if (radio.m_nPage == kPageRecorded && (Key == kSortName || Key == kSortDate)) mark(radio.m_nRecordedSortKey);
+  if (radio.m_nPage == kPageSchedules && Key != kSortName) mark(radio.m_nOtherSortKey);
+  if (radio.m_nPage == kPageFrequencySetting && Key == kSortFrequency) {
+    const bool byFrequency = radio.m_nStationSortKey == kSortFrequency;
+    shown = (!Pressed || byFrequency) ? 1 : 0;
+    enabled = ((!Pressed || byFrequency) && radio.m_nRecordState != RADIO_SCANNING) ? 1 : 0;
+  }
+  return 1;
+}
+constexpr bool kPressed = true;
+
+// "Radio Choose FM", "Radio Choose AM": shown while the other band plays.
+template <int Band>
+int ChooseBandState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
+  shown = radio.m_nCurBand != Band ? 1 : 0;
+  enabled = InState(radio, {RADIO_RECORDING, RADIO_SCANNING}) ? 0 : 1;
+  return 1;
+}
+
 int ViewOf(const CRadioConfig& radio) {
   int view = 0;
   if (!radio.PeekRadioPage(view)) view = 0;
   return view;
 }
 
-}  // namespace
-
+// "Radio Play" as the playback bar asks it, then as the Radio page asks it.
 int QueryRadioBarPlayState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
   shown = radio.m_nRecordState != RADIO_PLAYING_RECORDING ? 1 : 0;
   enabled = radio.m_nPage == kPageRecorded ? 1 : 0;
@@ -117,114 +149,8 @@ int QueryRadioRecordState(const CRadioConfig& radio, int& shown, int& enabled, i
   return Both(radio.m_nRecordState == RADIO_LISTENING || recording, shown, enabled);
 }
 
-int QueryRadioPreviousState(const CRadioConfig& radio, int&, int& enabled, int&) {
-  return StepState(radio, Edge::kLow, enabled);
-}
-
-int QueryRadioNextState(const CRadioConfig& radio, int&, int& enabled, int&) {
-  return StepState(radio, Edge::kHigh, enabled);
-}
-
-int QueryRadioFastforwardState(const CRadioConfig& radio, int&, int& enabled, int&) {
-  return WindState(radio, Edge::kHigh, radio.m_bForwardAllowed, enabled);
-}
-
-int QueryRadioRewindState(const CRadioConfig& radio, int&, int& enabled, int&) {
-  return WindState(radio, Edge::kLow, radio.m_bRewindAllowed, enabled);
-}
-
-int QueryRadioSortByNameState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageRecorded) Both(radio.m_nRecordedSortKey != kSortName, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByDateState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageRecorded) Both(radio.m_nRecordedSortKey != kSortDate, shown, enabled);
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey != kSortDate, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByStatusState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey != kSortStatus, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByCategoryState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey != kSortCategory, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByFrequencyState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey != kSortFrequency, shown, enabled);
-  if (radio.m_nPage == kPageFrequencySetting) {
-    shown = 1;
-    enabled = radio.m_nRecordState != RADIO_SCANNING ? 1 : 0;
-  }
-  return 1;
-}
-
-int QueryRadioSortByNamePressedState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageRecorded) Both(radio.m_nRecordedSortKey == kSortName, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByDatePressedState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageRecorded) Both(radio.m_nRecordedSortKey == kSortDate, shown, enabled);
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey == kSortDate, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByStatusPressedState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey == kSortStatus, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByCategoryPressedState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey == kSortCategory, shown, enabled);
-  return 1;
-}
-
-int QueryRadioSortByFrequencyPressedState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  if (radio.m_nPage == kPageSchedules) Both(radio.m_nOtherSortKey == kSortFrequency, shown, enabled);
-  if (radio.m_nPage == kPageFrequencySetting) {
-    shown = radio.m_nStationSortKey == kSortFrequency ? 1 : 0;
-    enabled = (radio.m_nStationSortKey == kSortFrequency && radio.m_nRecordState != RADIO_SCANNING) ? 1 : 0;
-  }
-  return 1;
-}
-
-int QueryRadioStationSelectedState(const CRadioConfig& radio, int&, int& enabled, int&) {
-  return radio.RadioStationSelected(enabled);
-}
-
 int QueryRadioMoveState(const CRadioConfig& radio, int&, int& enabled, int& checked) {
   return radio.RadioCanMoveStation(enabled, checked);
-}
-
-int QueryRadioAddToFavoriteState(const CRadioConfig& radio, int&, int& enabled, int&) {
-  return radio.RadioCanAddFavorite(enabled);
-}
-
-int QueryRadioChooseFMState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  shown = radio.m_nCurBand != RADIO_BAND_FM ? 1 : 0;
-  enabled = InState(radio, {RADIO_RECORDING, RADIO_SCANNING}) ? 0 : 1;
-  return 1;
-}
-
-int QueryRadioChooseAMState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
-  shown = radio.m_nCurBand != RADIO_BAND_AM ? 1 : 0;
-  enabled = InState(radio, {RADIO_RECORDING, RADIO_SCANNING}) ? 0 : 1;
-  return 1;
-}
-
-int QueryRadioChooseFMPressedState(const CRadioConfig& radio, int& shown, int&, int&) {
-  shown = radio.m_nCurBand == RADIO_BAND_FM ? 1 : 0;
-  return 1;
-}
-
-int QueryRadioChooseAMPressedState(const CRadioConfig& radio, int& shown, int&, int&) {
-  shown = radio.m_nCurBand == RADIO_BAND_AM ? 1 : 0;
-  return 1;
 }
 
 int QueryRadioAddStationState(const CRadioConfig& radio, int&, int& enabled, int& checked) {
@@ -238,21 +164,25 @@ int QueryRadioTextPageState(const CRadioConfig& radio, int&, int& enabled, int&)
   return 1;
 }
 
+// Enabled unless recording or scanning.
 int QueryRadioNotBusyState(const CRadioConfig& radio, int&, int& enabled, int&) {
   enabled = InState(radio, {RADIO_RECORDING, RADIO_SCANNING}) ? 0 : 1;
   return 1;
 }
 
+// Enabled unless scanning.
 int QueryRadioNotScanningState(const CRadioConfig& radio, int&, int& enabled, int&) {
   enabled = radio.m_nRecordState != RADIO_SCANNING ? 1 : 0;
   return 1;
 }
 
+// Enabled unless recording.
 int QueryRadioNotRecordingState(const CRadioConfig& radio, int&, int& enabled, int&) {
   enabled = radio.m_nRecordState != RADIO_RECORDING ? 1 : 0;
   return 1;
 }
 
+// Enabled only while listening (auto scan, fine tune).
 int QueryRadioListeningState(const CRadioConfig& radio, int&, int& enabled, int&) {
   enabled = radio.m_nRecordState == RADIO_LISTENING ? 1 : 0;
   return 1;
@@ -263,16 +193,21 @@ int QueryRadioEnabledState(const CRadioConfig&, int&, int& enabled, int&) {
   return 1;
 }
 
+// The schedule date arrows: enabled when the schedule being edited is a
+// single-day one; 0 (not answered) when none is being edited.
 int QueryRadioScheduleArrowState(const CRadioConfig& radio, int&, int& enabled, int&) {
   if (!radio.m_pEditSchedule) return 0;
   enabled = radio.m_pEditSchedule->GetRepeatMode() == SPECIFICDAY ? 1 : 0;
   return 1;
 }
 
+// "Radio ConfirmSchedule", "Radio CancelSchedule": only on the set-schedule page.
 int QueryRadioSchedulePageState(const CRadioConfig& radio, int& shown, int& enabled, int&) {
   return radio.RadioIsSchedulePage(shown, enabled);
 }
 
+// Source and line-in arrows: more than one to choose from, not while
+// recording. 0 (not answered) without a source list.
 int QueryRadioSourceArrowState(const CRadioConfig& radio, const IRadioSourceList* sources, int&, int& enabled,
                                int&) {
   if (!sources) return 0;
@@ -287,36 +222,34 @@ int QueryRadioLineInArrowState(const CRadioConfig& radio, const IRadioSourceList
   return 1;
 }
 
-namespace {
-
 using Row = ActionStateRow<CRadioConfig>;
 constexpr std::array kRadioRows{
     Row{"Radio Play", QueryRadioPlayState},
     Row{"Radio Pause", QueryRadioPauseState},
     Row{"Radio Stop", QueryRadioStopState},
     Row{"Radio Record", QueryRadioRecordState},
-    Row{"Radio Previous", QueryRadioPreviousState},
-    Row{"Radio Next", QueryRadioNextState},
-    Row{"Radio Fastforward", QueryRadioFastforwardState},
-    Row{"Radio Rewind", QueryRadioRewindState},
-    Row{"Radio SortBy Name", QueryRadioSortByNameState},
-    Row{"Radio SortBy Date", QueryRadioSortByDateState},
-    Row{"Radio SortBy Status", QueryRadioSortByStatusState},
-    Row{"Radio SortBy Category", QueryRadioSortByCategoryState},
-    Row{"Radio SortBy Frequency", QueryRadioSortByFrequencyState},
-    Row{"Radio SortBy Name Pressed", QueryRadioSortByNamePressedState},
-    Row{"Radio SortBy Date Pressed", QueryRadioSortByDatePressedState},
-    Row{"Radio SortBy Status Pressed", QueryRadioSortByStatusPressedState},
-    Row{"Radio SortBy Category Pressed", QueryRadioSortByCategoryPressedState},
-    Row{"Radio SortBy Frequency Pressed", QueryRadioSortByFrequencyPressedState},
-    Row{"Radio Delete", QueryRadioStationSelectedState},
-    Row{"Radio Rename", QueryRadioStationSelectedState},
+    Row{"Radio Previous", StepButtonState<Edge::kLow>},
+    Row{"Radio Next", StepButtonState<Edge::kHigh>},
+    Row{"Radio Fastforward", WindButtonState<Edge::kHigh, &CRadioConfig::m_bForwardAllowed>},
+    Row{"Radio Rewind", WindButtonState<Edge::kLow, &CRadioConfig::m_bRewindAllowed>},
+    Row{"Radio SortBy Name", SortButtonState<kSortName, !kPressed>},
+    Row{"Radio SortBy Date", SortButtonState<kSortDate, !kPressed>},
+    Row{"Radio SortBy Status", SortButtonState<kSortStatus, !kPressed>},
+    Row{"Radio SortBy Category", SortButtonState<kSortCategory, !kPressed>},
+    Row{"Radio SortBy Frequency", SortButtonState<kSortFrequency, !kPressed>},
+    Row{"Radio SortBy Name Pressed", SortButtonState<kSortName, kPressed>},
+    Row{"Radio SortBy Date Pressed", SortButtonState<kSortDate, kPressed>},
+    Row{"Radio SortBy Status Pressed", SortButtonState<kSortStatus, kPressed>},
+    Row{"Radio SortBy Category Pressed", SortButtonState<kSortCategory, kPressed>},
+    Row{"Radio SortBy Frequency Pressed", SortButtonState<kSortFrequency, kPressed>},
+    Row{"Radio Delete", Row::EnabledBy<&CRadioConfig::RadioStationSelected>},
+    Row{"Radio Rename", Row::EnabledBy<&CRadioConfig::RadioStationSelected>},
     Row{"Radio Move", QueryRadioMoveState},
-    Row{"Radio AddTo Favorite", QueryRadioAddToFavoriteState},
-    Row{"Radio Choose FM", QueryRadioChooseFMState},
-    Row{"Radio Choose AM", QueryRadioChooseAMState},
-    Row{"Radio Choose FM Pressed", QueryRadioChooseFMPressedState},
-    Row{"Radio Choose AM Pressed", QueryRadioChooseAMPressedState},
+    Row{"Radio AddTo Favorite", Row::EnabledBy<&CRadioConfig::RadioCanAddFavorite>},
+    Row{"Radio Choose FM", ChooseBandState<RADIO_BAND_FM>},
+    Row{"Radio Choose AM", ChooseBandState<RADIO_BAND_AM>},
+    Row{"Radio Choose FM Pressed", Row::ShownWhen<&CRadioConfig::m_nCurBand, RADIO_BAND_FM>},
+    Row{"Radio Choose AM Pressed", Row::ShownWhen<&CRadioConfig::m_nCurBand, RADIO_BAND_AM>},
     Row{"Radio Delete Pressed", Row::Hidden},
     Row{"Radio Rename Pressed", Row::Hidden},
     Row{"Radio Move Pressed", Row::Hidden},

@@ -14,8 +14,6 @@ constexpr int kPlayPaused = 2;
 constexpr int kMoveSelected = 1;
 constexpr int kMoveMoving = 2;
 
-}  // namespace
-
 int QueryTVPlayState(const CTVConfig& tv, int& shown, int& enabled, int&) {
   shown = tv.m_nReplayState == kPlayPaused ? 1 : 0;
   enabled = (tv.m_nReplayState == kPlayPaused && tv.m_nTVMode == kTVReplay) ? 1 : 0;
@@ -77,8 +75,6 @@ int QueryTVTeletextPageState(const CTVConfig& tv, int&, int& enabled, int&) {
   enabled = tv.m_bTeletext ? 1 : 0;
   return 1;
 }
-
-namespace {
 
 using Row = ActionStateRow<CTVConfig>;
 constexpr std::array kTVRows{

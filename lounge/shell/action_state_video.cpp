@@ -73,42 +73,6 @@ const std::vector<std::string>& ViewList(const CVideoConfig& video) {
   return video.m_nView == VIDEO_VIEW_RECENT ? video.m_recentFiles : video.m_folderFiles;
 }
 
-}  // namespace
-
-int QueryVideoCaptureToHDState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = (video.m_bCapturing && video.m_nCaptureTarget == 0) ? 1 : 0;
-  return 1;
-}
-
-int QueryVideoCaptureToDVDState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = (video.m_bCapturing && video.m_nCaptureTarget == 1) ? 1 : 0;
-  return 1;
-}
-
-int QueryVideoCaptureDVState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceChoice<VIDEO_SOURCE_DV>(v, s, e, c);
-}
-int QueryVideoCaptureWebcamState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceChoice<VIDEO_SOURCE_WEBCAM>(v, s, e, c);
-}
-int QueryVideoCaptureCompositeState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceChoice<VIDEO_SOURCE_COMPOSITE>(v, s, e, c);
-}
-int QueryVideoCaptureSVideoState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceChoice<VIDEO_SOURCE_SVIDEO>(v, s, e, c);
-}
-int QueryVideoCaptureDVTagState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceTag<VIDEO_SOURCE_DV>(v, s, e, c);
-}
-int QueryVideoCaptureWebcamTagState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceTag<VIDEO_SOURCE_WEBCAM>(v, s, e, c);
-}
-int QueryVideoCaptureCompositeTagState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceTag<VIDEO_SOURCE_COMPOSITE>(v, s, e, c);
-}
-int QueryVideoCaptureSVideoTagState(const CVideoConfig& v, int& s, int& e, int& c) {
-  return SourceTag<VIDEO_SOURCE_SVIDEO>(v, s, e, c);
-}
 
 int QueryVideoStartCapturingState(const CVideoConfig& video, int& shown, int&, int&) {
   bool on = InCaptureView(video) && video.m_nCaptureSource != VIDEO_SOURCE_NONE &&
@@ -131,25 +95,12 @@ int QueryVideoClearRecentState(const CVideoConfig& video, int& shown, int& enabl
   return 1;
 }
 
-int QueryVideoSortByNameState(const CVideoConfig& video, int& shown, int& enabled, int&) {
+// A sort button: shown while the list is sorted another way, enabled with
+// something to sort.
+template <int Mode>
+int SortState(const CVideoConfig& video, int& shown, int& enabled, int&) {
   enabled = ViewList(video).empty() ? 0 : 1;
-  shown = video.m_nSortMode != VIDEO_SORT_BY_NAME ? 1 : 0;
-  return 1;
-}
-
-int QueryVideoSortByDateState(const CVideoConfig& video, int& shown, int& enabled, int&) {
-  enabled = ViewList(video).empty() ? 0 : 1;
-  shown = video.m_nSortMode != VIDEO_SORT_BY_DATE ? 1 : 0;
-  return 1;
-}
-
-int QueryVideoSortByNameTagState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = video.m_nSortMode == VIDEO_SORT_BY_NAME ? 1 : 0;
-  return 1;
-}
-
-int QueryVideoSortByDateTagState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = video.m_nSortMode == VIDEO_SORT_BY_DATE ? 1 : 0;
+  shown = video.m_nSortMode != Mode ? 1 : 0;
   return 1;
 }
 
@@ -176,6 +127,7 @@ int QueryVideoCaptureStopState(const CVideoConfig& video, int& shown, int& enabl
   return 1;
 }
 
+// "Video Capture FastForeward", "Video Capture Rewind".
 int QueryVideoCaptureWindState(const CVideoConfig& video, int& shown, int&, int&) {
   shown = DVTransportShown(video) ? 1 : 0;
   return 1;
@@ -230,28 +182,6 @@ int QueryVideoTakeSnapshotState(const CVideoConfig& video, int&, int& enabled, i
   return 1;
 }
 
-int QueryVideo4x3PanScanState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = video.m_nScreenMode4x3 == 2 ? 1 : 0;
-  return 1;
-}
-
-int QueryVideo4x3LetterBoxState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = video.m_nScreenMode4x3 == 1 ? 1 : 0;
-  return 1;
-}
-
-int QueryVideo16x9OriginalState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = video.m_nScreenMode16x9 == 1 ? 1 : 0;
-  return 1;
-}
-
-int QueryVideo16x9StretchState(const CVideoConfig& video, int& shown, int&, int&) {
-  shown = video.m_nScreenMode16x9 == 2 ? 1 : 0;
-  return 1;
-}
-
-namespace {
-
 // Burning videos is offered: its selection page hands over to disc authoring.
 int QueryVideoBurnVideoState(const CVideoConfig&, int& shown, int& enabled, int&) {
   shown = 1;
@@ -263,21 +193,21 @@ using Row = ActionStateRow<CVideoConfig>;
 constexpr std::array kVideoRows{
     Row{"Video Capture To HD", QueryVideoCaptureToHDState},
     Row{"Video Capture To DVD", QueryVideoCaptureToDVDState},
-    Row{"Video Capture DV", QueryVideoCaptureDVState},
-    Row{"Video Capture Webcam", QueryVideoCaptureWebcamState},
-    Row{"Video Capture Composite", QueryVideoCaptureCompositeState},
-    Row{"Video Capture SVideo", QueryVideoCaptureSVideoState},
-    Row{"Video Capture DV Tag", QueryVideoCaptureDVTagState},
-    Row{"Video Capture Webcam Tag", QueryVideoCaptureWebcamTagState},
-    Row{"Video Capture Composite Tag", QueryVideoCaptureCompositeTagState},
-    Row{"Video Capture SVideo Tag", QueryVideoCaptureSVideoTagState},
+    Row{"Video Capture DV", SourceChoice<VIDEO_SOURCE_DV>},
+    Row{"Video Capture Webcam", SourceChoice<VIDEO_SOURCE_WEBCAM>},
+    Row{"Video Capture Composite", SourceChoice<VIDEO_SOURCE_COMPOSITE>},
+    Row{"Video Capture SVideo", SourceChoice<VIDEO_SOURCE_SVIDEO>},
+    Row{"Video Capture DV Tag", SourceTag<VIDEO_SOURCE_DV>},
+    Row{"Video Capture Webcam Tag", SourceTag<VIDEO_SOURCE_WEBCAM>},
+    Row{"Video Capture Composite Tag", SourceTag<VIDEO_SOURCE_COMPOSITE>},
+    Row{"Video Capture SVideo Tag", SourceTag<VIDEO_SOURCE_SVIDEO>},
     Row{"Video Start Capturing", QueryVideoStartCapturingState},
     Row{"Video Stop Capturing", QueryVideoStopCapturingState},
     Row{"Video Clear Recent Video Records", QueryVideoClearRecentState},
-    Row{"Video Sort By Name", QueryVideoSortByNameState},
-    Row{"Video Sort By Date", QueryVideoSortByDateState},
-    Row{"Video Sort By Name Tag", QueryVideoSortByNameTagState},
-    Row{"Video Sort By Date Tag", QueryVideoSortByDateTagState},
+    Row{"Video Sort By Name", SortState<VIDEO_SORT_BY_NAME>},
+    Row{"Video Sort By Date", SortState<VIDEO_SORT_BY_DATE>},
+    Row{"Video Sort By Name Tag", Row::ShownWhen<&CVideoConfig::m_nSortMode, VIDEO_SORT_BY_NAME>},
+    Row{"Video Sort By Date Tag", Row::ShownWhen<&CVideoConfig::m_nSortMode, VIDEO_SORT_BY_DATE>},
     Row{"Video Capture Video", QueryVideoCaptureVideoState},
     Row{"Video Burn Video", QueryVideoBurnVideoState},
     Row{"Video Capture Play", QueryVideoCapturePlayState},
@@ -293,13 +223,23 @@ constexpr std::array kVideoRows{
     Row{"Video FastForeward", QueryVideoFastForwardState},
     Row{"Video Rewind", QueryVideoRewindState},
     Row{"Video Take Snapshot", QueryVideoTakeSnapshotState},
-    Row{"Video 4X3 Srceen 16X9 Movie PanScan", QueryVideo4x3PanScanState},
-    Row{"Video 4X3 Srceen 16X9 Movie LetterBox", QueryVideo4x3LetterBoxState},
-    Row{"Video 16X9 Srceen 4X3 Movie Original", QueryVideo16x9OriginalState},
-    Row{"Video 16X9 Srceen 4X3 Movie Stretch", QueryVideo16x9StretchState},
+    Row{"Video 4X3 Srceen 16X9 Movie PanScan", Row::ShownWhen<&CVideoConfig::m_nScreenMode4x3, 2>},
+    Row{"Video 4X3 Srceen 16X9 Movie LetterBox", Row::ShownWhen<&CVideoConfig::m_nScreenMode4x3, 1>},
+    Row{"Video 16X9 Srceen 4X3 Movie Original", Row::ShownWhen<&CVideoConfig::m_nScreenMode16x9, 1>},
+    Row{"Video 16X9 Srceen 4X3 Movie Stretch", Row::ShownWhen<&CVideoConfig::m_nScreenMode16x9, 2>},
 };
 
 }  // namespace
+
+int QueryVideoCaptureToHDState(const CVideoConfig& video, int& shown, int&, int&) {
+  shown = (video.m_bCapturing && video.m_nCaptureTarget == 0) ? 1 : 0;
+  return 1;
+}
+
+int QueryVideoCaptureToDVDState(const CVideoConfig& video, int& shown, int&, int&) {
+  shown = (video.m_bCapturing && video.m_nCaptureTarget == 1) ? 1 : 0;
+  return 1;
+}
 
 int QueryVideoActionState(const CVideoConfig& video, std::string_view action, int& shown, int& enabled,
                           int& checked) {

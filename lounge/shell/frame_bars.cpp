@@ -28,6 +28,14 @@ float StepPosition(float position, float step) {
 
 constexpr UINT kRaiseAndShow = plat::SWP_NOMOVE | plat::SWP_NOSIZE | plat::SWP_NOACTIVATE | plat::SWP_SHOWWINDOW;
 
+// A bar's slide position (0 in place .. 1 out of sight); 0 without the bar.
+template <class Bar>
+int BarPosition(const std::unique_ptr<Bar>& bar, float& fraction) {
+  if (!bar) return 0;
+  fraction = bar->Position();
+  return 1;
+}
+
 }  // namespace
 
 bool CMainFrame::BarsAllowed() const { return m_options.vendorId != VENDOR_RORIDO; }
@@ -132,11 +140,7 @@ int CMainFrame::ShowCaptionBar() { return EnsureCaptionBar() ? 1 : 0; }
 
 int CMainFrame::HideCaptionBar() { return m_captionBar ? SetCaptionBarVisible(0, 0) : 0; }
 
-int CMainFrame::GetCaptionBarPosition(float& fraction) {
-  if (!m_captionBar) return 0;
-  fraction = m_captionBar->Position();
-  return 1;
-}
+int CMainFrame::GetCaptionBarPosition(float& fraction) { return BarPosition(m_captionBar, fraction); }
 
 int CMainFrame::SetCaptionBarPosition(float fraction) {
   if (!m_captionBar) return 0;
@@ -178,11 +182,7 @@ int CMainFrame::ShowPlaybackTooltip(int show) {
   return 1;
 }
 
-int CMainFrame::GetPlaybackBarPosition(float& fraction) {
-  if (!m_playbackBar) return 0;
-  fraction = m_playbackBar->Position();
-  return 1;
-}
+int CMainFrame::GetPlaybackBarPosition(float& fraction) { return BarPosition(m_playbackBar, fraction); }
 
 int CMainFrame::SetPlaybackBarPosition(float fraction) {
   if (!m_playbackBar) return 0;

@@ -3,6 +3,8 @@
 #include "lounge/shell/app_services.h"
 #include "lounge/shell/shell_frame.h"
 #include "lounge/skin/skin_text.h"
+#include "platform/sys/debug_output.h"
+#include "platform/sys/spawn.h"
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
 
@@ -58,6 +60,26 @@ int CShellPage::OnPaint() { return CSkinPage::OnPaint(); }
 
 int CShellPage::Deactivate() { return OnLeave(); }
 
+int CShellPage::StillImageOnFrame(const char* name, plat::HWND* window, plat::RECT* rect) {
+  plat::RECT area{};
+  if (!IsLoaded() || !GetStillImageScreenRectByName(name, &area)) return 0;
+  if (rect) *rect = area;
+  if (window) *window = Frame().FrameWindow();
+  return 1;
+}
+
+bool CShellPage::StartProgram(const std::vector<std::string>& argv, const std::string& what) {
+  std::string error;
+  if (!argv.empty() && plat::SpawnDetached(argv, &error)) return true;
+  plat::OutputDebugStringA((what + " not started: " + error + "\n").c_str());
+  return false;
+}
+
+int CShellPage::HandOverTo(const std::string& program, const std::string& what) {
+  StartProgram(program.empty() ? std::vector<std::string>{} : std::vector<std::string>{program}, what);
+  return Frame().Services().QuitApplication();
+}
+
 int CShellPage::QueryFrameButtonState(const std::string& action, int* shown) {
   if (action == "Restore") {
     if (shown) *shown = m_frame.IsMaximized() ? 1 : 0;
@@ -81,6 +103,16 @@ void CShellPage::FitBackBufferToOwner() {
 
 int CShellPage::QueryButtonState(const std::string& action, int* shown, int*, int*) {
   return QueryFrameButtonState(action, shown);
+}
+
+int CShellPage::DrawTextElementValue(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour,
+                                     const std::function<std::string(const std::string&)>& valueOf) {
+  const LayoutText* element = TextElementAt(i);
+  const std::string value = element ? valueOf(element->name) : std::string();
+  if (value.empty()) return CSkinPage::DrawTextElement(i, dc, rect, colour);
+  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element->font), value, element->align,
+               colour, SKIN_FIT_ELLIPSIS);
+  return 1;
 }
 
 int CShellPage::DrawListTextValue(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lounge/skin/preset_state_page.h"
 #include "platform/core/types.h"
@@ -82,9 +83,25 @@ class CShellPage : public IModulePage, public CPresetStatePage {
   // only while the frame is maximised, "Maximize" only while it is not.
   // 1 when `action` is one of them (and `shown` was set), else 0.
   int QueryFrameButtonState(const std::string& action, int* shown);
+  // Where the page's still image `name` lies on the frame's window (a video
+  // or preview area): the frame window and the image's screen place, either
+  // output may be null; 0 when the page is not loaded or has no such image.
+  int StillImageOnFrame(const char* name, plat::HWND* window, plat::RECT* rect);
+  // Starts `argv` on its own; one that cannot be started (or an empty
+  // `argv`) is noted in the debug output as "<what> not started". True when
+  // it started.
+  static bool StartProgram(const std::vector<std::string>& argv, const std::string& what);
+  // Another product takes over: starts `program` as StartProgram does and
+  // ends this program, whether it started or not.
+  int HandOverTo(const std::string& program, const std::string& what);
   // Makes the back buffer anew when there is none or it is not the size of
   // the owner's client area: the frame resizes only the active page's.
   void FitBackBufferToOwner();
+  // Draws text element `i` showing what `valueOf` gives for its name, in the
+  // text's font and alignment, cut with an ellipsis; without such an
+  // element, or for an empty value, the skin's own drawing.
+  int DrawTextElementValue(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour,
+                           const std::function<std::string(const std::string&)>& valueOf);
   // Draws list text `text` of `list` showing what `valueOf` gives for the
   // text's name, in the text's font and alignment, shrunk to fit; without
   // such a list text, or for an empty value, the skin's own drawing.

@@ -40,20 +40,23 @@ int CPageElementIndex::Rebuild() {
   return 1;
 }
 
-int CPageElementIndex::ScrollUp(int list, int k) {
+int CPageElementIndex::ScrollBy(int list, int k, int direction) {
   const ListScrollRecord* record = Record(list);
   if (!record) return 0;
   if (k == 0) return 1;
   if (k < 0) k = 1;
-  return SetTopIndex(list, record->top - k);
+  return SetTopIndex(list, record->top + direction * k);
 }
 
-int CPageElementIndex::ScrollDown(int list, int k) {
+int CPageElementIndex::ScrollUp(int list, int k) { return ScrollBy(list, k, -1); }
+int CPageElementIndex::ScrollDown(int list, int k) { return ScrollBy(list, k, 1); }
+
+template <class Answer>
+int CPageElementIndex::AnswerFor(int list, int* out, Answer answer) const {
   const ListScrollRecord* record = Record(list);
-  if (!record) return 0;
-  if (k == 0) return 1;
-  if (k < 0) k = 1;
-  return SetTopIndex(list, record->top + k);
+  if (!record || !out) return 0;
+  *out = answer(*record);
+  return 1;
 }
 
 int CPageElementIndex::SetTopIndex(int list, int top) {
@@ -68,10 +71,7 @@ int CPageElementIndex::SetTopIndex(int list, int top) {
 }
 
 int CPageElementIndex::GetTopIndex(int list, int* top) const {
-  const ListScrollRecord* record = Record(list);
-  if (!record || !top) return 0;
-  *top = record->top;
-  return 1;
+  return AnswerFor(list, top, [](const ListScrollRecord& r) { return r.top; });
 }
 
 int CPageElementIndex::SetItemCount(int list, int count) {
@@ -85,17 +85,11 @@ int CPageElementIndex::SetItemCount(int list, int count) {
 }
 
 int CPageElementIndex::GetItemCount(int list, int* count) const {
-  const ListScrollRecord* record = Record(list);
-  if (!record || !count) return 0;
-  *count = record->count;
-  return 1;
+  return AnswerFor(list, count, [](const ListScrollRecord& r) { return r.count; });
 }
 
 int CPageElementIndex::GetColumnCount(int list, int* columns) const {
-  const ListScrollRecord* record = Record(list);
-  if (!record || !columns) return 0;
-  *columns = record->columns;
-  return 1;
+  return AnswerFor(list, columns, [](const ListScrollRecord& r) { return r.columns; });
 }
 
 int CPageElementIndex::ScrollUpByName(const std::string& list, int k) { return ScrollUp(ListByName(list), k); }
@@ -133,24 +127,16 @@ int CPageElementIndex::ItemToRow(int list, int item, int* row) const {
 }
 
 int CPageElementIndex::CanScrollUp(int list, int* can) const {
-  const ListScrollRecord* record = Record(list);
-  if (!record || !can) return 0;
-  *can = record->positions > 0 && record->top > 0 ? 1 : 0;
-  return 1;
+  return AnswerFor(list, can, [](const ListScrollRecord& r) { return r.positions > 0 && r.top > 0 ? 1 : 0; });
 }
 
 int CPageElementIndex::CanScrollDown(int list, int* can) const {
-  const ListScrollRecord* record = Record(list);
-  if (!record || !can) return 0;
-  *can = record->positions > 0 && record->top < record->positions - 1 ? 1 : 0;
-  return 1;
+  return AnswerFor(list, can,
+                   [](const ListScrollRecord& r) { return r.positions > 0 && r.top < r.positions - 1 ? 1 : 0; });
 }
 
 int CPageElementIndex::IsRowValid(int list, int row, int* valid) const {
-  const ListScrollRecord* record = Record(list);
-  if (!record || !valid) return 0;
-  *valid = row + record->top < record->count ? 1 : 0;
-  return 1;
+  return AnswerFor(list, valid, [row](const ListScrollRecord& r) { return row + r.top < r.count ? 1 : 0; });
 }
 
 int CPageElementIndex::PageStep(int list) const {

@@ -69,6 +69,13 @@ class CPageElementIndex {
 
  private:
   ListScrollRecord* RecordAt(int list);
+  // Moves the top `k` rows (a row for a negative `k`, none for 0) up
+  // (`direction` -1) or down (1).
+  int ScrollBy(int list, int k, int direction);
+  // Writes what `answer` gives for the record of `list` into `out`; 0 without
+  // the record or `out`.
+  template <class Answer>
+  int AnswerFor(int list, int* out, Answer answer) const;
   int ListByName(const std::string& name) const;
 
   CSkinPage& m_page;

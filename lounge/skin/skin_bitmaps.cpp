@@ -136,3 +136,30 @@ int DrawBitmapFile(const std::string& path, plat::HDC dc, const plat::RECT& rect
   BitmapPtr loaded(LoadSharedBitmapFile(path));
   return loaded ? DrawBitmap(loaded.get(), dc, rect) : 0;
 }
+
+plat::RECT FitPicture(int width, int height, const plat::RECT& rect, float pixelAspect) {
+  const int rw = rect.right - rect.left;
+  const int rh = rect.bottom - rect.top;
+  // Pixels of another shape than the screen's: the width is corrected first.
+  // A factor out of all reason (a damaged setting) counts as 1.
+  if (!(pixelAspect > 0.1f && pixelAspect < 10.0f)) pixelAspect = 1.0f;
+  if (pixelAspect != 1.0f) width = static_cast<int>(static_cast<float>(width) * pixelAspect);
+  if (width <= 0 || height <= 0 || rw <= 0 || rh <= 0) return {rect.left, rect.top, rect.left, rect.top};
+  int fw = rw;
+  int fh = static_cast<int>(static_cast<long long>(height) * rw / width);
+  if (fh > rh) {
+    fh = rh;
+    fw = static_cast<int>(static_cast<long long>(width) * rh / height);
+  }
+  const int left = rect.left + (rw - fw) / 2;
+  const int top = rect.top + (rh - fh) / 2;
+  return {left, top, left + fw, top + fh};
+}
+
+void DrawFittedBitmap(plat::HBITMAP bitmap, plat::HDC dc, const plat::RECT& rect, float pixelAspect) {
+  int w = 0;
+  int h = 0;
+  if (!GetBitmapSize(bitmap, w, h)) return;
+  const plat::RECT fitted = FitPicture(w, h, rect, pixelAspect);
+  if (fitted.right > fitted.left && fitted.bottom > fitted.top) DrawBitmap(bitmap, dc, fitted);
+}

@@ -45,3 +45,9 @@ int DrawBitmapFile(const std::string& path, plat::HDC dc, const plat::RECT& rect
 int DrawBitmapFileFrame(const std::string& path, int frame, plat::HDC dc, const plat::RECT& rect);
 // 0 for no bitmap.
 int GetBitmapSize(plat::HBITMAP bitmap, int& width, int& height);
+// Where a picture of `width` x `height` goes in `rect`: as large as fits with
+// its shape kept, centred. A pixel aspect other than 1 (pixels of another
+// shape than the screen's) widens or narrows the picture first.
+plat::RECT FitPicture(int width, int height, const plat::RECT& rect, float pixelAspect = 1.0f);
+// Draws the bitmap into FitPicture's rectangle; nothing where that is empty.
+void DrawFittedBitmap(plat::HBITMAP bitmap, plat::HDC dc, const plat::RECT& rect, float pixelAspect = 1.0f);

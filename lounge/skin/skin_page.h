@@ -331,12 +331,24 @@ class CSkinPage {
   void UpdateTextUnderlays(plat::HDC dc, const plat::RECT& rect);
   // Puts the underlays back over `rect`; true when one holds the whole rect.
   bool RestoreTextUnderlays(plat::HDC dc, const plat::RECT& rect);
+  // The colour `text` is drawn in by the state of the button or link it
+  // depends on: 0 when that element is hidden. With `listEntries` a text
+  // that depends on neither takes the highlight colour of a list action or
+  // list link it depends on.
+  int TextColourFor(const LayoutText& text, plat::COLORREF* colour, bool listEntries);
 
   // Draws element `i` of `elements` (buttons, links, a list's actions or
   // links) in the state image its entry in `states` calls for, when shown.
   template <typename Element>
   void DrawInState(int i, const std::vector<ElementState>& states, const std::vector<Element>& elements,
                    int highlighted, plat::HDC dc, const plat::RECT& rect);
+  // The same for entry `i` of one kind (actions or links) of list `list`:
+  // the list's `states` and `highlighted` entry of that kind, the layout
+  // list's `elements` of it.
+  template <typename Element>
+  void DrawListEntryInState(int i, int list, std::vector<ElementState> CListState::*states,
+                            std::vector<Element> CLayoutList::*elements, int CListState::*highlighted, plat::HDC dc,
+                            const plat::RECT& rect);
   // Buttons or links, as far as their highlight goes.
   struct HighlightKind {
     int& highlighted;

@@ -25,14 +25,40 @@ bool Intersects(const RECT& a, const RECT& b) {
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// Where two rectangles overlap; empty (IsEmptyRect) when they do not.
+RECT Overlap(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+// Runs `each` with the index and screen place of each of the page's first
+// `count` elements of one kind that `shown` lets through and that has a place
+// on the screen.
+template <class Shown, class Each>
+void ForEachPlaced(CSkinPage& page, std::size_t count, Shown shown, int (CSkinPage::*screenRect)(int, RECT*),
+                   Each each) {
+  for (int i = 0; i < static_cast<int>(count); ++i) {
+    RECT rect;
+    if (shown(i) && (page.*screenRect)(i, &rect)) each(i, rect);
+  }
+}
+
 // Draws each of the page's first `count` buttons or links that has a place
 // on the screen; 1.
 int DrawEach(CSkinPage& page, std::size_t count, int (CSkinPage::*screenRect)(int, RECT*),
              int (CSkinPage::*draw)(int, HDC, const RECT&), HDC dc) {
-  for (int i = 0; i < static_cast<int>(count); ++i) {
-    RECT rect;
-    if ((page.*screenRect)(i, &rect)) (page.*draw)(i, dc, rect);
-  }
+  ForEachPlaced(page, count, [](int) { return true; }, screenRect, [&](int i, const RECT& rect) {
+    (page.*draw)(i, dc, rect);
+  });
+  return 1;
+}
+
+// Draws each of the page's elements of one kind whose flag in `shown` is set
+// and that has a place on the screen; 1.
+int DrawEachShown(CSkinPage& page, const std::vector<int>& shown, int (CSkinPage::*screenRect)(int, RECT*),
+                  int (CSkinPage::*draw)(int, HDC, const RECT&), HDC dc) {
+  ForEachPlaced(page, shown.size(), [&](int i) { return shown[static_cast<std::size_t>(i)] != 0; }, screenRect,
+                [&](int i, const RECT& rect) { (page.*draw)(i, dc, rect); });
   return 1;
 }
 
@@ -81,19 +107,14 @@ int CSkinPage::PaintAll(HDC dc) {
     m_textUnderlays.clear();
     m_paintingDC = back;
     DrawBackground(back);
-    for (int i = 0; i < static_cast<int>(m_stillImageShown.size()); ++i) {
-      RECT rect;
-      if (m_stillImageShown[static_cast<size_t>(i)] && GetStillImageScreenRect(i, &rect)) DrawStillImage(i, back, rect);
-    }
+    DrawEachShown(*this, m_stillImageShown, &CSkinPage::GetStillImageScreenRect, &CSkinPage::DrawStillImage, back);
     DrawLists(back);
     DrawButtons(back);
     DrawLinks(back);
     DrawProgressBars(back);
     DrawIndicators(back);
-    for (int i = 0; i < static_cast<int>(m_textShown.size()); ++i) {
-      RECT rect;
-      if (m_textShown[static_cast<size_t>(i)] && GetTextScreenRect(i, &rect)) SaveTextUnderlay(back, rect);
-    }
+    ForEachPlaced(*this, m_textShown.size(), [&](int i) { return m_textShown[static_cast<size_t>(i)] != 0; },
+                  &CSkinPage::GetTextScreenRect, [&](int, const RECT& rect) { SaveTextUnderlay(back, rect); });
     m_paintingDC = nullptr;
     DrawTexts(back);
     const RECT& r = m_backBufferRect;
@@ -174,9 +195,7 @@ int CSkinPage::PageActionCanScroll(const std::string& name, int list) const {
   return can;
 }
 
-int CSkinPage::GetTextColour(int i, COLORREF* colour) {
-  if (!m_layout || !colour || !InRange(i, m_layout->Texts())) return 0;
-  const LayoutText& text = m_layout->Texts()[static_cast<size_t>(i)];
+int CSkinPage::TextColourFor(const LayoutText& text, COLORREF* colour, bool listEntries) {
   *colour = text.normalColor;
   int index = -1;
   const ElementState* state = nullptr;
@@ -186,33 +205,7 @@ int CSkinPage::GetTextColour(int i, COLORREF* colour) {
   } else if (m_layout->FindLink(text.dependency, index)) {
     if (index == m_highlightedLink) *colour = text.highlightColor;
     state = LinkState(index);
-  }
-  if (state) {
-    if (!state->shown) return 0;
-    if (!state->enabled) {
-      *colour = text.disabledColor;
-    } else if (state->checked || state->pressed) {
-      *colour = text.pressedColor;
-    }
-  }
-  return 1;
-}
-
-int CSkinPage::GetListTextColour(int list, int i, COLORREF* colour) {
-  if (!m_layout || !colour || !InRange(list, m_layout->Lists())) return 0;
-  const CLayoutList& layoutList = m_layout->Lists()[static_cast<size_t>(list)];
-  if (!InRange(i, layoutList.texts)) return 0;
-  const LayoutText& text = layoutList.texts[static_cast<size_t>(i)];
-  *colour = text.normalColor;
-  int index = -1;
-  const ElementState* state = nullptr;
-  if (m_layout->FindButton(text.dependency, index)) {
-    if (index == m_highlightedButton) *colour = text.highlightColor;
-    state = ButtonState(index);
-  } else if (m_layout->FindLink(text.dependency, index)) {
-    if (index == m_highlightedLink) *colour = text.highlightColor;
-    state = LinkState(index);
-  } else {
+  } else if (listEntries) {
     // A list action or list link of any list: only its highlight colours.
     for (int l = 0; l < static_cast<int>(m_listStates.size()); ++l) {
       const CListState& ls = m_listStates[static_cast<size_t>(l)];
@@ -238,6 +231,16 @@ int CSkinPage::GetListTextColour(int list, int i, COLORREF* colour) {
   return 1;
 }
 
+int CSkinPage::GetTextColour(int i, COLORREF* colour) {
+  const LayoutText* text = TextElementAt(i);
+  return text && colour ? TextColourFor(*text, colour, false) : 0;
+}
+
+int CSkinPage::GetListTextColour(int list, int i, COLORREF* colour) {
+  const LayoutText* text = ListTextElementAt(i, list);
+  return text && colour ? TextColourFor(*text, colour, true) : 0;
+}
+
 int CSkinPage::DrawTexts(HDC dc) {
   for (int i = 0; i < static_cast<int>(m_textShown.size()); ++i) {
     COLORREF colour = 0;
@@ -249,7 +252,7 @@ int CSkinPage::DrawTexts(HDC dc) {
 }
 
 int CSkinPage::DrawTextElement(int i, HDC dc, const RECT& rect, COLORREF colour) {
-  if (m_layout && InRange(i, m_layout->Texts())) DrawLayoutText(m_layout->Texts()[static_cast<size_t>(i)], dc, rect, colour);
+  if (const LayoutText* text = TextElementAt(i)) DrawLayoutText(*text, dc, rect, colour);
   return 0;
 }
 
@@ -335,8 +338,7 @@ void CSkinPage::SaveTextUnderlay(HDC dc, const RECT& rect) {
 
 void CSkinPage::UpdateTextUnderlays(HDC dc, const RECT& rect) {
   for (TextUnderlay& u : m_textUnderlays) {
-    const RECT part{std::max(u.rect.left, rect.left), std::max(u.rect.top, rect.top),
-                    std::min(u.rect.right, rect.right), std::min(u.rect.bottom, rect.bottom)};
+    const RECT part = Overlap(u.rect, rect);
     if (IsEmptyRect(part)) continue;
     MemoryDC copy;
     if (!copy.SelectBitmap(u.pixels.get())) continue;
@@ -348,16 +350,14 @@ void CSkinPage::UpdateTextUnderlays(HDC dc, const RECT& rect) {
 bool CSkinPage::RestoreTextUnderlays(HDC dc, const RECT& rect) {
   bool whole = false;
   for (const TextUnderlay& u : m_textUnderlays) {
-    const RECT part{std::max(u.rect.left, rect.left), std::max(u.rect.top, rect.top),
-                    std::min(u.rect.right, rect.right), std::min(u.rect.bottom, rect.bottom)};
+    const RECT part = Overlap(u.rect, rect);
     if (IsEmptyRect(part)) continue;
     whole = whole || (u.rect.left <= rect.left && u.rect.top <= rect.top && u.rect.right >= rect.right &&
                       u.rect.bottom >= rect.bottom);
   }
   if (!whole) return false;
   for (const TextUnderlay& u : m_textUnderlays) {
-    const RECT part{std::max(u.rect.left, rect.left), std::max(u.rect.top, rect.top),
-                    std::min(u.rect.right, rect.right), std::min(u.rect.bottom, rect.bottom)};
+    const RECT part = Overlap(u.rect, rect);
     if (IsEmptyRect(part)) continue;
     MemoryDC copy;
     if (!copy.SelectBitmap(u.pixels.get())) continue;
@@ -373,11 +373,7 @@ int CSkinPage::DrawStillImage(int i, HDC dc, const RECT& rect) {
 }
 
 int CSkinPage::DrawProgressBars(HDC dc) {
-  for (int i = 0; i < static_cast<int>(m_progressShown.size()); ++i) {
-    RECT rect;
-    if (m_progressShown[static_cast<size_t>(i)] && GetProgressScreenRect(i, &rect)) DrawProgress(i, dc, rect);
-  }
-  return 1;
+  return DrawEachShown(*this, m_progressShown, &CSkinPage::GetProgressScreenRect, &CSkinPage::DrawProgress, dc);
 }
 
 int CSkinPage::DrawProgress(int i, HDC dc, const RECT& rect) {
@@ -402,11 +398,7 @@ int CSkinPage::DrawProgress(int i, HDC dc, const RECT& rect) {
 }
 
 int CSkinPage::DrawIndicators(HDC dc) {
-  for (int i = 0; i < static_cast<int>(m_indicatorShown.size()); ++i) {
-    RECT rect;
-    if (m_indicatorShown[static_cast<size_t>(i)] && GetIndicatorScreenRect(i, &rect)) DrawIndicator(i, dc, rect);
-  }
-  return 1;
+  return DrawEachShown(*this, m_indicatorShown, &CSkinPage::GetIndicatorScreenRect, &CSkinPage::DrawIndicator, dc);
 }
 
 int CSkinPage::DrawIndicator(int i, HDC dc, const RECT& rect) {
@@ -512,27 +504,31 @@ int CSkinPage::DrawListItemText(int list, int item, HDC dc, COLORREF colour, int
   return 1;
 }
 
-int CSkinPage::DrawListAction(int action, HDC dc, const RECT& rect, int list) {
+template <typename Element>
+void CSkinPage::DrawListEntryInState(int i, int list, std::vector<ElementState> CListState::*states,
+                                     std::vector<Element> CLayoutList::*elements, int CListState::*highlighted,
+                                     HDC dc, const RECT& rect) {
   CListState* state = ListState(list);
   if (m_layout && state && InRange(list, m_layout->Lists()))
-    DrawInState(action, state->listActionStates, m_layout->Lists()[static_cast<size_t>(list)].actions,
-                state->highlightedListAction, dc, rect);
+    DrawInState(i, state->*states, m_layout->Lists()[static_cast<size_t>(list)].*elements, state->*highlighted, dc,
+                rect);
+}
+
+int CSkinPage::DrawListAction(int action, HDC dc, const RECT& rect, int list) {
+  DrawListEntryInState(action, list, &CListState::listActionStates, &CLayoutList::actions,
+                       &CListState::highlightedListAction, dc, rect);
   return 1;
 }
 
 int CSkinPage::DrawListLink(int link, HDC dc, const RECT& rect, int list) {
-  CListState* state = ListState(list);
-  if (m_layout && state && InRange(list, m_layout->Lists()))
-    DrawInState(link, state->listLinkStates, m_layout->Lists()[static_cast<size_t>(list)].links,
-                state->highlightedListLink, dc, rect);
+  DrawListEntryInState(link, list, &CListState::listLinkStates, &CLayoutList::links, &CListState::highlightedListLink,
+                       dc, rect);
   return 1;
 }
 
 int CSkinPage::DrawListText(int text, HDC dc, const RECT& rect, int list, COLORREF colour) {
-  if (!m_layout || !InRange(list, m_layout->Lists())) return 0;
-  const CLayoutList& layoutList = m_layout->Lists()[static_cast<size_t>(list)];
-  if (!InRange(text, layoutList.texts)) return 0;
-  return DrawLayoutText(layoutList.texts[static_cast<size_t>(text)], dc, rect, colour) ? 1 : 0;
+  const LayoutText* element = ListTextElementAt(text, list);
+  return element && DrawLayoutText(*element, dc, rect, colour) ? 1 : 0;
 }
 
 int CSkinPage::DrawListTextsInRect(HDC dc, const RECT& area, int list) {

@@ -5,7 +5,7 @@
 
 namespace {
 template <int kId>
-constexpr ActionHandler kCapture = kToController<&CCaptureController::VideoCaptureById<kId>>;
+constexpr ActionHandler kCapture = kToControllerById<&CCaptureController::VideoCaptureRun, kId>;
 }  // namespace
 
 std::span<const ActionRegistration> CCaptureController::Actions() {

@@ -20,10 +20,6 @@ class CCaptureController final : public CModuleController {
   // The capture pages' actions, each registered to VideoCaptureRun with its id.
   static std::span<const ActionRegistration> Actions();
 
-  template <int kId>
-  int VideoCaptureById(std::intptr_t a, std::intptr_t b) {
-    return VideoCaptureRun(kId, a, b);
-  }
   int VideoCaptureRun(int id, std::intptr_t a, std::intptr_t b);
   void VideoCaptureOnDvEvent(int slot);
   void VideoCaptureOnTimer(plat::UINT_PTR id);

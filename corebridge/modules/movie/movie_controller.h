@@ -73,11 +73,8 @@ class CMovieController final : public CModuleController {
   ActionFunction OnMovieSnapshot;
   ActionFunction OnMovieGoUp;
   ActionFunction OnMovieSnapshotFolderEnter;
-  ActionFunction OnMovieSetting;
   ActionFunction OnMovieSettingEntry;
   ActionFunction OnMovieSettingReturn;
-  ActionFunction OnMovieAudioSetting;
-  ActionFunction OnMovieLanguageSetting;
   ActionFunction OnMovieParentalControlSetting;
   ActionFunction OnMovieBack;
   ActionFunction OnMovieGoSettingPage;
@@ -102,12 +99,8 @@ class CMovieController final : public CModuleController {
   ActionFunction OnMovieRestoreLanguageSettingEnter;
   ActionFunction OnMovieRestoreDefaultsSettingEnter;
   ActionFunction OnMovieChangePINNumberEnter;
-  ActionFunction OnMovieRemovePINNumberEnter;
-  ActionFunction OnMovieAllowDiscPlay;
-  ActionFunction OnMovieDenyDiscPlay;
   ActionFunction OnMoviePassWordErrorOK;
   ActionFunction OnMovieRemovePINYes;
-  ActionFunction OnMovieRemovePINNO;
   ActionFunction OnMovieUpdateAudioProfiles;
   ActionFunction OnMovieAudioOutputSelection;
   ActionFunction OnMovieVIVEXSelection;
@@ -127,6 +120,15 @@ class CMovieController final : public CModuleController {
   plat::ComPtr<IDiscRunnerQueries> MovieEngineQueries() const;
   int MoviePageRedraw(int flag);
   int MoviePageShow();
+  // A playback handler's frame: runs `step` with the engine and the section
+  // when a DVD is open, then redraws the page; 0 without configuration or
+  // engine (movie_streams.cpp).
+  template <class Step>
+  int MovieStepOnDvd(Step step);
+  // Opens settings page `page` (video 7, audio 8, language 9) and redraws.
+  int MovieOpenSettingsPage(int page);
+  // Shows page `page` (the parental PIN pages and the disc-play answers).
+  int MovieShowPage(int page);
   // Sets the page state, showing the page when it changed.
   void MovieSetPageShown(int state);
   int MovieRefreshDriveList();

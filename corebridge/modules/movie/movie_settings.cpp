@@ -36,6 +36,12 @@ int Step(int index, int count, bool left) {
   return index + 1 >= count || index < 0 ? 0 : index + 1;
 }
 
+// Moves `index` a step through `choices` as Step does.
+template <class Choices>
+void StepThrough(int& index, const Choices& choices, bool left) {
+  index = Step(index, static_cast<int>(choices.size()), left);
+}
+
 // The engine's colour controls for a profile's five values: brightness,
 // hue, gamma, saturation and contrast lifts over the neutral picture.
 struct ColorLift {
@@ -75,9 +81,9 @@ static plat::DWORD MachineDword(const char* name) {
 
 // --- Settings pages -------------------------------------------------------------------
 
-int CMovieController::OnMovieSetting(std::intptr_t, std::intptr_t) {
+int CMovieController::MovieOpenSettingsPage(int page) {
   if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 7;
+  MovieState().m_nMoviePageState = page;
   return MoviePageRedraw(1);
 }
 
@@ -92,18 +98,6 @@ int CMovieController::OnMovieSettingReturn(std::intptr_t, std::intptr_t) {
   MovieState().m_nMoviePageState = 4;
   MovieRefreshDriveList();
   return 1;
-}
-
-int CMovieController::OnMovieAudioSetting(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 8;
-  return MoviePageRedraw(1);
-}
-
-int CMovieController::OnMovieLanguageSetting(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 9;
-  return MoviePageRedraw(1);
 }
 
 int CMovieController::OnMovieParentalControlSetting(std::intptr_t, std::intptr_t) {
@@ -193,7 +187,7 @@ int CMovieController::OnMovieUpdateAudioProfiles(std::intptr_t, std::intptr_t) {
 
 void CMovieController::MovieStepSpeaker(bool left) {
   CMovieConfig& movie = MovieState();
-  movie.m_nAudioSpeakerIdx = Step(movie.m_nAudioSpeakerIdx, static_cast<int>(movie.m_arrSpeakers.size()), left);
+  StepThrough(movie.m_nAudioSpeakerIdx, movie.m_arrSpeakers, left);
   movie.m_nAudioProfileIdx = 0;
   OnMovieUpdateAudioProfiles(0, 0);
   if (movie.m_arrSpeakers.empty()) return;
@@ -218,15 +212,14 @@ void CMovieController::MovieStepAudioProfile(bool left) {
 
 void CMovieController::MovieStepChannelExpander(bool left) {
   CMovieConfig& movie = MovieState();
-  movie.m_nAudioChannelExpanderIdx =
-      Step(movie.m_nAudioChannelExpanderIdx, static_cast<int>(movie.m_arrChannelExpanders.size()), left);
+  StepThrough(movie.m_nAudioChannelExpanderIdx, movie.m_arrChannelExpanders, left);
 }
 
 int CMovieController::OnMovieAudioOutputSelection(std::intptr_t, std::intptr_t) {
   if (!m_pConfig || !MachineDword("AudioOutputSelection")) return 0;
   CMovieConfig& movie = MovieState();
   if (movie.m_arrSpeakers.empty()) return 0;
-  movie.m_nAudioSpeakerIdx = Step(movie.m_nAudioSpeakerIdx, static_cast<int>(movie.m_arrSpeakers.size()), false);
+  StepThrough(movie.m_nAudioSpeakerIdx, movie.m_arrSpeakers, false);
   movie.m_nAudioProfileIdx = 0;
   OnMovieUpdateAudioProfiles(0, 0);
   const auto mode = static_cast<int>(movie.m_arrSpeakers[static_cast<std::size_t>(movie.m_nAudioSpeakerIdx)]);
@@ -258,8 +251,7 @@ int CMovieController::OnMovieVIVEXSelection(std::intptr_t, std::intptr_t) {
 
 void CMovieController::MovieStepSubtitle(bool left) {
   CMovieConfig& movie = MovieState();
-  movie.m_nSubtitleProfileIdx =
-      Step(movie.m_nSubtitleProfileIdx, static_cast<int>(movie.m_listSubtitleProfiles.size()), left);
+  StepThrough(movie.m_nSubtitleProfileIdx, movie.m_listSubtitleProfiles, left);
   movie.m_bSubtitleDefaultPicked = 1;
 }
 
@@ -271,8 +263,7 @@ void CMovieController::MovieStepClosedCaption(bool left) {
 
 void CMovieController::MovieStepLanguage(bool left) {
   CMovieConfig& movie = MovieState();
-  movie.m_nLanguageProfileIdx =
-      Step(movie.m_nLanguageProfileIdx, static_cast<int>(movie.m_listLanguageProfiles.size()), left);
+  StepThrough(movie.m_nLanguageProfileIdx, movie.m_listLanguageProfiles, left);
   movie.m_bAudioDefaultPicked = 1;
 }
 
@@ -347,23 +338,9 @@ int CMovieController::OnMovieChangePINNumberEnter(std::intptr_t, std::intptr_t) 
   return m_pMoviePage ? m_pMoviePage->ShowPinEntry() : 0;
 }
 
-int CMovieController::OnMovieRemovePINNumberEnter(std::intptr_t, std::intptr_t) {
+int CMovieController::MovieShowPage(int page) {
   if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 15;
-  MoviePageShow();
-  return 1;
-}
-
-int CMovieController::OnMovieAllowDiscPlay(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 13;
-  MoviePageShow();
-  return 1;
-}
-
-int CMovieController::OnMovieDenyDiscPlay(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 4;
+  MovieState().m_nMoviePageState = page;
   MoviePageShow();
   return 1;
 }
@@ -387,13 +364,6 @@ int CMovieController::OnMovieRemovePINYes(std::intptr_t, std::intptr_t) {
   movie.m_nMoviePageState = 10;
   movie.m_nRating = CMovieConfig::kNoRating;
   movie.m_strParentalPassword.clear();
-  MoviePageShow();
-  return 1;
-}
-
-int CMovieController::OnMovieRemovePINNO(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  MovieState().m_nMoviePageState = 11;
   MoviePageShow();
   return 1;
 }

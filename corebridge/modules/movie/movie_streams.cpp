@@ -53,6 +53,15 @@ int FirstContained(const std::list<std::string>& list, const std::string& text) 
 
 std::string CutAtBlank(const std::string& text) { return text.substr(0, text.find(' ')); }
 
+// Index of the first stream name containing `wanted`; -1 when none does or
+// nothing is wanted.
+int FirstNameWith(const std::vector<std::string>& names, const std::string& wanted) {
+  for (std::size_t i = 0; !wanted.empty() && i < names.size(); ++i) {
+    if (names[i].find(wanted) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace
 
 // --- Name lists ---------------------------------------------------------------------
@@ -99,14 +108,9 @@ int CMovieController::MovieSelectDefaultAudio() {
     char text[kDiscRunnerTextChars] = {};
     wanted = SUCCEEDED(dvd->GetDefaultLanguageName(text)) ? text : "";  // the title's default audio language
   }
-  for (int i = 0; !wanted.empty() && i < static_cast<int>(movie.m_arrAudioNames.size()); ++i) {
-    if (movie.m_arrAudioNames[static_cast<std::size_t>(i)].find(wanted) != std::string::npos) {
-      dvd->SelectAudioStream(i);
-      movie.m_strAudioText = movie.m_arrAudioNames[static_cast<std::size_t>(i)];
-      return 1;
-    }
-  }
-  movie.m_strAudioText = titleDefault;
+  const int found = FirstNameWith(movie.m_arrAudioNames, wanted);
+  if (found >= 0) dvd->SelectAudioStream(found);
+  movie.m_strAudioText = found >= 0 ? movie.m_arrAudioNames[static_cast<std::size_t>(found)] : titleDefault;
   return 1;
 }
 
@@ -129,15 +133,12 @@ int CMovieController::MovieSelectDefaultSubtitle() {
     char text[kDiscRunnerTextChars] = {};
     wanted = SUCCEEDED(dvd->GetDefaultLanguageNameLocal(text)) ? text : "";  // the title's default subtitle language
   }
-  for (int i = 0; !wanted.empty() && i < static_cast<int>(movie.m_arrSubtitleNames.size()); ++i) {
-    if (movie.m_arrSubtitleNames[static_cast<std::size_t>(i)].find(wanted) != std::string::npos) {
-      dvd->SelectSubtitleStream(i);
-      dvd->SetSubtitleOn(plat::TRUE);
-      movie.m_strSubtitleText = movie.m_arrSubtitleNames[static_cast<std::size_t>(i)];
-      return 1;
-    }
+  const int found = FirstNameWith(movie.m_arrSubtitleNames, wanted);
+  if (found >= 0) {
+    dvd->SelectSubtitleStream(found);
+    dvd->SetSubtitleOn(plat::TRUE);
   }
-  movie.m_strSubtitleText = off;
+  movie.m_strSubtitleText = found >= 0 ? movie.m_arrSubtitleNames[static_cast<std::size_t>(found)] : off;
   return 1;
 }
 
@@ -177,36 +178,39 @@ void CMovieController::MovieOnChapterChange(int chapter) {
 
 // --- Handlers during playback --------------------------------------------------------
 
-int CMovieController::OnMovieLanguage(std::intptr_t, std::intptr_t) {
+template <class Step>
+int CMovieController::MovieStepOnDvd(Step step) {
   if (!m_pConfig) return 0;
   auto dvd = MovieEngine();
   if (!dvd) return 0;
   CMovieConfig& movie = MovieState();
-  if (movie.m_nDiscType == kDvd && movie.m_nAudioStreams > 0) {
-    movie.m_nAudioChosen = 1;
-    int current = 0;
-    dvd->GetCurrentAudioStream(&current);
-    const int next = current + 1 >= movie.m_nAudioStreams ? 0 : current + 1;
-    dvd->SelectAudioStream(next);
-    MovieRebuildAudioNames(*dvd);
-    const std::string name = movie.m_arrAudioNames[static_cast<std::size_t>(next)];
-    m_system.SetNamedItemState(Compose(MovieString("LANGUAGE"), name), 0);
-    const int found = FirstContained(movie.m_listLanguageProfiles, CutAtBlank(name));
-    if (found >= 0) movie.m_nLanguageProfileIdx = found;
-  }
+  if (movie.m_nDiscType == kDvd) step(*dvd, movie);
   MoviePageRedraw(0);
   return 1;
 }
 
+int CMovieController::OnMovieLanguage(std::intptr_t, std::intptr_t) {
+  return MovieStepOnDvd([&](IDiscRunner& dvd, CMovieConfig& movie) {
+    if (movie.m_nAudioStreams <= 0) return;
+    movie.m_nAudioChosen = 1;
+    int current = 0;
+    dvd.GetCurrentAudioStream(&current);
+    const int next = current + 1 >= movie.m_nAudioStreams ? 0 : current + 1;
+    dvd.SelectAudioStream(next);
+    MovieRebuildAudioNames(dvd);
+    const std::string name = movie.m_arrAudioNames[static_cast<std::size_t>(next)];
+    m_system.SetNamedItemState(Compose(MovieString("LANGUAGE"), name), 0);
+    const int found = FirstContained(movie.m_listLanguageProfiles, CutAtBlank(name));
+    if (found >= 0) movie.m_nLanguageProfileIdx = found;
+  });
+}
+
 int CMovieController::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  auto dvd = MovieEngine();
-  if (!dvd) return 0;
-  CMovieConfig& movie = MovieState();
-  if (movie.m_nDiscType == kDvd && movie.m_nSubtitleStreams > 0) {
+  return MovieStepOnDvd([&](IDiscRunner& dvd, CMovieConfig& movie) {
+    if (movie.m_nSubtitleStreams <= 0) return;
     movie.m_nSubtitleChosen = 1;
     int index = 0, on = 0;
-    dvd->GetSubtitleState(&index, &on);
+    dvd.GetSubtitleState(&index, &on);
     if (index < 0 || index >= movie.m_nSubtitleStreams) index = 0;
     if (!on) {
       on = 1;
@@ -216,9 +220,9 @@ int CMovieController::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
     } else {
       ++index;
     }
-    dvd->SelectSubtitleStream(index);
-    dvd->SetSubtitleOn(on ? plat::TRUE : plat::FALSE);
-    MovieRebuildSubtitleNames(*dvd);
+    dvd.SelectSubtitleStream(index);
+    dvd.SetSubtitleOn(on ? plat::TRUE : plat::FALSE);
+    MovieRebuildSubtitleNames(dvd);
     const std::string name = on ? movie.m_arrSubtitleNames[static_cast<std::size_t>(index)] : "";
     movie.m_strSubtitleText = name;
     m_system.SetNamedItemState(Compose(MovieString("SUBTITLE"), on ? name : MovieString("OFF")), 0);
@@ -227,60 +231,46 @@ int CMovieController::OnMovieSubtitle(std::intptr_t, std::intptr_t) {
     } else if (const int found = FirstContained(movie.m_listSubtitleProfiles, name); found >= 0) {
       movie.m_nSubtitleProfileIdx = found;
     }
-  }
-  MoviePageRedraw(0);
-  return 1;
+  });
 }
 
 int CMovieController::OnMovieAngle(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  auto dvd = MovieEngine();
-  if (!dvd) return 0;
-  CMovieConfig& movie = MovieState();
-  if (movie.m_nDiscType == kDvd) {
+  return MovieStepOnDvd([&](IDiscRunner& dvd, CMovieConfig& movie) {
     int angle = 0;
-    dvd->GetAngle(&angle);
+    dvd.GetAngle(&angle);
     const int next = angle + 1 > movie.m_nAngles ? 1 : angle + 1;
-    dvd->SetAngle(next);
-    if (SUCCEEDED(dvd->GetAngle(&angle))) {
+    dvd.SetAngle(next);
+    if (SUCCEEDED(dvd.GetAngle(&angle))) {
       movie.m_nAngleNumber = angle;
       char text[300];
       std::snprintf(text, sizeof text, "%s : %d", MovieString("ANGLE").c_str(), movie.m_nAngleNumber);
       m_system.SetNamedItemState(text, 0);
     }
-  }
-  MoviePageRedraw(0);
-  return 1;
+  });
 }
 
 int CMovieController::OnMovieClosedCaption(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig) return 0;
-  auto dvd = MovieEngine();
-  if (!dvd) return 0;
-  CMovieConfig& movie = MovieState();
-  if (movie.m_nDiscType == kDvd) {
+  return MovieStepOnDvd([&](IDiscRunner& dvd, CMovieConfig& movie) {
     // Off, then reverse, then normal, then off again.
     const char* key = "OFF";
     switch (movie.m_bClosedCaptionOn) {
       case 1:
         movie.m_bClosedCaptionOn = 3;
-        dvd->SetClosedCaptionMode(0x10001);
+        dvd.SetClosedCaptionMode(0x10001);
         key = "REVERSE";
         break;
       case 3:
         movie.m_bClosedCaptionOn = 2;
-        dvd->SetClosedCaptionMode(1);
+        dvd.SetClosedCaptionMode(1);
         key = "NORMAL";
         break;
       default:
         movie.m_bClosedCaptionOn = 1;
-        dvd->SetClosedCaptionMode(0);
+        dvd.SetClosedCaptionMode(0);
         break;
     }
     m_system.SetNamedItemState(Compose(MovieString("CLOSEDCAPTION"), MovieString(key)), 0);
-  }
-  MoviePageRedraw(0);
-  return 1;
+  });
 }
 
 // --- Default language lists --------------------------------------------------------------

@@ -62,6 +62,10 @@ class CPhotoController final : public CModuleController {
   // The remote-control mode notice of the Photo module.
   void PhotoNotifyMode(int mode);
   int PhotoRedraw(int flag);
+  // Changes a slide-show setting: runs `change` on the Photo section, then
+  // redraws the page; 0 without a section (photo_slideshow.cpp).
+  template <class Change>
+  int PhotoChangeSetting(Change change);
   // Background music (photo_music.cpp).
   int StartBackgroundMusic();
   int PauseBackgroundMusic();

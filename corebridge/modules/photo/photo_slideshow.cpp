@@ -53,6 +53,12 @@ int StepDuration(const int (&values)[N], int current, int direction) {
   return values[(index + direction + n) % n];
 }
 
+// The picture duration a step from `current`; vendor 1 offers the shorter list.
+int NextDuration(int vendor, int current, int direction) {
+  return vendor == 1 ? StepDuration(kDurationsFiveKey, current, direction)
+                     : StepDuration(kDurations, current, direction);
+}
+
 // Shows a state text: as a lasting status when the configuration keeps that
 // kind of text on screen, else as a passing OSD text.
 void ShowStateText(CUISystem& system, const char* key) {
@@ -397,57 +403,49 @@ int CPhotoController::OnPhotoSlideshowResize(std::intptr_t, std::intptr_t) {
 
 // --- Settings -------------------------------------------------------------------------
 
-int CPhotoController::OnPhotoPictureDurationLeft(std::intptr_t, std::intptr_t) {
+template <class Change>
+int CPhotoController::PhotoChangeSetting(Change change) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  int& duration = m_pConfig->m_pPhoto->m_nSlideDuration;
-  duration = m_system.VendorId() == 1 ? StepDuration(kDurationsFiveKey, duration, -1) : StepDuration(kDurations, duration, -1);
+  change(*m_pConfig->m_pPhoto);
   PhotoRedraw(1);
   return 1;
+}
+
+int CPhotoController::OnPhotoPictureDurationLeft(std::intptr_t, std::intptr_t) {
+  return PhotoChangeSetting([&](CPhotoConfig& photo) {
+    photo.m_nSlideDuration = NextDuration(m_system.VendorId(), photo.m_nSlideDuration, -1);
+  });
 }
 
 int CPhotoController::OnPhotoPictureDurationRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  int& duration = m_pConfig->m_pPhoto->m_nSlideDuration;
-  duration = m_system.VendorId() == 1 ? StepDuration(kDurationsFiveKey, duration, 1) : StepDuration(kDurations, duration, 1);
-  PhotoRedraw(1);
-  return 1;
+  return PhotoChangeSetting([&](CPhotoConfig& photo) {
+    photo.m_nSlideDuration = NextDuration(m_system.VendorId(), photo.m_nSlideDuration, 1);
+  });
 }
 
+// The six transitions go round in both directions.
 int CPhotoController::OnPhotoTransitionEffectLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  int& mode = m_pConfig->m_pPhoto->m_nTransition;
-  mode = ((mode % 6) + 5) % 6;
-  PhotoRedraw(1);
-  return 1;
+  return PhotoChangeSetting([](CPhotoConfig& photo) { photo.m_nTransition = ((photo.m_nTransition % 6) + 5) % 6; });
 }
 
 int CPhotoController::OnPhotoTransitionEffectRight(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  int& mode = m_pConfig->m_pPhoto->m_nTransition;
-  mode = ((mode % 6) + 7) % 6;
-  PhotoRedraw(1);
-  return 1;
+  return PhotoChangeSetting([](CPhotoConfig& photo) { photo.m_nTransition = ((photo.m_nTransition % 6) + 7) % 6; });
 }
 
 int CPhotoController::OnPhotoPlayBgMusicLeft(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  m_pConfig->m_pPhoto->m_bPlayBgMusic = m_pConfig->m_pPhoto->m_bPlayBgMusic ? 0 : 1;
-  PhotoRedraw(1);
-  return 1;
+  return PhotoChangeSetting([](CPhotoConfig& photo) { photo.m_bPlayBgMusic = photo.m_bPlayBgMusic ? 0 : 1; });
 }
 
 int CPhotoController::OnPhotoPlayBgMusicRight(std::intptr_t a, std::intptr_t b) { return OnPhotoPlayBgMusicLeft(a, b); }
 
 int CPhotoController::OnPhotoLoadDefaultSetting(std::intptr_t, std::intptr_t) {
-  if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
-  CPhotoConfig& photo = *m_pConfig->m_pPhoto;
-  photo.m_nSlideDuration = 3;
-  photo.m_nTransition = 5;
-  photo.m_bPlayBgMusic = 1;
-  photo.m_nBgMusicType = 0;
-  photo.m_strBrowseFolder = m_pConfig->m_strPicturesFolder;
-  PhotoRedraw(1);
-  return 1;
+  return PhotoChangeSetting([&](CPhotoConfig& photo) {
+    photo.m_nSlideDuration = 3;
+    photo.m_nTransition = 5;
+    photo.m_bPlayBgMusic = 1;
+    photo.m_nBgMusicType = 0;
+    photo.m_strBrowseFolder = m_pConfig->m_strPicturesFolder;
+  });
 }
 
 // --- Display changes and the renderer's events ---------------------------------------

@@ -5,7 +5,7 @@
 
 namespace {
 template <int kId>
-constexpr ActionHandler kTv = kToController<&CTvController::TVActionById<kId>>;
+constexpr ActionHandler kTv = kToControllerById<&CTvController::TVRun, kId>;
 }  // namespace
 
 std::span<const ActionRegistration> CTvController::Actions() {

@@ -19,10 +19,6 @@ class CTvController final : public CModuleController {
   // The TV actions after "TV Entry", each registered to TVRun with its id.
   static std::span<const ActionRegistration> Actions();
 
-  template <int kId>
-  int TVActionById(std::intptr_t a, std::intptr_t b) {
-    return TVRun(kId, a, b);
-  }
   int TVRun(int id, std::intptr_t a, std::intptr_t b);
   ActionFunction TVStopModule;
   ActionFunction TVBack;

@@ -4,37 +4,33 @@
 #include "corebridge/core/video_config.h"
 #include "corebridge/modules/video/video_controller.h"
 
-namespace {
-// The handler that runs `Run` with the argument `kArg`.
-template <int (CVideoController::*Run)(int), int kArg>
-constexpr ActionHandler kWith = kToController<&CVideoController::VideoRunWith<Run, kArg>>;
-}  // namespace
-
 std::span<const ActionRegistration> CVideoController::Actions() {
   static const ActionRegistration kActions[] = {
       {"Video DefaultSetting Enter", 245, kToController<&CVideoController::VideoDefaultSetting>},
       {"Video Change Video Size", 246, kToController<&CVideoController::VideoChangeVideoSize>},
       {"Video Return to Device Selection", 247, kToController<&CVideoController::VideoReturnToDeviceSelection>},
-      {"Video My Videos", 248, kToController<&CVideoController::VideoMyVideos>},
-      {"Video Recent Videos", 249, kToController<&CVideoController::VideoRecentVideos>},
+      {"Video My Videos", 248, kToControllerWith<&CVideoController::VideoShowMainView, VIDEO_VIEW_FOLDER>},
+      {"Video Recent Videos", 249, kToControllerWith<&CVideoController::VideoShowMainView, VIDEO_VIEW_RECENT>},
       {"Video Clear Recent Video Records", 250, kToController<&CVideoController::VideoClearRecentRecords>},
-      {"Video Browse Page", 251, kToController<&CVideoController::VideoBrowsePage>},
+      {"Video Browse Page", 251, kToControllerWith<&CVideoController::VideoShowMainView, VIDEO_VIEW_BROWSE>},
       {"Video Edit Page", 252, kToController<&CVideoController::VideoEditPage>},
-      {"Video Mark Page", 253, kToController<&CVideoController::VideoMarkPage>},
-      {"Video Burn Video", 255, kToController<&CVideoController::VideoBurnVideo>},
+      {"Video Mark Page", 253, kToControllerWith<&CVideoController::VideoShowSubView, VIDEO_VIEW_MARK>},
+      {"Video Burn Video", 255, kToControllerWith<&CVideoController::VideoShowSubView, VIDEO_VIEW_BURN>},
       {"Video Burn Select Return", 256, kToController<&CVideoController::VideoBurnSelectReturn>},
-      {"Video Sort By Name", 257, kWith<&CVideoController::VideoSort, VIDEO_SORT_BY_NAME>},
-      {"Video Sort By Date", 258, kWith<&CVideoController::VideoSort, VIDEO_SORT_BY_DATE>},
-      {"Video General Setting", 259, kToController<&CVideoController::VideoGeneralSetting>},
-      {"Video Capture Setting", 260, kToController<&CVideoController::VideoCaptureSetting>},
+      {"Video Sort By Name", 257, kToControllerWith<&CVideoController::VideoSort, VIDEO_SORT_BY_NAME>},
+      {"Video Sort By Date", 258, kToControllerWith<&CVideoController::VideoSort, VIDEO_SORT_BY_DATE>},
+      {"Video General Setting", 259,
+       kToControllerWith<&CVideoController::VideoShowSubView, VIDEO_VIEW_GENERAL_SETTING>},
+      {"Video Capture Setting", 260,
+       kToControllerWith<&CVideoController::VideoShowSubView, VIDEO_VIEW_CAPTURE_SETTING>},
       {"Video Setting Return", 261, kToController<&CVideoController::VideoSettingReturn>},
       {"Video ScreenSize Left", 262, kToController<&CVideoController::VideoScreenSizeStep>},
       {"Video ScreenSize Right", 271, kToController<&CVideoController::VideoScreenSizeStep>},
       {"Video ScreenMode Left", 272, kToController<&CVideoController::VideoScreenModeStep>},
       {"Video ScreenMode Right", 273, kToController<&CVideoController::VideoScreenModeStep>},
-      {"Video Set Snapshot Folder", 278, kWith<&CVideoController::VideoPickFolder, 0>},
-      {"Video Set Default Folder", 279, kWith<&CVideoController::VideoPickFolder, 1>},
-      {"Video Set Captured Folder", 280, kWith<&CVideoController::VideoPickFolder, 2>},
+      {"Video Set Snapshot Folder", 278, kToControllerWith<&CVideoController::VideoPickFolder, 0>},
+      {"Video Set Default Folder", 279, kToControllerWith<&CVideoController::VideoPickFolder, 1>},
+      {"Video Set Captured Folder", 280, kToControllerWith<&CVideoController::VideoPickFolder, 2>},
       {"Video Select Folder", 281, kToController<&CVideoController::VideoSelectFolder>},
       {"Video Cancel Select Folder", 282, kToController<&CVideoController::VideoCancelSelectFolder>},
       {"Video File View", 283, &CUISystem::OnNoEffect},

@@ -99,18 +99,13 @@ int CVideoController::VideoEntry(std::intptr_t, std::intptr_t) {
   return 1;
 }
 
-int CVideoController::VideoMyVideos(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_FOLDER, true);
+int CVideoController::VideoShowMainView(int view) {
+  GoToState(m_system, view, true);
   return 1;
 }
 
-int CVideoController::VideoRecentVideos(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_RECENT, true);
-  return 1;
-}
-
-int CVideoController::VideoBrowsePage(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_BROWSE, true);
+int CVideoController::VideoShowSubView(int view) {
+  GoToState(m_system, view, false);
   return 1;
 }
 
@@ -120,26 +115,6 @@ int CVideoController::VideoEditPage(std::intptr_t, std::intptr_t) {
     video->m_nEditIndex = 0;
     GoToState(m_system, VIDEO_VIEW_EDIT, true);
   }
-  return 1;
-}
-
-int CVideoController::VideoMarkPage(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_MARK, false);
-  return 1;
-}
-
-int CVideoController::VideoBurnVideo(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_BURN, false);
-  return 1;
-}
-
-int CVideoController::VideoGeneralSetting(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_GENERAL_SETTING, false);
-  return 1;
-}
-
-int CVideoController::VideoCaptureSetting(std::intptr_t, std::intptr_t) {
-  GoToState(m_system, VIDEO_VIEW_CAPTURE_SETTING, false);
   return 1;
 }
 

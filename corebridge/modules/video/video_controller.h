@@ -33,25 +33,19 @@ class CVideoController final : public CModuleController {
   ActionFunction VideoPlayPause;
   // The Video controller's actions (video_controller.cpp, video_playback.cpp).
   ActionFunction VideoEntry;
-  ActionFunction VideoMyVideos;
-  ActionFunction VideoRecentVideos;
-  ActionFunction VideoBrowsePage;
+  // Shows `view` (a VideoView) as the one its sub-pages return to (the
+  // folder, recent and browse pages).
+  int VideoShowMainView(int view);
+  // Shows `view` as a sub-page: the return goes back to the main view
+  // (marking, burning, the settings).
+  int VideoShowSubView(int view);
   ActionFunction VideoEditPage;
-  ActionFunction VideoMarkPage;
-  ActionFunction VideoBurnVideo;
-  ActionFunction VideoGeneralSetting;
-  ActionFunction VideoCaptureSetting;
   ActionFunction VideoBurnSelectReturn;
   ActionFunction VideoSettingReturn;
   ActionFunction VideoReturnToDeviceSelection;
   ActionFunction VideoRecord;
   ActionFunction VideoClearRecentRecords;
   ActionFunction VideoDelete;
-  // The handler of an action that runs `Run` with the fixed argument `kArg`.
-  template <int (CVideoController::*Run)(int), int kArg>
-  int VideoRunWith(std::intptr_t, std::intptr_t) {
-    return (this->*Run)(kArg);
-  }
   // Sorts the list by `mode` (a VideoSortMode).
   int VideoSort(int mode);
   ActionFunction VideoScreenSizeStep;

@@ -333,55 +333,75 @@ int StepFile(CUISystem& system, int step) {
   return 1;
 }
 
+// Runs a transport key, told to the tests' watcher as `step`: in the
+// camcorder capture it is the capture page's `captureAction`, whose answer it
+// gives; elsewhere `run` answers it with the Video section. 0 without a
+// section.
+template <class Run>
+int TransportKey(CUISystem& system, const char* step, const char* captureAction, std::intptr_t a, std::intptr_t b,
+                 Run run) {
+  system.RunStep(step);
+  CVideoConfig* video = Section(system);
+  if (!video) return 0;
+  if (InDvCapture(*video)) return plat::SUCCEEDED(system.ExecuteAction(captureAction, a, b)) ? 1 : 0;
+  return run(*video);
+}
+
+// The DVD engine with the open file; null while none is open or one is still
+// opening.
+plat::ComPtr<IDiscRunner> OpenFileEngine(CUISystem& system, const CVideoConfig& video) {
+  auto engine = Engine(system);
+  if (!engine || video.m_bOpening || video.m_strOpenFile.empty()) return {};
+  return engine;
+}
+
 }  // namespace
 }  // namespace video_controller
 
 using namespace video_controller;
 
 int CVideoController::VideoPlay(std::intptr_t a, std::intptr_t b) {
-  m_system.RunStep("VideoPlay");
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Play", a, b)) ? 1 : 0;
-  if (video->m_bOpening) return 0;
-  // While a file plays its list is the one of the page playback came from.
-  const int state = video->m_nView == VIDEO_VIEW_PLAYING ? video->m_nPreviousView : video->m_nView;
-  std::vector<std::string>& list = ListOfState(*video, state);
-  if (list.empty()) return 0;
-  int index = IndexOfState(*video, state);
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) index = 0;
-  const int before = video->m_nPlayState;
-  if (!PlayEntry(m_system, *video, state, index)) {
-    while (plat::ShowCursor(plat::TRUE) < 0) {
+  return TransportKey(m_system, "VideoPlay", "Video Capture Play", a, b, [&](CVideoConfig& video) {
+    if (video.m_bOpening) return 0;
+    // While a file plays its list is the one of the page playback came from.
+    const int state = video.m_nView == VIDEO_VIEW_PLAYING ? video.m_nPreviousView : video.m_nView;
+    std::vector<std::string>& list = ListOfState(video, state);
+    if (list.empty()) return 0;
+    int index = IndexOfState(video, state);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) index = 0;
+    const int before = video.m_nPlayState;
+    if (!PlayEntry(m_system, video, state, index)) {
+      while (plat::ShowCursor(plat::TRUE) < 0) {
+      }
+      plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_ARROW));
+      return 0;
     }
-    plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_ARROW));
-    return 0;
-  }
-  auto engine = m_system.CoreService<IDiscRunner>();
-  if (engine && EngineState(*engine) == kDiscPlaying && before != 4 && before != 5) m_system.SetNamedItemState("PLAY", 1);
-  EnterPlayingPage(m_system, *video);
-  NotifyMode(m_system, 1);
-  return 1;
+    auto engine = m_system.CoreService<IDiscRunner>();
+    if (engine && EngineState(*engine) == kDiscPlaying && before != 4 && before != 5) {
+      m_system.SetNamedItemState("PLAY", 1);
+    }
+    EnterPlayingPage(m_system, video);
+    NotifyMode(m_system, 1);
+    return 1;
+  });
 }
 
 int CVideoController::VideoPlayPause(std::intptr_t a, std::intptr_t b) {
-  m_system.RunStep("VideoPlayPause");
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Pause", a, b)) ? 1 : 0;
-  auto engine = m_system.CoreService<IDiscRunner>();
-  if (!engine || video->m_bOpening || video->m_strOpenFile.empty()) return 0;
-  if (EngineState(*engine) == kDiscPaused) {
-    engine->Play();
-    m_system.SetNamedItemState("PLAY", 1);
-  } else {
-    if (EngineState(*engine) == kDiscScanning) engine->Play();
-    engine->Pause();
-    m_system.SetNamedItemState("PAUSE", 1);
-  }
-  RefreshPlayState(m_system);
-  NotifyMode(m_system, 2);
-  return 1;
+  return TransportKey(m_system, "VideoPlayPause", "Video Capture Pause", a, b, [&](CVideoConfig& video) {
+    auto engine = OpenFileEngine(m_system, video);
+    if (!engine) return 0;
+    if (EngineState(*engine) == kDiscPaused) {
+      engine->Play();
+      m_system.SetNamedItemState("PLAY", 1);
+    } else {
+      if (EngineState(*engine) == kDiscScanning) engine->Play();
+      engine->Pause();
+      m_system.SetNamedItemState("PAUSE", 1);
+    }
+    RefreshPlayState(m_system);
+    NotifyMode(m_system, 2);
+    return 1;
+  });
 }
 
 int CVideoController::VideoPlayPauseToggle(std::intptr_t a, std::intptr_t b) {
@@ -397,60 +417,53 @@ int CVideoController::VideoPausePlay(std::intptr_t a, std::intptr_t b) {
 }
 
 int CVideoController::VideoExitPlayback(std::intptr_t a, std::intptr_t b) {
-  m_system.RunStep("VideoExitPlayback");
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Stop", a, b)) ? 1 : 0;
-  return LeavePlayback(m_system);
+  return TransportKey(m_system, "VideoExitPlayback", "Video Capture Stop", a, b,
+                      [&](CVideoConfig&) { return LeavePlayback(m_system); });
 }
 
 int CVideoController::VideoKeyFastForward(std::intptr_t a, std::intptr_t b) {
-  m_system.RunStep("VideoKeyFastForward");
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture FastForeward", a, b)) ? 1 : 0;
-  auto engine = m_system.CoreService<IDiscRunner>();
-  if (!engine || video->m_strOpenFile.empty() || video->m_bOpening || !video->m_bKeyAnswer4) return 0;
-  int speed = EngineSpeed(*engine);
-  if (speed < 1) speed = kNormalSpeed;
-  const auto& ladder = video->m_speedLadder;
-  std::size_t index = 0;
-  while (index < ladder.size() - 1 && ladder[index] < speed) ++index;
-  if (index == ladder.size() - 1) {
-    engine->Play();
-  } else {
-    engine->FastForward(ladder[index + 1]);
-  }
-  ShowSpeed(m_system, *engine);
-  RefreshPlayState(m_system);
-  NotifyMode(m_system, 4);
-  return 1;
+  return TransportKey(m_system, "VideoKeyFastForward", "Video Capture FastForeward", a, b, [&](CVideoConfig& video) {
+    auto engine = OpenFileEngine(m_system, video);
+    if (!engine || !video.m_bKeyAnswer4) return 0;
+    int speed = EngineSpeed(*engine);
+    if (speed < 1) speed = kNormalSpeed;
+    const auto& ladder = video.m_speedLadder;
+    std::size_t index = 0;
+    while (index < ladder.size() - 1 && ladder[index] < speed) ++index;
+    if (index == ladder.size() - 1) {
+      engine->Play();
+    } else {
+      engine->FastForward(ladder[index + 1]);
+    }
+    ShowSpeed(m_system, *engine);
+    RefreshPlayState(m_system);
+    NotifyMode(m_system, 4);
+    return 1;
+  });
 }
 
 int CVideoController::VideoKeyRewind(std::intptr_t a, std::intptr_t b) {
-  m_system.RunStep("VideoKeyRewind");
-  CVideoConfig* video = Section(m_system);
-  if (!video) return 0;
-  if (InDvCapture(*video)) return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Rewind", a, b)) ? 1 : 0;
-  auto engine = m_system.CoreService<IDiscRunner>();
-  if (!engine || video->m_strOpenFile.empty() || video->m_bOpening || !video->m_bKeyAnswer5) return 0;
-  const int speed = EngineSpeed(*engine);
-  if (speed >= 1) {
-    engine->Rewind(kNormalSpeed);
-  } else {
-    const auto& ladder = video->m_speedLadder;
-    std::size_t index = 0;
-    while (index < ladder.size() - 1 && ladder[index] < speed) ++index;
-    if (index == 0) {
-      engine->Play();
+  return TransportKey(m_system, "VideoKeyRewind", "Video Capture Rewind", a, b, [&](CVideoConfig& video) {
+    auto engine = OpenFileEngine(m_system, video);
+    if (!engine || !video.m_bKeyAnswer5) return 0;
+    const int speed = EngineSpeed(*engine);
+    if (speed >= 1) {
+      engine->Rewind(kNormalSpeed);
     } else {
-      engine->Rewind(-ladder[index - 1]);
+      const auto& ladder = video.m_speedLadder;
+      std::size_t index = 0;
+      while (index < ladder.size() - 1 && ladder[index] < speed) ++index;
+      if (index == 0) {
+        engine->Play();
+      } else {
+        engine->Rewind(-ladder[index - 1]);
+      }
     }
-  }
-  ShowSpeed(m_system, *engine);
-  RefreshPlayState(m_system);
-  NotifyMode(m_system, 5);
-  return 1;
+    ShowSpeed(m_system, *engine);
+    RefreshPlayState(m_system);
+    NotifyMode(m_system, 5);
+    return 1;
+  });
 }
 
 int CVideoController::VideoKeyPrevious(std::intptr_t, std::intptr_t) {

@@ -32,13 +32,7 @@ int CAuthoringPage::ShowAuthoringPage() {
 }
 
 int CAuthoringPage::GetPreviewArea(plat::HWND* window, plat::RECT* rect) {
-  int image = -1;
-  if (!IsLoaded() || !Layout() || !Layout()->FindStillImage(kPreviewImage, image)) return 0;
-  plat::RECT area{};
-  if (!GetStillImageScreenRect(image, &area)) return 0;
-  if (rect) *rect = area;
-  if (window) *window = Frame().FrameWindow();
-  return 1;
+  return StillImageOnFrame(kPreviewImage, window, rect);
 }
 
 int CAuthoringPage::Redraw(int flag) {

@@ -47,6 +47,16 @@ Record RecordOfEntry(const FileListEntry& entry) {
   return record;
 }
 
+// The up-level icon of a page that has its own for vendor 2: `file` among
+// the skin's common images for that vendor, the default (0, an empty path)
+// for any other.
+inline int VendorUpLevelIcon(int vendor, const char* file, std::string& path) {
+  path.clear();
+  if (vendor != 2) return 0;
+  path = std::string("Layout\\Img\\Common\\") + file;
+  return 1;
+}
+
 class IFileBrowserSink {
  public:
   virtual ~IFileBrowserSink() = default;

@@ -111,13 +111,7 @@ int CMoviePage::ShowPage() {
 int CMoviePage::LoadPage(const char* path) { return path ? LoadPageLayout(path) : 0; }
 
 int CMoviePage::GetVideoWindow(plat::HWND* owner, plat::RECT* rect) {
-  int image = -1;
-  if (!IsLoaded() || !Layout() || !Layout()->FindStillImage(kVideoImage, image)) return 0;
-  plat::RECT area{};
-  if (!GetStillImageScreenRect(image, &area)) return 0;
-  if (rect) *rect = area;
-  if (owner) *owner = Frame().FrameWindow();
-  return 1;
+  return StillImageOnFrame(kVideoImage, owner, rect);
 }
 
 bool CMoviePage::DriveCountShown(const CMovieConfig& movie) const {

@@ -317,10 +317,7 @@ int CMusicPage::OnFolderChanged(int, int entryCount, int listTop) {
 }
 
 int CMusicPage::GetUpLevelIcon(int, std::string& path) {
-  path.clear();
-  if (VendorId() != 2) return 0;
-  path = "Layout\\Img\\Common\\sub-files-music-up.bmp";
-  return 1;
+  return VendorUpLevelIcon(VendorId(), "sub-files-music-up.bmp", path);
 }
 
 int CMusicPage::OnFileActivated(int, int fileIndex) {

@@ -340,14 +340,7 @@ std::string CMusicPage::TextFor(const std::string& name) {
 }
 
 int CMusicPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {
-  const LayoutText* found = TextElementAt(i);
-  if (!found) return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  const LayoutText& element = *found;
-  const std::string text = TextFor(element.name);
-  if (text.empty()) return CSkinPage::DrawTextElement(i, dc, rect, colour);
-  DrawSkinText(dc, rect.left, rect.top, rect.right, rect.bottom, UIStringOrEmpty(element.font), text, element.align,
-               colour, SKIN_FIT_ELLIPSIS);
-  return 1;
+  return DrawTextElementValue(i, dc, rect, colour, [this](const std::string& name) { return TextFor(name); });
 }
 
 int CMusicPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {

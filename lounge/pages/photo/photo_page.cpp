@@ -13,8 +13,6 @@
 #include "lounge/skin/skin_text.h"
 #include "lounge/shell/shell_frame.h"
 #include "lounge/skin/page_element_index.h"
-#include "platform/sys/debug_output.h"
-#include "platform/sys/spawn.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -402,12 +400,8 @@ int CPhotoPage::OnFolderChanged(int sourceId, int entryCount, int listTop) {
 }
 
 int CPhotoPage::GetUpLevelIcon(int sourceId, std::string& path) {
-  if (sourceId == 1 && Vendor() == 2) {
-    path = "Layout\\Img\\Common\\sub-files-music-up.bmp";
-    return 1;
-  }
-  path.clear();
-  return 0;
+  // Only the background-music browser (source 1) has its own.
+  return VendorUpLevelIcon(sourceId == 1 ? Vendor() : 0, "sub-files-music-up.bmp", path);
 }
 
 int CPhotoPage::OnFileActivated(int sourceId, int fileIndex) {
@@ -803,11 +797,7 @@ int CPhotoPage::OnAction(const std::string& name) {
   if (name == "UpLevel") m_photoBrowser.GoUp();
   if (name == "BG Music UpLevel") m_musicBrowser.GoUp();
   if (name == "Photo Acquire Edit App" && Vendor() == 2) {
-    const std::string& editor = Frame().Options().photoProgramPath;
-    std::string error;
-    if (editor.empty() || !plat::SpawnDetached({editor}, &error))
-      plat::OutputDebugStringA(("Photo editor not started: " + error + "\n").c_str());
-    return Frame().Services().QuitApplication();
+    return HandOverTo(Frame().Options().photoProgramPath, "Photo editor");
   }
   if (name == "Close") Frame().Services().QuitApplication();
   if (!Send(name)) return 0;

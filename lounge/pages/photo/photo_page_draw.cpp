@@ -46,24 +46,6 @@ void FillBlack(plat::HDC dc, const plat::RECT& rect) {
   plat::FillRect(dc, &rect, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
 }
 
-// The bitmap fitted into `rect` with its aspect kept, margins equal.
-void DrawFitted(plat::HBITMAP bitmap, plat::HDC dc, const plat::RECT& rect) {
-  int w = 0, h = 0;
-  if (!GetBitmapSize(bitmap, w, h) || w <= 0 || h <= 0) return;
-  const int rw = rect.right - rect.left;
-  const int rh = rect.bottom - rect.top;
-  if (rw <= 0 || rh <= 0) return;
-  int fw = rw;
-  int fh = static_cast<int>(static_cast<long long>(h) * rw / w);
-  if (fh > rh) {
-    fh = rh;
-    fw = static_cast<int>(static_cast<long long>(w) * rh / h);
-  }
-  const int left = rect.left + (rw - fw) / 2;
-  const int top = rect.top + (rh - fh) / 2;
-  DrawBitmap(bitmap, dc, plat::RECT{left, top, left + fw, top + fh});
-}
-
 // A device context for the window, released on destruction.
 class WindowDC {
  public:
@@ -101,12 +83,12 @@ int PendThumbnail(plat::HWND owner, PhotoRecord& record, const plat::RECT& icon,
 
 void CPhotoPage::ShowThumbnail(plat::HBITMAP bitmap, const plat::RECT& rect) {
   // Into the back buffer, and from there onto the window.
-  RefreshArea(true, rect, -1, [&](plat::HDC dc) { DrawFitted(bitmap, dc, rect); });
+  RefreshArea(true, rect, -1, [&](plat::HDC dc) { DrawFittedBitmap(bitmap, dc, rect); });
 }
 
 void CPhotoPage::DrawStandIn(plat::HDC dc, const plat::RECT& rect) {
   if (plat::HBITMAP picture = LoadSharedBitmapFile(SkinFile(kStandIn))) {
-    DrawFitted(picture, dc, rect);
+    DrawFittedBitmap(picture, dc, rect);
     plat::DeleteObject(picture);
   }
 }
@@ -225,7 +207,7 @@ int CPhotoPage::DrawFolderIcon(int sourceId, int folderIndex, const plat::RECT& 
   PhotoRecord& record = photo->m_vecFolders[static_cast<std::size_t>(folderIndex)];
   if (!record.hThumbnail) return PendThumbnail(Owner(), record, icon, folderIndex, 0);
   if (Vendor() == 4) return 0;
-  DrawFitted(record.hThumbnail, dc, icon);
+  DrawFittedBitmap(record.hThumbnail, dc, icon);
   return 1;
 }
 
@@ -244,7 +226,7 @@ int CPhotoPage::DrawFileIcon(int sourceId, int fileIndex, const plat::RECT& icon
   if ((sourceId != 0 && sourceId != 3) || !InList(photo->m_vecPhotos, fileIndex)) return 0;
   PhotoRecord& record = photo->m_vecPhotos[static_cast<std::size_t>(fileIndex)];
   if (!record.hThumbnail) return PendThumbnail(Owner(), record, icon, fileIndex, 1);
-  DrawFitted(record.hThumbnail, dc, icon);
+  DrawFittedBitmap(record.hThumbnail, dc, icon);
   if (ShowsMarks(photo->m_nPhotoState) || (Vendor() == 4 && record.bChecked))
     m_photoBrowser.DrawBurnCheckBox(dc, icon.left, icon.top, record.bChecked ? 1 : 0);
   return 1;
@@ -333,7 +315,7 @@ int CPhotoPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int
     if (data >= static_cast<int>(entries.size())) return drawn;
     const PhotoDriveEntry& entry = entries[static_cast<std::size_t>(data)];
     if (plat::HBITMAP picture = LoadSharedBitmapFile(SkinFile(entry.icon.c_str()))) {
-      DrawFitted(picture, dc, icon);
+      DrawFittedBitmap(picture, dc, icon);
       plat::DeleteObject(picture);
     }
     DrawSkinTextDefaultFont(dc, text.left, text.top, text.right, text.bottom, entry.text, ALIGN_CENTER, caption,

@@ -27,7 +27,6 @@
 #include "platform/registry/registry.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/drive_table.h"
-#include "platform/sys/spawn.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -68,33 +67,6 @@ std::string EditorFolder(const AppOptions& options) {
 
 }  // namespace
 
-plat::RECT FitPicture(int width, int height, const plat::RECT& rect, float pixelAspect) {
-  const int rw = rect.right - rect.left;
-  const int rh = rect.bottom - rect.top;
-  // Pixels of another shape than the screen's: the width is corrected first.
-  // A factor out of all reason (a damaged setting) counts as 1.
-  if (!(pixelAspect > 0.1f && pixelAspect < 10.0f)) pixelAspect = 1.0f;
-  if (pixelAspect != 1.0f) width = static_cast<int>(static_cast<float>(width) * pixelAspect);
-  if (width <= 0 || height <= 0 || rw <= 0 || rh <= 0) return {rect.left, rect.top, rect.left, rect.top};
-  int fw = rw;
-  int fh = static_cast<int>(static_cast<long long>(height) * rw / width);
-  if (fh > rh) {
-    fh = rh;
-    fw = static_cast<int>(static_cast<long long>(width) * rh / height);
-  }
-  const int left = rect.left + (rw - fw) / 2;
-  const int top = rect.top + (rh - fh) / 2;
-  return {left, top, left + fw, top + fh};
-}
-
-void DrawFittedBitmap(plat::HBITMAP bitmap, plat::HDC dc, const plat::RECT& rect, float pixelAspect) {
-  int w = 0;
-  int h = 0;
-  if (!GetBitmapSize(bitmap, w, h)) return;
-  const plat::RECT fitted = FitPicture(w, h, rect, pixelAspect);
-  if (fitted.right > fitted.left && fitted.bottom > fitted.top) DrawBitmap(bitmap, dc, fitted);
-}
-
 std::vector<std::string> VideoEditorCommand(const AppOptions& options, const std::string& folder) {
   if (folder.empty() || options.editorExe.empty()) return {};
   return {file_list::JoinPath(file_list::CutTrailingSlashes(folder), options.editorExe)};
@@ -102,9 +74,7 @@ std::vector<std::string> VideoEditorCommand(const AppOptions& options, const std
 
 void CVideoPage::RunVideoEditor() {
   const std::vector<std::string> argv = VideoEditorCommand(Frame().Options(), EditorFolder(Frame().Options()));
-  std::string error;
-  if (argv.empty() || !plat::SpawnDetached(argv, &error))
-    plat::OutputDebugStringA(("Video editor not started: " + error + "\n").c_str());
+  StartProgram(argv, "Video editor");
 }
 
 std::string VideoStatePagePath(int state) {
@@ -416,10 +386,7 @@ int CVideoPage::OnFolderChanged(int sourceId, int entryCount, int listTop) {
 }
 
 int CVideoPage::GetUpLevelIcon(int, std::string& path) {
-  path.clear();
-  if (Vendor() != 2) return 0;
-  path = "Layout\\Img\\Common\\sub-film-up.bmp";
-  return 1;
+  return VendorUpLevelIcon(Vendor(), "sub-film-up.bmp", path);
 }
 
 int CVideoPage::OnSelectionChanged(int, int displayIndex) {
@@ -864,13 +831,9 @@ int CVideoPage::OnListItemAction(int list, int item) {
 
 int CVideoPage::OnAction(const std::string& name) {
   if (name == "UpLevel") m_browser.GoUp();
+  // The authoring product takes over: it is started and this program ends.
   if (name == "Video Acquire Tamsel" && Vendor() == 2) {
-    // The authoring product takes over: it is started and this program ends.
-    const std::string& program = Frame().Options().videoProgramPath;
-    std::string error;
-    if (program.empty() || !plat::SpawnDetached({program}, &error))
-      plat::OutputDebugStringA(("Authoring program not started: " + error + "\n").c_str());
-    return Frame().Services().QuitApplication();
+    return HandOverTo(Frame().Options().videoProgramPath, "Authoring program");
   }
   if (name == "Video Play") StopThumbnails();
   if (name == "Close") Frame().Services().QuitApplication();

@@ -20,6 +20,7 @@
 #include "lounge/pages/video/video_thumbnail_filing.h"
 #include "lounge/pages/video/video_thumbnail_worker.h"
 #include "lounge/shell/module_page.h"
+#include "lounge/skin/skin_bitmaps.h"
 
 class CConfig;
 class CVideoConfig;
@@ -36,12 +37,6 @@ inline constexpr plat::UINT kRemoteModeMessage = 2024;
 std::string VideoStatePagePath(int state);
 
 struct AppOptions;
-// Where a picture of `width` x `height` goes in `rect`: as large as fits with
-// its shape kept, centred. A pixel aspect other than 1 (pixels of another
-// shape than the screen's) widens or narrows the picture first.
-plat::RECT FitPicture(int width, int height, const plat::RECT& rect, float pixelAspect = 1.0f);
-// Draws the bitmap into FitPicture's rectangle.
-void DrawFittedBitmap(plat::HBITMAP bitmap, plat::HDC dc, const plat::RECT& rect, float pixelAspect = 1.0f);
 // The argument vector of the video editor installed in `folder`; empty when
 // either the folder or the program name is missing. The start-up options
 // hold no argument string for the editor: it runs with none.
