@@ -123,6 +123,10 @@ int PreviewOff(CUISystem& system) {
   CTVConfig* tv = Section(system);
   if (!engine || !tv) return 0;
   tv->m_nReplayState = 0;
+  // A stopped preview leaves its window on the screen with the last picture,
+  // over whatever page comes next: the picture goes first.
+  engine->ShowVideo(0);
+  engine->ShowTeletext(0);
   const bool ok = SUCCEEDED(engine->Preview(0));
   tv->m_bTeletext = 0;
   tv->m_nTVMode = kModeOff;

@@ -1,5 +1,6 @@
 // The TV controller on a scripted TV engine: the start road, modes,
 // channels, snapshots, settings, the engine's events and the way back.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -449,6 +450,27 @@ TEST_F(TvControllerTest, BackByPageType) {
   EXPECT_TRUE(Engine().Saw("4 null"));
   EXPECT_TRUE(Engine().Saw("22 0"));
   EXPECT_TRUE(page_.Saw("OnDisplayResize"));
+}
+
+// Leaving the TV from the live picture, by Back or Home, takes the picture
+// and the teletext off the screen before the preview stops: a stopped
+// preview's window would otherwise stay over the home page.
+TEST_F(TvControllerTest, LeavingTheLivePictureHidesIt) {
+  for (const char* leave : {"Back", "Home"}) {
+    ASSERT_EQ(Enter(), 1) << leave;
+    ASSERT_EQ(Run("TV Resize Video"), 1);
+    ASSERT_TRUE(Engine().Saw("8 1"));
+    ASSERT_EQ(TV().m_nPageType, 1);
+    Engine().calls.clear();
+    EXPECT_EQ(Run(leave), 1);
+    EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE) << leave;
+    const auto& calls = Engine().calls;
+    const auto hidden = std::find(calls.begin(), calls.end(), "8 0");
+    const auto stopped = std::find(calls.begin(), calls.end(), "22 0");
+    ASSERT_NE(stopped, calls.end()) << leave;
+    EXPECT_LT(hidden, stopped) << leave << ": the picture is not hidden before the preview stops";
+    EXPECT_EQ(std::find(hidden, calls.end(), "8 1"), calls.end()) << leave << ": shown again";
+  }
 }
 
 TEST_F(TvControllerTest, GuideReadsStoredChannelsAndNeverWritesThem) {
