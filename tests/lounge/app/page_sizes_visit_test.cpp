@@ -2,10 +2,11 @@
 // on the headless display at 1280x720, 1280x800, 1920x1080 and 3840x2160,
 // one run per size with the virtual radio, the virtual tuner, two virtual DVD
 // drives and music, picture and video folders. Each run shows the home page
-// and every module's main page from it: the Movie drive selector (two
-// drives), the Music sources, the Photo drive selector, the Video device
-// choice, the settings, the Radio main page and the TV main menu beside the
-// live picture. From the layouts: no element lies outside its page, every
+// and every module's main page from it, and home again after each: the Movie
+// drive selector (two drives), the Music sources, the Photo drive selector,
+// the Video device choice, the settings, the record hub's choice of media
+// and its devices, the Radio main page and the TV main menu beside the live
+// picture (Escape leads back to the picture, then home). From the layouts: no element lies outside its page, every
 // element keeps its shape on the screen, no label is wider than its
 // rectangle, and nothing of the Radio page lies where the playback bar
 // covers it. On the pictures: what each page must show, in its place, and
@@ -53,30 +54,40 @@ constexpr const char* kRadioPage = "Radio\\MainPage";
 // Where the playback bar lies over the 1920x1080 pages while it shows.
 constexpr int kPlaybackBarTop = 900;
 
-// A module's main page: the home entry that opens it, the keys that lead on
-// from the page the entry opens (the TV shows its live picture over the
-// whole screen first, which they wait for, and again on the way back), and
-// the texts it must show: drawn light in their places. Escape leads home.
+// A module's page: the home entry that leads to it and the texts it must
+// show, drawn light in their places. When the entry opens another page
+// first, the visit waits for that and goes on from it: from the TV's live
+// picture over the whole screen with Return (Escape leads back to the
+// picture, and again home), from a page of the skin by clicking one of its
+// list actions. Escape leads home.
 struct ModulePage {
+  enum class Via { Entry, LivePicture, Page };
   const char* shot;
   const char* layout;
   const char* entry;
-  const char* onward;
   std::vector<const char*> texts;
+  Via via = Via::Entry;
+  // With Via::Page: the page the entry opens, its texts, and what is clicked.
+  const char* viaLayout = nullptr;
+  std::vector<const char*> viaTexts = {};
+  const char* viaList = nullptr;
+  const char* viaAction = nullptr;
 };
 
 // The pages the visit opens besides the Movie drive selector and the radio,
-// which have checks of their own. The last one is opened after the radio and
-// left open: the visit never leaves the TV's live picture.
+// which have checks of their own. The last one is opened after the radio.
 const std::vector<ModulePage> kModulePages = {
-    {"music", "Music\\MusicDevice", "Music Entry", "", {"Music Row 1", "Music Row 2"}},
-    {"photo", "Photo\\PhotoDriveSelector", "Photo Entry", "",
-     {"Photo Multi Drive Selector 1", "PHOTO_ARCHIVE", "SETTINGS"}},
-    {"video", "Video\\SelectDevice", "Video Entry", "",
+    {"music", "Music\\MusicDevice", "Music Entry", {"Music Row 1", "Music Row 2"}},
+    {"photo", "Photo\\PhotoDriveSelector", "Photo Entry", {"Photo Multi Drive Selector 1", "PHOTO_ARCHIVE", "SETTINGS"}},
+    {"video", "Video\\SelectDevice", "Video Entry",
      {"Video Device Browser 1", "Video Device Browser 2", "VIDEO_RECENT", "HOME"}},
-    {"setting", "Setting\\SettingMain", "Setting Entry", "",
+    {"setting", "Setting\\SettingMain", "Setting Entry",
      {"LANGUAGE", "Setting System Language", "SCREENRATIO", "Setting ScreenRatio"}},
-    {"tv", "TV\\MainMenu", "TV Entry", "key Return\n", {"TVWALL", "LIVETV"}},
+    {"record", "Record\\RecordMain", "Burning Entry", {"LIST_ITEM1", "LIST_ITEM2", "LIST_ITEM3"}},
+    {"record-devices", "Record\\RecordDevice", "Burning Entry",
+     {"Module Text", "Record CDDVD Title Text", "Record USB Device Title Text", "RETURN"}, ModulePage::Via::Page,
+     "Record\\RecordMain", {"LIST_ITEM1", "LIST_ITEM2", "LIST_ITEM3"}, "Record Media List", "Record Audio"},
+    {"tv", "TV\\MainMenu", "TV Entry", {"TVWALL", "LIVETV"}, ModulePage::Via::LivePicture},
 };
 
 fs::path MadeFixture(const char* script, const char* dir) {
@@ -157,9 +168,11 @@ class PageSizesVisitTest : public LoungeProgramTest, public ::testing::WithParam
       hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\" << letter << "]\n"
            << "\"Path\"=\"" << disc.string() << "\"\n\"Type\"=\"cdrom\"\n";
     // The virtual tuner, preferred, with one station on E5 (colour bars) that
-    // the TV tunes to, and the TV offered on the home page.
+    // the TV tunes to; on the home page the TV, the radio and the burning hub
+    // offered (bits 0 to 2), and burning available (bit 4), without which
+    // the hub's entry is refused.
     hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n"
-            "\"RootFeatureset\"=dword:00000007\n\"TVFeatureset\"=dword:00000002\n"
+            "\"RootFeatureset\"=dword:00000017\n\"TVFeatureset\"=dword:00000002\n"
             "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner]\n\"Prefer\"=dword:00000001\n"
             "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner\\Stations\\A]\n"
             "\"Frequency\"=dword:0002ac92\n\"Pattern\"=dword:00000000\n\"Tone\"=dword:000001b8\n"
@@ -178,8 +191,12 @@ class PageSizesVisitTest : public LoungeProgramTest, public ::testing::WithParam
     strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
     SetUIStringTable(strings_.get());
     std::vector<const char*> pages = {kHomePage, kMoviePage, kRadioPage};
-    for (const ModulePage& module : kModulePages) pages.push_back(module.layout);
+    for (const ModulePage& module : kModulePages) {
+      pages.push_back(module.layout);
+      if (module.viaLayout) pages.push_back(module.viaLayout);
+    }
     for (const char* page : pages) {
+      if (layouts_.count(page)) continue;
       auto layout = std::make_unique<CLayoutReader>(page);
       ASSERT_EQ(layout->LoadAll(), 1) << page;
       layouts_[page] = std::move(layout);
@@ -289,14 +306,27 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
     return true;
   };
   // A module page's texts, each written light in its place.
-  const auto textsShown = [this](const ModulePage& module) {
+  const auto textsShown = [this](const char* page, const std::vector<const char*>& texts) {
     std::vector<std::pair<std::string, Box>> boxes;
-    for (const char* text : module.texts) {
-      const std::optional<plat::RECT> rect = TextRectOf(Layout(module.layout), text);
-      EXPECT_TRUE(rect) << "no " << text << " in " << module.layout;
-      if (rect) boxes.emplace_back(text, BoxOn(module.layout, *rect));
+    for (const char* text : texts) {
+      const std::optional<plat::RECT> rect = TextRectOf(Layout(page), text);
+      EXPECT_TRUE(rect) << "no " << text << " in " << page;
+      if (rect) boxes.emplace_back(text, BoxOn(page, *rect));
     }
     return boxes;
+  };
+  // A page's texts written and its left margin dark (no picture over it).
+  const auto pageShown = [this, dark](const char* page, std::vector<std::pair<std::string, Box>> texts) {
+    const Box margin = BoxOn(page, {20, 580, 60, 620});
+    return [texts = std::move(texts), margin, dark](const plat::Surface& s) {
+      for (const auto& [name, box] : texts)
+        if (BrightShare(s, box, 100) <= 0.01) return false;
+      return dark(s, margin);
+    };
+  };
+  // The live picture down to the screen's bottom edge.
+  const auto livePicture = [screen](const plat::Surface& s) {
+    return BrightShare(s, {0, screen.height * 8 / 9, screen.width, screen.height / 9}, 60) > 0.2;
   };
   std::map<std::string, ScreenReady> ready = {
       {"home", home},
@@ -307,7 +337,7 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
   };
   // From the home page each module's entry is clicked where it shows at
   // this size, and its page left for home again; the radio comes before the
-  // last module.
+  // last module. Each step waits for what the screen shows.
   const auto click = [&](const char* entry) {
     return ClickOn(BoxOn(kHomePage, Element(kHomePage, "Root Module List", entry)));
   };
@@ -315,28 +345,31 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
   std::map<std::string, std::vector<std::pair<std::string, Box>>> moduleTexts;
   for (const ModulePage& module : kModulePages) {
     const std::string shot = module.shot;
-    moduleTexts[shot] = textsShown(module);
-    const bool last = &module == &kModulePages.back();
-    if (last) steps += click("Radio Entry") + "check radio\nkey Escape\ncheck home-radio\n";
+    moduleTexts[shot] = textsShown(module.layout, module.texts);
+    if (&module == &kModulePages.back()) steps += click("Radio Entry") + "check radio\nkey Escape\ncheck home-radio\n";
     steps += click(module.entry);
-    if (*module.onward) {
-      steps += "check " + shot + "-opened\n" + module.onward;
-      // The live picture down to the screen's bottom edge.
-      ready[shot + "-opened"] = [screen](const plat::Surface& s) {
-        return BrightShare(s, {0, screen.height * 8 / 9, screen.width, screen.height / 9}, 60) > 0.2;
-      };
+    switch (module.via) {
+      case ModulePage::Via::Entry: break;
+      case ModulePage::Via::LivePicture:
+        steps += "check " + shot + "-opened\nkey Return\n";
+        ready[shot + "-opened"] = livePicture;
+        break;
+      case ModulePage::Via::Page:
+        steps += "check " + shot + "-opened\n" +
+                 ClickOn(BoxOn(module.viaLayout, Element(module.viaLayout, module.viaList, module.viaAction)));
+        ready[shot + "-opened"] = pageShown(module.viaLayout, textsShown(module.viaLayout, module.viaTexts));
+        break;
     }
     steps += "check " + shot + "\n";
-    if (!last) steps += "key Escape\ncheck home-" + shot + "\n";
-    // Its texts, and its left margin dark (no picture over the page).
-    const Box margin = BoxOn(module.layout, {20, 580, 60, 620});
-    ready[shot] = [texts = moduleTexts[shot], margin, dark](const plat::Surface& s) {
-      for (const auto& [name, box] : texts)
-        if (BrightShare(s, box, 100) <= 0.01) return false;
-      return dark(s, margin);
-    };
-    ready[last ? "home-radio" : "home-" + shot] = homeAgain;
+    ready[shot] = pageShown(module.layout, moduleTexts[shot]);
+    if (module.via == ModulePage::Via::LivePicture) {
+      steps += "key Escape\ncheck " + shot + "-back\n";
+      ready[shot + "-back"] = livePicture;
+    }
+    steps += "key Escape\ncheck home-" + shot + "\n";
+    ready["home-" + shot] = homeAgain;
   }
+  ready["home-radio"] = homeAgain;
   steps += "close\n";
   EXPECT_EQ(Run(steps, ready), 0);
   ASSERT_EQ(shots_.size(), ready.size());
@@ -344,6 +377,9 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
     ASSERT_EQ(shot.width(), screen.width) << name;
     ASSERT_EQ(shot.height(), screen.height) << name;
   }
+  // A picture that never met its condition is kept when the wait ends: each
+  // step, the ways home among them, showed what it must.
+  for (const auto& [name, shot] : shots_) EXPECT_TRUE(ready.at(name)(shot)) << "the step \"" << name << "\"";
 
   // Black bands beside a page only where the screen's shape differs from
   // it (the home page has no bars over it); the page's background reaches
