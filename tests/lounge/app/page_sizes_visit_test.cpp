@@ -84,9 +84,6 @@ const std::vector<ModulePage> kModulePages = {
     {"setting", "Setting\\SettingMain", "Setting Entry",
      {"LANGUAGE", "Setting System Language", "SCREENRATIO", "Setting ScreenRatio"}},
     {"record", "Record\\RecordMain", "Burning Entry", {"LIST_ITEM1", "LIST_ITEM2", "LIST_ITEM3"}},
-    {"record-devices", "Record\\RecordDevice", "Burning Entry",
-     {"Module Text", "Record CDDVD Title Text", "Record USB Device Title Text", "RETURN"}, ModulePage::Via::Page,
-     "Record\\RecordMain", {"LIST_ITEM1", "LIST_ITEM2", "LIST_ITEM3"}, "Record Media List", "Record Audio"},
     {"tv", "TV\\MainMenu", "TV Entry", {"TVWALL", "LIVETV"}, ModulePage::Via::LivePicture},
 };
 
