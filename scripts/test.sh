@@ -49,8 +49,7 @@ rel_build=$!
 # group) goes with it.
 trap 'kill -- -$rel_build 2>/dev/null || true' EXIT
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+source "$root/scripts/sanitizer_env.sh"
 run_tests "$asan"
 
 if ! wait "$rel_build"; then
