@@ -22,7 +22,8 @@ namespace {
 
 using namespace app_test;
 namespace fs = std::filesystem;
-constexpr double kCdTrackSeconds = 2.0;
+constexpr double kShortTrack = 2.0;
+constexpr double kPlayedTrack = 30.0;
 
 // A module's page: the caption's home button at its top left (the home page
 // has its title there).
@@ -30,13 +31,18 @@ bool CdModulePage(const plat::Surface& s) { return BrightShare(s, Box{24, 22, 20
 
 class AudioCdVisitTest : public LoungeProgramTest {
  protected:
-  void SetUp() override {
-    LoungeProgramTest::SetUp();
+  // Puts the disc in E: with its three tracks' lengths in seconds. The track
+  // a visit plays runs long enough that it does not end while a check waits
+  // for its picture on a busy machine; the others are short, so a rip of the
+  // whole disc stays quick.
+  void InsertDisc(const std::vector<double>& seconds) {
+    ASSERT_EQ(seconds.size(), 3u);
+    trackSeconds_ = seconds;
     fs::create_directories(dir() + "/disc");
     const std::string cue = wmhost_test::WriteCdImage(dir() + "/disc", "SAMPLE_CD", "Sample Band",
-                                                      {{kCdTrackSeconds, "First Song", ""},
-                                                       {kCdTrackSeconds, "Second Song", ""},
-                                                       {kCdTrackSeconds, "Third Song", ""}});
+                                                      {{seconds[0], "First Song", ""},
+                                                       {seconds[1], "Second Song", ""},
+                                                       {seconds[2], "Third Song", ""}});
     DeclareVirtualDrive('E', cue, "cdrom", "\"Label\"=\"SAMPLE_CD\"\n");
   }
 
@@ -64,22 +70,24 @@ class AudioCdVisitTest : public LoungeProgramTest {
     ChildProcess lounge = Lounge(command);
     return DriveChecks(lounge, pictures, ready, shots);
   }
+  // Whether every file is an MP3 of its whole track (a file still being
+  // written reads shorter).
+  bool AllRipped(const std::vector<std::string>& files) const {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const auto tags = wmhost::ReadAudioTags(files[i]);
+      if (!tags || tags->duration < trackSeconds_.at(i) - 0.2) return false;
+    }
+    return true;
+  }
   std::vector<std::string> Headless() const {
     return {"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH)};
   }
+
+  std::vector<double> trackSeconds_;
 };
 
-// Whether every file is an MP3 of a whole track (a file still being written
-// reads shorter).
-bool AllRipped(const std::vector<std::string>& files) {
-  for (const std::string& file : files) {
-    const auto tags = wmhost::ReadAudioTags(file);
-    if (!tags || tags->duration < kCdTrackSeconds - 0.2) return false;
-  }
-  return true;
-}
-
 TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3) {
+  InsertDisc({kShortTrack, kPlayedTrack, kShortTrack});
   const std::string folder = dir() + "/home/SAMPLE_CD";
   const std::vector<std::string> files = {folder + "/First Song.mp3", folder + "/Second Song.mp3",
                                           folder + "/Third Song.mp3"};
@@ -129,6 +137,7 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
 }
 
 TEST_F(AudioCdVisitTest, CdOnTheCommandLineStartsOnTheDiscPlaying) {
+  InsertDisc({kPlayedTrack, kShortTrack, kShortTrack});
   // Three track rows, no fourth (the device page has five), and the time runs.
   const auto playing = [](const plat::Surface& s) {
     return BrightShare(s, kMusicRow2, 100) > 0.005 && BrightShare(s, AtVisit({120, 492, 780, 76}), 100) < 0.001 &&

@@ -7,6 +7,8 @@
 // documents folder; the recorded radio page lists the file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -41,6 +43,13 @@ using namespace app_test;
 // The element `name` of the installed Radio layout of `page` ("MainPage" ...).
 std::optional<VisitElement> LayoutElement(const std::string& page, const std::string& name) {
   return LayoutElementOf("Radio/" + page, name);
+}
+
+// A length as the recorded radio rows draw it: "MM:SS".
+std::string MinutesAndSeconds(int seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+  return text;
 }
 
 // How far (0..1) across the box the signal bar is lit: the share of its
@@ -219,7 +228,9 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
       {"list", [&](const plat::Surface& s) { return BrightShare(s, length, 140) > 0.02; }},
       {"volume", [&](const plat::Surface& s) { return LitExtent(s, slider, 140) > 0.45; }},
       {"recording", [&](const plat::Surface& s) { return ShownRecordTime(s, recordTime) >= "00:00:03"; }}};
+  const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(steps, shots, ready), 0);
+  const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   ASSERT_EQ(shots.size(), 6u);
 
   // 1. The main page on the saved frequency, no station there: an empty bar.
@@ -265,9 +276,11 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
   EXPECT_TRUE(name.ends_with(".mp3")) << name;
   const radio_test::FileFacts facts = radio_test::Discover(files[0].string());
   ASSERT_TRUE(facts.ok);
-  // It ran for about the three seconds the bar counted (the encoder starts a little late).
+  // It ran for at least about the three seconds the bar counted (the encoder
+  // starts a little late), and no longer than the program ran: a busy machine
+  // answers the check later, so the recording may run on for a while.
   EXPECT_GE(facts.seconds, 2.0);
-  EXPECT_LT(facts.seconds, 9.5);
+  EXPECT_LT(facts.seconds, ranSeconds);
   EXPECT_EQ(radio_test::DominantTone(radio_test::DecodeSamples(files[0].string()), 48000, {440, 1000, 1500}), 440);
 
   // 4. The recorded radio page: the up-level row, the file without its
@@ -286,7 +299,7 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
   const auto lengthText = LayoutElement("RecordedRadioPage", "Radio Duration Position");
   bool lengthShown = false;
   for (int seconds = static_cast<int>(facts.seconds) - 1; seconds <= static_cast<int>(facts.seconds) + 1; ++seconds)
-    lengthShown = lengthShown || BrightTextMatches(list, length, "00:0" + std::to_string(seconds), lengthText->align);
+    lengthShown = lengthShown || BrightTextMatches(list, length, MinutesAndSeconds(seconds), lengthText->align);
   // Another length would not match.
   EXPECT_FALSE(BrightTextMatches(list, length, "00:58", lengthText->align));
   EXPECT_TRUE(lengthShown) << "the recording's length, about " << facts.seconds << " s";
