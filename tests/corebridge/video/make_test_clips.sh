@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Video controller's test clips: three 3-second clips (MPEG-1 in
-# .mpg, MPEG-4 in .avi, WMV), a copy of the first cut before its first
+# Builds the Video controller's test clips: three clips (MPEG-1 in .mpg and
+# WMV of 3 seconds; MPEG-4 in .avi of 30, so a test that plays it meets no end
+# of the clip on a busy machine), a copy of the first cut before its first
 # picture, a text file named .avi, and the two benchmark clips (576p MPEG-2,
 # 1080p H.264). The result is cached: it is rebuilt only when this script
 # changes.
@@ -16,7 +17,7 @@ clip() { # output seconds size video-options... (audio: a 440 Hz tone)
     -f lavfi -i "sine=frequency=440:duration=$seconds:sample_rate=44100" "$@" "$name"
 }
 clip alpha.mpg 3 320x240 -c:v mpeg1video -b:v 800k -c:a mp2 -b:a 128k -f mpeg
-clip bravo.avi 3 320x240 -c:v mpeg4 -b:v 800k -c:a mp2 -b:a 128k
+clip bravo.avi 30 320x240 -c:v mpeg4 -b:v 800k -c:a mp2 -b:a 128k
 clip charlie.wmv 3 320x240 -c:v wmv2 -b:v 800k -c:a wmav2 -b:a 128k
 head -c 1024 alpha.mpg > truncated.mpg  # cut before its first picture
 printf 'This is not a video.\n' > text.avi
