@@ -5,6 +5,7 @@
 #include "lounge/skin/skin_text.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/spawn.h"
+#include "platform/win/message.h"
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
 
@@ -17,6 +18,15 @@ CShellPage::CShellPage(IShellFrame& frame) : CPresetStatePage(frame.FrameWindow(
 int CShellPage::Create() {
   DropBackBuffer();
   return 1;
+}
+
+bool CShellPage::SetFrameTimer(unsigned id, unsigned ms) {
+  const plat::HWND window = m_frame.FrameWindow();
+  return window && plat::SetTimer(window, id, ms, nullptr) != 0;
+}
+
+void CShellPage::KillFrameTimer(unsigned id) {
+  if (const plat::HWND window = m_frame.FrameWindow()) plat::KillTimer(window, id);
 }
 
 int CShellPage::OnResize() {

@@ -94,6 +94,10 @@ class CShellPage : public IModulePage, public CPresetStatePage {
   // Another product takes over: starts `program` as StartProgram does and
   // ends this program, whether it started or not.
   int HandOverTo(const std::string& program, const std::string& what);
+  // Timers on the frame's window, for helpers of the page that run their
+  // own; SetFrameTimer is false (and sets none) while there is no window.
+  bool SetFrameTimer(unsigned id, unsigned ms);
+  void KillFrameTimer(unsigned id);
   // Makes the back buffer anew when there is none or it is not the size of
   // the owner's client area: the frame resizes only the active page's.
   void FitBackBufferToOwner();

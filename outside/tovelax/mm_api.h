@@ -12,32 +12,17 @@
 #include "outside/tovelax/event_queue.h"
 #include "outside/tovelax/file_session.h"
 #include "outside/tovelax/frame_hub.h"
+#include "outside/tovelax/mm_all_faces.h"
 #include "outside/tovelax/tovelax_api.h"
 
 namespace tovelax {
 
-class MMApi final : public IMMAPI,
-                    public IMMSource,
-                    public IMMTransport,
-                    public IMMInfo,
-                    public IMMNavControl,
-                    public IMMVideoWindow,
-                    public IMMDecoder,
-                    public IMMEventQueue,
-                    public IMMTrackControl {
+class MMApi final : public MMAllFaces {
  public:
   MMApi();
   ~MMApi();
 
   // IMMAPI
-  IMMSource* Source() override { return this; }
-  IMMTransport* Transport() override { return this; }
-  IMMInfo* Info() override { return this; }
-  IMMNavControl* NavControl() override { return this; }
-  IMMVideoWindow* VideoWindow() override { return this; }
-  IMMDecoder* Decoder() override { return this; }
-  IMMEventQueue* Events() override { return this; }
-  IMMTrackControl* TrackControl() override { return this; }
   void SetNotifyPoster(INotifyPoster* poster) override;
 
   // IMMSource

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 
 #include "platform/core/types.h"
 
@@ -20,6 +21,22 @@ struct SYSTEMTIME {
   WORD wMilliseconds = 0;
   friend bool operator==(const SYSTEMTIME&, const SYSTEMTIME&) = default;
 };
+
+// The local date and time at `at` (no milliseconds); a leap second reads as
+// the last ordinary second of its minute. Empty when `at` has no local form.
+inline std::optional<SYSTEMTIME> LocalSystemTime(std::time_t at) {
+  std::tm tm{};
+  if (!::localtime_r(&at, &tm)) return std::nullopt;
+  SYSTEMTIME t;
+  t.wYear = static_cast<WORD>(tm.tm_year + 1900);
+  t.wMonth = static_cast<WORD>(tm.tm_mon + 1);
+  t.wDayOfWeek = static_cast<WORD>(tm.tm_wday);
+  t.wDay = static_cast<WORD>(tm.tm_mday);
+  t.wHour = static_cast<WORD>(tm.tm_hour);
+  t.wMinute = static_cast<WORD>(tm.tm_min);
+  t.wSecond = static_cast<WORD>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+  return t;
+}
 
 // The local time of day at `at`, each part where asked for.
 inline void LocalTimeOfDay(std::time_t at, int* hour, int* minute, int* second) {

@@ -1,5 +1,6 @@
 """The Photo module's pages."""
 from skin_page import ACCENT, DIM, ENTRY_COLOURS, PLAIN, page
+from shared_parts import browse_grid
 
 PHOTO_CELL = (280, 220)  # a cell of the thumbnail, drive and device grids
 
@@ -36,19 +37,8 @@ def photo_menu(p, name, rows, tags=()):
     return menu
 
 def photo_grid(p, name, columns=4, rows=3, up_level=None, texts=()):
-    """A browsing grid of cells; the page draws each cell's picture above its text."""
-    w, h = PHOTO_CELL
-    grid = p.list(name, (640, 220, 300 * columns, 240 * rows))
-    for i in range(columns * rows):
-        x, y = 640 + (i % columns) * 300, 220 + (i // columns) * 240
-        grid.item("%s %d" % (name, i + 1), "Photo/grid_cell.bmp", (x, y, w, h), text_r=(x + 12, y + 176, w - 24, 34))
-    grid.action("pageup", "Photo/page_up.bmp", (1840, 220, 64, 64))
-    grid.action("pagedown", "Photo/page_down.bmp", (1840, 220 + 240 * rows - 64, 64, 64))
-    if up_level:
-        grid.action(up_level, "Photo/pill_up.bmp", (1480, 950, 420, 84))
-        grid.text("UPONELEVEL", (1564, 971, 308, 42), label=True, align="LEFT", colours=ENTRY_COLOURS,
-                  dependency=up_level)
-    p.note("list_item_count", name, str(columns * rows))
+    """A browsing grid of photos and folders, with the page's own `texts` beside it."""
+    grid = browse_grid(p, name, "Photo", PHOTO_CELL, columns, rows, 176, 34, up_level)
     for text, r, align in texts:
         p.text(text, r, align=align, colours=DIM)
     return grid

@@ -1,4 +1,5 @@
-"""Parts that pages of several modules share: window buttons, navigation keys, pills, transport keys."""
+"""Parts that pages of several modules share: window buttons, navigation keys, pills, transport keys,
+browsing grids."""
 from skin_page import ENTRY_COLOURS
 
 WINDOW_BUTTONS = [("Minimize", "Common/btn_minimize.bmp"), ("Maximize", "Common/btn_maximize.bmp"),
@@ -23,3 +24,21 @@ def transport_keys(play_pause, stop, nxt, prev, ff, rew):
     keys = [("VK_SPACE_", play_pause), ("VK_S_", stop), ("VK_N_", nxt), ("VK_P_", prev), ("VK_F_", ff),
             ("VK_B_", rew), ("VK_ADD_", "Vol Up"), ("VK_SUBTRACT_", "Vol Down"), ("VK_F8_", "Vol Mute Unmute")]
     return [k for k in keys if k[1]]
+
+def browse_grid(p, name, folder, cell, columns, rows, text_top, text_height, up_level=None):
+    """A browsing grid of cells in the images of `folder`; the page draws each cell's picture above its text,
+    which starts `text_top` below the cell's top. `up_level` names the action of an "up one level" pill."""
+    w, h = cell
+    grid = p.list(name, (640, 220, 300 * columns, 240 * rows))
+    for i in range(columns * rows):
+        x, y = 640 + (i % columns) * 300, 220 + (i // columns) * 240
+        grid.item("%s %d" % (name, i + 1), folder + "/grid_cell.bmp", (x, y, w, h),
+                  text_r=(x + 12, y + text_top, w - 24, text_height))
+    grid.action("pageup", folder + "/page_up.bmp", (1840, 220, 64, 64))
+    grid.action("pagedown", folder + "/page_down.bmp", (1840, 220 + 240 * rows - 64, 64, 64))
+    if up_level:
+        grid.action(up_level, folder + "/pill_up.bmp", (1480, 950, 420, 84))
+        grid.text("UPONELEVEL", (1564, 971, 308, 42), label=True, align="LEFT", colours=ENTRY_COLOURS,
+                  dependency=up_level)
+    p.note("list_item_count", name, str(columns * rows))
+    return grid

@@ -1,6 +1,6 @@
 """The Video module's pages."""
 from skin_page import ACCENT, DIM, ENTRY_COLOURS, ON_PRESSED, PLAIN, page
-from shared_parts import navigation_keys, pill, transport_keys
+from shared_parts import browse_grid, navigation_keys, pill, transport_keys
 
 VIDEO_CELL = (280, 220)  # a cell of the thumbnail and device grids
 
@@ -35,19 +35,8 @@ def video_menu(p, rows, name="Video Main Menu", tags=()):
     return menu
 
 def video_grid(p, name, columns, rows, with_up_level=True):
-    """A browsing grid of cells; the page draws each cell's picture above its text."""
-    w, h = VIDEO_CELL
-    grid = p.list(name, (640, 220, 300 * columns, 240 * rows))
-    for i in range(columns * rows):
-        x, y = 640 + (i % columns) * 300, 220 + (i // columns) * 240
-        grid.item("%s %d" % (name, i + 1), "Video/grid_cell.bmp", (x, y, w, h), text_r=(x + 12, y + 172, w - 24, 36))
-    grid.action("pageup", "Video/page_up.bmp", (1840, 220, 64, 64))
-    grid.action("pagedown", "Video/page_down.bmp", (1840, 220 + 240 * rows - 64, 64, 64))
-    if with_up_level:
-        grid.action("UpLevel", "Video/pill_up.bmp", (1480, 950, 420, 84))
-        grid.text("UPONELEVEL", (1564, 971, 308, 42), label=True, align="LEFT", colours=ENTRY_COLOURS,
-                  dependency="UpLevel")
-    p.note("list_item_count", name, str(columns * rows))
+    """A browsing grid of videos, folders or devices, with the browser's header and item count."""
+    grid = browse_grid(p, name, "Video", VIDEO_CELL, columns, rows, 172, 36, "UpLevel" if with_up_level else None)
     p.text("Video Browser Header Text", (1340, 160, 300, 40), align="RIGHT", colours=DIM)
     p.text("Video Browser Item Count", (1660, 160, 160, 40), align="RIGHT", colours=DIM)
     return grid

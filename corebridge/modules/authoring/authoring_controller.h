@@ -8,8 +8,8 @@
 
 #include "corebridge/core/action_table.h"
 #include "corebridge/core/module_controller.h"
-#include "corebridge/core/slot_sink.h"
 #include "interfaces/authoring.h"
+#include "interfaces/slot_sink.h"
 #include "platform/com/com_ptr.h"
 
 class CAuthoringController final : public CModuleController {

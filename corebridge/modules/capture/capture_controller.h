@@ -9,8 +9,8 @@
 
 #include "corebridge/core/action_table.h"
 #include "corebridge/core/module_controller.h"
-#include "corebridge/core/slot_sink.h"
 #include "interfaces/event_sinks.h"
+#include "interfaces/slot_sink.h"
 #include "platform/core/types.h"
 
 class CCaptureController final : public CModuleController {

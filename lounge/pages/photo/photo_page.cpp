@@ -7,6 +7,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
+#include "corebridge/core/photo_views.h"
 #include "lounge/pages/common/shell_files.h"
 #include "lounge/shell/action_state_photo.h"
 #include "lounge/shell/app_services.h"
@@ -27,21 +28,9 @@ constexpr const char* kFolderSelectBrowser = "Photo Folder Select Browser";
 constexpr const char* kDriveSelectorPath = "Photo\\PhotoDriveSelector";
 constexpr const char* kPlaybackBarPath = "FloatingBar\\PlaybackBar\\PhotoPlaybackBar";
 
-// Views of the Photo section that the page tests.
-constexpr int kViewBrowser = 0;
-constexpr int kViewSlideShow = 1;
-constexpr int kViewFullScreen = 2;
-constexpr int kViewEditBrowser = 3;
-constexpr int kViewAcquire = 5;
-constexpr int kViewBurnBrowser = 17;
-constexpr int kViewDriveSelector = 20;
-constexpr int kViewMultiEdit = 32;
 // The hand-over views of the record and burning hubs: the user marks the
 // pictures to copy or burn there.
-constexpr int kViewRecordFolder = 30;
-constexpr int kViewRecordBrowse = 31;
-
-bool IsHandOverView(int state) { return state == kViewRecordFolder || state == kViewRecordBrowse; }
+bool IsHandOverView(int state) { return state == photo::kViewRecordFolder || state == photo::kViewRecordBrowse; }
 
 PhotoRecord RecordOf(const FileListEntry& entry) { return RecordOfEntry<PhotoRecord>(entry); }
 
@@ -139,7 +128,7 @@ std::string CPhotoPage::ListNameAt(int list) const {
 bool CPhotoPage::IsFullScreenDisplay() {
   const CPhotoConfig* photo = Photo();
   if (!photo) return false;
-  return photo->m_nFullScreen != 0 || (Vendor() == 1 && photo->m_nPhotoState == kViewFullScreen);
+  return photo->m_nFullScreen != 0 || (Vendor() == 1 && photo->m_nPhotoState == photo::kViewFullScreen);
 }
 
 // ---- IPhotoPageEvents ----
@@ -198,7 +187,7 @@ void CPhotoPage::RestoreFocus() {
       saved->second.first < static_cast<int>(Layout()->Lists().size()))
     SetFocus(saved->second.first, saved->second.second);
   const CPhotoConfig* photo = Photo();
-  if (Vendor() == 0 && photo && photo->m_nPhotoState == kViewDriveSelector) SetFocus(0, 0);
+  if (Vendor() == 0 && photo && photo->m_nPhotoState == photo::kViewDriveSelector) SetFocus(0, 0);
 }
 
 int CPhotoPage::ReloadPage() {
@@ -323,7 +312,7 @@ std::string CPhotoPage::AcquireProgressText(int percent) {
 
 int CPhotoPage::ShowAcquireProgress(int percent) {
   const CPhotoConfig* photo = Photo();
-  if (!photo || photo->m_nPhotoState != kViewAcquire) return 0;
+  if (!photo || photo->m_nPhotoState != photo::kViewAcquire) return 0;
   m_lastAcquireText = AcquireProgressText(percent);
   plat::RECT rect;
   if (!GetTextScreenRectByName("Photo Acquiring Percentage", &rect)) return 1;
@@ -371,7 +360,7 @@ int CPhotoPage::OnFileAdded(int sourceId, const FileListEntry& entry) {
     PhotoRecord record = RecordOf(entry);
     // Pictures to hand over start unmarked: the user picks them.
     record.bChecked = IsHandOverView(photo->m_nPhotoState) ? 0
-                      : Vendor() == 4                      ? (photo->m_nPhotoState == kViewMultiEdit ? 1 : 0)
+                      : Vendor() == 4                      ? (photo->m_nPhotoState == photo::kViewMultiEdit ? 1 : 0)
                                                            : 1;
     photo->m_vecPhotos.push_back(std::move(record));
     return 1;
@@ -430,13 +419,13 @@ int CPhotoPage::OnFileActivated(int sourceId, int fileIndex) {
   }
   if (sourceId != 0 || !InList(photo->m_vecPhotos, fileIndex)) return 0;
   const int state = photo->m_nPhotoState;
-  if (state == kViewBurnBrowser || IsHandOverView(state)) {
+  if (state == photo::kViewBurnBrowser || IsHandOverView(state)) {
     PhotoRecord& record = photo->m_vecPhotos[static_cast<std::size_t>(fileIndex)];
     record.bChecked = record.bChecked ? 0 : 1;
     Redraw(1);
     return 1;
   }
-  if (state == kViewBrowser || (state >= 23 && state <= 29)) {
+  if (state == photo::kViewBrowser || (state >= 23 && state <= 29)) {
     photo->m_nCurrentPhoto = fileIndex;
     LoadLayout("Photo\\PhotoFullScreenDisplay");
     const int sent = Send("Photo Fullscreen");
@@ -444,7 +433,7 @@ int CPhotoPage::OnFileActivated(int sourceId, int fileIndex) {
     Frame().Services().SetCaptionBarVisible(0, 0);
     return sent;
   }
-  if (state == kViewEditBrowser) {
+  if (state == photo::kViewEditBrowser) {
     photo->m_nCurrentPhoto = fileIndex;
     LoadLayout("Photo\\PhotoEditingView");
     return Send("Photo Edit View");
@@ -509,7 +498,7 @@ int CPhotoPage::OnResize() {
     plat::KillTimer(Owner(), kPhotoCursorTimer);
   }
   const CPhotoConfig* photo = Photo();
-  if (photo && photo->m_nPhotoState == kViewSlideShow) Send("Photo Slideshow Resize");
+  if (photo && photo->m_nPhotoState == photo::kViewSlideShow) Send("Photo Slideshow Resize");
   return 1;
 }
 
@@ -530,7 +519,7 @@ int CPhotoPage::OnButtonDown(int x, int y) { return CShellPage::OnButtonDown(x, 
 int CPhotoPage::OnButtonUp(int x, int y) {
   if (Vendor() == 4) return 0;
   const CPhotoConfig* photo = Photo();
-  if (Vendor() != 1 && photo && photo->m_nPhotoState == kViewFullScreen) return Send("Photo Fullscreen");
+  if (Vendor() != 1 && photo && photo->m_nPhotoState == photo::kViewFullScreen) return Send("Photo Fullscreen");
   return CShellPage::OnButtonUp(x, y);
 }
 
@@ -569,7 +558,7 @@ int CPhotoPage::OnMouseWheel(plat::UINT, int delta, int x, int y) {
   plat::RECT display{};
   const bool overDisplay =
       GetStillImageScreenRectByName("Photo DisplayWnd Image Position", &display) && inside(display);
-  if (photo->m_nPhotoState == kViewFullScreen || overDisplay) {
+  if (photo->m_nPhotoState == photo::kViewFullScreen || overDisplay) {
     if (Send(delta < 0 ? "Photo NextImage" : "Photo PreviousImage")) return 1;
   }
   for (const char* name : {kThumbnailBrowser, kMusicBrowser, kDriveSelector, kFolderSelectBrowser}) {
@@ -618,7 +607,7 @@ int CPhotoPage::QueryButtonState(const std::string& action, int* shown, int* ena
 
 int CPhotoPage::QueryListShown(const std::string& name, int* shown) {
   const CPhotoConfig* photo = Photo();
-  if (photo && shown && photo->m_nPhotoState == kViewMultiEdit) {
+  if (photo && shown && photo->m_nPhotoState == photo::kViewMultiEdit) {
     *shown = 0;
     return 1;
   }
@@ -638,7 +627,7 @@ int CPhotoPage::QueryListActionState(int list, int action, int* shown, int* enab
   const int answered = QueryPhotoActionState(*photo, name, *shown, *enabled, *checked);
   // The browser in its edit mode shows its Edit entry checked.
   if (name == "Photo Edit Browser") {
-    *checked = photo->m_nPhotoState == kViewEditBrowser ? 1 : 0;
+    *checked = photo->m_nPhotoState == photo::kViewEditBrowser ? 1 : 0;
     return 1;
   }
   return answered;
@@ -789,7 +778,7 @@ int CPhotoPage::PressFocusedEntry() {
     if (!handOver) return 0;
     return CSkinPage::PressFocusedEntry();
   }
-  if (photo && photo->m_nPhotoState == kViewFullScreen) return Send("Photo Fullscreen");
+  if (photo && photo->m_nPhotoState == photo::kViewFullScreen) return Send("Photo Fullscreen");
   return CSkinPage::PressFocusedEntry();
 }
 

@@ -5,6 +5,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
+#include "corebridge/core/photo_views.h"
 #include "interfaces/ui_system.h"
 #include "lounge/pages/common/file_paths.h"
 #include "lounge/pages/common/shell_files.h"
@@ -28,12 +29,12 @@ namespace {
 constexpr const char* kThumbnailBrowser = "Photo Thumbnail Browser";
 constexpr const char* kHighlightImage = "Photo Currently Highlight Archive Item Image";
 constexpr const char* kStandIn = "Layout\\Img\\Common\\photo-unreadable.bmp";
-constexpr int kViewBurnBrowser = 17;
-constexpr int kViewMultiEdit = 32;
 
 // Views whose thumbnails carry the mark box: burning, and the record and
 // burning hubs' hand-over.
-bool ShowsMarks(int state) { return state == kViewBurnBrowser || state == 30 || state == 31; }
+bool ShowsMarks(int state) {
+  return state == photo::kViewBurnBrowser || state == photo::kViewRecordFolder || state == photo::kViewRecordBrowse;
+}
 
 std::string SkinFile(const char* relative) { return ResolveSkinPath(file_list::ApplicationFile(relative)); }
 
@@ -144,7 +145,9 @@ int CPhotoPage::DrawArchiveItem(int index, int list) {
   if (!InList(records, index)) return 0;
   PhotoRecord& record = records[static_cast<std::size_t>(index)];
   plat::RECT rect = record.rcPending;
-  if (Vendor() == 4 && photo->m_nPhotoState != kViewMultiEdit) GetStillImageScreenRectByName(kHighlightImage, &rect);
+  if (Vendor() == 4 && photo->m_nPhotoState != photo::kViewMultiEdit) {
+    GetStillImageScreenRectByName(kHighlightImage, &rect);
+  }
   const int rw = rect.right - rect.left;
   const int rh = rect.bottom - rect.top;
   if (rw <= 0 || rh <= 0) return 0;
@@ -167,7 +170,7 @@ int CPhotoPage::DrawArchiveItem(int index, int list) {
 
 int CPhotoPage::DrawHighlightItem(int list, int entry) {
   CPhotoConfig* photo = Photo();
-  if (!photo || photo->m_nPhotoState == kViewMultiEdit || !Layout()) return 0;
+  if (!photo || photo->m_nPhotoState == photo::kViewMultiEdit || !Layout()) return 0;
   int kind = 0, slot = 0, item = 0, entryKind = 0, index = 0;
   if (list != ListIndex(kThumbnailBrowser) || !SplitEntry(list, entry, &kind, &slot) || kind != ENTRY_ITEM ||
       !ElementIndex().RowToItem(list, slot, &item) || !m_photoBrowser.GetEntryByIndex(item, entryKind, index))

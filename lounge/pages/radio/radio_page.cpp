@@ -50,13 +50,8 @@ CRadioPage::CRadioPage(IShellFrame& frame)
       m_digits(CRadioDigitEntry::Hooks{
           [this](int frequency) { return Send("Radio Set Frequency Value", frequency, 0); },
           [this](const std::string& text) { Frame().Services().ShowOsdText(text); },
-          [this](unsigned id, unsigned ms) {
-            const plat::HWND window = Frame().FrameWindow();
-            return window && plat::SetTimer(window, id, ms, nullptr) != 0;
-          },
-          [this](unsigned id) {
-            if (const plat::HWND window = Frame().FrameWindow()) plat::KillTimer(window, id);
-          },
+          [this](unsigned id, unsigned ms) { return SetFrameTimer(id, ms); },
+          [this](unsigned id) { KillFrameTimer(id); },
       }) {}
 
 CRadioPage::~CRadioPage() { m_digits.Reset(); }

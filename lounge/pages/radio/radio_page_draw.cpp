@@ -27,6 +27,7 @@
 #include "lounge/skin/skin_paths.h"
 #include "lounge/skin/skin_text.h"
 #include "platform/core/file_time.h"
+#include "platform/core/system_time.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 
@@ -68,16 +69,7 @@ bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.to
 plat::SYSTEMTIME LocalTimeOf(std::uint64_t ticks) {
   constexpr std::int64_t kUnixEpochSeconds = 11644473600;
   const std::time_t seconds = static_cast<std::time_t>(static_cast<std::int64_t>(ticks / 10000000) - kUnixEpochSeconds);
-  std::tm tm{};
-  plat::SYSTEMTIME t{};
-  if (!localtime_r(&seconds, &tm)) return t;
-  t.wYear = static_cast<plat::WORD>(tm.tm_year + 1900);
-  t.wMonth = static_cast<plat::WORD>(tm.tm_mon + 1);
-  t.wDay = static_cast<plat::WORD>(tm.tm_mday);
-  t.wHour = static_cast<plat::WORD>(tm.tm_hour);
-  t.wMinute = static_cast<plat::WORD>(tm.tm_min);
-  t.wSecond = static_cast<plat::WORD>(tm.tm_sec);
-  return t;
+  return plat::LocalSystemTime(seconds).value_or(plat::SYSTEMTIME{});
 }
 
 }  // namespace

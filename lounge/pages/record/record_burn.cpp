@@ -68,8 +68,9 @@ void CRecordBurn::Cancel() {
   if (m_engine && m_state == State::Burning) m_engine->Cancel(plat::E_ABORT);
 }
 
-int CRecordBurn::Sink::Notify7(SinkArg a, SinkArg) {
-  if (a) owner_.OnStatus(*reinterpret_cast<const AuthoringStatus*>(a));
+int CRecordBurn::OnSlot(int slot, SinkArg a) {
+  if (slot != 7) return 0;
+  if (a) OnStatus(*reinterpret_cast<const AuthoringStatus*>(a));
   return 1;
 }
 

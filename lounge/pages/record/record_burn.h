@@ -10,6 +10,7 @@
 
 #include "interfaces/authoring.h"
 #include "interfaces/last_failure.h"
+#include "interfaces/slot_sink.h"
 #include "platform/com/com_ptr.h"
 
 class CRecordBurn {
@@ -42,35 +43,14 @@ class CRecordBurn {
   static plat::ComPtr<IAuthoringEngine> CreateRegisteredEngine();
 
  private:
-  class Sink final : public IAuthoringEventSink {
-   public:
-    explicit Sink(CRecordBurn& owner) : owner_(owner) {}
-    int Notify0(SinkArg, SinkArg) override { return 0; }
-    int Notify1(SinkArg, SinkArg) override { return 0; }
-    int Notify2(SinkArg, SinkArg) override { return 0; }
-    int Notify3(SinkArg, SinkArg) override { return 0; }
-    int Notify4(SinkArg, SinkArg) override { return 0; }
-    int Notify5(SinkArg, SinkArg) override { return 0; }
-    int Notify6(SinkArg, SinkArg) override { return 0; }
-    int Notify7(SinkArg a, SinkArg) override;
-    int Notify8(SinkArg, SinkArg) override { return 0; }
-    int Notify9(SinkArg, SinkArg) override { return 0; }
-    int Notify10(SinkArg, SinkArg) override { return 0; }
-    int Notify11(SinkArg, SinkArg) override { return 0; }
-    int Notify12(SinkArg, SinkArg) override { return 0; }
-    int Notify13(SinkArg, SinkArg) override { return 0; }
-    int Notify14(SinkArg, SinkArg) override { return 0; }
-    int Notify15(SinkArg, SinkArg) override { return 0; }
-
-   private:
-    CRecordBurn& owner_;
-  };
-
+  int OnSlot(int slot, SinkArg a);
   void OnStatus(const AuthoringStatus& status);
 
   EngineFactory m_factory;
   std::function<void()> m_onChange;
-  Sink m_sink{*this};
+  // The engine's events: the status (slot 7) goes to OnStatus, the others
+  // are not used.
+  CSlotSink m_sink{[this](int slot, SinkArg a, SinkArg) { return OnSlot(slot, a); }};
   plat::ComPtr<IAuthoringEngine> m_engine;
   State m_state = State::Idle;
   AuthoringStatus m_status;

@@ -36,13 +36,8 @@ CTvPage::CTvPage(IShellFrame& frame)
       m_digits(CTvDigitEntry::Hooks{
           [this](const char* action, std::intptr_t value) { return Send(action, value); },
           [this](const std::string& text) { Frame().Services().ShowOsdText(text); },
-          [this](unsigned id, unsigned ms) {
-            const plat::HWND window = Frame().FrameWindow();
-            return window && plat::SetTimer(window, id, ms, nullptr) != 0;
-          },
-          [this](unsigned id) {
-            if (const plat::HWND window = Frame().FrameWindow()) plat::KillTimer(window, id);
-          },
+          [this](unsigned id, unsigned ms) { return SetFrameTimer(id, ms); },
+          [this](unsigned id) { KillFrameTimer(id); },
           [this] { Frame().ShowPlaybackTooltip(0); },
           [this] {
             if (const CTVConfig* tv = TV()) Frame().Services().ShowOsdText(tv->m_strChannelName);

@@ -10,6 +10,7 @@
 #include "outside/coreobject/core_object.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
+#include "tests/support/registry_values.h"
 #include "tests/support/temp_environment.h"
 
 namespace {
@@ -62,15 +63,7 @@ TEST_F(ImageFxServerTest, CoreObjectHandsOutBothInterfacesFromOneObject) {
                             [&](const EngineClass& e) { return e.iid == iid && e.clsid == CLSID_ImageFx; }));
   }
   test_support::TempEnvironment env("imagefx");
-  HKEY key = nullptr;
-  const std::string path = "CLSID\\" + GuidToString(CLSID_ImageFx) + "\\InprocServer32";
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  const std::string server = IMAGEFX_SERVER;
-  ASSERT_EQ(RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
-                           static_cast<DWORD>(server.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  ASSERT_TRUE(test_support::RegisterInprocServer(CLSID_ImageFx, IMAGEFX_SERVER));
   auto core = MakeComObject<CCoreObject>();
   ASSERT_TRUE(core);
   ComPtr<IImageFx> fx;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/lounge/app/lounge_program.h"
+#include "tests/lounge/app/sandbox_camcorder.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
@@ -45,12 +46,6 @@ inline const Box kControlButtons = AtVisit({1000, 900, 480, 88});
 // The notice sits at the top right of the picture, below the caption bar:
 // its text on a black plate, which the tape's bars never show there.
 inline const Box kNoticeBand = AtVisit({1120, 220, 480, 300});
-
-// The tapes of the DV component's tests, built once (cached by the script's hash).
-std::string Tapes() {
-  static const std::string dir = MadeFixture(DV_TAPES_SCRIPT, DV_TAPES_DIR);
-  return dir;
-}
 
 // The mean of each colour channel (blue, green, red) and how far the box is
 // from one flat colour.
@@ -100,11 +95,8 @@ class CaptureVisitTest : public LoungeProgramTest {
  protected:
   void SetUp() override {
     LoungeProgramTest::SetUp();
-    ASSERT_FALSE(Tapes().empty()) << "the tapes could not be made";
-    // A copy of the tape: the camcorder is the sandbox's own.
     tape_ = dir_ + "/tape.dv";
-    fs::copy_file(Tapes() + "/pal.dv", tape_);
-    DeclareVirtualCamcorder(tape_);
+    ASSERT_NO_FATAL_FAILURE(DeclareCamcorderOnTestTape(*this, tape_));
     captured_ = dir_ + "/captured";
     videos_ = dir_ + "/videos";
     fs::create_directories(videos_);

@@ -6,6 +6,7 @@
 #include "outside/coreobject/core_object.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
+#include "tests/support/registry_values.h"
 #include "tests/support/temp_environment.h"
 
 namespace {
@@ -16,13 +17,7 @@ TEST(CoreObjectAuthoring, TheEngineIsOneInstanceFromItsServer) {
   test_support::TempEnvironment env("authcore");
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   {
-    HKEY key = nullptr;
-    const std::string path = "CLSID\\" + GuidToString(CLSID_AuthoringEngine) + "\\InprocServer32";
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::string server = AUTHORING_SERVER;
-    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()), static_cast<DWORD>(server.size() + 1));
-    RegCloseKey(key);
+    ASSERT_TRUE(test_support::RegisterInprocServer(CLSID_AuthoringEngine, AUTHORING_SERVER));
 
     auto core = MakeComObject<CCoreObject>();
     ASSERT_TRUE(core);

@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "engines/capture/dvgrab/dv_grab.h"
+#include "interfaces/slot_sink.h"
 #include "outside/dvdevice/capture_writer.h"
 #include "outside/dvdevice/dv_device.h"
 #include "outside/dvdevice/virtual_deck.h"
 #include "platform/com/visibility.h"
 #include "platform/win/message.h"
-#include "tests/engines/capture/dvgrab/dv_slot_sink.h"
 #include "tests/outside/dvdevice/tapes.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_environment.h"
@@ -23,7 +23,7 @@ using namespace plat;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class RecordingSink final : public dvtest::SlotSink {
+class RecordingSink final : public CSlotSinkBase {
  public:
   std::vector<int> calls;
   int Log(int slot) {
@@ -33,7 +33,7 @@ class RecordingSink final : public dvtest::SlotSink {
   bool Has(int slot) const { return std::find(calls.begin(), calls.end(), slot) != calls.end(); }
 
  protected:
-  int OnSlot(int slot) override { return Log(slot); }
+  int OnSlot(int slot, SinkArg, SinkArg) override { return Log(slot); }
 };
 
 void PumpFor(std::chrono::milliseconds span) {

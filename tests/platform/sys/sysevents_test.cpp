@@ -28,6 +28,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
+#include "tests/support/fake_login_services.h"
 #include "tests/support/private_bus.h"
 
 extern char** environ;
@@ -38,96 +39,8 @@ using namespace plat;
 
 using test_support::PrivateBus;
 
-constexpr const char* kSession = "/org/freedesktop/login1/session/_31";
-
-// logind and UPower as far as the sources use them, served on their own
-// thread: GetSessionByPID, Inhibit, and signals on request.
-class FakeLogind {
- public:
-  explicit FakeLogind(const std::string& address) {
-    sd_bus_new(&bus_);
-    sd_bus_set_address(bus_, address.c_str());
-    sd_bus_set_bus_client(bus_, 1);
-    sd_bus_negotiate_fds(bus_, 1);
-    ok_ = sd_bus_start(bus_) >= 0 && sd_bus_request_name(bus_, "org.freedesktop.login1", 0) >= 0 &&
-          sd_bus_request_name(bus_, "org.freedesktop.UPower", 0) >= 0 &&
-          sd_bus_add_object(bus_, &slot_, "/org/freedesktop/login1", &FakeLogind::OnCall, this) >= 0;
-    if (ok_) thread_ = std::thread([this] { Run(); });
-  }
-  ~FakeLogind() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    sd_bus_slot_unref(slot_);
-    sd_bus_flush_close_unref(bus_);
-    for (int fd : holds_) close(fd);
-  }
-  bool Ok() const { return ok_; }
-
-  // Runs `emit` on the fake's thread with its bus.
-  void Emit(std::function<void(sd_bus*)> emit) {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(emit));
-  }
-
-  std::vector<std::string> Inhibits() {
-    std::lock_guard lock(mutex_);
-    return inhibits_;
-  }
-  // The read end of the last hold handed out: it hangs up once every copy
-  // of the write end is closed.
-  int LastHold() {
-    std::lock_guard lock(mutex_);
-    return holds_.empty() ? -1 : holds_.back();
-  }
-
- private:
-  static int OnCall(sd_bus_message* m, void* self, sd_bus_error*) {
-    auto* fake = static_cast<FakeLogind*>(self);
-    const char* manager = "org.freedesktop.login1.Manager";
-    if (sd_bus_message_is_method_call(m, manager, "GetSessionByPID")) {
-      return sd_bus_reply_method_return(m, "o", kSession);
-    }
-    if (sd_bus_message_is_method_call(m, manager, "Inhibit")) {
-      const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
-      if (sd_bus_message_read(m, "ssss", &what, &who, &why, &mode) < 0) return -EINVAL;
-      int ends[2];
-      if (pipe2(ends, O_CLOEXEC) != 0) return -errno;
-      {
-        std::lock_guard lock(fake->mutex_);
-        fake->inhibits_.push_back(std::string(what) + "|" + who + "|" + why + "|" + mode);
-        fake->holds_.push_back(ends[0]);
-      }
-      const int r = sd_bus_reply_method_return(m, "h", ends[1]);
-      close(ends[1]);
-      return r;
-    }
-    return 0;
-  }
-
-  void Run() {
-    while (!stop_) {
-      std::vector<std::function<void(sd_bus*)>> work;
-      {
-        std::lock_guard lock(mutex_);
-        work.swap(pending_);
-      }
-      for (auto& emit : work) emit(bus_);
-      while (sd_bus_process(bus_, nullptr) > 0) {
-      }
-      sd_bus_wait(bus_, 20'000);
-    }
-  }
-
-  sd_bus* bus_ = nullptr;
-  sd_bus_slot* slot_ = nullptr;
-  bool ok_ = false;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::function<void(sd_bus*)>> pending_;
-  std::vector<std::string> inhibits_;
-  std::vector<int> holds_;
-};
+using test_support::FakeLoginServices;
+constexpr const char* kSession = FakeLoginServices::kSession;
 
 struct Notice {
   UINT msg;
@@ -185,21 +98,21 @@ class NoticeTest : public ::testing::Test {
   HWND window_ = nullptr;
 };
 
-void EmitSleep(FakeLogind& fake, bool starting) {
+void EmitSleep(FakeLoginServices& fake, bool starting) {
   fake.Emit([starting](sd_bus* bus) {
     sd_bus_emit_signal(bus, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", "b",
                        starting ? 1 : 0);
   });
 }
 
-void EmitSession(FakeLogind& fake, const char* path, const char* member) {
+void EmitSession(FakeLoginServices& fake, const char* path, const char* member) {
   fake.Emit([path, member](sd_bus* bus) { sd_bus_emit_signal(bus, path, "org.freedesktop.login1.Session", member, ""); });
 }
 
 TEST_F(NoticeTest, LogindAndUPowerSignalsBecomeTheSystemMessages) {
   PrivateBus bus;
   if (bus.Address().empty()) GTEST_SKIP() << "no dbus-daemon";
-  FakeLogind fake(bus.Address());
+  FakeLoginServices fake(bus.Address());
   ASSERT_TRUE(fake.Ok());
   LogindEventSource source(bus.Address());
   source.Start();
@@ -246,14 +159,14 @@ TEST_F(NoticeTest, LogindAndUPowerSignalsBecomeTheSystemMessages) {
 TEST(SleepInhibitorTest, HoldsLogindsBlockInhibitorUntilReleased) {
   PrivateBus bus;
   if (bus.Address().empty()) GTEST_SKIP() << "no dbus-daemon";
-  FakeLogind fake(bus.Address());
+  FakeLoginServices fake(bus.Address());
   ASSERT_TRUE(fake.Ok());
   {
     LogindSleepInhibitor inhibitor(bus.Address());
     ASSERT_TRUE(inhibitor.Acquire("keeps playing"));
     EXPECT_TRUE(inhibitor.Held());
     EXPECT_TRUE(inhibitor.Acquire("again"));  // one hold, not two
-    ASSERT_EQ(fake.Inhibits(), std::vector<std::string>{"sleep|Marivel|keeps playing|block"});
+    ASSERT_EQ(fake.Calls(), std::vector<std::string>{"logind sleep|Marivel|keeps playing|block"});
 
     // While held, the hold's far end stays open.
     pollfd p{fake.LastHold(), POLLIN, 0};

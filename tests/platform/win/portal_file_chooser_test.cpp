@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/bus_service.h"
 #include "tests/support/private_bus.h"
 
 namespace {
@@ -42,28 +43,12 @@ TEST(PortalFileChooserText, FiltersAndFileUris) {
 // A portal that answers OpenFile with its Response right away.
 class FakePortal {
  public:
-  explicit FakePortal(const std::string& address) {
-    if (sd_bus_new(&bus_) < 0 || sd_bus_set_address(bus_, address.c_str()) < 0 ||
-        sd_bus_set_bus_client(bus_, 1) < 0 || sd_bus_start(bus_) < 0 ||
-        sd_bus_request_name(bus_, "org.freedesktop.portal.Desktop", 0) < 0 ||
-        sd_bus_add_object_vtable(bus_, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
-                                 kVtable, this) < 0)
-      return;
-    ready_ = true;
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        while (sd_bus_process(bus_, nullptr) > 0) {
-        }
-        sd_bus_wait(bus_, 20'000);
-      }
-    });
-  }
-  ~FakePortal() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    sd_bus_flush_close_unref(bus_);
-  }
-  bool ready() const { return ready_; }
+  explicit FakePortal(const std::string& address)
+      : service_(address, {"org.freedesktop.portal.Desktop"}, [this](sd_bus* bus) {
+          return sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/portal/desktop",
+                                          "org.freedesktop.portal.FileChooser", kVtable, this) >= 0;
+        }) {}
+  bool ready() const { return service_.Ok(); }
 
   // The answer: 0 with `uris`, 1 cancelled; `silent` sends none.
   std::uint32_t code = 0;
@@ -144,10 +129,7 @@ class FakePortal {
       SD_BUS_VTABLE_END,
   };
 
-  sd_bus* bus_ = nullptr;
-  bool ready_ = false;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  test_support::BusService service_;
 };
 
 TEST(PortalFileChooser, TheDesktopsChoiceComesBackAsPaths) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engines/capture/dvgrab/dv_grab.h"
+#include "interfaces/slot_sink.h"
 #include "platform/win/message.h"
-#include "tests/engines/capture/dvgrab/dv_slot_sink.h"
 #include "tests/engines/capture/dvgrab/fake_dv_device.h"
 #include "tests/support/temp_environment.h"
 
@@ -19,7 +19,7 @@ namespace dvtest {
 
 using namespace plat;
 
-class LoggingSink final : public SlotSink {
+class LoggingSink final : public CSlotSinkBase {
  public:
   std::vector<int> calls;
   std::vector<std::thread::id> threads;
@@ -30,7 +30,7 @@ class LoggingSink final : public SlotSink {
   }
 
  protected:
-  int OnSlot(int slot) override { return Log(slot); }
+  int OnSlot(int slot, SinkArg, SinkArg) override { return Log(slot); }
 };
 
 inline void Pump() {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "outside/tovelax/mm_all_faces.h"
+
 #ifndef FAKE_VERSION
 #define FAKE_VERSION 0x05061201
 #endif
@@ -29,17 +31,8 @@ HRESULT Call(const char* name, Args... args) {
   return kOk;
 }
 
-class Api final : public IMMAPI, IMMSource, IMMTransport, IMMInfo, IMMNavControl, IMMVideoWindow, IMMDecoder,
-                  IMMEventQueue, IMMTrackControl {
+class Api final : public MMAllFaces {
  public:
-  IMMSource* Source() override { return this; }
-  IMMTransport* Transport() override { return this; }
-  IMMInfo* Info() override { return this; }
-  IMMNavControl* NavControl() override { return this; }
-  IMMVideoWindow* VideoWindow() override { return this; }
-  IMMDecoder* Decoder() override { return this; }
-  IMMEventQueue* Events() override { return this; }
-  IMMTrackControl* TrackControl() override { return this; }
   void SetNotifyPoster(INotifyPoster* poster) override { g_script->poster = poster; }
 
   // Source.

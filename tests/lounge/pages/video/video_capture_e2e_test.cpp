@@ -13,17 +13,12 @@
 #include "lounge/skin/skin_text.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
+#include "tests/lounge/app/sandbox_camcorder.h"
 #include "tests/lounge/app/visit_script.h"
 
 namespace {
 
 using namespace app_test;
-
-// The tapes of the DV component's tests, built once (cached by the script's hash).
-std::string CaptureTapes() {
-  static const std::string dir = MadeFixture(DV_TAPES_SCRIPT, DV_TAPES_DIR);
-  return dir;
-}
 
 // The last column with a bright pixel in the box, -1 none.
 int LastBright(const plat::Surface& s, Box box) {
@@ -58,10 +53,7 @@ class CameraPageVisit : public ScriptedVisit {
  protected:
   void SetUp() override {
     ScriptedVisit::SetUp();
-    ASSERT_FALSE(CaptureTapes().empty()) << "the tapes could not be made";
-    const std::string tape = dir_ + "/tape.dv";
-    std::filesystem::copy_file(CaptureTapes() + "/pal.dv", tape);
-    DeclareVirtualCamcorder(tape);
+    ASSERT_NO_FATAL_FAILURE(DeclareCamcorderOnTestTape(*this, dir_ + "/tape.dv"));
   }
 };
 
