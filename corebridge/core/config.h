@@ -146,11 +146,11 @@ class CConfig {
   std::uint8_t m_nSavedPowerScheme = 0;  // throttle value saved while on battery
 
   // --- Drive lists ----------------------------------------------------------
-  std::vector<CDriveEntry> m_vecOpticalDrives;  // all drives, with kind
-  std::vector<CDriveTexts> m_vecDriveList2;     // drives of kind 8
-  std::vector<CDriveTexts> m_vecDriveList3;
-  std::vector<CDriveTexts> m_vecDriveList4;
-  std::vector<CDriveTexts> m_vecDriveList5;
+  std::vector<CDriveEntry> m_vecOpticalDrives;  // all drives, with kind (the optical ones are kind 1)
+  std::vector<CDriveTexts> m_vecDriveList2;     // drives of kind 8: the removable drives
+  std::vector<CDriveTexts> m_vecDriveList3;     // the hard disks
+  std::vector<CDriveTexts> m_vecDriveList4;     // the network drives
+  std::vector<CDriveTexts> m_vecDriveList5;     // other devices
   int m_nPendingDeviceEvent = 0;  // device change waiting for the UI thread (0x8000, 0x8004, 7)
   int m_nPendingDeviceDrive = 0;  // its drive number, 0 = A:
 

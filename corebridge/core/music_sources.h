@@ -9,14 +9,14 @@
 class CConfig;
 
 struct MusicSource {
-  enum Kind { DefaultFolder, MediaLibrary, Folder, AudioCd, Removable, CardReader, Network };
+  enum Kind { DefaultFolder, MediaLibrary, Network, AudioCd, Removable, HardDisk, Device };
   Kind kind = DefaultFolder;
   std::string path;   // folder or drive root; empty for the media library
   std::string label;  // the text the drive lists give; may be empty
 };
 
 // Row 0 the music folder, then the media library (application flag 0x80),
-// the fixed folders (flag 0x4), the optical drives (each opened as an audio
-// CD), the removable drives (newest first), the card readers and the network
-// places (flag 0x20).
+// the network drives (flag 0x4), the optical drives (each opened as an audio
+// CD), the removable drives (newest first), the hard disks and the other
+// devices (flag 0x20): the drive lists in the order the page lists them.
 std::vector<MusicSource> MusicSources(const CConfig& config, int appFlags);

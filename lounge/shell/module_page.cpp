@@ -55,11 +55,14 @@ int CShellPage::OnButtonUp(int x, int y) { return CSkinPage::OnMouseUp(plat::POI
 // replaces the one just clicked would ignore the next click.
 int CShellPage::OnDoubleClick(int x, int y) {
   const plat::POINT point{x, y};
-  int list = -1;
-  if (HitTestButton(point) >= 0 || HitTestLink(point) >= 0 || HitTestListAction(point, &list) >= 0 ||
-      HitTestListLink(point, &list) >= 0)
-    return OnButtonDown(x, y);
+  if (PressableAt(point)) return OnButtonDown(x, y);
   return CSkinPage::OnDoubleClick(point);
+}
+
+bool CShellPage::PressableAt(plat::POINT point) {
+  int list = -1;
+  return HitTestButton(point) >= 0 || HitTestLink(point) >= 0 || HitTestListAction(point, &list) >= 0 ||
+         HitTestListLink(point, &list) >= 0;
 }
 
 int CShellPage::OnKeyDown(plat::UINT vk, plat::UINT, plat::UINT) { return OnKey(vk); }

@@ -83,6 +83,9 @@ class CShellPage : public IModulePage, public CPresetStatePage {
   // only while the frame is maximised, "Maximize" only while it is not.
   // 1 when `action` is one of them (and `shown` was set), else 0.
   int QueryFrameButtonState(const std::string& action, int* shown);
+  // Whether a press at `point` lands on something pressable: a button, a
+  // link, or a list's action or link (what a double click presses again).
+  bool PressableAt(plat::POINT point);
   // Where the page's still image `name` lies on the frame's window (a video
   // or preview area): the frame window and the image's screen place, either
   // output may be null; 0 when the page is not loaded or has no such image.

@@ -167,15 +167,18 @@ HRESULT CDriveEnumerator::MoveDoor(int drive, int move) {
   return result < 0 ? E_FAIL : S_OK;
 }
 
-// List 3: removable drives; list 4: optical drives; list 5: fixed drives.
-// Each entry gives the name shown, then the root: the system keeps the
-// second first, so its entries read root, then name.
+// The lists the system keeps beside its list of all drives (which gives
+// the optical drives) and its list of removable drives: list 3 the hard
+// disks, list 4 the network drives, list 5 the other devices (RAM disks).
+// So each drive is in one of them by its type, and no optical or removable
+// drive is in any. Each entry gives the name shown, then the root: the
+// system keeps the second first, so its entries read root, then name.
 HRESULT CDriveEnumerator::ListEntry(int list, int index, char** first, char** second) {
   if (index < 0) return E_FAIL;
   int seen = 0;
   for (const auto& v : volumes_) {
-    const bool member = (list == 3 && v.type == plat::DRIVE_REMOVABLE) || (list == 4 && v.type == plat::DRIVE_CDROM) ||
-                        (list == 5 && v.type == plat::DRIVE_FIXED);
+    const bool member = (list == 3 && v.type == plat::DRIVE_FIXED) || (list == 4 && v.type == plat::DRIVE_REMOTE) ||
+                        (list == 5 && v.type == plat::DRIVE_RAMDISK);
     if (!member) continue;
     if (seen++ == index) {
       CopyServiceText(DisplayName(v), first);

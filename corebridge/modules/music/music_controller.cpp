@@ -267,19 +267,6 @@ int CMusicController::MusicSelectSource(int item) {
       music.m_strCurrentDrive = drive;
       return MusicLoadAudioCd(drive);
     }
-    case MusicSource::Folder: {
-      // A fixed folder that is an optical drive holding an audio CD has no
-      // folders: its tracks open.
-      const std::optional<plat::VolumeInfo> volume = plat::FindVolume(source.path);
-      if (volume && volume->type == plat::DRIVE_CDROM) {
-        const std::string drive{volume->letter, ':'};
-        if (MusicLoadAudioCd(drive)) {
-          music.m_strBrowseFolder = drive;
-          return 1;
-        }
-      }
-      return browse(source.path);
-    }
     default: return browse(source.path);
   }
 }

@@ -266,11 +266,13 @@ int CRootPage::OnButtonUp(int x, int y) {
   return result;
 }
 
+// A second click soon after the first, on the same spot, comes as a double
+// click: on an entry it presses the entry again, as a click does (a module
+// left for home at once and entered again by the same tile opens), and only
+// on the background does it resize the frame.
 int CRootPage::OnDoubleClick(int x, int y) {
-  const plat::POINT point{x, y};
-  const int result = CSkinPage::OnDoubleClick(point);
-  int list = -1;
-  if (HitTestButton(point) >= 0 || HitTestLink(point) >= 0 || HitTestListAction(point, &list) >= 0) return result;
+  if (PressableAt(plat::POINT{x, y})) return CShellPage::OnDoubleClick(x, y);
+  CSkinPage::OnDoubleClick(plat::POINT{x, y});
   return Frame().IsMaximized() ? Frame().Restore() : Frame().Maximize();
 }
 

@@ -31,22 +31,19 @@ std::vector<MusicDeviceRow> MusicDeviceRows(const CConfig& config, int appFlags,
     switch (source.kind) {
       case MusicSource::DefaultFolder: row.name = NameOr(DisplayNameOf(source.path)); break;
       case MusicSource::MediaLibrary: row.name = NameOr(UIStringOrEmpty("MUSIC_MEDIA_LIBRARY")); break;
-      case MusicSource::Folder:
+      case MusicSource::Network:
         row.name = NameOr(label);
-        row.icon = icon("Layout\\Img\\Common\\hard_disk.bmp");
+        row.icon = icon("Layout\\Img\\Common\\remote_drive.bmp");
         break;
       case MusicSource::AudioCd:
         row.name = NameOr(label);
         row.icon = "Layout\\Img\\Common\\sub-cdromaudio.BMP";
         break;
-      case MusicSource::Removable: row.name = NameOr(label); break;
-      case MusicSource::CardReader:
+      case MusicSource::Removable:
+      case MusicSource::Device: row.name = NameOr(label); break;
+      case MusicSource::HardDisk:
         row.name = NameOr(label);
-        row.icon = "Layout\\Img\\Common\\sub-cardreader.BMP";
-        break;
-      case MusicSource::Network:
-        row.name = NameOr(label);
-        row.icon = icon("Layout\\Img\\Common\\remote_drive.bmp");
+        row.icon = icon("Layout\\Img\\Common\\hard_disk.bmp");
         break;
     }
     rows.push_back(std::move(row));

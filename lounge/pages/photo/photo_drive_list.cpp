@@ -5,6 +5,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
+#include "interfaces/core_object.h"
 #include "lounge/pages/common/shell_files.h"
 #include "lounge/pages/photo/photo_page.h"
 #include "lounge/shell/app_services.h"
@@ -18,10 +19,9 @@ constexpr const char* kDiscIcon = "Layout\\Img\\Common\\sub-cdromdata.BMP";
 constexpr const char* kHardDiskIcon = "Layout\\Img\\Common\\hard_disk.bmp";
 constexpr const char* kNetworkIcon = "Layout\\Img\\Common\\remote_drive.bmp";
 
-// The picture of a drive by what the drive is: a list may hold drives of
-// other kinds (the drive scan lists every volume with the optical drives),
-// and a fixed disk drawn as a disc misleads. `listed` is the list's own
-// picture, kept for a root the drive table does not know.
+// The picture of a drive by what the drive table says it is, whichever list
+// holds it: a fixed disk drawn as a disc misleads. `listed` is the list's
+// own picture, kept for a root the drive table does not know.
 const char* DriveIcon(const std::string& root, const char* listed) {
   switch (plat::GetDriveTypeA(root.c_str())) {
     case plat::DRIVE_CDROM: return kDiscIcon;
@@ -56,8 +56,10 @@ std::vector<PhotoDriveEntry> CPhotoPage::DriveEntries() {
   };
   addTexts(config->m_vecDriveList3, 4, kHardDiskIcon);
   for (std::size_t i = 0; i < config->m_vecOpticalDrives.size(); ++i) {
-    // An optical drive shows what the shell calls its root (the disc's
-    // label when one is in).
+    // The list of all drives gives the optical ones (the others have lists
+    // of their own). An optical drive shows what the shell calls its root
+    // (the disc's label when one is in).
+    if (config->m_vecOpticalDrives[i].nKind != DRIVE_KIND_OPTICAL) continue;
     const std::string& root = config->m_vecOpticalDrives[i].strRoot;
     std::string shown;
     GetShellDisplayName(root, shown);

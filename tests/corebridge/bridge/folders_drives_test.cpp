@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/music_config.h"
@@ -54,18 +55,21 @@ TEST_F(FoldersTest, FeatureBitsAndVendorDecideWhatIsCreatedAndWhere) {
 TEST_F(FoldersTest, DriveListsFromTheEnumerator) {
   const std::string data = env_.path("data");
   const std::string stick = env_.path("stick");
+  const std::string share = env_.path("share");
   fs::create_directories(data);
   fs::create_directories(stick);
+  fs::create_directories(share);
   volumes_->volumes = {
       {'C', DRIVE_FIXED, "/", {}, "/dev/sda1", {}, false},
       {'D', DRIVE_FIXED, data, "DATA", "/dev/sda2", {}, false},
       {'E', DRIVE_CDROM, {}, {}, "/dev/sr0", {}, false},
       {'F', DRIVE_REMOVABLE, stick, "STICK", "/dev/sdb1", {}, false},
+      {'N', DRIVE_REMOTE, share, "share", {}, {}, false},
   };
   frame_.flags = 8 | 0x10 | 4 | 0x20;
   Start();
   const auto& all = Config().m_vecOpticalDrives;
-  ASSERT_EQ(all.size(), 4u);
+  ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[0].strDisplayName, "/");
   EXPECT_EQ(all[0].nKind, DRIVE_KIND_FIXED);
   EXPECT_EQ(all[1].strDisplayName, data + " ( DATA )");
@@ -75,20 +79,54 @@ TEST_F(FoldersTest, DriveListsFromTheEnumerator) {
   ASSERT_EQ(Config().m_vecDriveList2.size(), 1u);
   EXPECT_EQ(Config().m_vecDriveList2[0].strFirst, stick);
   // Lists 3 to 5 keep the enumerator's second text first: the root that the
-  // modules open, then the name the pages show.
-  ASSERT_EQ(Config().m_vecDriveList3.size(), 1u);
-  EXPECT_EQ(Config().m_vecDriveList3[0].strFirst, stick);
-  EXPECT_EQ(Config().m_vecDriveList3[0].strSecond, "STICK (F:)");
-  EXPECT_EQ(Config().m_vecDriveList4.size(), 1u);
-  EXPECT_EQ(Config().m_vecDriveList5.size(), 2u);
+  // modules open, then the name the pages show. List 3 holds the hard
+  // disks, list 4 the network drives, list 5 the other devices.
+  ASSERT_EQ(Config().m_vecDriveList3.size(), 2u);
+  EXPECT_EQ(Config().m_vecDriveList3[0].strFirst, "/");
+  EXPECT_EQ(Config().m_vecDriveList3[1].strFirst, data);
+  EXPECT_EQ(Config().m_vecDriveList3[1].strSecond, "DATA (D:)");
+  ASSERT_EQ(Config().m_vecDriveList4.size(), 1u);
+  EXPECT_EQ(Config().m_vecDriveList4[0].strFirst, share);
+  EXPECT_EQ(Config().m_vecDriveList4[0].strSecond, "share (N:)");
+  EXPECT_TRUE(Config().m_vecDriveList5.empty());
   EXPECT_EQ(Config().CountDrivesOfKind8(), 1);
 }
 
+// Each drive is offered once, in the list of its kind: the optical drives
+// through the list of all drives, the removable ones through list 2, the
+// others through lists 3 to 5. An optical drive listed again among the
+// network drives was shown twice on the Photo drive selector.
+TEST_F(FoldersTest, EachDriveIsInOneListOfItsKind) {
+  const std::string disc = env_.path("disc");
+  const std::string stick = env_.path("stick");
+  const std::string share = env_.path("share");
+  for (const std::string& folder : {disc, stick, share}) fs::create_directories(folder);
+  volumes_->volumes = {
+      {'C', DRIVE_FIXED, "/", {}, "/dev/sda1", {}, false},
+      {'D', DRIVE_CDROM, disc, "DISC", "/dev/sr0", {}, false},
+      {'E', DRIVE_CDROM, {}, {}, "/dev/sr1", {}, false},
+      {'F', DRIVE_REMOVABLE, stick, "STICK", "/dev/sdb1", {}, false},
+      {'N', DRIVE_REMOTE, share, "share", {}, {}, false},
+  };
+  frame_.flags = 8 | 0x10 | 4 | 0x20;
+  Start();
+  std::map<std::string, int> listed;
+  for (const CDriveEntry& drive : Config().m_vecOpticalDrives)
+    if (drive.nKind == DRIVE_KIND_OPTICAL) ++listed[drive.strRoot];
+  for (const auto* list : {&Config().m_vecDriveList2, &Config().m_vecDriveList3, &Config().m_vecDriveList4,
+                           &Config().m_vecDriveList5})
+    for (const CDriveTexts& entry : *list) ++listed[entry.strFirst];
+  const std::map<std::string, int> once = {{"/", 1}, {disc, 1}, {"E:\\", 1}, {stick, 1}, {share, 1}};
+  EXPECT_EQ(listed, once);
+}
+
 TEST_F(FoldersTest, AppFlagsSelectTheListsAndMissingEnumeratorEmptiesThem) {
-  volumes_->volumes = {{'D', DRIVE_CDROM, {}, {}, "/dev/sr0", {}, false}};
+  volumes_->volumes = {{'D', DRIVE_CDROM, {}, {}, "/dev/sr0", {}, false},
+                       {'N', DRIVE_REMOTE, env_.path("share"), "share", {}, {}, false}};
   frame_.flags = 4;
   Start();
   EXPECT_TRUE(Config().m_vecOpticalDrives.empty());
+  EXPECT_TRUE(Config().m_vecDriveList3.empty());
   EXPECT_EQ(Config().m_vecDriveList4.size(), 1u);
   core_->drives.Reset();
   EXPECT_EQ(system_->BuildDriveLists(), 0);

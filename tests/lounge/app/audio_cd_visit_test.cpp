@@ -96,11 +96,10 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
   // up until the rip's files are whole.
   const std::map<std::string, ScreenReady> ready{
       {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
-      // Music's device page: five rows under the caption's home button.
-      {"devices",
-       [](const plat::Surface& s) {
-         return CdModulePage(s) && BrightShare(s, AtVisit({120, 492, 780, 76}), 100) > 0.001;
-       }},
+      // Music's device page under the caption's home button: the music
+      // folder, the media library, then the disc (this machine's own hard
+      // disks follow).
+      {"devices", [](const plat::Surface& s) { return CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001; }},
       // The disc's three track titles in place of the device rows.
       {"tracks",
        [&](const plat::Surface& s) {
@@ -121,7 +120,7 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
       {"ripped", [&](const plat::Surface&) { return AllRipped(files); }},
   };
   const std::string steps =
-      "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Down\n"
+      "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\n"
       "key Return\ncheck tracks\nkey Down\nkey Return\ncheck playing\n" +
       ClickOnLayout({1368, 248, 420, 70}) + "check select\n" + ClickOnLayout({1368, 248, 420, 70}) +
       "check ripping\ncheck ripped\nclose\n";
@@ -138,7 +137,7 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
 
 TEST_F(AudioCdVisitTest, CdOnTheCommandLineStartsOnTheDiscPlaying) {
   InsertDisc({kPlayedTrack, kShortTrack, kShortTrack});
-  // Three track rows, no fourth (the device page has five), and the time runs.
+  // Three track rows, no fourth, and the time runs.
   const auto playing = [](const plat::Surface& s) {
     return BrightShare(s, kMusicRow2, 100) > 0.005 && BrightShare(s, AtVisit({120, 492, 780, 76}), 100) < 0.001 &&
            BrightShare(s, kMusicTime, 100) > 0.01;

@@ -61,10 +61,10 @@ class MusicRowsVisit : public ScriptedVisit {
 
     DeclareVirtualDrive('E', cue, "cdrom", "\"Label\"=\"SAMPLE_CD\"\n");
     DeclareVirtualDrive('F', stick, "removable", "\"Label\"=\"STICK\"\n");
-    // Every feature but the network places (bit 5): those are this
-    // machine's own fixed drives, which would make the rows depend on
-    // where the test runs.
-    AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n\"GeneralFeatureset\"=dword:ffffffdf\n");
+    // Every feature but the lists of network drives, hard disks and other
+    // devices (bits 2, 4 and 5): those hold this machine's own drives, which
+    // would make the rows depend on where the test runs.
+    AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n\"GeneralFeatureset\"=dword:ffffffcb\n");
   }
 
   static bool WriteTaggedTone(const std::string& path, const wmhost_test::TagValues& tags) {
@@ -73,11 +73,10 @@ class MusicRowsVisit : public ScriptedVisit {
 };
 
 // What each row of the device page must open, in row order: the music
-// folder, the media library (its one album), the audio-CD drive's entry
-// among the optical drives and its audio-CD row (both the disc's three
-// tracks), the removable drive's row and its card-reader row (both its one
-// file). The opened page names its focused first row in `text`: browsing
-// pages above the list, track lists in the title bar.
+// folder, the media library (its one album), the audio-CD drive (the disc's
+// three tracks) and the removable drive (its one file), each drive once.
+// The opened page names its focused first row in `text`: browsing pages
+// above the list, track lists in the title bar.
 struct RowOpens {
   const char* text;
   const char* name;
@@ -85,9 +84,10 @@ struct RowOpens {
 };
 constexpr const char* kAboveList = "Music Highlight Item Name";
 constexpr const char* kTitleBar = "Music Current Activated Track";
-constexpr RowOpens kRowOpens[] = {{kAboveList, "amber.mp3", 1},  {kAboveList, "Amber Road", 1},
-                                  {kTitleBar, "First Song", 3},  {kTitleBar, "First Song", 3},
-                                  {kAboveList, "zephyr.mp3", 1}, {kAboveList, "zephyr.mp3", 1}};
+constexpr RowOpens kRowOpens[] = {{kAboveList, "amber.mp3", 1},
+                                  {kAboveList, "Amber Road", 1},
+                                  {kTitleBar, "First Song", 3},
+                                  {kAboveList, "zephyr.mp3", 1}};
 constexpr int kSources = static_cast<int>(std::size(kRowOpens));
 
 // Whether row k of the panel is the focused one (drawn light).

@@ -58,14 +58,20 @@ constexpr int kPlaybackBarTop = 900;
 // show, drawn light in their places. When the entry opens another page
 // first, the visit waits for that and goes on from it: from the TV's live
 // picture over the whole screen with Return (Escape leads back to the
-// picture, and again home). Escape leads home.
+// picture, and again home), from a page of the skin by clicking one of its
+// list actions. Escape leads home.
 struct ModulePage {
-  enum class Via { Entry, LivePicture };
+  enum class Via { Entry, LivePicture, Page };
   const char* shot;
   const char* layout;
   const char* entry;
   std::vector<const char*> texts;
   Via via = Via::Entry;
+  // With Via::Page: the page the entry opens, its texts, and what is clicked.
+  const char* viaLayout = nullptr;
+  std::vector<const char*> viaTexts = {};
+  const char* viaList = nullptr;
+  const char* viaAction = nullptr;
 };
 
 // The pages the visit opens besides the Movie drive selector and the radio,
@@ -78,6 +84,9 @@ const std::vector<ModulePage> kModulePages = {
     {"setting", "Setting\\SettingMain", "Setting Entry",
      {"LANGUAGE", "Setting System Language", "SCREENRATIO", "Setting ScreenRatio"}},
     {"record", "Record\\RecordMain", "Burning Entry", {"LIST_ITEM1", "LIST_ITEM2", "LIST_ITEM3"}},
+    {"record-devices", "Record\\RecordDevice", "Burning Entry",
+     {"Module Text", "Record CDDVD Title Text", "Record USB Device Title Text", "RETURN"}, ModulePage::Via::Page,
+     "Record\\RecordMain", {"LIST_ITEM1", "LIST_ITEM2", "LIST_ITEM3"}, "Record Media List", "Record Audio"},
     {"tv", "TV\\MainMenu", "TV Entry", {"TVWALL", "LIVETV"}, ModulePage::Via::LivePicture},
 };
 
@@ -182,7 +191,10 @@ class PageSizesVisitTest : public LoungeProgramTest, public ::testing::WithParam
     strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
     SetUIStringTable(strings_.get());
     std::vector<const char*> pages = {kHomePage, kMoviePage, kRadioPage};
-    for (const ModulePage& module : kModulePages) pages.push_back(module.layout);
+    for (const ModulePage& module : kModulePages) {
+      pages.push_back(module.layout);
+      if (module.viaLayout) pages.push_back(module.viaLayout);
+    }
     for (const char* page : pages) {
       if (layouts_.count(page)) continue;
       auto layout = std::make_unique<CLayoutReader>(page);
@@ -341,6 +353,11 @@ TEST_P(PageSizesVisitTest, PagesKeepTheirProportions) {
       case ModulePage::Via::LivePicture:
         steps += "check " + shot + "-opened\nkey Return\n";
         ready[shot + "-opened"] = livePicture;
+        break;
+      case ModulePage::Via::Page:
+        steps += "check " + shot + "-opened\n" +
+                 ClickOn(BoxOn(module.viaLayout, Element(module.viaLayout, module.viaList, module.viaAction)));
+        ready[shot + "-opened"] = pageShown(module.viaLayout, textsShown(module.viaLayout, module.viaTexts));
         break;
     }
     steps += "check " + shot + "\n";

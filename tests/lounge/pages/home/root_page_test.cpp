@@ -508,6 +508,31 @@ TEST_F(RootPageTest, DoubleClickOnTheBackgroundMaximisesAndRestoresAndAPressDrag
   EXPECT_EQ(frame.Count("Maximize"), 1);
 }
 
+// A tile clicked again soon after the first click, as when its module is
+// left for home at once: the second press comes as a double click and opens
+// the module again at its release, as the first did.
+TEST_F(RootPageTest, ATileClickedAgainSoonAfterItsFirstClickOpensAgain) {
+  Show(VENDOR_NONE);
+  RECT burning{};
+  ASSERT_TRUE(page->GetListActionScreenRect(ActionIndex(ROOT_MODULE_LIST, "Burning Entry"),
+                                            ListIndex(ROOT_MODULE_LIST), &burning));
+  const int x = (burning.left + burning.right) / 2, y = (burning.top + burning.bottom) / 2;
+  IModulePage& modulePage = *page;
+  const auto opened = [&] {
+    int n = 0;
+    for (const auto& e : frame.executed) n += e.name == "Burning Entry";
+    return n;
+  };
+  modulePage.OnButtonDown(x, y);
+  modulePage.OnButtonUp(x, y);
+  ASSERT_EQ(opened(), 1);
+  modulePage.OnDoubleClick(x, y);
+  EXPECT_EQ(opened(), 1) << "acted at the press";
+  modulePage.OnButtonUp(x, y);
+  EXPECT_EQ(opened(), 2) << "the second click only focused the tile";
+  EXPECT_FALSE(frame.maximized);
+}
+
 TEST_F(RootPageTest, PressingTheFocusedWebEntryShowsTheCheckIconUntilRelease) {
   Show(VENDOR_NONE);
   RECT web{};

@@ -222,9 +222,10 @@ TEST_F(MusicPageTest, DeviceRowKSelectsTheEntryDrawnAtRowK) {
   MakePage();
   frame.options.generalFeatures = 0x80 | 0x4;
   Music().m_strDefaultFolder = folder.Folder("Captured").string();
+  // A network drive (list 4) and a hard disk (list 3). The drive
+  // enumerator lists every volume; only the optical drives and (through
+  // their own list) the removable ones are rows.
   config_->m_vecDriveList4 = {{"/srv/music", "Music share"}};
-  // The drive enumerator lists every volume; only the optical drives and
-  // (through their own list) the removable ones are rows.
   config_->m_vecOpticalDrives = {
       {"C:", "C:", 2}, {"D:", "Audio CD (D:)", 1}, {"E:", "Stick one", 8}, {"F:", "Stick two", 8}};
   config_->m_vecDriveList2 = {{"E:", "Stick one"}, {"F:", "Stick two"}};
@@ -235,6 +236,10 @@ TEST_F(MusicPageTest, DeviceRowKSelectsTheEntryDrawnAtRowK) {
   const std::vector<std::string> expected = {"Captured", "Media Library", "Music share", "Audio CD (D:)",
                                              "Stick two", "Stick one", "G:"};
   EXPECT_EQ(names, expected);
+  ASSERT_EQ(rows.size(), expected.size());
+  EXPECT_EQ(rows[2].icon, "Layout\\Img\\Common\\remote_drive.bmp") << "the network drive";
+  EXPECT_EQ(rows[3].icon, "Layout\\Img\\Common\\sub-cdromaudio.BMP") << "the audio CD";
+  EXPECT_EQ(rows[6].icon, "Layout\\Img\\Common\\hard_disk.bmp") << "the hard disk";
   // The controller opens row k of the same list.
   const std::vector<MusicSource> sources = MusicSources(*config_, frame.options.generalFeatures);
   ASSERT_EQ(sources.size(), rows.size());

@@ -15,6 +15,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
+#include "interfaces/core_object.h"
 #include "lounge/shell/app_services.h"
 #include "lounge/skin/page_element_index.h"
 #include "lounge/skin/skin_paths.h"
@@ -294,7 +295,7 @@ TEST_F(PhotoPageTest, TheDriveSelectorAndTheReaderSlots) {
   EXPECT_EQ(entries[0].icon, "Layout\\Img\\Common\\sub-files.bmp");
   // The kinds in their order: hard disks, optical, removable, network, devices.
   Config().m_vecDriveList3 = {{"/mnt/disk", "Disk"}};
-  Config().m_vecOpticalDrives = {{"/media/cdrom", "", 8}};
+  Config().m_vecOpticalDrives = {{"/media/cdrom", "", DRIVE_KIND_OPTICAL}};
   Config().m_vecDriveList2 = {{"/media/card", "Card"}};
   Config().m_vecDriveList4 = {{"/net/share", "Share"}};
   Photo().m_vecDevices = {{"Camera", 2}, {"Scanner", 1}};
@@ -313,24 +314,32 @@ TEST_F(PhotoPageTest, TheDriveSelectorAndTheReaderSlots) {
   page->ElementIndex().GetItemCountByName("Photo Multi Drive Selector", &count);
   EXPECT_EQ(count, 7);
 
-  // Each drive is drawn as what it is, whichever list holds it: the drive
-  // scan lists the system disk among the optical drives.
+  // Each drive once, drawn as what it is: the list of all drives gives the
+  // optical drives, the system disk comes with the hard disks and the stick
+  // with the removable drives. The optical drive's entry names its place in
+  // the list of all drives.
   plat::VolumeInfo system = Volume('C', "/");
   plat::VolumeInfo disc = Volume('D', tree.Folder("disc"), "DISC");
   disc.type = plat::DRIVE_CDROM;
   plat::VolumeInfo stick = Volume('E', tree.Folder("stick"), "STICK");
   stick.type = plat::DRIVE_REMOVABLE;
   tree.Volumes({system, disc, stick});
-  Config().m_vecDriveList3 = {{"E:\\", "STICK"}};
-  Config().m_vecOpticalDrives = {{"C:\\", "", 2}, {"D:\\", "", 1}};
-  Config().m_vecDriveList2 = {};
+  Config().m_vecDriveList3 = {{"C:\\", "SYSTEM"}};
+  Config().m_vecOpticalDrives = {
+      {"C:\\", "", DRIVE_KIND_FIXED}, {"D:\\", "", DRIVE_KIND_OPTICAL}, {"E:\\", "", DRIVE_KIND_REMOVABLE}};
+  Config().m_vecDriveList2 = {{"E:\\", "STICK"}};
   Config().m_vecDriveList4 = {};
   Photo().m_vecDevices = {};
   entries = page->DriveEntries();
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[1].icon, "Layout\\Img\\Common\\sub-cardreader.BMP") << "a removable drive";
-  EXPECT_EQ(entries[2].icon, "Layout\\Img\\Common\\hard_disk.bmp") << "the system disk";
-  EXPECT_EQ(entries[3].icon, "Layout\\Img\\Common\\sub-cdromdata.BMP") << "the disc";
+  EXPECT_EQ(entries[1].kind, 4);
+  EXPECT_EQ(entries[1].text, "SYSTEM");
+  EXPECT_EQ(entries[1].icon, "Layout\\Img\\Common\\hard_disk.bmp") << "the system disk";
+  EXPECT_EQ(entries[2].kind, 0);
+  EXPECT_EQ(entries[2].index, 1);
+  EXPECT_EQ(entries[2].icon, "Layout\\Img\\Common\\sub-cdromdata.BMP") << "the disc";
+  EXPECT_EQ(entries[3].kind, 1);
+  EXPECT_EQ(entries[3].icon, "Layout\\Img\\Common\\sub-cardreader.BMP") << "a removable drive";
 
   // A reader slot: a volume whose total size is 0 is a slot without media.
   // (/proc is a file system whose size is 0.)
