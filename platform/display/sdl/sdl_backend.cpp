@@ -344,11 +344,18 @@ void SdlBackend::pump_input() {
   while (PollEvent(&event)) handle(event);
 }
 
-// Event positions are relative to the real window, which shows the view:
-// while a caption drag moves it, each pump's events are read against the
-// place the window had when they were read, so the frame follows the
-// pointer without running ahead of it.
+// Event positions are relative to the real window, which shows the view.
+// While a button is held on a restored window, a caption drag may have moved
+// the view since the X server placed an event against the window, so the
+// pointer's place on the screen is asked for instead: read against the new
+// place, a move queued before it would count twice and the frame would run
+// ahead of the pointer.
 POINT SdlBackend::to_screen(int x, int y) const {
+  if (buttons_held_ > 0 && !full_screen_ && state_ == State::Restored) {
+    int screenX = 0, screenY = 0;
+    SDL_GetGlobalMouseState(&screenX, &screenY);
+    return POINT{screenX, screenY};
+  }
   const RECT v = view();
   return POINT{v.left + x, v.top + y};
 }
@@ -417,8 +424,10 @@ void SdlBackend::handle(const SDL_Event& e) {
                                                                 : -1;
       if (button < 0) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      buttons_held_ = down ? buttons_held_ + 1 : std::max(0, buttons_held_ - 1);
+      // Placed before the count changes: a release while its button still
+      // counts as held, a first press against the window as it stands.
       last_point_ = to_screen(e.button.x, e.button.y);
+      buttons_held_ = down ? buttons_held_ + 1 : std::max(0, buttons_held_ - 1);
       InjectMouseButton(button, down, last_point_.x, last_point_.y);
       break;
     }
