@@ -278,7 +278,28 @@ void CVideoPage::SendPendingAction() {
   video->m_strPendingAction.clear();
 }
 
-int CVideoPage::Redraw(int flag) { return CSkinPage::Redraw(flag); }
+int CVideoPage::Redraw(int flag) {
+  KeepThumbnailsNearTheGrid();
+  return CSkinPage::Redraw(flag);
+}
+
+void CVideoPage::KeepThumbnailsNearTheGrid() {
+  CVideoConfig* video = Video();
+  if (!video) return;
+  // Only where the thumbnails follow the grid's list (not the chosen videos
+  // of the edit view).
+  const int view = video->m_nView;
+  if (view != VIDEO_VIEW_FOLDER && view != VIDEO_VIEW_RECENT && view != VIDEO_VIEW_BURN &&
+      view != VIDEO_VIEW_BROWSE && view != VIDEO_VIEW_MARK)
+    return;
+  // The grid's first cell as a file index (entries: the up-level entry when
+  // shown, the folders, then the files); the page before and after it stay.
+  const int folders = m_browser.GetFolderCount();
+  const int upLevel = m_browser.GetEntryCount() - folders - m_browser.GetFileCount();
+  const int firstFile = GridTop() - upLevel - folders;
+  KeepThumbnailsIn(video->m_videoThumbnails, static_cast<std::size_t>(std::max(0, firstFile - kGridCells)),
+                   static_cast<std::size_t>(std::max(0, firstFile + 2 * kGridCells)));
+}
 
 int CVideoPage::ClearRecentVideos() {
   CVideoConfig* video = Video();
@@ -626,6 +647,8 @@ void CVideoPage::FileThumbnailResults() {
     }
   }
   m_drawingThumbnails = false;
+  // Pictures of pages far from the shown one are on disk now; not kept.
+  KeepThumbnailsNearTheGrid();
 }
 
 int CVideoPage::DrawHighlightPreview(int list, int entry) {

@@ -143,6 +143,8 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   // The thumbnail of list entry `index`: cached, made, or requested.
   plat::HBITMAP ThumbnailOf(int entry, int index, const std::string& path);
   void FileThumbnailResults();
+  // Frees the grid's thumbnails outside the shown page and its neighbours.
+  void KeepThumbnailsNearTheGrid();
   // Draws again the grid cells on screen that show the filed pictures.
   void RefreshGridCells(const std::vector<FiledThumbnail>& filed);
   // Draws the highlighted entry's texts again, over their background.

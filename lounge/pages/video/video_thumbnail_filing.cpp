@@ -25,6 +25,12 @@ void FreeThumbnails(std::vector<plat::HBITMAP>& thumbnails) {
   thumbnails.clear();
 }
 
+void KeepThumbnailsIn(std::vector<plat::HBITMAP>& thumbnails, std::size_t first, std::size_t last) {
+  for (std::size_t i = 0; i < thumbnails.size(); ++i) {
+    if (i < first || i >= last) Free(thumbnails[i]);
+  }
+}
+
 void PutThumbnail(std::vector<plat::HBITMAP>& thumbnails, std::size_t index, plat::HBITMAP bitmap) {
   if (index >= thumbnails.size()) thumbnails.resize(index + 1, nullptr);
   if (thumbnails[index] != bitmap) Free(thumbnails[index]);

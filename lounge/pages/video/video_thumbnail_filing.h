@@ -24,6 +24,12 @@ void FreeFolderPreviews(std::vector<VideoFolderPreview>& previews);
 // Frees every bitmap of the list and empties it.
 void FreeThumbnails(std::vector<plat::HBITMAP>& thumbnails);
 
+// Frees the thumbnails outside the indexes [first, last) and leaves nulls
+// there: a folder of hundreds of videos keeps only the pictures near the
+// page shown (about 120 KB each), the others are read back from the
+// thumbnail cache when their page is drawn again.
+void KeepThumbnailsIn(std::vector<plat::HBITMAP>& thumbnails, std::size_t first, std::size_t last);
+
 // Puts `bitmap` at `index`, growing the array with nulls; a bitmap already
 // there is freed.
 void PutThumbnail(std::vector<plat::HBITMAP>& thumbnails, std::size_t index, plat::HBITMAP bitmap);

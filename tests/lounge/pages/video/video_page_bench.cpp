@@ -5,7 +5,8 @@
 //   (goal 2500 ms), the longest the UI thread was busy in one go after the
 //   page was shown (goal 16 ms; the opening itself is open_ms) and the growth
 //   of the resident memory from the shown page to all 200 thumbnails made
-//   (goal 30 MB); the longest spell split into the page flips' draws and the
+//   (goal 30 MB; the page keeps those near the page shown, the others are in
+//   the cache); the longest spell split into the page flips' draws and the
 //   filing of the thumbnails the worker hands over. The worker runs at idle
 //   priority: on a loaded machine it waits for idle processors and the total
 //   grows.
@@ -96,6 +97,12 @@ class Bench {
     for (plat::HBITMAP b : Video().m_videoThumbnails) n += b != nullptr;
     return n;
   }
+  // Every clip's thumbnail made and filed (the page keeps only those near
+  // the page shown; the others went to the cache).
+  static bool AllMade(CVideoPage& page) {
+    CVideoThumbnailWorker* worker = page.Worker();
+    return worker && worker->ExtractionCount() >= kClips && worker->QueueSize() == 0;
+  }
 
  private:
   Bench() {
@@ -170,14 +177,14 @@ void BM_ColdFolderOf200(benchmark::State& state) {
     pageDraw = std::max(pageDraw, busy);
     // Then only the thumbnails arrive and are filed.
     double filingBusy = 0;
-    while (b.Filed() < kClips && Clock::now() - start < std::chrono::seconds(60)) {
+    while (!Bench::AllMade(*page) && Clock::now() - start < std::chrono::seconds(60)) {
       Pump(filingBusy);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     filing = std::max(filing, filingBusy);
     busy = std::max(busy, filingBusy);
     const double elapsed = Ms(Clock::now() - start);
-    if (b.Filed() < kClips) {
+    if (!Bench::AllMade(*page)) {
       state.SkipWithError("not every thumbnail was made");
       b.DropPage(page);
       break;
@@ -219,7 +226,7 @@ void BM_WarmGridOf12(benchmark::State& state) {
       Pump(busy);
     }
     const auto start = Clock::now();
-    while (b.Filed() < kClips && Clock::now() - start < std::chrono::seconds(60)) Pump(busy);
+    while (!Bench::AllMade(*page) && Clock::now() - start < std::chrono::seconds(60)) Pump(busy);
     b.DropPage(page);
   }
   auto page = b.NewPage();

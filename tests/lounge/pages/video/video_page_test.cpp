@@ -22,6 +22,7 @@
 #include "lounge/pages/common/file_paths.h"
 #include "lounge/pages/common/shell_files.h"
 #include "lounge/pages/video/video_lists.h"
+#include "lounge/pages/video/video_thumbnail_filing.h"
 #include "lounge/skin/skin_bitmaps.h"
 #include "lounge/skin/skin_paths.h"
 #include "lounge/skin/string_table.h"
@@ -249,6 +250,32 @@ TEST(VideoFolderPreviewCells, FollowTheMarginsAndGaps) {
     EXPECT_EQ(cells[i].top, expected[i].top);
     EXPECT_EQ(cells[i].right, expected[i].right);
     EXPECT_EQ(cells[i].bottom, expected[i].bottom);
+  }
+}
+
+// A folder of many videos keeps only the thumbnails of the grid page shown
+// and of the pages next to it; the others are freed (the cache holds them).
+TEST_F(VideoPageTest, OnlyThumbnailsNearTheShownGridPageAreKept) {
+  const std::string folder = tree.Folder("Many");
+  for (int i = 0; i < 40; ++i) tree.File("Many/clip" + std::to_string(100 + i) + ".avi");
+  ShowFolder(folder);
+  ASSERT_EQ(Video().m_folderFiles.size(), 40u);
+  // Stand-ins for pictures made earlier, one per file.
+  auto& kept = Video().m_videoThumbnails;
+  for (std::size_t i = 0; i < 40; ++i) PutThumbnail(kept, i, plat::CreateBitmap(8, 6, 1, 32, nullptr));
+  const std::vector<plat::HBITMAP> made = kept;
+  // The third page of twelve (the first cell is file 23 or 24, after an
+  // up-level entry or without one): the pages before and after it stay.
+  page->SetListTop(0, 24);
+  page->Redraw(1);
+  ASSERT_EQ(kept.size(), 40u);
+  for (std::size_t i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    if (i <= 10) {
+      EXPECT_EQ(kept[i], nullptr);  // freed (the filing's test checks that)
+    } else if (i >= 12) {
+      EXPECT_EQ(kept[i], made[i]);
+    }
   }
 }
 

@@ -167,6 +167,32 @@ TEST(VideoThumbnailWorker, AClearBeforeFilingDropsAndFreesTheResult) {
   worker.Stop();
 }
 
+TEST(VideoThumbnailFiling, OnlyThumbnailsInTheKeptRangeStay) {
+  const struct {
+    std::size_t first, last;
+    std::vector<bool> stays;
+  } cases[] = {
+      {1, 3, {false, true, true, false, false}},
+      {0, 2, {true, true, false, false, false}},
+      {3, 9, {false, false, false, true, true}},
+      {0, 0, {false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<plat::HBITMAP> thumbnails{Picture(4, 3), Picture(4, 3), nullptr, Picture(4, 3), Picture(4, 3)};
+    const std::vector<plat::HBITMAP> made = thumbnails;
+    KeepThumbnailsIn(thumbnails, c.first, c.last);
+    ASSERT_EQ(thumbnails.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(thumbnails[i], c.stays[i] ? made[i] : nullptr) << i;
+      if (made[i]) {
+        EXPECT_EQ(BitmapAlive(made[i]), c.stays[i]) << i;
+      }
+    }
+    FreeThumbnails(thumbnails);
+  }
+}
+
 TEST(VideoThumbnailFiling, ResultsGoToTheirPathsWhereverTheyAreNow) {
   // Requested while the list was a, b, c; sorted to c, a, b before the notice.
   const std::vector<std::string> list{"/v/c.avi", "/v/a.avi", "/v/b.avi"};
