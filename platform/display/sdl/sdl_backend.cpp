@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/sdl/sdl_keys.h"
@@ -349,9 +350,12 @@ void SdlBackend::pump_input() {
 // the view since the X server placed an event against the window, so the
 // pointer's place on the screen is asked for instead: read against the new
 // place, a move queued before it would count twice and the frame would run
-// ahead of the pointer.
+// ahead of the pointer. Only X answers where the pointer is on the screen;
+// other drivers keep the event's place.
 POINT SdlBackend::to_screen(int x, int y) const {
-  if (buttons_held_ > 0 && !full_screen_ && state_ == State::Restored) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool screenPointer = driver && std::string_view(driver) == "x11";
+  if (screenPointer && buttons_held_ > 0 && !full_screen_ && state_ == State::Restored) {
     int screenX = 0, screenY = 0;
     SDL_GetGlobalMouseState(&screenX, &screenY);
     return POINT{screenX, screenY};
