@@ -112,6 +112,7 @@ class Child {
 // Starts Xvfb and learns its display number through -displayfd.
 class Xvfb {
  public:
+  static constexpr int kStartSeconds = 120;
   // `screen` is the size and depth of screen 0, as Xvfb takes it.
   bool start(std::string* error, const std::string& screen = "1024x768x24") {
     int fds[2];
@@ -121,7 +122,9 @@ class Xvfb {
                                              screen, "-nolisten", "tcp", "-noreset"});
     close(fds[1]);
     std::string number;
-    const auto end = Clock::now() + std::chrono::seconds(15);
+    // Xvfb compiles its keymap as it starts, which takes long on a busy
+    // machine; a server that dies closes the pipe and ends the wait at once.
+    const auto end = Clock::now() + std::chrono::seconds(kStartSeconds);
     pollfd p{fds[0], POLLIN, 0};
     while (Clock::now() < end && number.find('\n') == std::string::npos) {
       if (poll(&p, 1, 100) > 0) {
@@ -133,7 +136,9 @@ class Xvfb {
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-      *error = "Xvfb did not report its display within 15 s";
+      *error = number.empty() && Clock::now() < end ? "Xvfb ended before it reported its display"
+                                                    : "Xvfb did not report its display within " +
+                                                          std::to_string(kStartSeconds) + " s";
       return false;
     }
     display_ = ":" + number.substr(0, number.find('\n'));
