@@ -29,9 +29,15 @@ namespace radiodeck {
 
 inline constexpr plat::UINT kMsgDeliver = plat::WM_USER + 1;
 inline constexpr int kDefaultScanStep = 5000;
-// A found station waits this many times this long for its radio text.
-inline constexpr int kRdsWaitRounds = 3;
-inline constexpr int kRdsWaitMs = 1000;
+// A found station waits up to three seconds of RDS for its radio text: the
+// time the broadcast takes to send three seconds of groups (11.4 a second,
+// four blocks each), which a busy machine reads later than the clock says.
+// A station that sends nothing is left after three seconds; no wait runs
+// past the cap.
+inline constexpr int kRdsWaitMs = 3000;
+inline constexpr long kRdsWaitBlocks = 3 * 114 * 4 / 10;
+inline constexpr int kRdsWaitCapMs = 9000;
+inline constexpr int kRdsWaitPollMs = 100;
 // Readings within this distance above a candidate belong to the same station.
 inline constexpr int kStationSpanHz = 400000;
 inline constexpr int kStopWaitMs = 2000;
@@ -153,6 +159,7 @@ class CRadioCore : public IRadioCore {
   std::thread m_rdsThread;
   std::atomic<bool> m_bStopRds{false};
   std::atomic<long> m_nTuneGeneration{0};
+  std::atomic<long> m_nRdsBlocksRead{0};  // every block the reader took, for the search's wait
 
   plat::HWND m_hWnd = nullptr;
   std::mutex m_queueMutex;

@@ -77,18 +77,25 @@ void CRadioCore::SearchThread() {
 
 void CRadioCore::ReportStation(int frequency) {
   if (m_bRdsAvailable) {
-    // Back on the station, its radio text gets up to three seconds to come.
+    // Back on the station, its radio text gets up to three seconds of RDS
+    // to come.
     {
       std::lock_guard lock(m_waitMutex);
       m_bRadioTextReceived = false;
     }
     if (m_tuner->SetFrequency(frequency)) ++m_nTuneGeneration;
+    using Clock = std::chrono::steady_clock;
+    const auto tuned = Clock::now();
+    const long blocksAtTune = m_nRdsBlocksRead.load();
     std::unique_lock lock(m_waitMutex);
-    for (int round = 0; round < radiodeck::kRdsWaitRounds; ++round) {
-      if (m_wake.wait_for(lock, std::chrono::milliseconds(radiodeck::kRdsWaitMs),
-                          [this] { return m_bRadioTextReceived || m_bStopScan.load(); })) {
+    const auto textOrStop = [this] { return m_bRadioTextReceived || m_bStopScan.load(); };
+    while (!m_wake.wait_for(lock, std::chrono::milliseconds(radiodeck::kRdsWaitPollMs), textOrStop)) {
+      const auto waited = Clock::now() - tuned;
+      const long blocks = m_nRdsBlocksRead.load() - blocksAtTune;
+      if (waited >= std::chrono::milliseconds(radiodeck::kRdsWaitCapMs)) break;
+      if (waited >= std::chrono::milliseconds(radiodeck::kRdsWaitMs) &&
+          (blocks == 0 || blocks >= radiodeck::kRdsWaitBlocks))
         break;
-      }
     }
     if (m_bStopScan) return;
   }
@@ -181,6 +188,7 @@ void CRadioCore::RdsThread() {
       listener.OnClockTime("");
     }
     if (!block) continue;
+    ++m_nRdsBlocksRead;
     for (const auto& event : decoder.Add(*block)) plat::radio::HandleRdsEvent(event, listener);
   }
 }
