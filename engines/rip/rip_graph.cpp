@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +51,11 @@ struct RipGraph::Shared {
   GstSegment segment;  // streaming thread only
   std::atomic<std::int64_t> positionNs{-1};
   std::atomic<bool> endSent{false};  // Stop's end of stream, at the pin
+  // A live input's first sample is stamped with the time the graph took to
+  // start capturing, which a busy machine makes long: its position counts
+  // from that first sample, as the recording does.
+  std::atomic<bool> countFromFirstSample{false};
+  std::int64_t firstSampleNs = -1;  // streaming thread only
 
   Shared() { gst_segment_init(&segment, GST_FORMAT_TIME); }
 };
@@ -105,10 +111,20 @@ GstPadProbeReturn TrackPosition(GstPad*, GstPadProbeInfo* info, gpointer data) {
   GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
   // Buffers dropped at the pin once the stream was ended never reach the file.
   if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || s->endSent.load()) return GST_PAD_PROBE_OK;
-  GstClockTime end = GST_BUFFER_PTS(buffer);
+  const GstClockTime start = GST_BUFFER_PTS(buffer);
+  GstClockTime end = start;
   if (GST_BUFFER_DURATION_IS_VALID(buffer)) end += GST_BUFFER_DURATION(buffer);
   const guint64 streamTime = gst_segment_to_stream_time(&s->segment, GST_FORMAT_TIME, end);
-  if (streamTime != GST_CLOCK_TIME_NONE) s->positionNs.store(static_cast<std::int64_t>(streamTime));
+  if (streamTime == GST_CLOCK_TIME_NONE) return GST_PAD_PROBE_OK;
+  std::int64_t origin = 0;
+  if (s->countFromFirstSample.load()) {
+    if (s->firstSampleNs < 0) {
+      const guint64 first = gst_segment_to_stream_time(&s->segment, GST_FORMAT_TIME, start);
+      s->firstSampleNs = first == GST_CLOCK_TIME_NONE ? 0 : static_cast<std::int64_t>(first);
+    }
+    origin = s->firstSampleNs;
+  }
+  s->positionNs.store(std::max<std::int64_t>(0, static_cast<std::int64_t>(streamTime) - origin));
   return GST_PAD_PROBE_OK;
 }
 
@@ -276,6 +292,7 @@ plat::HRESULT RipGraph::Open(const SourceSpec& source) {
     // A disc track's reader prerolls as a file does; a capture input (a live
     // source, or a bin of its own) is left as it was built.
     prerolls_ = GST_IS_BASE_SRC(element) && !gst_base_src_is_live(GST_BASE_SRC(element));
+    s->countFromFirstSample.store(!prerolls_);
     gst_bin_add(GST_BIN(pipeline_), element);
     GstPad* pad = gst_element_get_static_pad(element, "src");
     if (!pad) return plat::E_FAIL;
