@@ -16,6 +16,22 @@ constexpr int kControlCount = 4;
 // The longest text a declaration value may hold.
 constexpr std::size_t kTextBytes = 511;
 
+// The test pictures videotestsrc draws are numbered 0 to 25; a number beyond
+// them falls back to the first rather than reaching the element.
+constexpr DWORD kLastPattern = 25;
+// A tone is heard between these, as the virtual radio's are.
+constexpr DWORD kLowestToneHz = 20;
+constexpr DWORD kHighestToneHz = 20000;
+
+// A station's picture and sound as declared, checked: the defaults stand for
+// values out of range.
+void ReadPictureAndSound(const DeclarationKey& key, VirtualStation& station) {
+  const DWORD pattern = key.Dword("Pattern").value_or(0);
+  station.pattern = pattern <= kLastPattern ? static_cast<int>(pattern) : 0;
+  const DWORD tone = key.Dword("Tone").value_or(440);
+  station.toneHz = tone >= kLowestToneHz && tone <= kHighestToneHz ? static_cast<int>(tone) : 440;
+}
+
 }  // namespace
 
 std::vector<VirtualStation> DefaultVirtualStations() {
@@ -36,8 +52,7 @@ VirtualTunerConfig ReadVirtualTunerConfig() {
     if (!frequency || *frequency == 0 || *frequency > 1000000) return;  // no usable carrier
     s.frequencyKHz = static_cast<int>(*frequency);
     s.name = station.Text("Name", kTextBytes).value_or(sub);
-    s.pattern = static_cast<int>(station.Dword("Pattern").value_or(0));
-    s.toneHz = static_cast<int>(station.Dword("Tone").value_or(440));
+    ReadPictureAndSound(station, s);
     s.teletext = station.Dword("Teletext").value_or(0) == 1;
     config.stations.push_back(std::move(s));
   };
@@ -55,8 +70,7 @@ std::optional<VirtualTunerConfig> ReadVirtualWebcamConfig() {
   if (config.name.empty()) config.name = "Virtual Webcam";
   VirtualStation picture;
   picture.name = config.name;
-  picture.pattern = static_cast<int>(root.Dword("Pattern").value_or(0));
-  picture.toneHz = static_cast<int>(root.Dword("Tone").value_or(440));
+  ReadPictureAndSound(root, picture);
   config.stations.push_back(std::move(picture));
   return config;
 }

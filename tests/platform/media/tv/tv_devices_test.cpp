@@ -133,6 +133,27 @@ TEST(VirtualTuner, StationsFromTheMachineRegistry) {
   ASSERT_TRUE(camera.Station().has_value());
   EXPECT_EQ(camera.Station()->pattern, 18);
   EXPECT_EQ(camera.Signal(), 65535);
+
+  // Pictures and tones the test sources cannot make fall back to the
+  // defaults, for a station and for the camera alike.
+  struct OutOfRange {
+    DWORD pattern, tone;
+    int expectedPattern, expectedTone;
+  };
+  for (const OutOfRange& c : {OutOfRange{25, 20, 25, 20}, OutOfRange{26, 19, 0, 440}, OutOfRange{99, 20001, 0, 440},
+                              OutOfRange{0xFFFFFFFFu, 0xFFFFFFFFu, 0, 440}}) {
+    SCOPED_TRACE(c.pattern);
+    set(root + "\\Stations\\A", "Pattern", c.pattern);
+    set(root + "\\Stations\\A", "Tone", c.tone);
+    set(kVirtualWebcamKey, "Pattern", c.pattern);
+    set(kVirtualWebcamKey, "Tone", c.tone);
+    const VirtualStation station = ReadVirtualTunerConfig().stations.at(0);
+    EXPECT_EQ(station.pattern, c.expectedPattern);
+    EXPECT_EQ(station.toneHz, c.expectedTone);
+    const VirtualStation picture = ReadVirtualWebcamConfig()->stations.at(0);
+    EXPECT_EQ(picture.pattern, c.expectedPattern);
+    EXPECT_EQ(picture.toneHz, c.expectedTone);
+  }
 }
 
 }  // namespace
