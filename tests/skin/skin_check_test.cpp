@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -114,12 +115,18 @@ struct ImageSize {
   int height = 0;
 };
 
-// The size of a bitmap file; nullopt when it does not load.
+// The size of a bitmap file; nullopt when it does not load. Pages share
+// most of their pictures (backgrounds, pills, state strips), so each file
+// is loaded once.
 std::optional<ImageSize> SizeOf(const std::string& path) {
+  static std::map<std::string, std::optional<ImageSize>> known;
+  if (const auto it = known.find(path); it != known.end()) return it->second;
   BitmapPtr bitmap(LoadDibSectionFile(path));
   ImageSize size;
-  if (!bitmap || !GetBitmapSize(bitmap.get(), size.width, size.height)) return std::nullopt;
-  return size;
+  std::optional<ImageSize> loaded;
+  if (bitmap && GetBitmapSize(bitmap.get(), size.width, size.height)) loaded = size;
+  known.emplace(path, loaded);
+  return loaded;
 }
 
 int Width(const plat::RECT& r) { return r.right - r.left; }
