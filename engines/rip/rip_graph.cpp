@@ -359,7 +359,8 @@ plat::HRESULT RipGraph::Build(const OutputSpec& output) {
   // brought it. The queue takes that buffer at once, so the encoder's own
   // pushes never wait in the writer: a muxer at the encoder's end that
   // mishandles a failed push of its first buffer (releasing a buffer it
-  // passed on) never sees one.
+  // passed on) never sees one. The MP3 chain hands it batches of frames, so
+  // that the writer's thread wakes once a batch rather than once a frame.
   if (prerolls_) chain.push_back(Make("queue"));
   chain.push_back(writer);
   bool complete = true;

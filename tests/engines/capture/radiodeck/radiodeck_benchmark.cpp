@@ -3,8 +3,9 @@
 // buffer of the new station's tone (60 ms), a 50 kHz FM search over three
 // RDS stations (4 s), the processor time a live MP3 recording adds (4 % of a
 // core), the recording branch encoding 60 s of WAV offline beside `lame -b
-// 128 --cbr` and `ffmpeg -c:a wmav2` (1.1 x), and stopping a recording
-// (150 ms).
+// 128 --cbr` and `ffmpeg -c:a wmav2` (1.1 x), stopping a recording
+// (150 ms), and the processor time per minute of audio of the MP3 branch for
+// a 5-minute and a 2-hour recording (the same for both).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,15 +14,19 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "engines/capture/radiodeck/radio_core.h"
+#include "engines/capture/radiodeck/radio_pipeline.h"
 #include "platform/com/object.h"
 #include "tests/engines/capture/radiodeck/radio_fixture.h"
 #include "tests/support/timed_tool.h"
 // GStreamer after the platform headers: GLib defines TRUE and FALSE.
 #include <gst/gst.h>
+
+#include "platform/media/gstreamer.h"
 
 extern char** environ;
 
@@ -298,7 +303,8 @@ using test_support::ToolSeconds;
 const std::string& SixtySeconds() {
   static const std::string path = [] {
     const std::string file = Setup().env->dir() + "/sixty.wav";
-    gst_init(nullptr, nullptr);
+    // As the engine initialises it: with our own elements.
+    plat::media::InitializeGStreamer();
     GstElement* p = gst_parse_launch(
         "audiotestsrc num-buffers=2813 samplesperbuffer=1024 freq=1000 ! "
         "audio/x-raw,format=S16LE,rate=48000,channels=2 ! wavenc ! filesink name=out",
@@ -373,6 +379,60 @@ void BM_OfflineWmaVersusFfmpeg(benchmark::State& state) {
   Report(state, branch, baseline);
 }
 BENCHMARK(BM_OfflineWmaVersusFfmpeg)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The MP3 branch's processor seconds for `minutes` of a generated tone,
+// encoded as fast as it goes; -1 when it failed.
+double Mp3BranchCpuSeconds(int minutes, const std::string& output) {
+  const long buffers = static_cast<long>(minutes) * 60 * 48000 / 1024;
+  const std::string description = "audiotestsrc num-buffers=" + std::to_string(buffers) +
+                                  " samplesperbuffer=1024 freq=1000 ! audio/x-raw,format=S16LE,rate=48000,channels=2 ! " +
+                                  radiodeck::RecordingChain(kRadioRecordMp3) + " ! filesink name=out";
+  GstElement* p = gst_parse_launch(description.c_str(), nullptr);
+  if (!p) return -1;
+  GstElement* out = gst_bin_get_by_name(GST_BIN(p), "out");
+  g_object_set(out, "location", output.c_str(), nullptr);
+  gst_object_unref(out);
+  auto cpu = [] {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  const double start = cpu();
+  gst_element_set_state(p, GST_STATE_PLAYING);
+  GstBus* bus = gst_element_get_bus(p);
+  GstMessage* end = gst_bus_timed_pop_filtered(bus, GST_CLOCK_TIME_NONE,
+                                               static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  const bool ok = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+  if (end) gst_message_unref(end);
+  gst_object_unref(bus);
+  gst_element_set_state(p, GST_STATE_NULL);
+  gst_object_unref(p);
+  const double used = cpu() - start;
+  std::remove(output.c_str());
+  return ok ? used : -1;
+}
+
+void BM_Mp3RecordingCostPerMinute(benchmark::State& state) {
+  Setup();
+  plat::media::InitializeGStreamer();
+  double shortPerMinute = 0, longPerMinute = 0;
+  for (auto _ : state) {
+    const double shortCpu = Mp3BranchCpuSeconds(5, Setup().env->dir() + "/five.mp3");
+    const double longCpu = Mp3BranchCpuSeconds(120, Setup().env->dir() + "/two-hours.mp3");
+    if (shortCpu < 0 || longCpu < 0) {
+      state.SkipWithError("the recording branch failed");
+      return;
+    }
+    shortPerMinute = shortCpu / 5;
+    longPerMinute = longCpu / 120;
+  }
+  state.counters["cpu_s_per_min_5min"] = shortPerMinute;
+  state.counters["cpu_s_per_min_120min"] = longPerMinute;
+  state.counters["long_over_short"] = longPerMinute / shortPerMinute;
+  state.counters["goal_long_over_short"] = 1.0;
+}
+BENCHMARK(BM_Mp3RecordingCostPerMinute)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace radio_test
