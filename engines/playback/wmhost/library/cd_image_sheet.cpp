@@ -508,12 +508,15 @@ std::optional<CdImageSheet> ReadCdImageSheet(const std::string& path, std::strin
 
 std::string FormatReaderSheet(const CdImageSheet& sheet, const std::string& dataFileName) {
   // Two digits for every number, one statement a line, nothing libcdio
-  // does not need: no text, no gaps, no flags.
+  // does not need: no text, no gaps, no flags. The tracks are numbered from
+  // 01 whatever the sheet says: libcdio numbers the disc from the first
+  // track's number and answers nothing sound for the numbers below it.
   std::string text = "FILE \"" + dataFileName + "\" BINARY\n";
+  int number = 0;
   for (const CdImageTrack& track : sheet.tracks) {
     const unsigned start = track.startSector;
     char line[96];
-    std::snprintf(line, sizeof line, "  TRACK %02d %s\n    INDEX 01 %02u:%02u:%02u\n", track.number,
+    std::snprintf(line, sizeof line, "  TRACK %02d %s\n    INDEX 01 %02u:%02u:%02u\n", ++number,
                   track.cueMode.c_str(), start / kFramesPerSecond / 60, start / kFramesPerSecond % 60,
                   start % kFramesPerSecond);
     text += line;

@@ -73,7 +73,7 @@ TEST_P(CdSheetTable, AcceptsWhatTheImageReaderSupportsAndRefusesTheRest) {
   ASSERT_EQ(toc->tracks.size(), c.audio.size());
   for (std::size_t i = 0; i < c.audio.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(toc->tracks[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(toc->tracks[i].number, toc->tracks[0].number + static_cast<int>(i));
     EXPECT_EQ(toc->tracks[i].audio, c.audio[i]);
     EXPECT_EQ(toc->tracks[i].sectors, c.sectors[i]);
   }
@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         // byte-order mark, loose digit counts, a line longer than libcdio's
         // readers take.
         SheetCase{"album.cue", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", true, {true}, {100}},
+        // A disc whose tracks are numbered from 02 on.
+        SheetCase{"two.cue", "FILE \"a.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:50\n", true, {true}, {50}},
         SheetCase{"bom.cue", "\xEF\xBB\xBF" "FILE \"a.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n", true,
                   {true}, {100}},
         SheetCase{"loose.cue",
