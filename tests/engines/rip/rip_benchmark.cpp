@@ -253,14 +253,14 @@ std::string RipOnce() {
   return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "rip_once").string();
 }
 
-// Ours and lame in turn, three times each; medians of each figure.
+// Ours and lame in turn, five times each; medians of each figure.
 void BM_RipMp3BesideLame(benchmark::State& state) {
   ::setenv("MARIVEL_BIN_DIR", RIP_BENCH_BIN_DIR, 0);
   const int seconds = static_cast<int>(state.range(0));
   const LongTrack& track = TrackOf(seconds);
   std::vector<double> ourWall, ourCpu, ourSwitches, lameWall, lameCpu, lameSwitches;
   for (auto _ : state) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       const ProcessFigures ours = RunProcess({RipOnce(), "cd", track.cue, *track.dir / "ours.mp3"});
       const ProcessFigures lame =
           RunProcess({"lame", "--quiet", "-b", "128", "--cbr", track.wav, *track.dir / "lame.mp3"});

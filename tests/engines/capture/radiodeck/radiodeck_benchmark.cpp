@@ -11,12 +11,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engines/capture/radiodeck/radio_core.h"
 #include "engines/capture/radiodeck/radio_pipeline.h"
@@ -413,18 +415,31 @@ double Mp3BranchCpuSeconds(int minutes, const std::string& output) {
   return ok ? used : -1;
 }
 
+// A 2-hour recording between 5-minute ones (before, between halves of the
+// figures and after it): the machine's pace drifts on a shared machine, so
+// the long one is set beside the median of the short ones around it.
 void BM_Mp3RecordingCostPerMinute(benchmark::State& state) {
   Setup();
   plat::media::InitializeGStreamer();
   double shortPerMinute = 0, longPerMinute = 0;
   for (auto _ : state) {
-    const double shortCpu = Mp3BranchCpuSeconds(5, Setup().env->dir() + "/five.mp3");
+    std::vector<double> shorts;
+    auto recordShort = [&] {
+      const double cpu = Mp3BranchCpuSeconds(5, Setup().env->dir() + "/five.mp3");
+      if (cpu >= 0) shorts.push_back(cpu / 5);
+    };
+    recordShort();
+    recordShort();
     const double longCpu = Mp3BranchCpuSeconds(120, Setup().env->dir() + "/two-hours.mp3");
-    if (shortCpu < 0 || longCpu < 0) {
+    recordShort();
+    recordShort();
+    recordShort();
+    if (shorts.size() != 5 || longCpu < 0) {
       state.SkipWithError("the recording branch failed");
       return;
     }
-    shortPerMinute = shortCpu / 5;
+    std::sort(shorts.begin(), shorts.end());
+    shortPerMinute = shorts[shorts.size() / 2];
     longPerMinute = longCpu / 120;
   }
   state.counters["cpu_s_per_min_5min"] = shortPerMinute;
