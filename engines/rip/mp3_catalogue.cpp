@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/media/gstreamer.h"
+#include "platform/media/mp3_seek_header.h"
 
 namespace rip {
 
@@ -11,7 +12,7 @@ const CompressorCatalogue& InstalledCompressors() {
   static const CompressorCatalogue catalogue = [] {
     CompressorCatalogue c;
     c.compressors.push_back({kPcmCompressor, "audioconvert"});
-    if (plat::media::HasElement("lamemp3enc") && plat::media::HasElement("xingmux")) {
+    if (plat::media::HasElement("lamemp3enc") && plat::media::HasElement(plat::media::kMp3SeekHeaderElement)) {
       c.compressors.push_back({kMakerMp3Compressor, "lamemp3enc"});
       c.compressors.push_back({kSystemMp3Compressor, "lamemp3enc"});
       c.drivers.push_back(kMakerEncoderDriver);
@@ -78,7 +79,10 @@ std::string Mp3ChainDescription(const Mp3Chain& chain) {
                                          static_cast<std::uint32_t>(f[11]) << 24;
     description += " target=bitrate cbr=true bitrate=" + std::to_string(bytesPerSecond * 8 / 1000);
   }
-  return description + " ! xingmux";
+  // The tags before the seek header: the header goes after the tag, in front
+  // of the first frame, and the batches it makes reach the file writer whole.
+  if (plat::media::HasElement("id3v2mux")) description += " ! id3v2mux";
+  return description + " ! " + plat::media::kMp3SeekHeaderElement;
 }
 
 bool IsMp3Path(const std::string& path) {

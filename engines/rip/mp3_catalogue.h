@@ -28,7 +28,7 @@ struct CompressorCatalogue {
 };
 
 // "PCM" always; the Layer-3 entries and the maker's driver when lamemp3enc
-// and xingmux are installed.
+// is installed (and our seek header element registered).
 const CompressorCatalogue& InstalledCompressors();
 
 // S_OK with the compressor, S_FALSE when none has the name, E_FAIL for an
@@ -50,7 +50,8 @@ struct Mp3Chain {
 };
 // E_FAIL when "PCM" or both Layer-3 compressors are missing.
 plat::HRESULT ChooseMp3Chain(const CompressorCatalogue& catalogue, bool driverFound, Mp3Chain* chain);
-// The chain as one pipeline fragment, ending in xingmux.
+// The chain as one pipeline fragment: the compressor, the ID3 tag writer
+// when installed, and the seek header element.
 std::string Mp3ChainDescription(const Mp3Chain& chain);
 
 // True when the path's extension, lower-cased, is ".mp3".

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engines/rip/asf_header.h"
 #include "engines/rip/mp3_catalogue.h"
 #include "engines/rip/rip_source.h"
 #include "engines/rip/wma_profile.h"
@@ -184,9 +185,11 @@ HRESULT RipEngine::OpenSource(const std::string& path, bool wide) {
   return graph_->Open(source);
 }
 
-HRESULT RipEngine::BuildOutput(const std::string& encoder, const char* path, int preview) {
+HRESULT RipEngine::BuildOutput(const std::string& encoder, const char* path, int preview,
+                               std::function<void(const std::string&)> finishFile) {
   if (!path || !*path) return E_POINTER;
   OutputSpec output;
+  output.finishFile = std::move(finishFile);
   output.encoder = encoder;
   output.path = path;
   output.preview = preview != 0;
@@ -211,7 +214,7 @@ HRESULT RipEngine::BuildWmaGraph(const char* path, int bitRate, int preview) {
   encoder += "audio/x-raw,rate=" + std::to_string(audio.wave.samplesPerSec) +
              ",channels=" + std::to_string(audio.wave.channels) + " ! " + audio.encoder +
              " bitrate=" + std::to_string(audio.bitRate) + " ! asfmux";
-  return BuildOutput(encoder, path, preview);
+  return BuildOutput(encoder, path, preview, [](const std::string& written) { RepairAsfHeaderObjectCount(written); });
 }
 
 HRESULT RipEngine::BuildMp3Graph(const char* path, int preview) {

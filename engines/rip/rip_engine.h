@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,7 +74,8 @@ class RipEngine {
   void NewGraph();
   // Drops the graph, keeping why it failed.
   void DropGraph();
-  plat::HRESULT BuildOutput(const std::string& encoder, const char* path, int preview);
+  plat::HRESULT BuildOutput(const std::string& encoder, const char* path, int preview,
+                            std::function<void(const std::string&)> finishFile = {});
 
   const Variant variant_;
   IRipperEventSink* sink_ = nullptr;

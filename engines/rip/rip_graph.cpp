@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <gst/base/gstbasesrc.h>
@@ -243,6 +244,43 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 
 GstElement* Make(const char* factory) { return gst_element_factory_make(factory, nullptr); }
 
+// Tag text is UTF-8; CD-TEXT that is not is taken as Latin-1, its usual
+// character set.
+std::string Utf8Text(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* converted =
+      g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "ISO-8859-1", nullptr, nullptr, nullptr);
+  std::string result = converted ? converted : "";
+  g_free(converted);
+  return result;
+}
+
+// Hands the tags to every element of the encoder that writes tags (the ID3
+// tag writer, the WAV and ASF writers). Tags the source sends along keep
+// their place where these have none.
+void ApplyTags(GstElement* encoder, const TrackTags& tags) {
+  if (tags.empty()) return;
+  GstTagList* list = gst_tag_list_new_empty();
+  const std::pair<const char*, const std::string*> texts[] = {
+      {GST_TAG_TITLE, &tags.title}, {GST_TAG_ARTIST, &tags.artist}, {GST_TAG_ALBUM, &tags.album}};
+  for (const auto& [tag, text] : texts) {
+    const std::string value = Utf8Text(*text);
+    if (!value.empty()) gst_tag_list_add(list, GST_TAG_MERGE_REPLACE, tag, value.c_str(), nullptr);
+  }
+  if (tags.number > 0) gst_tag_list_add(list, GST_TAG_MERGE_REPLACE, GST_TAG_TRACK_NUMBER, tags.number, nullptr);
+  GstIterator* setters = gst_bin_iterate_all_by_interface(GST_BIN(encoder), GST_TYPE_TAG_SETTER);
+  GValue item = G_VALUE_INIT;
+  while (gst_iterator_next(setters, &item) == GST_ITERATOR_OK) {
+    GstTagSetter* setter = GST_TAG_SETTER(g_value_get_object(&item));
+    gst_tag_setter_merge_tags(setter, list, GST_TAG_MERGE_REPLACE);
+    gst_tag_setter_set_tag_merge_mode(setter, GST_TAG_MERGE_KEEP);
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(setters);
+  gst_tag_list_unref(list);
+}
+
 // Ends the stream at the audio output pin, on the streaming thread: the
 // branch behind it gets its end of stream whatever the source does with one
 // (an input that loops, a device that ignores it).
@@ -285,6 +323,7 @@ plat::HRESULT RipGraph::Open(const SourceSpec& source) {
   gst_object_unref(bus);
 
   Shared* s = shared_.get();
+  tags_ = source.tags;
   if (source.kind == SourceSpec::Kind::Element) {
     elementSource_ = true;
     GstElement* element = source.makeElement ? source.makeElement() : nullptr;
@@ -345,12 +384,14 @@ plat::HRESULT RipGraph::Build(const OutputSpec& output) {
   if (error) g_error_free(error);
   GstElement* writer = Make("filesink");
   if (!plat::media::AllElementsMade({encoder, writer})) return plat::E_FAIL;
+  ApplyTags(encoder, tags_);
   // Written under a partial name and renamed when the graph stops: a killed
   // rip leaves no file under the track's name, only a leftover that the
   // next process removes.
   // An output that exists as something other than a regular file (a device,
   // a pipe) is written in place: a rename would replace it.
   outputPath_ = output.path;
+  finishFile_ = output.finishFile;
   struct stat existing {};
   const bool special = ::stat(output.path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
   partialPath_ = special ? std::string() : plat::PartialFileName(output.path);
@@ -376,7 +417,8 @@ plat::HRESULT RipGraph::Build(const OutputSpec& output) {
   // brought it. The queue takes that buffer at once, so the encoder's own
   // pushes never wait in the writer: a muxer at the encoder's end that
   // mishandles a failed push of its first buffer (releasing a buffer it
-  // passed on) never sees one.
+  // passed on) never sees one. The MP3 chain hands it batches of frames, so
+  // that the writer's thread wakes once a batch rather than once a frame.
   if (prerolls_) chain.push_back(Make("queue"));
   chain.push_back(writer);
   bool complete = true;
@@ -485,6 +527,7 @@ void RipGraph::CommitOutput(bool keepEmpty) {
   struct stat info {};
   if (::stat(partialPath_.c_str(), &info) == 0) {
     if (keepEmpty || info.st_size > 0) {
+      if (finishFile_ && info.st_size > 0) finishFile_(partialPath_);
       ::rename(partialPath_.c_str(), outputPath_.c_str());
     } else {
       ::unlink(partialPath_.c_str());

@@ -25,6 +25,16 @@ inline constexpr long kEcComplete = 1;
 inline constexpr long kEcUserAbort = 2;
 inline constexpr long kEcErrorAbort = 3;
 
+// What a rip's file is tagged with where its format holds tags; empty
+// fields (and a number of 0) are left out.
+struct TrackTags {
+  std::string title;
+  std::string artist;
+  std::string album;
+  unsigned number = 0;
+  bool empty() const { return title.empty() && artist.empty() && album.empty() && number == 0; }
+};
+
 struct SourceSpec {
   enum class Kind {
     File,       // filesrc ! decodebin
@@ -35,6 +45,9 @@ struct SourceSpec {
   Kind kind = Kind::File;
   std::string path;
   std::function<GstElement*()> makeElement;
+  // Written into the file; tags the source itself carries fill what these
+  // leave out.
+  TrackTags tags;
 };
 
 struct OutputSpec {
@@ -46,6 +59,9 @@ struct OutputSpec {
   // Pass the audio at the pipeline clock's pace instead of as fast as the
   // encoder goes (a rip that runs in real time).
   bool clockPaced = false;
+  // Called with the written file (still under its partial name) once the
+  // pipeline has closed it, before it takes its own name.
+  std::function<void(const std::string& path)> finishFile;
 };
 
 class RipGraph {
@@ -102,6 +118,8 @@ class RipGraph {
   std::int64_t duration_ = 0;
   std::string outputPath_;   // the file's own name
   std::string partialPath_;  // where it is written until complete
+  std::function<void(const std::string& path)> finishFile_;
+  TrackTags tags_;           // of the source
 
 };
 

@@ -69,22 +69,24 @@ plat::HRESULT ResolveCdTrack(const std::string& path, SourceSpec* source) {
   const auto toc = wmhost::ReadCdTableOfContents(device);
   if (!toc) return kCdNotReady;
   int audioTracks = 0;
-  int discTrack = 0;
-  for (const wmhost::CdTrack& track : toc->tracks) {
-    if (!track.audio) continue;  // data tracks are not counted
-    if (++audioTracks == index) {
-      discTrack = track.number;
-      break;
-    }
+  const wmhost::CdTrack* track = nullptr;
+  for (const wmhost::CdTrack& candidate : toc->tracks) {
+    if (!candidate.audio) continue;  // data tracks are not counted
+    if (++audioTracks == index) track = &candidate;
   }
   if (audioTracks == 0) return kCdNotReady;
-  if (discTrack == 0) return kFileNotFound;
+  if (!track) return kFileNotFound;
+  // The CD sources number a disc's audio tracks alone, as the path does.
   const char* factory = image ? "cdiocddasrc" : "cdparanoiasrc";
   source->kind = SourceSpec::Kind::Element;
   source->path = path;
-  source->makeElement = [factory, device = toc->readerDevice, discTrack]() -> GstElement* {
+  source->tags.title = track->title;
+  source->tags.artist = track->performer.empty() ? toc->performer : track->performer;
+  source->tags.album = toc->title;
+  source->tags.number = static_cast<unsigned>(track->number);
+  source->makeElement = [factory, device = toc->readerDevice, index]() -> GstElement* {
     GstElement* element = gst_element_factory_make(factory, nullptr);
-    if (element) g_object_set(element, "device", device.c_str(), "track", static_cast<guint>(discTrack), nullptr);
+    if (element) g_object_set(element, "device", device.c_str(), "track", static_cast<guint>(index), nullptr);
     return element;
   };
   return plat::S_OK;

@@ -24,7 +24,9 @@ plat::HRESULT ProbeMediaFile(const std::string& path);
 // 1-based index among the disc's audio tracks.
 bool ParseCdTrackPath(const std::string& path, std::string* root, int* index);
 // The source reading that track: cdparanoiasrc on a real drive's device,
-// cdiocddasrc on a virtual drive's CUE/BIN or TOC image.
+// cdiocddasrc on a virtual drive's CUE/BIN or TOC image; tagged with the
+// disc's CD-TEXT (the track's title and performer, else the disc's
+// performer; the disc's title as the album) and the track's number on the disc.
 plat::HRESULT ResolveCdTrack(const std::string& path, SourceSpec* source);
 
 // The file source, with the splitter the MPEG sniffing asks for when `sniff`.

@@ -1,5 +1,6 @@
 #include "platform/media/gstreamer.h"
 #include "platform/media/gst_threads.h"
+#include "platform/media/mp3_seek_header.h"
 #include "platform/sys/module_pin.h"
 
 #include <mutex>
@@ -15,6 +16,7 @@ bool InitializeGStreamer(std::string* error) {
     ok = gst_init_check(nullptr, nullptr, &failure);
     if (ok) {
       KeepStreamingThreadsParked();
+      RegisterMp3SeekHeader();
       // GStreamer's threads and state outlive any one user: the module that
       // started it stays loaded, or unloading it could unmap the libraries
       // those threads run in.

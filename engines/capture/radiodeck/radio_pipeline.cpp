@@ -8,6 +8,7 @@
 
 #include "platform/media/audio_sink.h"
 #include "platform/media/gstreamer.h"
+#include "platform/media/mp3_seek_header.h"
 
 namespace radiodeck {
 namespace {
@@ -92,7 +93,9 @@ std::string RecordingChain(int format) {
   static constexpr const char* kWma =
       "audioconvert ! audioresample ! audio/x-raw,rate=44100,channels=2 ! avenc_wmav2 bitrate=";
   switch (format) {
-    case 0: return "audioconvert ! lamemp3enc target=bitrate bitrate=128 cbr=true ! xingmux";
+    case 0:
+      return std::string("audioconvert ! lamemp3enc target=bitrate bitrate=128 cbr=true ! ") +
+             plat::media::kMp3SeekHeaderElement;
     case 1: return "audioconvert ! wavenc";
     case 2: return std::string(kWma) + "32040 ! asfmux";
     case 3: return std::string(kWma) + "64080 ! asfmux";

@@ -4,15 +4,30 @@
 // most 1.1 x `lame -b 128 --cbr`, WMA at most 1.2 x `ffmpeg -c:a wmav2 -b:a
 // 128k`, WAV at least 500 x real time; and OpenSource + BuildRipGraph of a
 // file within 150 ms.
+//
+// Then the MP3 rip as a whole process (rip_once, a CUE/BIN image in a
+// virtual drive) beside lame on the track's WAV, at 180 s and at 1800 s:
+// wall and processor seconds and context switches of each, medians of a few
+// alternating runs, and their ratios (goal: at most 1.05 at both lengths,
+// the same at both).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -140,6 +155,139 @@ BENCHMARK(BM_RipMp3)->UseManualTime()->Iterations(2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RipWma)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RipWav)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndBuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// --- Whole processes beside lame ---------------------------------------------
+
+// A track of `seconds` of a 440 Hz tone as a CUE/BIN image (disc.cue,
+// disc.bin) and as a WAV file (track.wav) of the same samples, written a
+// second at a time.
+struct LongTrack {
+  std::unique_ptr<TempDir> dir;
+  std::string cue;
+  std::string wav;
+};
+
+const LongTrack& TrackOf(int seconds) {
+  static std::map<int, LongTrack> made;
+  LongTrack& track = made[seconds];
+  if (track.dir) return track;
+  track.dir = std::make_unique<TempDir>();
+  track.cue = *track.dir / "disc.cue";
+  track.wav = *track.dir / "track.wav";
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(seconds) * kRate * 4;
+  std::ofstream bin(*track.dir / "disc.bin", std::ios::binary);
+  std::ofstream wav(track.wav, std::ios::binary);
+  auto put32 = [&wav](std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+    wav.write(b, 4);
+  };
+  auto put16 = [&wav](std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    wav.write(b, 2);
+  };
+  wav.write("RIFF", 4);
+  put32(36 + dataBytes);
+  wav.write("WAVEfmt ", 8);
+  put32(16);
+  put16(1);
+  put16(2);
+  put32(kRate);
+  put32(kRate * 4);
+  put16(4);
+  put16(16);
+  wav.write("data", 4);
+  put32(dataBytes);
+  std::vector<char> second(static_cast<std::size_t>(kRate) * 4);
+  std::size_t frame = 0;
+  for (int s = 0; s < seconds; ++s) {
+    for (int i = 0; i < kRate; ++i, ++frame) {
+      const auto v = static_cast<std::int16_t>(
+          std::lround(12000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(frame) / kRate)));
+      for (int c = 0; c < 2; ++c) {
+        second[static_cast<std::size_t>(i) * 4 + c * 2] = static_cast<char>(v);
+        second[static_cast<std::size_t>(i) * 4 + c * 2 + 1] = static_cast<char>(v >> 8);
+      }
+    }
+    bin.write(second.data(), static_cast<std::streamsize>(second.size()));
+    wav.write(second.data(), static_cast<std::streamsize>(second.size()));
+  }
+  std::ofstream(track.cue) << "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+  return track;
+}
+
+struct ProcessFigures {
+  bool ok = false;
+  double wall = 0;
+  double cpu = 0;  // user and system
+  double switches = 0;  // voluntary and involuntary
+};
+
+ProcessFigures RunProcess(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ProcessFigures figures;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return figures;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return figures;
+  figures.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  figures.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  figures.switches = static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
+  figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return figures;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string RipOnce() {
+  std::error_code error;
+  return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "rip_once").string();
+}
+
+// Ours and lame in turn, five times each; medians of each figure.
+void BM_RipMp3BesideLame(benchmark::State& state) {
+  ::setenv("MARIVEL_BIN_DIR", RIP_BENCH_BIN_DIR, 0);
+  const int seconds = static_cast<int>(state.range(0));
+  const LongTrack& track = TrackOf(seconds);
+  std::vector<double> ourWall, ourCpu, ourSwitches, lameWall, lameCpu, lameSwitches;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      const ProcessFigures ours = RunProcess({RipOnce(), "cd", track.cue, *track.dir / "ours.mp3"});
+      const ProcessFigures lame =
+          RunProcess({"lame", "--quiet", "-b", "128", "--cbr", track.wav, *track.dir / "lame.mp3"});
+      if (!ours.ok || !lame.ok) {
+        state.SkipWithError(ours.ok ? "lame failed" : "rip_once failed");
+        return;
+      }
+      ourWall.push_back(ours.wall);
+      ourCpu.push_back(ours.cpu);
+      ourSwitches.push_back(ours.switches);
+      lameWall.push_back(lame.wall);
+      lameCpu.push_back(lame.cpu);
+      lameSwitches.push_back(lame.switches);
+      state.SetIterationTime(ours.wall);
+    }
+  }
+  state.counters["ours_s"] = Median(ourWall);
+  state.counters["lame_s"] = Median(lameWall);
+  state.counters["ratio"] = Median(ourWall) / Median(lameWall);
+  state.counters["ours_cpu_s"] = Median(ourCpu);
+  state.counters["lame_cpu_s"] = Median(lameCpu);
+  state.counters["cpu_ratio"] = Median(ourCpu) / Median(lameCpu);
+  state.counters["ours_switches"] = Median(ourSwitches);
+  state.counters["lame_switches"] = Median(lameSwitches);
+  state.counters["goal_ratio"] = 1.05;
+}
+BENCHMARK(BM_RipMp3BesideLame)->Arg(180)->Arg(1800)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace rip_test

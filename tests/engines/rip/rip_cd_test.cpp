@@ -1,10 +1,13 @@
 // CD tracks as rip sources: "X:\TrackNN.cda" on a virtual drive holding a
-// CUE/BIN image (read through libcdio), and the refusals when the drive has
-// no readable audio disc.
+// CUE/BIN image (read through libcdio), the files tagged from the disc's
+// CD-TEXT, a disc whose first track holds data, and the refusals when the
+// drive has no readable audio disc.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "engines/playback/wmhost/library/tag_reader.h"
 #include "platform/sys/drive_table.h"
 #include "tests/engines/rip/ripper_client.h"
 #include "tests/support/test_volumes.h"
@@ -20,9 +23,20 @@ const std::vector<double> kTrackTones = {440, 660, 990};
 class RipCdTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cue_ = WriteCdImage(dir_.path(), kTrackTones, kTrackSeconds, &pcm_);
+    CdImageOptions text;
+    text.title = "Test Disc";
+    text.performer = "Disc Band";
+    text.trackTitles = {"Opening", "Mittelstück", "Closing"};
+    cue_ = WriteCdImage(dir_.path(), kTrackTones, kTrackSeconds, &pcm_, text);
+    // A mixed-mode disc: a data track, then the audio.
+    const std::string mixed = dir_ / "mixed";
+    std::filesystem::create_directory(mixed);
+    CdImageOptions dataFirst;
+    dataFirst.dataTrackFirst = true;
+    const std::string mixedCue = WriteCdImage(mixed, kMixedTones, 1.0, nullptr, dataFirst);
     auto volumes = std::make_shared<plat::FakeVolumeSource>();
     volumes->volumes.push_back(test_support::VirtualDisc('R', cue_));
+    volumes->volumes.push_back(test_support::VirtualDisc('M', mixedCue));
     plat::VolumeInfo drive;  // a real drive whose device is gone
     drive.letter = 'S';
     drive.type = plat::DRIVE_CDROM;
@@ -34,18 +48,25 @@ class RipCdTest : public ::testing::Test {
   }
   void TearDown() override { plat::SetVolumeSource(nullptr); }
 
+  static inline const std::vector<double> kMixedTones = {440, 1000, 660};
+
   ServerEnvironment environment_;
   TempDir dir_;
   std::string cue_;
   std::vector<std::vector<std::uint8_t>> pcm_;
 };
 
+// Each format holds the track's sound and the disc's names for it: its
+// CD-TEXT title, the disc's performer and title, and (where the format has a
+// place for it: not in a WAV file's INFO list) its number.
 TEST_F(RipCdTest, TrackTwoOfAnImageRipsToEachFormat) {
   struct Case {
     Kind kind;
     const char* output;
+    unsigned number;
   };
-  for (const Case& c : {Case{Kind::Mp3, "track.wav"}, Case{Kind::Mp3, "track.mp3"}, Case{Kind::Wma, "track.wma"}}) {
+  for (const Case& c :
+       {Case{Kind::Mp3, "track.wav", 0}, Case{Kind::Mp3, "track.mp3", 2}, Case{Kind::Wma, "track.wma", 2}}) {
     SCOPED_TRACE(c.output);
     RipperClient ripper(c.kind);
     RecordingSink sink;
@@ -60,9 +81,35 @@ TEST_F(RipCdTest, TrackTwoOfAnImageRipsToEachFormat) {
     ASSERT_TRUE(decoded.ok);
     EXPECT_NEAR(decoded.seconds(), kTrackSeconds, 0.08);
     EXPECT_TRUE(ToneDominant(decoded.samples, kTrackTones[1]));
+    const auto tags = wmhost::ReadAudioTags(output);
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->title, "Mittelstück");
+    EXPECT_EQ(tags->artist, "Disc Band");
+    EXPECT_EQ(tags->album, "Test Disc");
+    EXPECT_EQ(tags->track, c.number);
   }
   // The WAV holds the track's own samples, bit for bit.
   EXPECT_TRUE(WavData(dir_ / "track.wav") == pcm_[1]);
+}
+
+// "TrackNN.cda" counts the audio tracks alone: on a disc whose first track
+// holds data, each path rips its own audio track, the last one included.
+TEST_F(RipCdTest, EachTrackOfADiscWithADataTrackFirstRipsItsOwnSound) {
+  for (std::size_t n = 0; n < kMixedTones.size(); ++n) {
+    const std::string path = "M:\\Track0" + std::to_string(n + 1) + ".cda";
+    SCOPED_TRACE(path);
+    RipperClient ripper(Kind::Mp3);
+    RecordingSink sink;
+    const std::string output = dir_ / ("mixed" + std::to_string(n + 1) + ".mp3");
+    const RipOutcome outcome = RipToEnd(ripper, sink, path, output);
+    ASSERT_EQ(outcome.open, S_OK);
+    ASSERT_EQ(outcome.build, S_OK);
+    ASSERT_TRUE(outcome.ended);
+    const Decoded decoded = Decode(output);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_NEAR(decoded.seconds(), 1.0, 0.08);
+    EXPECT_TRUE(ToneDominant(decoded.samples, kMixedTones[n]));
+  }
 }
 
 TEST_F(RipCdTest, TrackPathsWithoutAReadableTrackAreRefused) {
@@ -72,6 +119,7 @@ TEST_F(RipCdTest, TrackPathsWithoutAReadableTrackAreRefused) {
   };
   const Case cases[] = {
       {"R:\\Track04.cda", static_cast<plat::HRESULT>(0x80070002)},  // the disc has three
+      {"M:\\Track04.cda", static_cast<plat::HRESULT>(0x80070002)},  // three audio tracks after the data
       {"S:\\Track01.cda", static_cast<plat::HRESULT>(0x80070015)},  // device missing
       {"T:\\Track01.cda", static_cast<plat::HRESULT>(0x80070015)},  // no such drive
       {"V:\\Track01.cda", static_cast<plat::HRESULT>(0x80070015)},  // no audio on the disc

@@ -88,20 +88,37 @@ void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples,
 }
 
 std::string WriteCdImage(const std::string& folder, const std::vector<double>& hertz, double seconds,
-                         std::vector<std::vector<std::uint8_t>>* pcm) {
+                         std::vector<std::vector<std::uint8_t>>* pcm, const CdImageOptions& options) {
   constexpr int kFramesPerSector = 588;  // 2352 bytes of 16-bit stereo
   const int sectors = static_cast<int>(seconds * 75);
   std::vector<std::uint8_t> bin;
-  std::string cue = "FILE \"disc.bin\" BINARY\n";
+  std::string cue;
+  if (!options.performer.empty()) cue += "PERFORMER \"" + options.performer + "\"\n";
+  if (!options.title.empty()) cue += "TITLE \"" + options.title + "\"\n";
+  cue += "FILE \"disc.bin\" BINARY\n";
+  std::size_t number = 1;
+  auto indexLine = [&bin] {
+    const std::size_t startSector = bin.size() / 2352;
+    char line[48];
+    std::snprintf(line, sizeof line, "    INDEX 01 %02zu:%02zu:%02zu\n", startSector / 75 / 60, startSector / 75 % 60,
+                  startSector % 75);
+    return std::string(line);
+  };
+  if (options.dataTrackFirst) {
+    char line[32];
+    std::snprintf(line, sizeof line, "  TRACK %02zu MODE1/2352\n", number++);
+    cue += line + indexLine();
+    bin.resize(bin.size() + 150 * 2352, 0xA5);
+  }
   for (std::size_t t = 0; t < hertz.size(); ++t) {
     std::vector<std::int16_t> tone = StereoTone(static_cast<double>(sectors) * kFramesPerSector / kRate, hertz[t]);
     tone.resize(static_cast<std::size_t>(sectors) * kFramesPerSector * 2);
     const std::vector<std::uint8_t> bytes = PcmBytes(tone);
-    const std::size_t startSector = bin.size() / 2352;
-    char line[96];
-    std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02zu:%02zu:%02zu\n", t + 1,
-                  startSector / 75 / 60, startSector / 75 % 60, startSector % 75);
+    char line[32];
+    std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n", number++);
     cue += line;
+    if (t < options.trackTitles.size()) cue += "    TITLE \"" + options.trackTitles[t] + "\"\n";
+    cue += indexLine();
     bin.insert(bin.end(), bytes.begin(), bytes.end());
     if (pcm) pcm->push_back(bytes);
   }

@@ -27,11 +27,19 @@ void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples,
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// What a generated disc holds besides its audio tracks.
+struct CdImageOptions {
+  bool dataTrackFirst = false;  // a 2 s data track (raw sectors) before the audio
+  std::string title;            // the disc's CD-TEXT
+  std::string performer;
+  std::vector<std::string> trackTitles;  // the audio tracks' CD-TEXT titles, in order
+};
+
 // "<folder>/disc.bin" (raw little-endian CD audio) and "<folder>/disc.cue",
-// one track per frequency, each `seconds` long (rounded to whole sectors).
-// `pcm` receives each track's bytes.
+// one audio track per frequency, each `seconds` long (rounded to whole
+// sectors). `pcm` receives each audio track's bytes.
 std::string WriteCdImage(const std::string& folder, const std::vector<double>& hertz, double seconds,
-                         std::vector<std::vector<std::uint8_t>>* pcm);
+                         std::vector<std::vector<std::uint8_t>>* pcm, const CdImageOptions& options = {});
 
 // The media of make_rip_fixtures.sh (built once, cached by the script's
 // hash): vcd.mpg, dvd.mpg, mpeg1.mpg, av.mkv, video.mkv, vcd.bin/vcd.cue.

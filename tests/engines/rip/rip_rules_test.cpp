@@ -247,8 +247,8 @@ TEST(Mp3CatalogueTest, TheForcedFormatAndItsPipeline) {
   const Compressor pcm{"PCM", "audioconvert"};
   const Compressor lame{kMakerMp3Compressor, "lamemp3enc"};
   EXPECT_EQ(Mp3ChainDescription({&pcm, &lame, format}),
-            "audioconvert ! lamemp3enc target=bitrate cbr=true bitrate=128 ! xingmux");
-  EXPECT_EQ(Mp3ChainDescription({&pcm, &lame, {}}), "audioconvert ! lamemp3enc ! xingmux");
+            "audioconvert ! lamemp3enc target=bitrate cbr=true bitrate=128 ! id3v2mux ! mp3seekheader");
+  EXPECT_EQ(Mp3ChainDescription({&pcm, &lame, {}}), "audioconvert ! lamemp3enc ! id3v2mux ! mp3seekheader");
 }
 
 TEST(Mp3CatalogueTest, OnlyAnMp3ExtensionInAnyCaseEncodesMp3) {

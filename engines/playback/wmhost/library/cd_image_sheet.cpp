@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 
 namespace wmhost {
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxSheetBytes = 1 << 20;
 constexpr int kMaxTracks = 99;
 constexpr unsigned kFramesPerSecond = 75;
+constexpr unsigned kMaxSectors = 100u * 60 * kFramesPerSecond;
+constexpr unsigned kAudioSectorBytes = 2352;
 
 struct Token {
   std::string text;
@@ -27,6 +30,7 @@ using Line = std::vector<Token>;
 
 struct ModeInfo {
   std::string_view name;
+  std::string_view cueName;
   bool audio;
   unsigned sectorSize;
 };
@@ -34,16 +38,16 @@ struct ModeInfo {
 // The modes libcdio's readers handle; the others (cdrdao's "MODE2",
 // "MODE2_FORM1", "MODE2_FORM2", the cue sheet's "CDG", "CDI/...") crash or
 // end them.
-constexpr std::array<ModeInfo, 5> kCueModes{{{"AUDIO", true, 2352},
-                                             {"MODE1/2048", false, 2048},
-                                             {"MODE1/2352", false, 2352},
-                                             {"MODE2/2336", false, 2336},
-                                             {"MODE2/2352", false, 2352}}};
-constexpr std::array<ModeInfo, 5> kTocModes{{{"AUDIO", true, 2352},
-                                             {"MODE1", false, 2048},
-                                             {"MODE1_RAW", false, 2352},
-                                             {"MODE2_FORM_MIX", false, 2336},
-                                             {"MODE2_RAW", false, 2352}}};
+constexpr std::array<ModeInfo, 5> kCueModes{{{"AUDIO", "AUDIO", true, 2352},
+                                             {"MODE1/2048", "MODE1/2048", false, 2048},
+                                             {"MODE1/2352", "MODE1/2352", false, 2352},
+                                             {"MODE2/2336", "MODE2/2336", false, 2336},
+                                             {"MODE2/2352", "MODE2/2352", false, 2352}}};
+constexpr std::array<ModeInfo, 5> kTocModes{{{"AUDIO", "AUDIO", true, 2352},
+                                             {"MODE1", "MODE1/2048", false, 2048},
+                                             {"MODE1_RAW", "MODE1/2352", false, 2352},
+                                             {"MODE2_FORM_MIX", "MODE2/2336", false, 2336},
+                                             {"MODE2_RAW", "MODE2/2352", false, 2352}}};
 
 template <std::size_t N>
 const ModeInfo* findMode(const std::array<ModeInfo, N>& modes, std::string_view name) {
@@ -141,9 +145,8 @@ bool isIsrc(const Token& token) {
          });
 }
 
-std::string resolve(const std::string& folder, const std::string& name, bool* relative) {
+std::string resolve(const std::string& folder, const std::string& name) {
   const fs::path path(name);
-  *relative = path.is_relative();
   return path.is_relative() ? (fs::path(folder.empty() ? "." : folder) / path).lexically_normal().string() : name;
 }
 
@@ -182,9 +185,7 @@ bool parseCue(const std::vector<Line>& lines, const std::string& folder, const C
       if (!file.empty()) return fail(error, number, "more than one data file");
       if (args != 2 || line[1].text.empty() || line[2].text != "BINARY")
         return fail(error, number, "only a BINARY data file is supported");
-      bool relative = false;
-      file = resolve(folder, line[1].text, &relative);
-      sheet->relativeFiles = sheet->relativeFiles || relative;
+      file = resolve(folder, line[1].text);
       const auto size = sizeOf(file);
       if (!size) return fail(error, number, "data file \"" + line[1].text + "\" is missing or not a regular file");
       fileSize = *size;
@@ -201,6 +202,7 @@ bool parseCue(const std::vector<Line>& lines, const std::string& folder, const C
       next.track.number = static_cast<int>(*trackNumber);
       next.track.audio = mode->audio;
       next.track.mode = std::string(mode->name);
+      next.track.cueMode = std::string(mode->cueName);
       next.track.sectorSize = mode->sectorSize;
       next.track.file = file;
       drafts.push_back(std::move(next));
@@ -247,7 +249,8 @@ bool parseCue(const std::vector<Line>& lines, const std::string& folder, const C
   CdImageTrack& last = drafts.back().track;
   if (offset >= fileSize || (fileSize - offset) / last.sectorSize == 0)
     return fail(error, 0, "the tracks do not fit in the data file");
-  last.sectors = static_cast<unsigned>(std::min<std::uint64_t>((fileSize - offset) / last.sectorSize, 100u * 60 * 75));
+  if ((fileSize - offset) / last.sectorSize + last.startSector > kMaxSectors) return fail(error, 0, "longer than a disc");
+  last.sectors = static_cast<unsigned>((fileSize - offset) / last.sectorSize);
   for (CueTrackDraft& draft : drafts) sheet->tracks.push_back(std::move(draft.track));
   return true;
 }
@@ -352,6 +355,7 @@ bool parseToc(const std::vector<Line>& lines, const std::string& folder, const C
       next.track.number = static_cast<int>(drafts.size()) + 1;
       next.track.audio = mode->audio;
       next.track.mode = std::string(mode->name);
+      next.track.cueMode = std::string(mode->cueName);
       next.track.sectorSize = mode->sectorSize;
       drafts.push_back(std::move(next));
     } else if (keyword == "COPY" || keyword == "PRE_EMPHASIS" || keyword == "TWO_CHANNEL_AUDIO" ||
@@ -370,16 +374,13 @@ bool parseToc(const std::vector<Line>& lines, const std::string& folder, const C
       const std::size_t fixed = sampled ? 2 : 1;  // name [start]
       if (args < fixed || args > fixed + 1 || !line[1].quoted || line[1].text.empty())
         return fail(error, number, "bad " + keyword);
-      bool relative = false;
-      track.file = resolve(folder, line[1].text, &relative);
-      sheet->relativeFiles = sheet->relativeFiles || relative;
+      track.file = resolve(folder, line[1].text);
       const auto size = sizeOf(track.file);
       if (!size) return fail(error, number, "data file \"" + line[1].text + "\" is missing or not a regular file");
       auto known = std::find_if(positions.begin(), positions.end(), [&](const auto& p) { return p.first == track.file; });
       std::uint64_t start = known == positions.end() ? 0 : known->second;
       if (sampled) {
         const auto given = parseTocBytes(line[2], track.sectorSize, true);
-        track.statement = line[2].text;
         if (!given) return fail(error, number, "bad start");
         start = *given;
       }
@@ -387,13 +388,11 @@ bool parseToc(const std::vector<Line>& lines, const std::string& folder, const C
       std::uint64_t length = *size - start;
       if (args == fixed + 1) {
         const auto given = parseTocBytes(line[fixed + 1], track.sectorSize, false);
-        track.statement += (track.statement.empty() ? "" : " ") + line[fixed + 1].text;
         if (!given || *given == 0 || *given > length) return fail(error, number, "bad length");
         length = *given;
       }
       const std::uint64_t sectors = length / track.sectorSize;
-      if (sectors == 0 || sectors > 100u * 60 * 75) return fail(error, number, "bad length");
-      track.statement = keyword + " \"\x01\" " + track.statement;
+      if (sectors == 0 || sectors > kMaxSectors) return fail(error, number, "bad length");
       track.offset = start;
       track.sectors = static_cast<unsigned>(sectors);
       track.startSector = nextSector;
@@ -408,8 +407,32 @@ bool parseToc(const std::vector<Line>& lines, const std::string& folder, const C
   }
   if (drafts.empty()) return fail(error, 0, "no tracks");
   if (!drafts.back().hasData) return fail(error, 0, "track without data");
-  if (nextSector > 100u * 60 * 75) return fail(error, 0, "longer than a disc");
+  if (nextSector > kMaxSectors) return fail(error, 0, "longer than a disc");
   for (Draft& draft : drafts) sheet->tracks.push_back(std::move(draft.track));
+  return true;
+}
+
+// libcdio reads an image's audio sectors from one data file at 2352 bytes a
+// sector counted from the file's start, a track ending where the next one
+// starts and the last at the file's end. Audio laid out otherwise would be
+// read from the wrong place (after data sectors of another size, from a
+// second file, past a track's own end): such a sheet is refused.
+bool checkReaderLayout(const CdImageSheet& sheet, const CdFileSize& sizeOf, std::string* error) {
+  const std::string& file = sheet.tracks.front().file;
+  for (const CdImageTrack& track : sheet.tracks) {
+    if (track.file != file) return fail(error, 0, "the tracks' data lie in more than one file");
+  }
+  for (const CdImageTrack& track : sheet.tracks) {
+    if (track.audio && track.offset != std::uint64_t{track.startSector} * kAudioSectorBytes)
+      return fail(error, 0,
+                  "audio track " + std::to_string(track.number) +
+                      " does not lie where a CD reader looks for it (data sectors of another size or a gap before "
+                      "it)");
+  }
+  const CdImageTrack& last = sheet.tracks.back();
+  const auto size = sizeOf(file);
+  if (last.audio && (!size || *size / kAudioSectorBytes != std::uint64_t{last.startSector} + last.sectors))
+    return fail(error, 0, "the last track ends before its data file does");
   return true;
 }
 
@@ -436,7 +459,7 @@ std::optional<CdImageSheet> ParseCdImageSheet(std::string_view text, CdSheetKind
   sheet.kind = kind;
   const bool ok = kind == CdSheetKind::Cue ? parseCue(lines, folder, sizeOf, &sheet, error)
                                            : parseToc(lines, folder, sizeOf, &sheet, error);
-  if (!ok) return std::nullopt;
+  if (!ok || !checkReaderLayout(sheet, sizeOf, error)) return std::nullopt;
   return sheet;
 }
 
@@ -483,16 +506,20 @@ std::optional<CdImageSheet> ReadCdImageSheet(const std::string& path, std::strin
   return ParseCdImageSheet(text, *kind, folder, regularFileSize, error);
 }
 
-std::string FormatTocSheet(const CdImageSheet& sheet) {
-  // The sheet's own statements, the file names made absolute.
-  std::string text;
+std::string FormatReaderSheet(const CdImageSheet& sheet, const std::string& dataFileName) {
+  // Two digits for every number, one statement a line, nothing libcdio
+  // does not need: no text, no gaps, no flags. The tracks are numbered from
+  // 01 whatever the sheet says: libcdio numbers the disc from the first
+  // track's number and answers nothing sound for the numbers below it.
+  std::string text = "FILE \"" + dataFileName + "\" BINARY\n";
+  int number = 0;
   for (const CdImageTrack& track : sheet.tracks) {
-    text += "TRACK " + track.mode + "\n";
-    std::string statement = track.statement;
-    const std::size_t mark = statement.find('\x01');
-    if (mark != std::string::npos)
-      statement.replace(mark, 1, fs::absolute(track.file).lexically_normal().string());
-    text += statement + "\n";
+    const unsigned start = track.startSector;
+    char line[96];
+    std::snprintf(line, sizeof line, "  TRACK %02d %s\n    INDEX 01 %02u:%02u:%02u\n", ++number,
+                  track.cueMode.c_str(), start / kFramesPerSecond / 60, start / kFramesPerSecond % 60,
+                  start % kFramesPerSecond);
+    text += line;
   }
   return text;
 }

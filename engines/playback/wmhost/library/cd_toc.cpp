@@ -1,6 +1,7 @@
 #include "engines/playback/wmhost/library/cd_toc.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,10 +45,14 @@ bool Fail(std::string* error, std::string why) {
   return false;
 }
 
-// libcdio looks a TOC's relative data file names up from the working
-// folder; readers of such a sheet get a copy naming them by absolute path,
-// kept in a folder of this process that goes when the process ends (and,
-// after a kill, when the next process makes its own).
+// libcdio is handed a cue sheet of our own writing for every image (see
+// cd_image_sheet.h): "<n>.cue" beside "<n>.bin", a link to the image's data
+// file, since libcdio reads the data from the file named as the sheet. They
+// are kept in a folder of their own ("marivel-cd.<pid>.XXXXXX": each module
+// that reads CDs has its copy of this code) that goes with the module or
+// the process (and, after a kill, when the next process makes its own), and
+// are replaced whole when they change, so that a reader opening them
+// meanwhile sees one or the other.
 class ReaderCopies {
  public:
   ~ReaderCopies() {
@@ -54,21 +60,61 @@ class ReaderCopies {
     if (!folder_.empty()) fs::remove_all(folder_, ec);
   }
 
-  std::string copyOf(const std::string& sheetPath, const CdImageSheet& sheet) {
+  // The sheet libcdio is to open for the image, or nothing with the reason.
+  std::optional<std::string> copyOf(const std::string& sheetPath, const CdImageSheet& sheet, std::string* why) {
     const std::lock_guard lock(mutex_);
-    if (folder_.empty() && !makeFolder()) return sheetPath;
-    const std::string text = FormatTocSheet(sheet);
-    auto known = copies_.find(sheetPath);
-    if (known == copies_.end()) {
-      const std::string name = (fs::path(folder_) / (std::to_string(copies_.size()) + ".toc")).string();
-      known = copies_.emplace(sheetPath, name).first;
+    std::error_code missing;
+    if ((folder_.empty() || !fs::is_directory(folder_, missing)) && !makeFolder()) {
+      *why = "no folder for the image's reader sheet";
+      return std::nullopt;
     }
-    std::ofstream out(known->second, std::ios::binary | std::ios::trunc);
-    out << text;
-    return out.flush() ? known->second : sheetPath;
+    auto known = copies_.find(sheetPath);
+    if (known == copies_.end()) known = copies_.emplace(sheetPath, std::to_string(copies_.size())).first;
+    const fs::path base = fs::path(folder_) / known->second;
+    const fs::path data = fs::absolute(sheet.tracks.front().file).lexically_normal();
+    const std::string text = FormatReaderSheet(sheet, known->second + ".bin");
+    fs::path cue = base;
+    cue += ".cue";
+    fs::path link = base;
+    link += ".bin";
+    if (!placeLink(link, data) || !placeText(cue, text)) {
+      *why = "the image's reader sheet cannot be written";
+      return std::nullopt;
+    }
+    return cue.string();
   }
 
  private:
+  static bool placeLink(const fs::path& link, const fs::path& target) {
+    std::error_code ec;
+    if (fs::is_symlink(link, ec) && fs::read_symlink(link, ec) == target) return true;
+    fs::path partial = link;
+    partial += ".new";
+    fs::remove(partial, ec);
+    fs::create_symlink(target, partial, ec);
+    if (ec) return false;
+    fs::rename(partial, link, ec);
+    return !ec;
+  }
+
+  static bool placeText(const fs::path& path, const std::string& text) {
+    {
+      std::ifstream in(path, std::ios::binary);
+      const std::string current{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (in && current == text) return true;
+    }
+    fs::path partial = path;
+    partial += ".new";
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      out << text;
+      if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    fs::rename(partial, path, ec);
+    return !ec;
+  }
+
   bool makeFolder() {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
@@ -82,17 +128,17 @@ class ReaderCopies {
         continue;
       if (::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
     }
-    const fs::path folder = temp / (std::string(kReaderFolderPrefix) + std::to_string(::getpid()));
-    fs::create_directory(folder, ec);
-    if (ec) return false;
-    fs::permissions(folder, fs::perms::owner_all, ec);
-    folder_ = folder.string();
+    // Private to this user (0700), and new: no one else's link is followed.
+    std::string folder = (temp / (std::string(kReaderFolderPrefix) + std::to_string(::getpid()) + ".XXXXXX")).string();
+    if (!::mkdtemp(folder.data())) return false;
+    folder_ = std::move(folder);
+    copies_.clear();
     return true;
   }
 
   std::mutex mutex_;
   std::string folder_;
-  std::map<std::string, std::string> copies_;
+  std::map<std::string, std::string> copies_;  // sheet path -> name of its copy
 };
 
 ReaderCopies& Copies() {
@@ -137,8 +183,12 @@ std::optional<CdTableOfContents> FromImage(const std::string& image, std::string
     track.performer = image_track.performer;
     toc.tracks.push_back(std::move(track));
   }
-  toc.readerDevice = sheet->kind == CdSheetKind::Toc && sheet->relativeFiles ? Copies().copyOf(*sheetPath, *sheet)
-                                                                               : *sheetPath;
+  const auto reader = Copies().copyOf(*sheetPath, *sheet, &why);
+  if (!reader) {
+    Fail(error, "disc image " + *sheetPath + " cannot be read: " + why);
+    return std::nullopt;
+  }
+  toc.readerDevice = *reader;
   return toc;
 }
 

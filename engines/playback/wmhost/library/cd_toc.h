@@ -24,12 +24,14 @@ struct CdTableOfContents {
   std::string performer;
   std::vector<CdTrack> tracks;
   // What the libcdio readers (the GStreamer CD source) open for this disc:
-  // the drive, the image's sheet, or a copy of a TOC naming its files by
-  // absolute path.
+  // the drive, or for an image a cue sheet of our own writing beside a link
+  // to its data file.
   std::string readerDevice;
 };
 
-// Empty, with the reason, when there is no readable disc.
+// Empty, with the reason, when there is no readable disc: "no disc in
+// <device>", or for an image "unsupported disc image <sheet>: <why>", the
+// why naming the sheet's line where one is at fault ("line 4: bad INDEX").
 std::optional<CdTableOfContents> ReadCdTableOfContents(const std::string& device, std::string* error = nullptr);
 
 }  // namespace wmhost

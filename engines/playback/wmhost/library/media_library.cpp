@@ -45,6 +45,12 @@ CREATE TABLE IF NOT EXISTS playlist_items(
   position INTEGER NOT NULL,
   media_id INTEGER NOT NULL REFERENCES media(id) ON DELETE CASCADE,
   PRIMARY KEY(playlist_id, position));
+-- An album's, artist's or genre's media found without reading the table,
+-- and the lists of their distinct values read from the index alone. Made
+-- here also for libraries written before them.
+CREATE INDEX IF NOT EXISTS media_by_album ON media(album, media_type);
+CREATE INDEX IF NOT EXISTS media_by_author ON media(author, media_type);
+CREATE INDEX IF NOT EXISTS media_by_genre ON media(genre, media_type);
 )sql";
 
 constexpr const char* kItemColumns =

@@ -6,11 +6,30 @@
 #include <taglib/tag.h>
 #include <taglib/tpropertymap.h>
 
+#include <cstdlib>
+
 namespace wmhost {
 
 namespace {
 
 std::string Utf8(const TagLib::String& text) { return text.to8Bit(true); }
+
+std::string First(const TagLib::PropertyMap& properties, const char* key) {
+  const auto found = properties.find(key);
+  return found == properties.end() || found->second.isEmpty() ? std::string() : Utf8(found->second.front());
+}
+
+// Fills what the file's main tag left empty from all its tags: a WAV file's
+// main tag is its ID3 chunk, and its RIFF INFO list (where most writers put
+// the names) is read only among the file's properties.
+void FillFromProperties(const TagLib::PropertyMap& properties, AudioTags* tags) {
+  if (tags->title.empty()) tags->title = First(properties, "TITLE");
+  if (tags->artist.empty()) tags->artist = First(properties, "ARTIST");
+  if (tags->album.empty()) tags->album = First(properties, "ALBUM");
+  if (tags->genre.empty()) tags->genre = First(properties, "GENRE");
+  if (tags->year == 0) tags->year = static_cast<unsigned>(std::atoi(First(properties, "DATE").c_str()));
+  if (tags->track == 0) tags->track = static_cast<unsigned>(std::atoi(First(properties, "TRACKNUMBER").c_str()));
+}
 
 std::optional<AudioTags> ReadWithTagLib(const std::string& path) {
   TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Accurate);
@@ -23,12 +42,11 @@ std::optional<AudioTags> ReadWithTagLib(const std::string& path) {
     tags.genre = Utf8(tag->genre());
     tags.year = tag->year();
     tags.track = tag->track();
-    const TagLib::PropertyMap properties = tag->properties();
-    const auto albumArtist = properties.find("ALBUMARTIST");
-    if (albumArtist != properties.end() && !albumArtist->second.isEmpty()) {
-      tags.albumArtist = Utf8(albumArtist->second.front());
-    }
+    tags.albumArtist = First(tag->properties(), "ALBUMARTIST");
   }
+  const TagLib::PropertyMap all = file.file()->properties();
+  FillFromProperties(all, &tags);
+  if (tags.albumArtist.empty()) tags.albumArtist = First(all, "ALBUMARTIST");
   if (TagLib::AudioProperties* audio = file.audioProperties()) {
     tags.duration = audio->lengthInMilliseconds() / 1000.0;
   }

@@ -76,9 +76,10 @@ TEST_F(RadioRecordTest, EachFormatHoldsTwoSecondsOfTheStation) {
     EXPECT_EQ(facts.rate, c.rate);
     EXPECT_EQ(facts.channels, 2);
     if (c.format == kRadioRecordMp3) {
-      // Constant 128 kbit/s, behind a Xing header frame.
+      // Constant 128 kbit/s, behind a seek header frame (marked "Info" at a
+      // constant rate).
       const std::string head = test_support::ReadFile(file).substr(0, 512);
-      EXPECT_NE(head.find("Xing"), std::string::npos);
+      EXPECT_NE(head.find("Info"), std::string::npos);
       const auto size = static_cast<double>(std::filesystem::file_size(file));
       EXPECT_NEAR(size * 8 / facts.seconds, 128000, 128000 * 0.03);
     } else if (c.bitrate) {

@@ -3,25 +3,32 @@
 // buffer of the new station's tone (60 ms), a 50 kHz FM search over three
 // RDS stations (4 s), the processor time a live MP3 recording adds (4 % of a
 // core), the recording branch encoding 60 s of WAV offline beside `lame -b
-// 128 --cbr` and `ffmpeg -c:a wmav2` (1.1 x), and stopping a recording
-// (150 ms).
+// 128 --cbr` and `ffmpeg -c:a wmav2` (1.1 x), stopping a recording
+// (150 ms), and the processor time per minute of audio of the MP3 branch for
+// a 5-minute and a 2-hour recording (the same for both).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engines/capture/radiodeck/radio_core.h"
+#include "engines/capture/radiodeck/radio_pipeline.h"
 #include "platform/com/object.h"
 #include "tests/engines/capture/radiodeck/radio_fixture.h"
 #include "tests/support/timed_tool.h"
 // GStreamer after the platform headers: GLib defines TRUE and FALSE.
 #include <gst/gst.h>
+
+#include "platform/media/gstreamer.h"
 
 extern char** environ;
 
@@ -298,7 +305,8 @@ using test_support::ToolSeconds;
 const std::string& SixtySeconds() {
   static const std::string path = [] {
     const std::string file = Setup().env->dir() + "/sixty.wav";
-    gst_init(nullptr, nullptr);
+    // As the engine initialises it: with our own elements.
+    plat::media::InitializeGStreamer();
     GstElement* p = gst_parse_launch(
         "audiotestsrc num-buffers=2813 samplesperbuffer=1024 freq=1000 ! "
         "audio/x-raw,format=S16LE,rate=48000,channels=2 ! wavenc ! filesink name=out",
@@ -373,6 +381,73 @@ void BM_OfflineWmaVersusFfmpeg(benchmark::State& state) {
   Report(state, branch, baseline);
 }
 BENCHMARK(BM_OfflineWmaVersusFfmpeg)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The MP3 branch's processor seconds for `minutes` of a generated tone,
+// encoded as fast as it goes; -1 when it failed.
+double Mp3BranchCpuSeconds(int minutes, const std::string& output) {
+  const long buffers = static_cast<long>(minutes) * 60 * 48000 / 1024;
+  const std::string description = "audiotestsrc num-buffers=" + std::to_string(buffers) +
+                                  " samplesperbuffer=1024 freq=1000 ! audio/x-raw,format=S16LE,rate=48000,channels=2 ! " +
+                                  radiodeck::RecordingChain(kRadioRecordMp3) + " ! filesink name=out";
+  GstElement* p = gst_parse_launch(description.c_str(), nullptr);
+  if (!p) return -1;
+  GstElement* out = gst_bin_get_by_name(GST_BIN(p), "out");
+  g_object_set(out, "location", output.c_str(), nullptr);
+  gst_object_unref(out);
+  auto cpu = [] {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  const double start = cpu();
+  gst_element_set_state(p, GST_STATE_PLAYING);
+  GstBus* bus = gst_element_get_bus(p);
+  GstMessage* end = gst_bus_timed_pop_filtered(bus, GST_CLOCK_TIME_NONE,
+                                               static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  const bool ok = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+  if (end) gst_message_unref(end);
+  gst_object_unref(bus);
+  gst_element_set_state(p, GST_STATE_NULL);
+  gst_object_unref(p);
+  const double used = cpu() - start;
+  std::remove(output.c_str());
+  return ok ? used : -1;
+}
+
+// A 2-hour recording between 5-minute ones (before, between halves of the
+// figures and after it): the machine's pace drifts on a shared machine, so
+// the long one is set beside the median of the short ones around it.
+void BM_Mp3RecordingCostPerMinute(benchmark::State& state) {
+  Setup();
+  plat::media::InitializeGStreamer();
+  double shortPerMinute = 0, longPerMinute = 0;
+  for (auto _ : state) {
+    std::vector<double> shorts;
+    auto recordShort = [&] {
+      const double cpu = Mp3BranchCpuSeconds(5, Setup().env->dir() + "/five.mp3");
+      if (cpu >= 0) shorts.push_back(cpu / 5);
+    };
+    recordShort();
+    recordShort();
+    const double longCpu = Mp3BranchCpuSeconds(120, Setup().env->dir() + "/two-hours.mp3");
+    recordShort();
+    recordShort();
+    recordShort();
+    if (shorts.size() != 5 || longCpu < 0) {
+      state.SkipWithError("the recording branch failed");
+      return;
+    }
+    std::sort(shorts.begin(), shorts.end());
+    shortPerMinute = shorts[shorts.size() / 2];
+    longPerMinute = longCpu / 120;
+  }
+  state.counters["cpu_s_per_min_5min"] = shortPerMinute;
+  state.counters["cpu_s_per_min_120min"] = longPerMinute;
+  state.counters["long_over_short"] = longPerMinute / shortPerMinute;
+  state.counters["goal_long_over_short"] = 1.0;
+}
+BENCHMARK(BM_Mp3RecordingCostPerMinute)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace radio_test

@@ -44,10 +44,11 @@ TEST(CdTableOfContents, NoDiscGivesAReason) {
 // Each sheet is written beside two data files of 100 sectors of 2352 bytes
 // ("a.bin", "d.bin") and read from another working folder: relative names
 // are the sheet folder's. An accepted sheet must also open in libcdio
-// through the device the readers are given, with the same tracks.
+// through the device the readers are given, with the same tracks, the audio
+// ones where the reader puts them.
 struct SheetCase {
   const char* name;
-  const char* sheet;
+  std::string sheet;
   bool accepted;
   std::vector<bool> audio;  // per track, when accepted
   std::vector<unsigned> sectors;
@@ -72,7 +73,7 @@ TEST_P(CdSheetTable, AcceptsWhatTheImageReaderSupportsAndRefusesTheRest) {
   ASSERT_EQ(toc->tracks.size(), c.audio.size());
   for (std::size_t i = 0; i < c.audio.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(toc->tracks[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(toc->tracks[i].number, toc->tracks[0].number + static_cast<int>(i));
     EXPECT_EQ(toc->tracks[i].audio, c.audio[i]);
     EXPECT_EQ(toc->tracks[i].sectors, c.sectors[i]);
   }
@@ -80,8 +81,12 @@ TEST_P(CdSheetTable, AcceptsWhatTheImageReaderSupportsAndRefusesTheRest) {
   ASSERT_NE(cdio, nullptr) << toc->readerDevice;
   EXPECT_EQ(cdio_get_num_tracks(cdio), c.audio.size());
   for (std::size_t i = 0; i < c.audio.size(); ++i) {
+    SCOPED_TRACE(i);
     const auto number = static_cast<track_t>(i + 1);
-    EXPECT_EQ(cdio_get_track_format(cdio, number) == TRACK_FORMAT_AUDIO, c.audio[i]) << i;
+    EXPECT_EQ(cdio_get_track_format(cdio, number) == TRACK_FORMAT_AUDIO, c.audio[i]);
+    if (!c.audio[i]) continue;
+    EXPECT_EQ(cdio_get_track_lsn(cdio, number), static_cast<lsn_t>(toc->tracks[i].startSector));
+    EXPECT_EQ(cdio_get_track_sec_count(cdio, number), toc->tracks[i].sectors);
   }
   cdio_destroy(cdio);
 }
@@ -96,10 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"missing.toc", "TRACK AUDIO\nFILE \"none.bin\" 0\n", false, {}, {}},
         SheetCase{"nodata.toc", "TRACK AUDIO\n", false, {}, {}},
         SheetCase{"audio.toc", "CD_DA\n// one track\nTRACK AUDIO\nFILE \"a.bin\" 0\n", true, {true}, {100}},
+        SheetCase{"mode1.toc", "CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"d.bin\" 00:00:25\nTRACK AUDIO\nFILE \"d.bin\" 00:00:25\n",
+                  true, {false, true}, {25, 75}},
+        // libcdio reads all audio from the first track's file, and lets the
+        // last track run to its file's end: audio in a second file, or ending
+        // early, would be read from the wrong place.
         SheetCase{"mode1.toc", "CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"d.bin\"\nTRACK AUDIO\nFILE \"a.bin\" 0 00:01:00\n",
-                  true, {false, true}, {100, 75}},
-        SheetCase{"raw2.toc", "TRACK MODE2_RAW\nDATAFILE \"d.bin\"\nTRACK AUDIO\nAUDIOFILE \"a.bin\" 00:00:50\n", true,
-                  {false, true}, {100, 50}},
+                  false, {}, {}},
+        SheetCase{"raw2.toc", "TRACK MODE2_RAW\nDATAFILE \"d.bin\"\nTRACK AUDIO\nAUDIOFILE \"a.bin\" 00:00:50\n", false,
+                  {}, {}},
+        SheetCase{"short.toc", "TRACK AUDIO\nFILE \"a.bin\" 0 00:01:00\n", false, {}, {}},
+        SheetCase{"loose.toc", "TRACK AUDIO\nFILE \"a.bin\" 0 00:0:050\nTRACK AUDIO\nFILE \"a.bin\" 0:0:50\n", true,
+                  {true, true}, {50, 50}},
         SheetCase{"text.toc",
                   "CD_DA\nCD_TEXT {\n  LANGUAGE_MAP {\n    0 : EN\n  }\n  LANGUAGE 0 {\n    TITLE \"Disc\"\n  }\n}\n"
                   "TRACK AUDIO\nCD_TEXT {\n  LANGUAGE 0 {\n    TITLE \"One\"\n  }\n}\nFILE \"a.bin\" 0\n",
@@ -115,7 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"d.cue",
                   "FILE \"d.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
                   "    INDEX 00 00:00:40\n    INDEX 01 00:00:60\n",
-                  true, {false, true}, {60, 40}}),
+                  true, {false, true}, {60, 40}},
+        // Sheets as they come: a data file named otherwise than the sheet, a
+        // byte-order mark, loose digit counts, a line longer than libcdio's
+        // readers take.
+        SheetCase{"album.cue", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", true, {true}, {100}},
+        // A disc whose tracks are numbered from 02 on.
+        SheetCase{"two.cue", "FILE \"a.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:50\n", true, {true}, {50}},
+        SheetCase{"bom.cue", "\xEF\xBB\xBF" "FILE \"a.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n", true,
+                  {true}, {100}},
+        SheetCase{"loose.cue",
+                  "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 0:0:0\n  TRACK 02 AUDIO\n    INDEX 01 0:000:050\n",
+                  true, {true, true}, {50, 50}},
+        SheetCase{"long.cue",
+                  "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    TITLE \"" + std::string(5000, 'x') +
+                      "\"\n    INDEX 01 00:00:00\n",
+                  true, {true}, {100}},
+        // Audio after 2048-byte data sectors lies elsewhere than libcdio reads it.
+        SheetCase{"cooked.cue",
+                  "FILE \"d.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+                  "    INDEX 01 00:00:60\n",
+                  false, {}, {}}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CdTableOfContents, NamedPipeAsImageIsRefusedWithoutWaiting) {

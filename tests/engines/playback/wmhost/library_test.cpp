@@ -1,7 +1,9 @@
 // The music library on generated, tagged WAV and MP3 files, and playlist files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engines/playback/wmhost/library/media_library.h"
 #include "engines/playback/wmhost/library/playlist_file.h"
@@ -111,6 +113,50 @@ TEST_F(Library, SecondConnectionSeesTheFirstOnesWork) {
   ASSERT_TRUE(worker->addFile(song));
   EXPECT_TRUE(library_->item(song));
   EXPECT_TRUE(fs::exists(folder_ / "db/MediaLibrary.db-wal"));
+}
+
+// A library file written before the lookups had indexes (its tables only)
+// gets them when it is opened, and keeps its media.
+TEST(LibraryFile, AnOlderLibraryGetsItsLookupIndexesOnOpen) {
+  TempFolder folder;
+  const std::string path = folder / "MediaLibrary.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE media(id INTEGER PRIMARY KEY, source_url TEXT NOT NULL UNIQUE, "
+                           "name TEXT NOT NULL DEFAULT '', author TEXT NOT NULL DEFAULT '', "
+                           "album TEXT NOT NULL DEFAULT '', genre TEXT NOT NULL DEFAULT '', "
+                           "duration REAL NOT NULL DEFAULT 0, media_type TEXT NOT NULL DEFAULT 'audio', "
+                           "collection_id TEXT NOT NULL DEFAULT '', release_date TEXT NOT NULL DEFAULT '', "
+                           "acquisition_time TEXT NOT NULL DEFAULT '', track_number INTEGER NOT NULL DEFAULT 0, "
+                           "file_size INTEGER NOT NULL DEFAULT 0, modified INTEGER NOT NULL DEFAULT 0);"
+                           "INSERT INTO media(source_url, name, author, album, genre, duration) "
+                           "VALUES('/m/a.mp3', 'A', 'Band', 'Album', 'Pop', 10);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string error;
+  auto library = MediaLibrary::Open(path, &error);
+  ASSERT_TRUE(library) << error;
+  EXPECT_EQ(library->getByAttribute("AlbumID", "Album")->count(), 1u);
+  library.reset();
+
+  // The columns the media table's indexes lead with.
+  std::set<std::string> leading;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT i.name FROM pragma_index_list('media') l, pragma_index_info(l.name) i "
+                               "WHERE i.seqno = 0",
+                               -1, &row, nullptr),
+            SQLITE_OK);
+  while (sqlite3_step(row) == SQLITE_ROW) leading.insert(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+  for (const char* column : {"album", "author", "genre"}) EXPECT_TRUE(leading.count(column)) << column;
 }
 
 TEST_F(Library, StaticAndAutoPlaylists) {

@@ -94,24 +94,31 @@ void WriteBytes(const std::string& path, std::uint64_t bytes) {
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string WriteCdImage(const std::string& folder, const std::string& discTitle, const std::string& discPerformer,
-                         const std::vector<CueTrack>& tracks) {
+                         const std::vector<CueTrack>& tracks, double dataSeconds) {
   constexpr int kSectorBytes = 2352;
   std::string cue = "PERFORMER \"" + discPerformer + "\"\nTITLE \"" + discTitle + "\"\nFILE \"disc.bin\" BINARY\n";
   long sector = 0;
   std::ofstream bin(folder + "/disc.bin", std::ios::binary);
   const std::string silence(kSectorBytes, '\0');
-  for (std::size_t i = 0; i < tracks.size(); ++i) {
-    char number[24];
-    std::snprintf(number, sizeof number, "%02zu", i + 1);
+  std::size_t number = 1;
+  // A track's statements (its CD-TEXT between TRACK and INDEX) and its sectors.
+  auto addTrack = [&](const char* mode, double seconds, const std::string& cdText) {
+    char head[64];
+    std::snprintf(head, sizeof head, "  TRACK %02zu %s\n", number++, mode);
     char index[64];
-    std::snprintf(index, sizeof index, "%02ld:%02ld:%02ld", sector / (75 * 60), (sector / 75) % 60, sector % 75);
-    cue += std::string("  TRACK ") + number + " AUDIO\n";
-    if (!tracks[i].title.empty()) cue += "    TITLE \"" + tracks[i].title + "\"\n";
-    if (!tracks[i].performer.empty()) cue += "    PERFORMER \"" + tracks[i].performer + "\"\n";
-    cue += std::string("    INDEX 01 ") + index + "\n";
-    const long sectors = std::lround(tracks[i].seconds * 75);
+    std::snprintf(index, sizeof index, "    INDEX 01 %02ld:%02ld:%02ld\n", sector / (75 * 60), (sector / 75) % 60,
+                  sector % 75);
+    cue += head + cdText + index;
+    const long sectors = std::lround(seconds * 75);
     for (long s = 0; s < sectors; ++s) bin.write(silence.data(), kSectorBytes);
     sector += sectors;
+  };
+  if (dataSeconds > 0) addTrack("MODE1/2352", dataSeconds, "");
+  for (const CueTrack& track : tracks) {
+    std::string cdText;
+    if (!track.title.empty()) cdText += "    TITLE \"" + track.title + "\"\n";
+    if (!track.performer.empty()) cdText += "    PERFORMER \"" + track.performer + "\"\n";
+    addTrack("AUDIO", track.seconds, cdText);
   }
   const std::string cuePath = folder + "/disc.cue";
   WriteText(cuePath, cue);

@@ -42,8 +42,9 @@ struct CueTrack {
   std::string performer;
 };
 // "<folder>/disc.bin" of silent audio sectors and "<folder>/disc.cue"
-// describing it with CD-TEXT; returns the CUE path.
+// describing it with CD-TEXT; returns the CUE path. With `dataSeconds`, a
+// data track of that length (raw 2352-byte sectors) comes first.
 std::string WriteCdImage(const std::string& folder, const std::string& discTitle, const std::string& discPerformer,
-                         const std::vector<CueTrack>& tracks);
+                         const std::vector<CueTrack>& tracks, double dataSeconds = 0);
 
 }  // namespace wmhost_test

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 
+#include "engines/playback/wmhost/library/cd_toc.h"
 #include "engines/playback/wmhost/player/media_player.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
 
@@ -144,6 +145,42 @@ TEST(CdPlayback, PlaysTheTracksOfADiscImage) {
     thread.WaitAndRun(20);
   }
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"3", "8", "media t1", "3", "8", "1"}));
+}
+
+// A mixed-mode disc: a data track, then audio tracks of 0.4 s and 1.2 s.
+// The player's list holds the audio tracks alone, and each item plays its
+// own track, read through the device the host hands the player.
+TEST(CdPlayback, ADataTrackFirstDoesNotShiftTheAudioTracks) {
+  wmhost_test::TempFolder folder;
+  const std::string cue =
+      wmhost_test::WriteCdImage(folder.path(), "Mixed", "", {{0.4, "", ""}, {1.2, "", ""}}, /*dataSeconds=*/2.0);
+  const auto toc = wmhost::ReadCdTableOfContents(cue);
+  ASSERT_TRUE(toc);
+  wmhost::QueuedEngineThread thread;
+  Recorder recorder;
+  wmhost::PlayerOptions options;
+  options.audioSink = "fakesink sync=true";
+  options.cdDevice = [&](int drive) { return drive == 0 ? toc->readerDevice : std::string(); };
+  MediaPlayer player(thread, recorder, options);
+  auto list = std::make_shared<wmhost::Playlist>();
+  for (int track = 0; track < 2; ++track) {
+    auto item = std::make_shared<MediaItem>(wmhost::CdTrackUrl(0, track));
+    item->setItemInfo("Name", "t" + std::to_string(track));
+    list->appendItem(item);
+  }
+  player.setCurrentPlaylist(list);
+  for (int track = 0; track < 2; ++track) {
+    SCOPED_TRACE(track);
+    recorder.events.clear();
+    ASSERT_TRUE(player.playItem(static_cast<std::size_t>(track)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::find(recorder.events.begin(), recorder.events.end(), "3") == recorder.events.end() &&
+           std::chrono::steady_clock::now() < end) {
+      thread.WaitAndRun(20);
+    }
+    EXPECT_NEAR(player.currentMediaDuration(), track == 0 ? 0.4 : 1.2, 0.05);
+    player.stop();
+  }
 }
 
 class FrameCounter final : public wmhost::FrameSink {
