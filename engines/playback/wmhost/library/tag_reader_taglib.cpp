@@ -4,6 +4,7 @@
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 
 #include <cstdlib>
@@ -32,7 +33,11 @@ void FillFromProperties(const TagLib::PropertyMap& properties, AudioTags* tags) 
 }
 
 std::optional<AudioTags> ReadWithTagLib(const std::string& path) {
-  TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Accurate);
+  // Read-only: a file opened for writing tells every file watcher that it
+  // changed when it is closed, and a search reads thousands of them.
+  TagLib::FileStream stream(path.c_str(), true);
+  if (!stream.isOpen()) return std::nullopt;
+  TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Accurate);
   if (file.isNull()) return std::nullopt;
   AudioTags tags;
   if (TagLib::Tag* tag = file.tag()) {

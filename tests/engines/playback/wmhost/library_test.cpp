@@ -1,6 +1,8 @@
 // The music library on generated, tagged WAV and MP3 files, and playlist files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -67,6 +69,24 @@ TEST_F(Library, ReadsTagsAndDurationsOfWavAndMp3Files) {
   EXPECT_EQ(wmhost::CollectionIdFor("Album A", "Band").size(), 38u);
   // A file without a title is named after the file.
   EXPECT_EQ(library_->item(untagged)->name(), "three");
+}
+
+// Reading a file's tags never opens it for writing: every file watcher on
+// the music folder would be told each file had changed.
+TEST_F(Library, ReadsTagsWithoutOpeningFilesForWriting) {
+  const std::string wav = Tone("one.wav", AudioFormat::Wav, {"First", "Band", "Album A", "Rock", 1999, 1});
+  const std::string mp3 = Tone("two.mp3", AudioFormat::Mp3, {"Second", "Band", "Album A", "Rock", 1999, 2});
+  const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watcher, 0);
+  ASSERT_GE(inotify_add_watch(watcher, folder_.path().c_str(), IN_CLOSE_WRITE | IN_MODIFY), 0);
+  for (const auto& path : {wav, mp3}) {
+    std::string error;
+    EXPECT_TRUE(library_->addFile(path, &error)) << error;
+  }
+  EXPECT_EQ(library_->item(mp3)->getItemInfo("Name"), "Second");
+  alignas(inotify_event) char events[4096];
+  EXPECT_LE(::read(watcher, events, sizeof events), 0) << "a tagged file was opened for writing";
+  ::close(watcher);
 }
 
 TEST_F(Library, QueriesByAttributeAndListsDistinctValues) {
