@@ -97,6 +97,10 @@ class CTvPage : public CShellPage, public ITvPageEvents {
   void FetchChannelColumns();
   void DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item);
   void DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text);
+  // The value texts of the schedule page ("TV Schedule Channel Text" ...).
+  std::string ScheduleFieldText(const std::string& name) const;
+  // The TV schedules in the schedule list.
+  int TvScheduleCount() const;
   void KillCursorTimer();
 
   CTvDigitEntry m_digits;

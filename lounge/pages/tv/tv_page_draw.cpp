@@ -5,7 +5,9 @@
 #include <ctime>
 #include <string>
 
+#include "corebridge/core/civil_time.h"
 #include "corebridge/core/config.h"
+#include "corebridge/core/schedule_list.h"
 #include "corebridge/core/tv_config.h"
 #include "lounge/pages/tv/tv_page.h"
 #include "lounge/shell/app_services.h"
@@ -43,15 +45,53 @@ std::string FormatOne(const std::string& key, const std::string& value) {
 
 bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The string-table key of a repeat kind; empty outside 1..11.
+std::string RepeatKey(int mode) {
+  static constexpr const char* kKeys[] = {"EVERYDAY",      "EVERYMONDAY",   "EVERYTUESDAY",   "EVERYWEDNESDAY",
+                                          "EVERYTHURSDAY", "EVERYFRIDAY",   "EVERYSATURDAY",  "EVERYSUNDAY",
+                                          "MONDAYTOFRIDAY", "MONDAYTOSATURDAY", "SPECIFICDAY"};
+  return mode >= 1 && mode <= 11 ? kKeys[mode - 1] : "";
+}
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%02d", value);
+  return text;
+}
+
+// "2026-03-02 20:00" of a civil time.
+std::string DateTimeText(const plat::SYSTEMTIME& t) {
+  char text[48];
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+  return text;
+}
+
+// A TV schedule's row: its channel, its next start and end, its repeat kind.
+std::string ScheduleRowText(const CScheduleItem& item, const plat::SYSTEMTIME& now) {
+  const plat::SYSTEMTIME start = item.GetNextStart(now);
+  const auto startSeconds = civil_time::ToSeconds(start);
+  std::string when = DateTimeText(start);
+  if (startSeconds) {
+    const plat::SYSTEMTIME end = civil_time::FromSeconds(*startSeconds + std::int64_t{item.GetDuration()} * 60);
+    when += " - " + TwoDigits(end.wHour) + ":" + TwoDigits(end.wMinute);
+  }
+  return item.GetRecFileName() + "    " + when + "    " + UIStringOrEmpty(RepeatKey(item.GetRepeatMode()));
+}
+
 }  // namespace
 
 std::string CTvPage::TextFor(const std::string& name) const {
   const CTVConfig* tv = TV();
   if (!tv) return {};
   const bool vendor4 = Frame().Services().GetVendorId() == 4;
-  if (name == "TV Channel Name" || name == "TV AutoScan Channel Name") return tv->m_strChannelName;
+  if (name == "TV AutoScan Channel Name") return tv->m_strChannelName;
+  // Between stations, before any channel is stored, there is no name to show.
+  if (name == "TV Channel Name") return tv->m_signalChannels.empty() ? std::string() : tv->m_strChannelName;
   if (name == "TV Page Number") return tv->m_strTeletextPage;
   if (name == "TV NoChannel Message") return UIStringOrEmpty("NOCHANNEL");
+  if (name == "TV NoGuide Message") return UIStringOrEmpty("NOGUIDE");
+  if (name == "TV NoSchedule Message") return UIStringOrEmpty("TVSCHEDULE_NONE");
+  if (name == "TV Schedule Message") return tv->m_strScheduleMessage.empty() ? std::string() : UIStringOrEmpty(tv->m_strScheduleMessage);
   if (name == "TV AutoScan Percentage") return vendor4 ? tv->m_strProgressText : FormatOne("AUTOSCANINFO", tv->m_strProgressText);
   return {};
 }
@@ -78,6 +118,7 @@ std::string CTvPage::ListTextFor(const std::string& name) const {
     const auto it = tv->m_channelNames.find(tv->m_arrAllChannels[static_cast<std::size_t>(i)]);
     return it == tv->m_channelNames.end() ? std::string() : it->second;
   }
+  if (name.rfind("TV Schedule ", 0) == 0) return ScheduleFieldText(name);
   if (name == "TV NextView Date") {
     // The controller keeps the guide's day as the time of its midnight.
     const std::time_t day = static_cast<std::time_t>(tv->m_nGuideRange);
@@ -88,6 +129,38 @@ std::string CTvPage::ListTextFor(const std::string& name) const {
     return text;
   }
   return {};
+}
+
+std::string CTvPage::ScheduleFieldText(const std::string& name) const {
+  const CTVConfig* tv = TV();
+  if (!tv) return {};
+  const TVScheduleDraft& d = tv->m_scheduleDraft;
+  if (name == "TV Schedule Channel Text") {
+    const auto& channels = tv->m_arrEnabledChannels;
+    if (d.channelIndex < 0 || d.channelIndex >= static_cast<int>(channels.size())) return {};
+    const std::uint32_t channel = channels[static_cast<std::size_t>(d.channelIndex)];
+    const auto it = tv->m_channelNames.find(channel);
+    return it == tv->m_channelNames.end() ? std::to_string(channel) : it->second;
+  }
+  if (name == "TV Schedule RepeatMode Text") return UIStringOrEmpty(RepeatKey(d.repeatMode));
+  if (name == "TV Schedule Quality Text") {
+    const auto& names = tv->m_arrProfileNames;
+    return d.profileIndex >= 0 && d.profileIndex < static_cast<int>(names.size())
+               ? names[static_cast<std::size_t>(d.profileIndex)]
+               : std::string();
+  }
+  if (name == "TV Schedule Date Text") return DateTimeText(civil_time::FromSeconds(d.day)).substr(0, 10);
+  if (name == "TV Schedule StartHour Text") return TwoDigits(d.startHour % 12 == 0 ? 12 : d.startHour % 12);
+  if (name == "TV Schedule StartMinute Text") return TwoDigits(d.startMinute);
+  if (name == "TV Schedule StartAPM Text") return UIStringOrEmpty(d.startHour < 12 ? "TVSCHEDULE_AM" : "TVSCHEDULE_PM");
+  if (name == "TV Schedule StopHour Text") return FormatOne("TVSCHEDULE_HOURS", std::to_string(d.lengthHours));
+  if (name == "TV Schedule StopMinute Text") return FormatOne("TVSCHEDULE_MINUTES", TwoDigits(d.lengthMinutes));
+  return {};
+}
+
+int CTvPage::TvScheduleCount() const {
+  const CScheduleList* list = Frame().GetScheduleList();
+  return list ? list->Count(SCHEDULE_TV) : 0;
 }
 
 void CTvPage::FetchChannelColumns() {
@@ -184,6 +257,15 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
   }
   int index = -1;
   if (!ElementIndex().RowToItem(list, item, &index) || index < 0) return drawn;
+  if (name == "TV Schedule List") {
+    const CScheduleList* schedules = Frame().GetScheduleList();
+    CScheduleItem schedule;
+    if (!schedules || !schedules->GetAt(index, schedule, SCHEDULE_TV) || IsEmpty(textRect)) return drawn;
+    DrawSkinTextDefaultFont(dc, textRect.left, textRect.top, textRect.right, textRect.bottom,
+                            ScheduleRowText(schedule, schedules->Clock().Now()), ALIGN_LEFT, kWhite,
+                            SKIN_FIT_ELLIPSIS);
+    return 1;
+  }
   if (name == "TV Channel List") {
     const int count = static_cast<int>(std::min(tv->m_signalChannels.size(), tv->m_channelEnable.size()));
     if (index >= count) return drawn;
@@ -231,8 +313,16 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
 
 int CTvPage::QueryTextShown(const std::string& name, int* shown) {
   const CTVConfig* tv = TV();
-  if (name != "TV NoChannel Message" || !tv) return 0;
-  *shown = tv->m_signalChannels.empty() ? 1 : 0;
+  if (!tv) return 0;
+  if (name == "TV NoChannel Message") {
+    *shown = tv->m_signalChannels.empty() ? 1 : 0;
+  } else if (name == "TV NoGuide Message") {
+    *shown = std::none_of(tv->m_guideRows.begin(), tv->m_guideRows.end(), [](const TVGuideRow& r) { return r.bPresent; });
+  } else if (name == "TV NoSchedule Message") {
+    *shown = TvScheduleCount() == 0 ? 1 : 0;
+  } else {
+    return 0;
+  }
   return 1;
 }
 
