@@ -332,11 +332,20 @@ int Entry(CUISystem& system) {
     MuteOutput(system, false);
     return 0;
   }
-  if (ITvPageEvents* page = Page(system)) page->EnterModule();
-  config->m_nActiveModule = MODULE_TV;
-  if (tv.m_nPageType != kPageRecorded) {
+  const bool fresh = tv.m_nPageType != kPageRecorded;
+  if (fresh) {
+    // The lists first: the live page the module opens on shows either a
+    // channel or, with none stored, how to find channels.
     RebuildProfiles(system);
     RebuildChannels(system, false);
+    const auto& channels = tv.m_arrEnabledChannels;
+    if (!channels.empty() &&
+        std::find(channels.begin(), channels.end(), static_cast<std::uint32_t>(tv.m_nChannel)) == channels.end())
+      engine->TuneChannel(static_cast<int>(channels.front()));
+  }
+  if (ITvPageEvents* page = Page(system)) page->EnterModule();
+  config->m_nActiveModule = MODULE_TV;
+  if (fresh) {
     system.Tv().TVRun(kPreviewPage, 0, 0);
     if (vendor == 4) engine->PrepareDisc(48);
   }

@@ -23,9 +23,10 @@
 
 namespace {
 
-constexpr plat::COLORREF kWhite = 0xFFFFFF;
-constexpr plat::COLORREF kDisabledChannel = 0x533316;
-constexpr plat::COLORREF kCellText = 0x333333;
+// A disabled channel's name on a row at rest: muted, still readable on the
+// row's dark plate. In the other states every row text takes the colour the
+// skin gives captions in that state, which reads on that state's plate.
+constexpr plat::COLORREF kDisabledChannel = 0xB0A49A;
 
 // The name of entry `i` of the kind `entries` (actions, links) of list
 // `list`; nullptr when the layout has no such list or entry.
@@ -171,7 +172,7 @@ void CTvPage::FetchChannelColumns() {
   GetListTextScreenRectByName("CHNUMBER", "TV Channel List", &m_numberColumn);
 }
 
-void CTvPage::DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item) {
+void CTvPage::DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item, plat::COLORREF colour) {
   const CTVConfig* tv = TV();
   if (!tv) return;
   if (IsEmpty(m_presetColumn) && IsEmpty(m_nameColumn) && IsEmpty(m_numberColumn)) FetchChannelColumns();
@@ -190,12 +191,13 @@ void CTvPage::DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item
       {&m_presetColumn, preset}, {&m_nameColumn, name}, {&m_numberColumn, std::to_string(number)}};
   for (const auto& [column, text] : columns) {
     if (IsEmpty(*column) || text.empty()) continue;
-    DrawSkinTextDefaultFont(dc, column->left, item.top, column->right, item.bottom, text, ALIGN_CENTER, kWhite,
+    DrawSkinTextDefaultFont(dc, column->left, item.top, column->right, item.bottom, text, ALIGN_CENTER, colour,
                             SKIN_FIT_ELLIPSIS);
   }
 }
 
-void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text) {
+void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text,
+                           plat::COLORREF colour) {
   const CTVConfig* tv = TV();
   if (!tv || row < 0 || row >= static_cast<int>(tv->m_guideRows.size())) return;
   const TVGuideRow& entry = tv->m_guideRows[static_cast<std::size_t>(row)];
@@ -204,13 +206,13 @@ void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const
   std::snprintf(times, sizeof(times), "%02d:%02d -- %02d:%02d", entry.nStartHour, entry.nStartMinute, entry.nEndHour,
                 entry.nEndMinute);
   if (!IsEmpty(check))
-    DrawSkinTextDefaultFont(dc, check.left, check.top, check.right, check.bottom, times, ALIGN_CENTER, kCellText,
+    DrawSkinTextDefaultFont(dc, check.left, check.top, check.right, check.bottom, times, ALIGN_CENTER, colour,
                             SKIN_FIT_ELLIPSIS);
   std::string title = entry.strTitle;
   std::replace(title.begin(), title.end(), '\n', ' ');
   std::replace(title.begin(), title.end(), '\r', ' ');
   if (!IsEmpty(text))
-    DrawSkinTextDefaultFont(dc, text.left, text.top, text.right, text.bottom, title, ALIGN_LEFT, kCellText,
+    DrawSkinTextDefaultFont(dc, text.left, text.top, text.right, text.bottom, title, ALIGN_LEFT, colour,
                             SKIN_FIT_ELLIPSIS);
 }
 
@@ -252,7 +254,7 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
   if (IsEmpty(checkRect)) checkRect = plat::RECT{rect.left, rect.top, IsEmpty(textRect) ? rect.right : textRect.left, rect.bottom};
   // The guide's eight rows are its eight slots: it never scrolls.
   if (name == "TV NextView List") {
-    DrawGuideRow(item, dc, checkRect, textRect);
+    DrawGuideRow(item, dc, checkRect, textRect, GetSchemeColor(ListItemStateCode(item, list)));
     return 1;
   }
   int index = -1;
@@ -262,22 +264,23 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
     CScheduleItem schedule;
     if (!schedules || !schedules->GetAt(index, schedule, SCHEDULE_TV) || IsEmpty(textRect)) return drawn;
     DrawSkinTextDefaultFont(dc, textRect.left, textRect.top, textRect.right, textRect.bottom,
-                            ScheduleRowText(schedule, schedules->Clock().Now()), ALIGN_LEFT, kWhite,
-                            SKIN_FIT_ELLIPSIS);
+                            ScheduleRowText(schedule, schedules->Clock().Now()), ALIGN_LEFT,
+                            GetSchemeColor(ListItemStateCode(item, list)), SKIN_FIT_ELLIPSIS);
     return 1;
   }
   if (name == "TV Channel List") {
     const int count = static_cast<int>(std::min(tv->m_signalChannels.size(), tv->m_channelEnable.size()));
     if (index >= count) return drawn;
     if (Frame().Services().GetVendorId() == 4) {
-      DrawChannelColumns(index, dc, rect);
+      DrawChannelColumns(index, dc, rect, GetSchemeColor(ListItemStateCode(item, list)));
       return 1;
     }
     const std::uint32_t number = tv->m_signalChannels[static_cast<std::size_t>(index)];
     const bool enabled = tv->m_channelEnable[static_cast<std::size_t>(index)] != 0;
     const auto it = tv->m_channelNames.find(number);
     const std::string channelName = it == tv->m_channelNames.end() ? std::to_string(number) : it->second;
-    const plat::COLORREF colour = enabled ? kWhite : kDisabledChannel;
+    const int state = ListItemStateCode(item, list);
+    const plat::COLORREF colour = !enabled && state == STATE_NORMAL ? kDisabledChannel : GetSchemeColor(state);
     DrawSkinTextDefaultFont(dc, checkRect.left, checkRect.top, checkRect.right, checkRect.bottom, channelName,
                             ALIGN_CENTER, colour, SKIN_FIT_ELLIPSIS);
     if (!IsEmpty(textRect)) {
@@ -305,7 +308,7 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
     }
     if (!IsEmpty(textRect))
       DrawSkinTextDefaultFont(dc, textRect.left, textRect.top, textRect.right, textRect.bottom, cell.strName,
-                              ALIGN_CENTER, kCellText, SKIN_FIT_ELLIPSIS);
+                              ALIGN_CENTER, GetSchemeColor(ListItemStateCode(item, list)), SKIN_FIT_ELLIPSIS);
     return 1;
   }
   return drawn;
@@ -328,6 +331,10 @@ int CTvPage::QueryTextShown(const std::string& name, int* shown) {
 
 int CTvPage::QueryListShown(const std::string& name, int* shown) {
   const CTVConfig* tv = TV();
+  if (tv && name == "TV Schedule List") {
+    *shown = TvScheduleCount() > 0 ? 1 : 0;
+    return 1;
+  }
   if (!tv || (name != "TV Channel List" && name != "TV Channel Control List")) return 0;
   *shown = tv->m_signalChannels.empty() ? 0 : 1;
   return 1;

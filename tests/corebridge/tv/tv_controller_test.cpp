@@ -73,6 +73,15 @@ TEST_F(TvControllerTest, EntryStartsThePreviewAndFillsTheSection) {
   EXPECT_TRUE(Engine().calls.empty());
 }
 
+// A channel kept from before that is not among the channels found gives way
+// to the first of them: the live page opens on a station, not between them.
+TEST_F(TvControllerTest, EntryTunesTheFirstChannelWhenTheCurrentOneIsNotStored) {
+  Engine().tuned = 0;
+  ASSERT_EQ(Enter(), 1);
+  EXPECT_TRUE(Engine().Saw("14 5"));
+  EXPECT_EQ(Engine().tuned, 5);
+}
+
 TEST_F(TvControllerTest, FailedStartUnmutesAndAnswersZero) {
   Engine().failing.insert(3);
   EXPECT_EQ(Enter(), 0);
