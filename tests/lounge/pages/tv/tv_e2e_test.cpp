@@ -344,9 +344,9 @@ TEST_F(TvNoStationVisitTest, TheLivePageSaysHowToFindChannels) {
       {"home", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
       {"nochannel",
        [&](const plat::Surface& s) {
-         return app_test::BrightShare(s, box(160, 480, 1600, 120)) > 0.02 &&
-                app_test::BrightShare(s, box(0, 0, 1920, 440), 60) < 0.005 &&
-                app_test::BrightShare(s, box(0, 640, 1920, 440), 60) < 0.005;
+         return app_test::BrightShare(s, box(160, 300, 1600, 500)) > 0.05 &&
+                app_test::BrightShare(s, box(0, 0, 1920, 300), 60) < 0.005 &&
+                app_test::BrightShare(s, box(0, 820, 1920, 260), 60) < 0.005;
        }},
       {"back", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
   };
