@@ -234,6 +234,16 @@ int CTvPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::
 
 int CTvPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
   const LayoutText* element = ListTextElementAt(text, list);
+  // The label of a disabled pill or link takes its disabled colour, focused
+  // or not: the plate under it is the disabled one.
+  if (element && !element->dependency.empty() && Layout()) {
+    int entry = -1, shown = 1, enabled = 1, checked = 0;
+    if (Layout()->FindListAction(element->dependency, entry, list))
+      QueryListActionState(list, entry, &shown, &enabled, &checked);
+    else if (Layout()->FindListLink(element->dependency, entry, list))
+      QueryListLinkState(list, entry, &shown, &enabled, &checked);
+    if (!enabled) colour = element->disabledColor;
+  }
   const std::string value = element ? ListTextFor(element->name) : std::string();
   if (value.empty()) return CSkinPage::DrawListText(text, dc, rect, list, colour);
   DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, value, element->align, colour,

@@ -253,6 +253,8 @@ TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
            if (app_test::BrightShare(s, box(140, top, 740, 52), 200) < 0.01) return false;
          return app_test::BrightShare(s, box(140, 550, 740, 52), 200) == 0.0;
        }},
+      // Rename is not offered: its pill stays disabled, focused too.
+      {"rename", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(1420, 412, 60, 60), 60) > 0.0; }},
       {"back1", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(940, 450, 760, 64)) > 0.03; }},
       {"menu", [&](const plat::Surface& s) { return menu(s) && app_test::BrightShare(s, box(204, 449, 308, 42), 200) > 0.05; }},
       {"guide", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(120, 240, 1680, 200)) > 0.02; }},
@@ -276,7 +278,7 @@ TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
   std::string script =
       "check home\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\ncheck live0\n"
       "key Return\nclick " + At(330, 678) + "\ncheck signal\nclick " + At(790, 802) + "\ncheck scan\n"
-      "key Escape\ncheck back1\nkey Escape\ncheck menu\n"
+      "click " + At(1610, 446) + "\ncheck rename\nkey Escape\ncheck back1\nkey Escape\ncheck menu\n"
       "click " + At(330, 574) + "\ncheck guide\nkey Escape\ncheck menu2\n"
       "key Escape\ncheck live\nkey 7\nkey R\ncheck rec1\nwait 2000\ncheck rec2\nkey S\ncheck stopped\n"
       "key space\ncheck paused\nkey space\ncheck play1\nwait 1500\ncheck play2\nkey S\n"
@@ -309,6 +311,8 @@ TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
                                     std::pair{"resting name", box(140, 390, 740, 52)},
                                     std::pair{"resting action", box(900, 394, 400, 44)}})
     EXPECT_GE(TextContrast(shots["scan"], where), 4.5) << what;
+  // The label of the focused, disabled Rename pill reads on its plate.
+  EXPECT_GE(TextContrast(shots["rename"], box(1484, 425, 308, 42)), 4.5);
   // The picture ran on under the recording's mark.
   EXPECT_GT(app_test::DifferingPixels(shots["rec1"], shots["rec2"], clockCorner), 500);
   // The schedule is in the schedule file with its channel, for the next start.
