@@ -16,8 +16,8 @@ constexpr const char* kHistorySection = "HISTORYCONFIG";
 constexpr std::int64_t kHistoryKeepSeconds = 30 * civil_time::kSecondsPerDay;
 
 // The arrays of a section, in the order they are written: the sixteen of
-// every schedule, then the channel and profile of TV schedules (files
-// written before TV schedules had them lack the two).
+// every schedule, then the channel and profile of TV schedules (written only
+// beside a TV schedule; files without them load with none).
 enum Field {
   kType,
   kStatus,
@@ -291,8 +291,12 @@ void CScheduleList::WriteSection(CXmlSettings& xml, const char* section, const s
     numbers[kTvChannel].push_back(static_cast<std::uint32_t>(s.GetTvChannel()));
     profiles.push_back(s.GetTvProfile());
   }
+  // The TV arrays go only into a section that holds a TV schedule: a file of
+  // radio schedules stays as it always was.
+  const bool tv = std::any_of(items.begin(), items.end(), [](const CScheduleItem& s) { return s.GetType() == SCHEDULE_TV; });
   for (int f = 0; f < kFieldCount; ++f) {
     const char* key = kKeys[static_cast<std::size_t>(f)];
+    if ((f == kTvChannel || f == kTvProfile) && !tv) continue;
     if (f == kEnable) {
       xml.XmlSetBooleanArray(key, enable, section);
     } else if (f == kRecFileName) {
