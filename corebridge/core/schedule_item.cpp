@@ -57,7 +57,23 @@ CScheduleItem& CScheduleItem::operator=(const CScheduleItem& other) {
   m_nPriority = other.m_nPriority;
   m_strTitle = other.m_strTitle;
   if (m_nType == SCHEDULE_RADIO) m_nRadioFrequency = other.m_nRadioFrequency;
+  if (m_nType == SCHEDULE_TV) {
+    m_nTvChannel = other.m_nTvChannel;
+    m_strTvProfile = other.m_strTvProfile;
+  }
   return *this;
+}
+
+int CScheduleItem::SetTvChannel(int channel) {
+  if (m_nType != SCHEDULE_TV) return 0;
+  m_nTvChannel = channel;
+  return 1;
+}
+
+int CScheduleItem::SetTvProfile(const std::string& name) {
+  if (m_nType != SCHEDULE_TV) return 0;
+  m_strTvProfile = name;
+  return 1;
 }
 
 int CScheduleItem::SetStatus(int status) {

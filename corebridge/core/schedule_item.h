@@ -37,7 +37,8 @@ class CScheduleItem {
   explicit CScheduleItem(int type = 0);
   virtual ~CScheduleItem();
   // Copies every field; the radio frequency only when the copied type is
-  // radio (otherwise the target keeps its own).
+  // radio, the TV channel and profile only when it is TV (otherwise the
+  // target keeps its own).
   CScheduleItem(const CScheduleItem& other);
   CScheduleItem& operator=(const CScheduleItem& other);
 
@@ -53,6 +54,10 @@ class CScheduleItem {
   const std::string& GetTitle() const { return m_strTitle; }
   // 0 for anything but a radio schedule.
   int GetRadioFrequency() const { return m_nType == SCHEDULE_RADIO ? m_nRadioFrequency : 0; }
+  // The channel a TV schedule records and the record profile it records
+  // with (empty: the profile chosen at the time); 0 and empty for others.
+  int GetTvChannel() const { return m_nType == SCHEDULE_TV ? m_nTvChannel : 0; }
+  std::string GetTvProfile() const { return m_nType == SCHEDULE_TV ? m_strTvProfile : std::string(); }
 
   // Setters return 1 when they stored the value.
   int SetStatus(int status);
@@ -71,6 +76,9 @@ class CScheduleItem {
   int SetTitle(const std::string& title);
   // Refuses (returns 0) unless this is a radio schedule.
   int SetRadioFrequency(int frequency);
+  // Both refuse (return 0) unless this is a TV schedule.
+  int SetTvChannel(int channel);
+  int SetTvProfile(const std::string& name);
 
   // When the schedule next starts: the begin date itself for SPECIFICDAY,
   // otherwise the first occurrence at the begin time of day that is not
@@ -107,4 +115,6 @@ class CScheduleItem {
   int m_nPriority = INT_MAX;
   std::string m_strTitle;  // shown only; not kept in the file
   int m_nRadioFrequency = 0;
+  int m_nTvChannel = 0;
+  std::string m_strTvProfile;
 };

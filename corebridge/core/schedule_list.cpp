@@ -15,7 +15,9 @@ constexpr const char* kScheduleSection = "SCHEDULECONFIG";
 constexpr const char* kHistorySection = "HISTORYCONFIG";
 constexpr std::int64_t kHistoryKeepSeconds = 30 * civil_time::kSecondsPerDay;
 
-// The sixteen arrays of a section, in the order they are written.
+// The arrays of a section, in the order they are written: the sixteen of
+// every schedule, then the channel and profile of TV schedules (written only
+// beside a TV schedule; files without them load with none).
 enum Field {
   kType,
   kStatus,
@@ -33,6 +35,8 @@ enum Field {
   kRecFileName,
   kPriority,
   kRadioFrequency,
+  kTvChannel,
+  kTvProfile,
   kFieldCount
 };
 
@@ -40,7 +44,8 @@ constexpr std::array<const char*, kFieldCount> kKeys = {
     "SCH_TYPE",          "SCH_STATUS",        "SCH_REPEATMODE",    "SCH_BEGINDATE_YM",
     "SCH_BEGINDATE_WD",  "SCH_BEGINDATE_HM",  "SCH_BEGINDATE_SM",  "SCH_RECORDDATE_YM",
     "SCH_RECORDDATE_WD", "SCH_RECORDDATE_HM", "SCH_RECORDDATE_SM", "SCH_DURATION",
-    "SCH_ENABLE",        "SCH_RECFILENAME",   "SCH_PRIORITY",      "SCH_RADIOFREQUENCY"};
+    "SCH_ENABLE",        "SCH_RECFILENAME",   "SCH_PRIORITY",      "SCH_RADIOFREQUENCY",
+    "SCH_TVCHANNEL",     "SCH_TVPROFILE"};
 
 // One section's arrays as read: the raw entry texts, or nothing when the
 // array key is absent.
@@ -83,6 +88,8 @@ CScheduleItem ItemAt(const SectionArrays& arrays, std::size_t i) {
   if (arrays[kRecFileName] && i < arrays[kRecFileName]->size()) item.SetRecFileName((*arrays[kRecFileName])[i]);
   if (auto v = NumberAt(arrays, kPriority, i)) item.SetPriority(*v);
   if (auto v = NumberAt(arrays, kRadioFrequency, i)) item.SetRadioFrequency(*v);
+  if (auto v = NumberAt(arrays, kTvChannel, i)) item.SetTvChannel(*v);
+  if (arrays[kTvProfile] && i < arrays[kTvProfile]->size()) item.SetTvProfile((*arrays[kTvProfile])[i]);
   return item;
 }
 
@@ -265,6 +272,7 @@ void CScheduleList::WriteSection(CXmlSettings& xml, const char* section, const s
   std::array<std::vector<std::uint32_t>, kFieldCount> numbers;
   std::vector<int> enable;
   std::vector<std::string> fileNames;
+  std::vector<std::string> profiles;
   for (auto& column : numbers) column.reserve(items.size());
   for (const CScheduleItem& s : items) {
     numbers[kType].push_back(static_cast<std::uint32_t>(s.GetType()));
@@ -280,13 +288,21 @@ void CScheduleList::WriteSection(CXmlSettings& xml, const char* section, const s
     fileNames.push_back(s.GetRecFileName());
     numbers[kPriority].push_back(static_cast<std::uint32_t>(s.GetPriority()));
     numbers[kRadioFrequency].push_back(static_cast<std::uint32_t>(s.GetRadioFrequency()));
+    numbers[kTvChannel].push_back(static_cast<std::uint32_t>(s.GetTvChannel()));
+    profiles.push_back(s.GetTvProfile());
   }
+  // The TV arrays go only into a section that holds a TV schedule: a file of
+  // radio schedules stays as it always was.
+  const bool tv = std::any_of(items.begin(), items.end(), [](const CScheduleItem& s) { return s.GetType() == SCHEDULE_TV; });
   for (int f = 0; f < kFieldCount; ++f) {
     const char* key = kKeys[static_cast<std::size_t>(f)];
+    if ((f == kTvChannel || f == kTvProfile) && !tv) continue;
     if (f == kEnable) {
       xml.XmlSetBooleanArray(key, enable, section);
     } else if (f == kRecFileName) {
       xml.XmlSetStringArray(key, fileNames, section);
+    } else if (f == kTvProfile) {
+      xml.XmlSetStringArray(key, profiles, section);
     } else {
       xml.XmlSetUIntArray(key, numbers[static_cast<std::size_t>(f)], section);
     }

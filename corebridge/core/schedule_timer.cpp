@@ -76,15 +76,15 @@ void CUISystem::ScheduleTick() {
       m_pRadioController->RadioPrepareRecording(item);
     }
   }
+  // TV recordings start and stop in the TV controller, which also records a
+  // schedule it finds running (a late tick, a start of the program).
+  m_pTvController->TVScheduleTick(list, *now);
   std::uint32_t toEnd = 0;
-  if (list.FindRunning(item, toEnd, 0) && toEnd <= 1 &&
-      (item.GetType() == SCHEDULE_RADIO || item.GetType() == SCHEDULE_TV)) {
+  if (list.FindRunning(item, toEnd, SCHEDULE_RADIO) && toEnd <= 1) {
     const std::string key = OccurrenceKey(item, *now + toEnd);
     if (key != m_schedule.lastStopped) {
       m_schedule.lastStopped = key;
-      // A TV recording the schedule started ends with the schedule too.
-      if (item.GetType() == SCHEDULE_RADIO) m_pRadioController->RadioScheduleRecord(0);
-      else m_pTvController->TVScheduleStop();
+      m_pRadioController->RadioScheduleRecord(0);
     }
   }
   if (m_pConfig->m_nActiveModule == MODULE_RADIO) m_pRadioController->RadioCommand(0, 0);

@@ -36,6 +36,18 @@ struct TVGuideRow {
   int nEndMinute = 0;
 };
 
+// The TV schedule being set on the schedule page.
+struct TVScheduleDraft {
+  int channelIndex = 0;   // in the enabled channels
+  int repeatMode = 11;    // SPECIFICDAY: once
+  int profileIndex = 0;   // in the record-quality names
+  std::int64_t day = 0;   // the date's midnight, civil seconds
+  int startHour = 0;      // 0..23
+  int startMinute = 0;
+  int lengthHours = 0;
+  int lengthMinutes = 30;
+};
+
 class CTVConfig : public CConfigSection {
  public:
   static constexpr const char* kSection = "TV_CONFIG";
@@ -123,5 +135,7 @@ class CTVConfig : public CConfigSection {
   std::string m_strGuideDate;               // the guide date
   int m_nGuideRange = 0;                    // the guide range
   int m_nGuideChannel = 0;                  // the guide's channel index
+  TVScheduleDraft m_scheduleDraft;          // the schedule being set
+  std::string m_strScheduleMessage;         // string-table key of why OK refused it; empty when it did not
   CConfig* m_pConfig;  // the root, not owned
 };

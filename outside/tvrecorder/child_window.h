@@ -49,7 +49,9 @@ class ChildWindow {
 // The window procedure of a child window that `Owner` paints: the owner's
 // `refresh` notice (something new to show) is met by `refreshed` on the
 // owner and a repaint of the whole window, WM_PAINT by the owner's `paint`.
-// Before the window knows its owner, and for other messages, the default.
+// The mouse passes through to the page below: the page decides what a click
+// or a movement over the picture does (the bars, the menu). Before the
+// window knows its owner, and for other messages, the default.
 template <class Owner, class Refreshed>
 plat::LRESULT PaintedWindowProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam,
                                 plat::UINT refresh, Refreshed refreshed, void (Owner::*paint)()) {
@@ -63,6 +65,7 @@ plat::LRESULT PaintedWindowProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wP
     (self->*paint)();
     return 0;
   }
+  if (msg == plat::WM_NCHITTEST) return plat::HTTRANSPARENT;
   return plat::DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -280,6 +280,9 @@ class CSysRecorder : public ISysRecorder {
   int m_nFrameConsumer = 0;
   std::atomic<bool> m_bPreview{false};
   std::unique_ptr<tvrec::AvRecorder> m_recording;
+  // The picture being recorded is shown too: the engine stops the preview
+  // when it starts a recording, and the viewer keeps watching what records.
+  std::atomic<bool> m_bShowRecording{false};
   int m_recordConsumers[2] = {0, 0};
   std::int64_t m_recordStart = 0;
   std::uint64_t m_recordStartSteady = 0;

@@ -121,7 +121,7 @@ void CSysRecorder::OnFrame(const tvrec::VideoFrameI420& frame, bool showsCurrent
   {
     std::lock_guard lock(m_shiftMutex);
     const bool replaying = (m_shift && m_shift->replaying()) || (m_watch && m_watch->replaying());
-    if (m_bPreview && !replaying) m_video.Present(frame);
+    if ((m_bPreview || m_bShowRecording) && !replaying) m_video.Present(frame);
   }
   // A station with teletext sends a field's lines with every picture.
   if (const auto tuner = VirtualDevice()) {
@@ -200,6 +200,7 @@ HRESULT CSysRecorder::StartRecording(const char* file, int, const EncoderBlock* 
   m_recordConsumers[0] = m_source->AddVideoConsumer([r](const tvrec::VideoFrameI420& f) { r->AddVideo(f); });
   m_recordConsumers[1] = m_source->AddAudioConsumer([r](const tvrec::AudioChunk& c) { r->AddAudio(c); });
   m_recordingFile = file;
+  m_bShowRecording = true;
   m_recordStart = std::chrono::duration_cast<std::chrono::seconds>(GetClock().wall_now().time_since_epoch()).count();
   m_recordStartSteady = GetClock().steady_ms();
   return S_OK;
@@ -208,6 +209,7 @@ HRESULT CSysRecorder::StartRecording(const char* file, int, const EncoderBlock* 
 void CSysRecorder::StopRecordingNow(bool report) {
   if (!m_recording) return;
   StopWatchNow();
+  m_bShowRecording = false;
   // Once the consumers are gone no frame reaches the file; then it is completed.
   if (m_source) {
     m_source->RemoveConsumer(m_recordConsumers[0]);

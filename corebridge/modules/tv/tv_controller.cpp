@@ -273,15 +273,27 @@ void Resize(CUISystem& system, const plat::RECT* given) {
   }
 }
 
+void PlaceVideoAgain(CUISystem& system) {
+  ITvPageEvents* page = Page(system);
+  plat::HWND owner = nullptr;
+  plat::RECT rect{};
+  if (page && page->GetDisplayWindow(&owner, &rect)) Resize(system, nullptr);
+}
+
 }  // namespace tv_controller
 
 using namespace tv_controller;
 
 int CTvController::TVStart(std::intptr_t, std::intptr_t) {
   m_system.RunStep("TVStart");
-  // A scheduled recording: open the TV, then record the current channel.
+  // Two minutes before a scheduled recording: the TV opens on its main menu
+  // and waits for the recording's start; a TV already open stays as it is.
+  CConfig* config = m_system.Config();
+  if (!config) return 0;
+  if (config->m_nActiveModule == MODULE_TV) return 1;
   if (!TVRun(kEntry, 0, 0)) return 0;
-  return TVRun(kRecord, 0, 0);
+  if (ITvPageEvents* page = Page(m_system)) page->ShowPage("TV\\MainMenu");
+  return TVRun(kMainMenuPage, 0, 0);
 }
 
 int CTvController::TVScheduleStop() {
@@ -354,6 +366,8 @@ int CTvController::TVBack(std::intptr_t, std::intptr_t) {
     case kPageTeletext:
     case kPageSignal: return show("TV\\MainMenu", kMainMenuPage);
     case kPageSetSchedule: return show("TV\\Schedule", kSchedulePage);
+    // The guide goes back to the menu it was opened from.
+    case kPageGuide: return show("TV\\MainMenu", kMainMenuPage);
     case kPageChannels: return show("TV\\SignalSetting", kSignalSettingPage);
     case kPageAutoScan:
       TVRun(kStopAutoScan, 0, 0);

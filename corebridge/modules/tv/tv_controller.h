@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "corebridge/core/action_table.h"
 #include "corebridge/core/module_controller.h"
 #include "interfaces/event_sinks.h"
 
 struct TvPicture;
+class CScheduleItem;
+class CScheduleList;
 
 class CTvController final : public CModuleController {
  public:
@@ -26,6 +29,11 @@ class CTvController final : public CModuleController {
   ActionFunction TVStart;
   // Stops the recording a TV schedule started, when the schedule ends.
   int TVScheduleStop();
+  // Records a TV schedule: opens the TV when needed, tunes the schedule's
+  // channel and records it with the schedule's quality.
+  int TVPrepareRecording(const CScheduleItem& item);
+  // The schedule tick's part for TV schedules at `now` (civil seconds).
+  void TVScheduleTick(const CScheduleList& list, std::int64_t now);
   int TVShowRecordStatus(const char* kind);
 
   // The engine's events as the controller handles them.
@@ -73,4 +81,8 @@ class CTvController final : public CModuleController {
   };
 
   GrabberSinkTable m_grabberSink{*this};
+  // The occurrence of a TV schedule recorded last, and when the recording it
+  // started ends (civil seconds, 0 for none).
+  std::string m_lastScheduled;
+  std::int64_t m_scheduledEnd = 0;
 };

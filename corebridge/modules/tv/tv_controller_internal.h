@@ -6,6 +6,7 @@
 #include <string>
 
 #include "corebridge/core/config.h"
+#include "corebridge/core/schedule_item.h"
 #include "corebridge/core/tv_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/tv/tv_controller.h"
@@ -25,6 +26,11 @@ enum TvActionId : int {
   kPlay = 329, kPause, kStop, kRewind, kFastForeward, kRecord, kStopAutoScan, kStopTVWall, kSnapshot,
   kSetChannel = 338, kPrevChannel, kNextChannel, kLastChannel, kEnableChannel, kRenameChannel,
   kWallPrevPage = 344, kWallNextPage,
+  kConfirmSchedule = 346, kCancelSchedule, kScheduleChannelLeft, kScheduleChannelRight, kScheduleRepeatLeft,
+  kScheduleRepeatRight, kScheduleQualityLeft, kScheduleQualityRight, kScheduleDateLeft, kScheduleDateRight,
+  kScheduleStartHourLeft, kScheduleStartHourRight, kScheduleStartMinuteLeft, kScheduleStartMinuteRight,
+  kScheduleStartAPMLeft, kScheduleStartAPMRight, kScheduleStopHourLeft, kScheduleStopHourRight,
+  kScheduleStopMinuteLeft, kScheduleStopMinuteRight,
   kSetPage = 366, kPrevPage, kNextPage, kPrevSubPage, kNextSubPage, kTeletextSnapshot,
   kKeyRed = 372, kKeyGreen, kKeyYellow, kKeyBlue, kUpdatePage,
   kGuidePrevChannel = 377, kGuideNextChannel, kGuidePrevDate, kGuideNextDate, kGuidePrevItem, kGuideNextItem,
@@ -72,6 +78,10 @@ void RebuildProfiles(CUISystem& system);
 void ReadEngineNames(CUISystem& system, IGrabber& engine);
 void ReadPal(CUISystem& system, IGrabber& engine);
 void Resize(CUISystem& system, const plat::RECT* given);
+// Places the picture on the page's video area again, when the page has one:
+// the engine puts its window back to its default size when a recording or
+// the time shift ends, and hides it when the time shift starts.
+void PlaceVideoAgain(CUISystem& system);
 void ShowPreviewPage(CUISystem& system);
 
 // "TV Entry", and every other action with the engine at hand.
@@ -79,6 +89,14 @@ int Entry(CUISystem& system);
 int Dispatch(CUISystem& system, IGrabber& engine, CTVConfig& tv, int id, std::intptr_t a, std::intptr_t b);
 int PictureSnapshot(CUISystem& system, IGrabber& engine, CTVConfig& tv);
 int TeletextSnapshot(CUISystem& system, IGrabber& engine, CTVConfig& tv);
+// The schedule page: a new draft (the current channel, once, at the next
+// whole minute, for half an hour), the draft as a schedule, the page's field
+// actions and OK (the schedule goes into the list and its file, unless it
+// has no channel or length, has passed or overlaps another).
+void NewScheduleDraft(CUISystem& system, CTVConfig& tv);
+CScheduleItem ScheduleFromDraft(const CTVConfig& tv);
+int ScheduleAction(CUISystem& system, CTVConfig& tv, int id);
+int ConfirmSchedule(CUISystem& system, CTVConfig& tv);
 // The engine has written the pending snapshot's temporary file.
 void FinishPictureSnapshot(CUISystem& system, CTVConfig& tv);
 

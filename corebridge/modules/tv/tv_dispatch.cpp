@@ -37,14 +37,20 @@ int Record(CUISystem& system, IGrabber& engine, CTVConfig& tv) {
     tv.m_bBurn = 1;
     ok = SUCCEEDED(engine.RecordToDisc(1));
     ReadKeyColour(system, engine);
-    if (ok) Notice(system, 2);
   } else {
     tv.m_bBurn = 0;
     ok = SUCCEEDED(engine.Record(1));
-    if (ok) Notice(system, 0);
   }
   if (!ok) return 0;
   if (tv.m_nPageType != kPagePreview) ShowPreviewPage(system);
+  // The recording's mark stays on the picture for as long as it records (a
+  // page shown meanwhile, or the stop's notice, takes it away).
+  if (IFrameServices* frame = system.UICallback()) {
+    const int shownMs = frame->GetOsdOption();
+    frame->SetOsdOption2(0);
+    Notice(system, tv.m_bBurn ? 2 : 0);
+    frame->SetOsdOption2(shownMs);
+  }
   tv.m_nTVMode = kModeRecording;
   PlaybackBar(system);
   PageActivate(system);
@@ -74,6 +80,7 @@ int Stop(CUISystem& system, IGrabber& engine, CTVConfig& tv) {
     Notice(system, 4);
     tv.m_nTVMode = kModeOff;
     PreviewOn(system);
+    PlaceVideoAgain(system);
     PageActivate(system);
     return 1;
   }
@@ -101,6 +108,7 @@ int Pause(CUISystem& system, IGrabber& engine, CTVConfig& tv) {
     if (IFrameServices* frame = system.UICallback()) frame->SetOsdOption(0xF000F);
     tv.m_nTVMode = kModeReplay;
     tv.m_nReplayState = 2;
+    PlaceVideoAgain(system);
     Notice(system, 1);
     PlaybackBar(system);
     PageActivate(system);
@@ -138,7 +146,14 @@ int StepChannel(IGrabber& engine, CTVConfig& tv, bool next) {
   return SUCCEEDED(engine.TuneChannel(static_cast<int>(target))) ? 1 : 0;
 }
 
+// A station's teletext arrives some time after it is tuned: whether it has
+// any is asked again where teletext is offered.
+void ReadTeletext(IGrabber& engine, CTVConfig& tv) {
+  if (tv.m_nTVMode == kModeLive) tv.m_bTeletext = SUCCEEDED(engine.GetTeletextAvailable()) ? 1 : 0;
+}
+
 int ChangeDisplay(CUISystem& system, IGrabber& engine, CTVConfig& tv, std::intptr_t force) {
+  ReadTeletext(engine, tv);
   if (tv.m_nTVMode != kModeLive || !tv.m_bTeletext) return 0;
   int display = (tv.m_nTeletextDisplay + 1) % 3;
   if (force == 1) display = 0;
@@ -317,11 +332,20 @@ int Entry(CUISystem& system) {
     MuteOutput(system, false);
     return 0;
   }
-  if (ITvPageEvents* page = Page(system)) page->EnterModule();
-  config->m_nActiveModule = MODULE_TV;
-  if (tv.m_nPageType != kPageRecorded) {
+  const bool fresh = tv.m_nPageType != kPageRecorded;
+  if (fresh) {
+    // The lists first: the live page the module opens on shows either a
+    // channel or, with none stored, how to find channels.
     RebuildProfiles(system);
     RebuildChannels(system, false);
+    const auto& channels = tv.m_arrEnabledChannels;
+    if (!channels.empty() &&
+        std::find(channels.begin(), channels.end(), static_cast<std::uint32_t>(tv.m_nChannel)) == channels.end())
+      engine->TuneChannel(static_cast<int>(channels.front()));
+  }
+  if (ITvPageEvents* page = Page(system)) page->EnterModule();
+  config->m_nActiveModule = MODULE_TV;
+  if (fresh) {
     system.Tv().TVRun(kPreviewPage, 0, 0);
     if (vendor == 4) engine->PrepareDisc(48);
   }
@@ -346,6 +370,7 @@ int Dispatch(CUISystem& system, IGrabber& engine, CTVConfig& tv, int id, std::in
         if (ITvPageEvents* page = Page(system)) page->ShowPage("TV\\MainMenu");
       }
       tv.m_nPageType = kPageMainMenu;
+      ReadTeletext(engine, tv);
       PageRedraw(system, 1);
       PlaybackBar(system);
       tv.m_nTeletextDisplay = 0;
@@ -366,7 +391,31 @@ int Dispatch(CUISystem& system, IGrabber& engine, CTVConfig& tv, int id, std::in
       PageActivate(system);
       return 1;
     }
-    case kSetSchedulePage: return PageWith(system, tv, kPageSetSchedule, 0);
+    case kSetSchedulePage:
+      RebuildChannels(system, false);
+      NewScheduleDraft(system, tv);
+      return PageWith(system, tv, kPageSetSchedule, 0);
+    case kConfirmSchedule:
+    case kCancelSchedule:
+    case kScheduleChannelLeft:
+    case kScheduleChannelRight:
+    case kScheduleRepeatLeft:
+    case kScheduleRepeatRight:
+    case kScheduleQualityLeft:
+    case kScheduleQualityRight:
+    case kScheduleDateLeft:
+    case kScheduleDateRight:
+    case kScheduleStartHourLeft:
+    case kScheduleStartHourRight:
+    case kScheduleStartMinuteLeft:
+    case kScheduleStartMinuteRight:
+    case kScheduleStartAPMLeft:
+    case kScheduleStartAPMRight:
+    case kScheduleStopHourLeft:
+    case kScheduleStopHourRight:
+    case kScheduleStopMinuteLeft:
+    case kScheduleStopMinuteRight:
+      return tv.m_nPageType == kPageSetSchedule ? ScheduleAction(system, tv, id) : 0;
     case kTeletextPage:
       tv.m_nPageType = kPageTeletext;
       engine.SetTeletextPage(100);

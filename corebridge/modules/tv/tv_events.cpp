@@ -62,9 +62,12 @@ void CTvController::TVOnSearchPercent(int percent) {
 void CTvController::TVOnRecordingEnded() {
   CTVConfig* tv = Section(m_system);
   if (!tv) return;
+  // A recording that ended by itself takes its mark away too.
+  if (tv->m_nTVMode == kModeRecording) Notice(m_system, tv->m_bBurn ? 5 : 3);
   tv->m_nTVMode = kModeOff;
   tv->m_bBurn = 0;
   PreviewOn(m_system);
+  PlaceVideoAgain(m_system);
 }
 
 void CTvController::TVOnPictureReady() {
@@ -113,7 +116,8 @@ void CTvController::TVOnTuning(int channel, int isChannel) {
     return;
   }
   tv->m_nChannel = channel;
-  Notice(m_system, 10);
+  // Before any channel is stored the tuner sits between stations: no name.
+  if (!tv->m_signalChannels.empty()) Notice(m_system, 10);
   if (page) page->InvalidateFrame();
 }
 

@@ -52,7 +52,11 @@ CGrabber::CGrabber() : CGrabber(GrabberHooks::Machine()) {}
 
 CGrabber::CGrabber(GrabberHooks hooks) : m_hooks(std::move(hooks)) {
   GrabberTrace().Write("grabber constructor start\n");
-  m_startFolder = m_hooks.startFolder.empty() ? FolderOf(com_detail::ModulePathOf(this)) : m_hooks.startFolder;
+  // The folder of this library (found by an address of its code, not of
+  // the object on the heap), where the default profile files lie.
+  m_startFolder = m_hooks.startFolder.empty()
+                      ? FolderOf(com_detail::ModulePathOf(reinterpret_cast<const void*>(&FolderOf)))
+                      : m_hooks.startFolder;
   CreateHiddenWindow();
   GrabberTrace().Write("grabber constructor end\n");
 }

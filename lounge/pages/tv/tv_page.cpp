@@ -19,6 +19,7 @@ constexpr const char* kPreviewPath = "TV\\Preview";
 constexpr const char* kMainMenuPath = "TV\\MainMenu";
 constexpr const char* kSignalPath = "TV\\SignalSetting";
 constexpr const char* kGuidePath = "TV\\NextView";
+constexpr const char* kSchedulePath = "TV\\Schedule";
 constexpr const char* kChannelList = "TV Channel List";
 constexpr const char* kWallList = "TV TVWall List";
 
@@ -170,7 +171,11 @@ int CTvPage::OnResize() {
 
 void CTvPage::PlaceVideo() {
   plat::RECT rect{};
-  if (GetStillImageScreenRectByName("TV Video", &rect)) {
+  // Without a stored channel the live page says how to find channels
+  // instead of showing the snow between stations.
+  const CTVConfig* tv = TV();
+  const bool noChannel = tv && tv->m_signalChannels.empty() && CurrentPath() == kPreviewPath;
+  if (!noChannel && GetStillImageScreenRectByName("TV Video", &rect)) {
     Frame().Services().SetDisplayRect(rect);
     Frame().Services().SetOsdOwner(1);
     // The controller reads the rectangle and the page window behind it.
@@ -202,6 +207,7 @@ int CTvPage::LoadLayout(const std::string& path) {
       HighlightListLink(link, list);
     }
   }
+  if (path == kSchedulePath) ElementIndex().SetItemCountByName("TV Schedule List", TvScheduleCount());
   PlaceVideo();
   return loaded;
 }

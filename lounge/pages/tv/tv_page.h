@@ -95,8 +95,12 @@ class CTvPage : public CShellPage, public ITvPageEvents {
   // The screen spans of the vendor-4 channel columns, read from the
   // list_texts "PRESET", "CHNAME" and "CHNUMBER" of the channel list.
   void FetchChannelColumns();
-  void DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item);
-  void DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text);
+  void DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item, plat::COLORREF colour);
+  void DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text, plat::COLORREF colour);
+  // The value texts of the schedule page ("TV Schedule Channel Text" ...).
+  std::string ScheduleFieldText(const std::string& name) const;
+  // The TV schedules in the schedule list.
+  int TvScheduleCount() const;
   void KillCursorTimer();
 
   CTvDigitEntry m_digits;

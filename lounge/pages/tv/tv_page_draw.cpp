@@ -5,7 +5,9 @@
 #include <ctime>
 #include <string>
 
+#include "corebridge/core/civil_time.h"
 #include "corebridge/core/config.h"
+#include "corebridge/core/schedule_list.h"
 #include "corebridge/core/tv_config.h"
 #include "lounge/pages/tv/tv_page.h"
 #include "lounge/shell/app_services.h"
@@ -21,9 +23,10 @@
 
 namespace {
 
-constexpr plat::COLORREF kWhite = 0xFFFFFF;
-constexpr plat::COLORREF kDisabledChannel = 0x533316;
-constexpr plat::COLORREF kCellText = 0x333333;
+// A disabled channel's name on a row at rest: muted, still readable on the
+// row's dark plate. In the other states every row text takes the colour the
+// skin gives captions in that state, which reads on that state's plate.
+constexpr plat::COLORREF kDisabledChannel = 0xB0A49A;
 
 // The name of entry `i` of the kind `entries` (actions, links) of list
 // `list`; nullptr when the layout has no such list or entry.
@@ -43,15 +46,53 @@ std::string FormatOne(const std::string& key, const std::string& value) {
 
 bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The string-table key of a repeat kind; empty outside 1..11.
+std::string RepeatKey(int mode) {
+  static constexpr const char* kKeys[] = {"EVERYDAY",      "EVERYMONDAY",   "EVERYTUESDAY",   "EVERYWEDNESDAY",
+                                          "EVERYTHURSDAY", "EVERYFRIDAY",   "EVERYSATURDAY",  "EVERYSUNDAY",
+                                          "MONDAYTOFRIDAY", "MONDAYTOSATURDAY", "SPECIFICDAY"};
+  return mode >= 1 && mode <= 11 ? kKeys[mode - 1] : "";
+}
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%02d", value);
+  return text;
+}
+
+// "2026-03-02 20:00" of a civil time.
+std::string DateTimeText(const plat::SYSTEMTIME& t) {
+  char text[48];
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+  return text;
+}
+
+// A TV schedule's row: its channel, its next start and end, its repeat kind.
+std::string ScheduleRowText(const CScheduleItem& item, const plat::SYSTEMTIME& now) {
+  const plat::SYSTEMTIME start = item.GetNextStart(now);
+  const auto startSeconds = civil_time::ToSeconds(start);
+  std::string when = DateTimeText(start);
+  if (startSeconds) {
+    const plat::SYSTEMTIME end = civil_time::FromSeconds(*startSeconds + std::int64_t{item.GetDuration()} * 60);
+    when += " - " + TwoDigits(end.wHour) + ":" + TwoDigits(end.wMinute);
+  }
+  return item.GetRecFileName() + "    " + when + "    " + UIStringOrEmpty(RepeatKey(item.GetRepeatMode()));
+}
+
 }  // namespace
 
 std::string CTvPage::TextFor(const std::string& name) const {
   const CTVConfig* tv = TV();
   if (!tv) return {};
   const bool vendor4 = Frame().Services().GetVendorId() == 4;
-  if (name == "TV Channel Name" || name == "TV AutoScan Channel Name") return tv->m_strChannelName;
+  if (name == "TV AutoScan Channel Name") return tv->m_strChannelName;
+  // Between stations, before any channel is stored, there is no name to show.
+  if (name == "TV Channel Name") return tv->m_signalChannels.empty() ? std::string() : tv->m_strChannelName;
   if (name == "TV Page Number") return tv->m_strTeletextPage;
   if (name == "TV NoChannel Message") return UIStringOrEmpty("NOCHANNEL");
+  if (name == "TV NoGuide Message") return UIStringOrEmpty("NOGUIDE");
+  if (name == "TV NoSchedule Message") return UIStringOrEmpty("TVSCHEDULE_NONE");
+  if (name == "TV Schedule Message") return tv->m_strScheduleMessage.empty() ? std::string() : UIStringOrEmpty(tv->m_strScheduleMessage);
   if (name == "TV AutoScan Percentage") return vendor4 ? tv->m_strProgressText : FormatOne("AUTOSCANINFO", tv->m_strProgressText);
   return {};
 }
@@ -78,6 +119,7 @@ std::string CTvPage::ListTextFor(const std::string& name) const {
     const auto it = tv->m_channelNames.find(tv->m_arrAllChannels[static_cast<std::size_t>(i)]);
     return it == tv->m_channelNames.end() ? std::string() : it->second;
   }
+  if (name.rfind("TV Schedule ", 0) == 0) return ScheduleFieldText(name);
   if (name == "TV NextView Date") {
     // The controller keeps the guide's day as the time of its midnight.
     const std::time_t day = static_cast<std::time_t>(tv->m_nGuideRange);
@@ -90,6 +132,38 @@ std::string CTvPage::ListTextFor(const std::string& name) const {
   return {};
 }
 
+std::string CTvPage::ScheduleFieldText(const std::string& name) const {
+  const CTVConfig* tv = TV();
+  if (!tv) return {};
+  const TVScheduleDraft& d = tv->m_scheduleDraft;
+  if (name == "TV Schedule Channel Text") {
+    const auto& channels = tv->m_arrEnabledChannels;
+    if (d.channelIndex < 0 || d.channelIndex >= static_cast<int>(channels.size())) return {};
+    const std::uint32_t channel = channels[static_cast<std::size_t>(d.channelIndex)];
+    const auto it = tv->m_channelNames.find(channel);
+    return it == tv->m_channelNames.end() ? std::to_string(channel) : it->second;
+  }
+  if (name == "TV Schedule RepeatMode Text") return UIStringOrEmpty(RepeatKey(d.repeatMode));
+  if (name == "TV Schedule Quality Text") {
+    const auto& names = tv->m_arrProfileNames;
+    return d.profileIndex >= 0 && d.profileIndex < static_cast<int>(names.size())
+               ? names[static_cast<std::size_t>(d.profileIndex)]
+               : std::string();
+  }
+  if (name == "TV Schedule Date Text") return DateTimeText(civil_time::FromSeconds(d.day)).substr(0, 10);
+  if (name == "TV Schedule StartHour Text") return TwoDigits(d.startHour % 12 == 0 ? 12 : d.startHour % 12);
+  if (name == "TV Schedule StartMinute Text") return TwoDigits(d.startMinute);
+  if (name == "TV Schedule StartAPM Text") return UIStringOrEmpty(d.startHour < 12 ? "TVSCHEDULE_AM" : "TVSCHEDULE_PM");
+  if (name == "TV Schedule StopHour Text") return FormatOne("TVSCHEDULE_HOURS", std::to_string(d.lengthHours));
+  if (name == "TV Schedule StopMinute Text") return FormatOne("TVSCHEDULE_MINUTES", TwoDigits(d.lengthMinutes));
+  return {};
+}
+
+int CTvPage::TvScheduleCount() const {
+  const CScheduleList* list = Frame().GetScheduleList();
+  return list ? list->Count(SCHEDULE_TV) : 0;
+}
+
 void CTvPage::FetchChannelColumns() {
   m_presetColumn = m_nameColumn = m_numberColumn = plat::RECT{};
   if (ListIndex("TV Channel List") < 0) return;
@@ -98,7 +172,7 @@ void CTvPage::FetchChannelColumns() {
   GetListTextScreenRectByName("CHNUMBER", "TV Channel List", &m_numberColumn);
 }
 
-void CTvPage::DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item) {
+void CTvPage::DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item, plat::COLORREF colour) {
   const CTVConfig* tv = TV();
   if (!tv) return;
   if (IsEmpty(m_presetColumn) && IsEmpty(m_nameColumn) && IsEmpty(m_numberColumn)) FetchChannelColumns();
@@ -117,12 +191,13 @@ void CTvPage::DrawChannelColumns(int index, plat::HDC dc, const plat::RECT& item
       {&m_presetColumn, preset}, {&m_nameColumn, name}, {&m_numberColumn, std::to_string(number)}};
   for (const auto& [column, text] : columns) {
     if (IsEmpty(*column) || text.empty()) continue;
-    DrawSkinTextDefaultFont(dc, column->left, item.top, column->right, item.bottom, text, ALIGN_CENTER, kWhite,
+    DrawSkinTextDefaultFont(dc, column->left, item.top, column->right, item.bottom, text, ALIGN_CENTER, colour,
                             SKIN_FIT_ELLIPSIS);
   }
 }
 
-void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text) {
+void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const plat::RECT& text,
+                           plat::COLORREF colour) {
   const CTVConfig* tv = TV();
   if (!tv || row < 0 || row >= static_cast<int>(tv->m_guideRows.size())) return;
   const TVGuideRow& entry = tv->m_guideRows[static_cast<std::size_t>(row)];
@@ -131,13 +206,13 @@ void CTvPage::DrawGuideRow(int row, plat::HDC dc, const plat::RECT& check, const
   std::snprintf(times, sizeof(times), "%02d:%02d -- %02d:%02d", entry.nStartHour, entry.nStartMinute, entry.nEndHour,
                 entry.nEndMinute);
   if (!IsEmpty(check))
-    DrawSkinTextDefaultFont(dc, check.left, check.top, check.right, check.bottom, times, ALIGN_CENTER, kCellText,
+    DrawSkinTextDefaultFont(dc, check.left, check.top, check.right, check.bottom, times, ALIGN_CENTER, colour,
                             SKIN_FIT_ELLIPSIS);
   std::string title = entry.strTitle;
   std::replace(title.begin(), title.end(), '\n', ' ');
   std::replace(title.begin(), title.end(), '\r', ' ');
   if (!IsEmpty(text))
-    DrawSkinTextDefaultFont(dc, text.left, text.top, text.right, text.bottom, title, ALIGN_LEFT, kCellText,
+    DrawSkinTextDefaultFont(dc, text.left, text.top, text.right, text.bottom, title, ALIGN_LEFT, colour,
                             SKIN_FIT_ELLIPSIS);
 }
 
@@ -159,6 +234,16 @@ int CTvPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::
 
 int CTvPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
   const LayoutText* element = ListTextElementAt(text, list);
+  // The label of a disabled pill or link takes its disabled colour, focused
+  // or not: the plate under it is the disabled one.
+  if (element && !element->dependency.empty() && Layout()) {
+    int entry = -1, shown = 1, enabled = 1, checked = 0;
+    if (Layout()->FindListAction(element->dependency, entry, list))
+      QueryListActionState(list, entry, &shown, &enabled, &checked);
+    else if (Layout()->FindListLink(element->dependency, entry, list))
+      QueryListLinkState(list, entry, &shown, &enabled, &checked);
+    if (!enabled) colour = element->disabledColor;
+  }
   const std::string value = element ? ListTextFor(element->name) : std::string();
   if (value.empty()) return CSkinPage::DrawListText(text, dc, rect, list, colour);
   DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, value, element->align, colour,
@@ -179,23 +264,33 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
   if (IsEmpty(checkRect)) checkRect = plat::RECT{rect.left, rect.top, IsEmpty(textRect) ? rect.right : textRect.left, rect.bottom};
   // The guide's eight rows are its eight slots: it never scrolls.
   if (name == "TV NextView List") {
-    DrawGuideRow(item, dc, checkRect, textRect);
+    DrawGuideRow(item, dc, checkRect, textRect, GetSchemeColor(ListItemStateCode(item, list)));
     return 1;
   }
   int index = -1;
   if (!ElementIndex().RowToItem(list, item, &index) || index < 0) return drawn;
+  if (name == "TV Schedule List") {
+    const CScheduleList* schedules = Frame().GetScheduleList();
+    CScheduleItem schedule;
+    if (!schedules || !schedules->GetAt(index, schedule, SCHEDULE_TV) || IsEmpty(textRect)) return drawn;
+    DrawSkinTextDefaultFont(dc, textRect.left, textRect.top, textRect.right, textRect.bottom,
+                            ScheduleRowText(schedule, schedules->Clock().Now()), ALIGN_LEFT,
+                            GetSchemeColor(ListItemStateCode(item, list)), SKIN_FIT_ELLIPSIS);
+    return 1;
+  }
   if (name == "TV Channel List") {
     const int count = static_cast<int>(std::min(tv->m_signalChannels.size(), tv->m_channelEnable.size()));
     if (index >= count) return drawn;
     if (Frame().Services().GetVendorId() == 4) {
-      DrawChannelColumns(index, dc, rect);
+      DrawChannelColumns(index, dc, rect, GetSchemeColor(ListItemStateCode(item, list)));
       return 1;
     }
     const std::uint32_t number = tv->m_signalChannels[static_cast<std::size_t>(index)];
     const bool enabled = tv->m_channelEnable[static_cast<std::size_t>(index)] != 0;
     const auto it = tv->m_channelNames.find(number);
     const std::string channelName = it == tv->m_channelNames.end() ? std::to_string(number) : it->second;
-    const plat::COLORREF colour = enabled ? kWhite : kDisabledChannel;
+    const int state = ListItemStateCode(item, list);
+    const plat::COLORREF colour = !enabled && state == STATE_NORMAL ? kDisabledChannel : GetSchemeColor(state);
     DrawSkinTextDefaultFont(dc, checkRect.left, checkRect.top, checkRect.right, checkRect.bottom, channelName,
                             ALIGN_CENTER, colour, SKIN_FIT_ELLIPSIS);
     if (!IsEmpty(textRect)) {
@@ -223,7 +318,7 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
     }
     if (!IsEmpty(textRect))
       DrawSkinTextDefaultFont(dc, textRect.left, textRect.top, textRect.right, textRect.bottom, cell.strName,
-                              ALIGN_CENTER, kCellText, SKIN_FIT_ELLIPSIS);
+                              ALIGN_CENTER, GetSchemeColor(ListItemStateCode(item, list)), SKIN_FIT_ELLIPSIS);
     return 1;
   }
   return drawn;
@@ -231,13 +326,25 @@ int CTvPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int li
 
 int CTvPage::QueryTextShown(const std::string& name, int* shown) {
   const CTVConfig* tv = TV();
-  if (name != "TV NoChannel Message" || !tv) return 0;
-  *shown = tv->m_signalChannels.empty() ? 1 : 0;
+  if (!tv) return 0;
+  if (name == "TV NoChannel Message") {
+    *shown = tv->m_signalChannels.empty() ? 1 : 0;
+  } else if (name == "TV NoGuide Message") {
+    *shown = std::none_of(tv->m_guideRows.begin(), tv->m_guideRows.end(), [](const TVGuideRow& r) { return r.bPresent; });
+  } else if (name == "TV NoSchedule Message") {
+    *shown = TvScheduleCount() == 0 ? 1 : 0;
+  } else {
+    return 0;
+  }
   return 1;
 }
 
 int CTvPage::QueryListShown(const std::string& name, int* shown) {
   const CTVConfig* tv = TV();
+  if (tv && name == "TV Schedule List") {
+    *shown = TvScheduleCount() > 0 ? 1 : 0;
+    return 1;
+  }
   if (!tv || (name != "TV Channel List" && name != "TV Channel Control List")) return 0;
   *shown = tv->m_signalChannels.empty() ? 0 : 1;
   return 1;

@@ -54,7 +54,7 @@ TEST_F(ActionTableTest, FixedIdsOfTheEntriesAndSystemWords) {
 }
 
 TEST_F(ActionTableTest, NamesWithoutEffectSucceedAndChangeNothing) {
-  ASSERT_EQ(kNoEffectActionNames.size(), 34u);
+  ASSERT_EQ(kNoEffectActionNames.size(), 14u);
   Config().m_nActiveModule = MODULE_VIDEO;
   for (const char* name : kNoEffectActionNames) {
     EXPECT_EQ(system_->ExecuteAction(name, 0, 0), S_OK) << name;

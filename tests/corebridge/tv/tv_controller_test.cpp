@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/gdi/bitmap.h"
 #include "tests/corebridge/tv/tv_test_support.h"
@@ -72,6 +73,15 @@ TEST_F(TvControllerTest, EntryStartsThePreviewAndFillsTheSection) {
   EXPECT_TRUE(Engine().calls.empty());
 }
 
+// A channel kept from before that is not among the channels found gives way
+// to the first of them: the live page opens on a station, not between them.
+TEST_F(TvControllerTest, EntryTunesTheFirstChannelWhenTheCurrentOneIsNotStored) {
+  Engine().tuned = 0;
+  ASSERT_EQ(Enter(), 1);
+  EXPECT_TRUE(Engine().Saw("14 5"));
+  EXPECT_EQ(Engine().tuned, 5);
+}
+
 TEST_F(TvControllerTest, FailedStartUnmutesAndAnswersZero) {
   Engine().failing.insert(3);
   EXPECT_EQ(Enter(), 0);
@@ -129,7 +139,7 @@ TEST_F(TvControllerTest, ModeTable) {
       {"TV Play", 0, 2, 0, nullptr},
       {"TV Stop", 0, 2, 0, nullptr},
       {"TV Rewind", 0, 2, 0, nullptr},
-      {"TV Record", 1, 3, 0, "ShowOsdText TV_RECORD @2000"},
+      {"TV Record", 1, 3, 0, "ShowOsdText TV_RECORD @0"},  // the mark stays while it records
       {"TV Pause", 0, 3, 0, nullptr},
       {"TV Record", 0, 3, 0, nullptr},
       {"TV Stop", 1, 2, 0, "ShowOsdText STOPRECORD @2000"},
@@ -227,7 +237,12 @@ TEST_F(TvControllerTest, ChangeDisplayCyclesOnlyWithTeletext) {
   EXPECT_EQ(Run("TV Change Display"), 0);
   EXPECT_EQ(TV().m_nTeletextDisplay, 0);
 
-  TV().m_bTeletext = 1;
+  // The station's teletext arrives after its picture: then it is offered,
+  // in the main menu too.
+  Engine().teletext = 1;
+  ASSERT_EQ(Run("TV MainMenu Page"), 1);
+  EXPECT_EQ(TV().m_bTeletext, 1);
+  ASSERT_EQ(Run("TV Preview Page"), 1);
   ASSERT_EQ(Run("TV Change Display"), 1);
   EXPECT_EQ(TV().m_nTeletextDisplay, 1);
   EXPECT_TRUE(Engine().Saw("102 100"));
@@ -432,7 +447,7 @@ TEST_F(TvControllerTest, BackByPageType) {
     int typeAfter;
   } cases[] = {{2, "ShowPage TV\\Preview", 1},     {4, "ShowPage TV\\MainMenu", 2}, {6, "ShowPage TV\\MainMenu", 2},
                {7, "ShowPage TV\\MainMenu", 2},    {5, "ShowPage TV\\Schedule", 4}, {8, "ShowPage TV\\SignalSetting", 7},
-               {9, "ShowPage TV\\ChannelSetting", 8}, {10, nullptr, 10},          {11, nullptr, 11}};
+               {9, "ShowPage TV\\ChannelSetting", 8}, {10, "ShowPage TV\\MainMenu", 2}, {11, nullptr, 11}};
   for (const auto& c : cases) {
     TV().m_nPageType = c.type;
     page_.calls.clear();
@@ -492,25 +507,48 @@ TEST_F(TvControllerTest, GuideReadsStoredChannelsAndNeverWritesThem) {
   EXPECT_EQ(Run("TV NextView Page"), 0);
 }
 
-TEST_F(TvControllerTest, ScheduledRecordingStartsAndEndsWithItsSchedule) {
+TEST_F(TvControllerTest, TheScheduleTimerOpensTheTvWithoutRecording) {
   EXPECT_EQ(system_->Tv().TVScheduleStop(), 0);  // nothing running
   ASSERT_EQ(system_->Tv().TVStart(0, 0), 1);
   EXPECT_EQ(Config().m_nActiveModule, MODULE_TV);
-  EXPECT_EQ(TV().m_nTVMode, 3);
-  EXPECT_TRUE(Engine().Saw("25 1"));
-  ASSERT_EQ(system_->Tv().TVScheduleStop(), 1);
-  EXPECT_TRUE(Engine().Saw("25 0"));
+  EXPECT_EQ(TV().m_nPageType, 2);
+  EXPECT_TRUE(page_.Saw("ShowPage TV\\MainMenu"));
   EXPECT_EQ(TV().m_nTVMode, 2);
+  EXPECT_FALSE(Engine().SawSlot(25));
 }
 
-TEST_F(TvControllerTest, ScheduleActionsAreAcceptedWithoutEffect) {
-  EXPECT_EQ(Run("TV Confirm Schedule"), 1);
-  EXPECT_EQ(Run("TV Schedule StopMinute Right"), 1);
-  EXPECT_TRUE(Engine().calls.empty());
-  // Without the engine every other action fails.
-  engineOn_ = false;
-  EXPECT_EQ(Run("TV Record"), 0);
-  EXPECT_EQ(Enter(), 0);
+// The engine hides its picture when the time shift starts and puts it back
+// to its default size when the time shift or a recording ends: each time the
+// picture is placed on the page's video area and shown again.
+TEST_F(TvControllerTest, ThePictureReturnsToThePageAfterTheEngineMovedIt) {
+  ASSERT_EQ(Enter(), 1);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"time shift started", [&] { ASSERT_EQ(Run("TV Pause"), 1); }},
+      {"time shift stopped", [&] { ASSERT_EQ(Run("TV Stop"), 1); }},
+      {"recording ended", [&] {
+         ASSERT_EQ(Run("TV Record"), 1);
+         Engine().calls.clear();
+         Engine().sink->OnRecordingEnded(nullptr);
+       }},
+  };
+  for (const auto& step : steps) {
+    Engine().calls.clear();
+    step.act();
+    EXPECT_TRUE(Engine().Saw("7 640 480")) << step.what;
+    EXPECT_EQ(Engine().calls.empty() ? "" : Engine().calls.back(), "8 1") << step.what;
+  }
+}
+
+// A recording the engine ended takes its mark off the picture.
+TEST_F(TvControllerTest, ARecordingThatEndsByItselfTakesItsMarkAway) {
+  ASSERT_EQ(Enter(), 1);
+  ASSERT_EQ(Run("TV Record"), 1);
+  frame_.calls.clear();
+  Engine().sink->OnRecordingEnded(nullptr);
+  EXPECT_TRUE(frame_.Saw("ShowOsdText STOPRECORD @2000"));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ TEST_F(TvLiveTest, EntryScanRecordAndTimeShift) {
   std::set<std::string> names;
   for (const auto& [number, name] : TV().m_channelNames) names.insert(name);
   EXPECT_EQ(names, (std::set<std::string>{"Alpha", "Bravo", "Charlie"}));
+  // The settings show the recording quality the engine records with.
+  ASSERT_GE(TV().m_nProfileIndex, 0) << TV().m_strCurrentProfileName << " of " << TV().m_arrProfileNames.size();
+  EXPECT_EQ(TV().m_arrProfileNames[static_cast<std::size_t>(TV().m_nProfileIndex)], TV().m_strCurrentProfileName);
 
   // A recording of the second station, stopped once its file has grown.
   ASSERT_EQ(Run("TV Set Channel", static_cast<std::intptr_t>(TV().m_arrEnabledChannels[1])), 1);

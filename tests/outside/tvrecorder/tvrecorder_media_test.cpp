@@ -210,6 +210,25 @@ TEST_F(MediaTest, FiveSecondsOfDvdSpPlayBackWithTheStationsTone) {
   EXPECT_GT(tone, 100 * Power(d.sound, n, n, 880));
 }
 
+// The engine stops the preview when it starts recording: the picture being
+// recorded goes on showing in the video window all the same.
+TEST_F(MediaTest, ThePictureRecordedIsShownWithThePreviewOff) {
+  auto r = Make();
+  ASSERT_EQ(r->Tune(5), S_OK);
+  ASSERT_EQ(r->Preview(1), S_OK);
+  ASSERT_EQ(r->Preview(0), S_OK);
+  const EncoderBlock block = Profile("DVD SP");
+  ASSERT_EQ(r->StartRecording((env.dir() + "/shown.0000.mpg").c_str(), 0, &block, 1), S_OK);
+  const auto newest = [&] {
+    const auto frame = r->video_window().Latest();
+    return frame ? frame->ptsNs : std::int64_t{-1};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return newest() >= 0; }));
+  const std::int64_t first = newest();
+  EXPECT_TRUE(WaitUntil([&] { return newest() > first; }));
+  ASSERT_EQ(r->StopRecording(0), S_OK);
+}
+
 TEST_F(MediaTest, AviRecordingPlays) {
   auto r = Make();
   ASSERT_EQ(r->Tune(5), S_OK);

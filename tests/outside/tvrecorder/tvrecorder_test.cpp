@@ -357,6 +357,8 @@ TEST(VideoWindow, PicturesGoOnAfterTheOwnerIsSetAgain) {
     video.Show(true);
     const HWND first = video.hwnd();
     ASSERT_TRUE(first);
+    // The mouse goes through the picture to the page under it.
+    EXPECT_EQ(SendMessage(first, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
     video.SetOwner(owners[0]);
     EXPECT_EQ(video.hwnd(), first);
 

@@ -10,7 +10,10 @@
 #include <sched.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,44 @@ int White(const plat::Surface& s, int left, int top, int right, int bottom) {
   return n;
 }
 
+// How far the most contrasting pixel of a box stands out from the box's most
+// common colour (the plate under a text), as the ratio of their relative
+// luminances (the text at its full colour inside the anti-aliased glyphs).
+double TextContrast(const plat::Surface& s, app_test::Box box) {
+  const auto luminance = [](std::uint32_t bgra) {
+    const auto channel = [](std::uint32_t v) {
+      const double c = v / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((bgra >> 16) & 0xFF) + 0.7152 * channel((bgra >> 8) & 0xFF) + 0.0722 * channel(bgra & 0xFF);
+  };
+  std::map<std::uint32_t, int> counts;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) ++counts[s.pixel(x, y) & 0xFFFFFF];
+  if (counts.empty()) return 0;
+  const auto plate = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  const double under = luminance(plate->first);
+  double best = 1.0;
+  for (const auto& [colour, n] : counts) {
+    const double l = luminance(colour);
+    best = std::max(best, (std::max(l, under) + 0.05) / (std::min(l, under) + 0.05));
+  }
+  return best;
+}
+
+// Pixels of a box in a pure colour (0xRRGGBB), each channel within 60.
+int PixelsOf(const plat::Surface& s, app_test::Box box, std::uint32_t rgb) {
+  int n = 0;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      const std::uint32_t p = s.pixel(x, y);
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::abs(int((p >> (8 * c)) & 0xFF) - int((rgb >> (8 * c)) & 0xFF)) < 60;
+      n += near;
+    }
+  return n;
+}
+
 // A point of the 1920x1080 skin on the 1280x720 screen.
 std::string At(int x, int y) { return std::to_string(x * kW / 1920) + " " + std::to_string(y * kH / 1080); }
 
@@ -67,7 +108,8 @@ class TvVisitTest : public app_test::LoungeProgramTest {
       const char* key;
       int kHz, pattern, tone;
       const char* name;
-    } stations[] = {{"A", 175250, 0, 440, "Alpha"}, {"B", 189250, 4, 880, "Bravo"}, {"C", 471250, 6, 660, "Charlie"}};
+      int teletext;
+    } stations[] = {{"A", 175250, 0, 440, "Alpha", 1}, {"B", 189250, 4, 880, "Bravo", 0}, {"C", 471250, 6, 660, "Charlie", 0}};
     for (const auto& s : stations) {
       char hex[3][16];
       std::snprintf(hex[0], sizeof hex[0], "%08x", s.kHz);
@@ -75,7 +117,7 @@ class TvVisitTest : public app_test::LoungeProgramTest {
       std::snprintf(hex[2], sizeof hex[2], "%08x", s.tone);
       reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner\\Stations\\" << s.key << "]\n"
           << "\"Frequency\"=dword:" << hex[0] << "\n\"Pattern\"=dword:" << hex[1] << "\n\"Tone\"=dword:" << hex[2]
-          << "\n\"Name\"=\"" << s.name << "\"\n";
+          << "\n\"Teletext\"=dword:0000000" << s.teletext << "\n\"Name\"=\"" << s.name << "\"\n";
     }
     // Germany (129), the antenna band, recordings in a folder of the test.
     recordings_ = dir_ + "/recordings";
@@ -170,6 +212,158 @@ TEST_F(TvVisitTest, LiveScanChannelDigitAndRecording) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_GT(fs::file_size(files[0]), 100000u);
   EXPECT_EQ(files[0].filename().string().rfind("Bravo", 0), 0u) << files[0];
+}
+
+// A viewer's evening from the home page, with keys and clicks: the settings
+// show the recording quality; the channel list reads in every row; the menu
+// offers the first station's teletext; the empty guide says so and Escape
+// leaves it; a recording keeps the picture running under its mark and the
+// picture fills the screen again after it; the time shift pauses and plays
+// on; a recording scheduled a minute ahead is listed and made.
+TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
+  const auto box = [](int x, int y, int w, int h) {
+    return app_test::Box{x * kW / 1920, y * kH / 1080, w * kW / 1920, h * kH / 1080};
+  };
+  const app_test::Box clockCorner{960, 540, 320, 180};  // the virtual picture's clock and snow
+  std::map<std::string, plat::Surface> shots;
+  const auto recordings = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(recordings_, ec))
+      n += entry.path().string().ends_with(".0000.mpg") && entry.file_size(ec) > 50000u;
+    return n;
+  };
+  const auto fills = [&](const plat::Surface& s) {
+    return app_test::BrightShare(s, app_test::Box{0, 640, 1280, 80}, 60) > 0.2 &&
+           app_test::BrightShare(s, app_test::Box{700, 200, 560, 300}, 60) > 0.3;
+  };
+  const auto mark = [&](const plat::Surface& s) { return PixelsOf(s, app_test::Box{914, 30, 366, 110}, 0x00FF00) > 40; };
+  const auto menu = [](const plat::Surface& s) {
+    return app_test::BrightShare(s, app_test::Box{0, 640, 1280, 80}, 60) < 0.05 &&
+           app_test::BrightShare(s, app_test::Box{466, 146, 725, 270}) > 0.3;
+  };
+  const std::map<std::string, app_test::ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
+      {"live0", fills},
+      {"signal", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(940, 450, 760, 64)) > 0.03; }},
+      // The channel list: a name in each of the first three rows, the fourth empty.
+      {"scan",
+       [&](const plat::Surface& s) {
+         for (const int top : {310, 390, 470})
+           if (app_test::BrightShare(s, box(140, top, 740, 52), 200) < 0.01) return false;
+         return app_test::BrightShare(s, box(140, 550, 740, 52), 200) == 0.0;
+       }},
+      // Rename is not offered: its pill stays disabled, focused too.
+      {"rename", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(1420, 412, 60, 60), 60) > 0.0; }},
+      {"back1", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(940, 450, 760, 64)) > 0.03; }},
+      {"menu", [&](const plat::Surface& s) { return menu(s) && app_test::BrightShare(s, box(204, 449, 308, 42), 200) > 0.05; }},
+      {"guide", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(120, 240, 1680, 200)) > 0.02; }},
+      {"menu2", menu},
+      {"live", fills},
+      {"rec1", [&](const plat::Surface& s) { return mark(s) && recordings() >= 1; }},
+      {"rec2", [&](const plat::Surface& s) { return mark(s) && app_test::DifferingPixels(shots["rec1"], s, clockCorner) > 500; }},
+      {"stopped", [&](const plat::Surface& s) { return fills(s) && !mark(s); }},
+      {"paused", fills},
+      {"play1", fills},
+      {"play2", [&](const plat::Surface& s) { return fills(s) && app_test::DifferingPixels(shots["play1"], s, clockCorner) > 500; }},
+      {"menu3", menu},
+      {"schedules", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(120, 340, 1680, 140)) > 0.02; }},
+      {"newschedule", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(936, 260, 268, 44), 200) > 0.05; }},
+      {"scheduled", [&](const plat::Surface& s) { return app_test::BrightShare(s, box(150, 342, 1620, 44), 200) > 0.02; }},
+      {"schedrec", [&](const plat::Surface&) { return recordings() >= 2; }},
+  };
+  // Clicks on the menu links and the schedule page's arrows; the rest keys.
+  std::string setLength;
+  for (int i = 0; i < 29; ++i) setLength += "click " + At(1212, 702) + "\n";  // length 30 -> 1 minute
+  std::string script =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\ncheck live0\n"
+      "key Return\nclick " + At(330, 678) + "\ncheck signal\nclick " + At(790, 802) + "\ncheck scan\n"
+      "click " + At(1610, 446) + "\ncheck rename\nkey Escape\ncheck back1\nkey Escape\ncheck menu\n"
+      "click " + At(330, 574) + "\ncheck guide\nkey Escape\ncheck menu2\n"
+      "key Escape\ncheck live\nkey 7\nkey R\ncheck rec1\nwait 2000\ncheck rec2\nkey S\ncheck stopped\n"
+      "key space\ncheck paused\nkey space\ncheck play1\nwait 1500\ncheck play2\nkey S\n"
+      "key Return\ncheck menu3\nclick " + At(330, 366) + "\ncheck schedules\nclick " + At(330, 262) +
+      "\ncheck newschedule\nclick " + At(1452, 618) + "\n" + setLength + "click " + At(330, 902) + "\ncheck scheduled\ncheck schedrec\n"
+      "close\n";
+  std::map<std::string, std::string> pictures;
+  for (std::size_t at = 0; (at = script.find("check ", at)) != std::string::npos;) {
+    const std::size_t end = script.find('\n', at);
+    const std::string name = script.substr(at + 6, end - at - 6);
+    const std::string file = dir_ + "/tv-" + name + ".png";
+    script.replace(at + 6, end - at - 6, file);
+    pictures[file] = name;
+    at += 6 + file.size();
+  }
+  app_test::ChildProcess lounge = Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
+                                          WriteScript(script, "tv-evening.txt")});
+  // The scheduled recording starts a minute or two after OK.
+  EXPECT_EQ(app_test::DriveChecks(lounge, pictures, ready, shots, {{"schedrec", 300'000}}), 0);
+  for (const auto& [file, name] : pictures) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    if (name != "home" && name != "schedrec") {
+      EXPECT_TRUE(ready.at(name)(shots[name])) << name;
+    }
+  }
+  // Every text of the channel list's focused first row and of a row at rest
+  // stands out from its plate.
+  for (const auto& [what, where] : {std::pair{"focused name", box(140, 310, 740, 52)},
+                                    std::pair{"focused action", box(900, 314, 400, 44)},
+                                    std::pair{"resting name", box(140, 390, 740, 52)},
+                                    std::pair{"resting action", box(900, 394, 400, 44)}})
+    EXPECT_GE(TextContrast(shots["scan"], where), 4.5) << what;
+  // The label of the focused, disabled Rename pill reads on its plate.
+  EXPECT_GE(TextContrast(shots["rename"], box(1484, 425, 308, 42)), 4.5);
+  // The picture ran on under the recording's mark.
+  EXPECT_GT(app_test::DifferingPixels(shots["rec1"], shots["rec2"], clockCorner), 500);
+  // The schedule is in the schedule file with its channel, for the next start.
+  std::ifstream file(dir_ + "/data/Marivel/Schedule.sys");
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("SCH_TVCHANNEL"), std::string::npos) << text.str();
+  EXPECT_GE(recordings(), 2);
+}
+
+// A tuner whose only station lies above the band: no channel can be stored.
+class TvNoStationVisitTest : public app_test::LoungeProgramTest {
+ protected:
+  void SetUp() override {
+    app_test::LoungeProgramTest::SetUp();
+    std::ofstream reg(dir_ + "/registry/machine.reg", std::ios::app);
+    reg << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n"
+           "\"RootFeatureset\"=dword:00000007\n\"TVFeatureset\"=dword:00000002\n"
+           "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner]\n\"Prefer\"=dword:00000001\n"
+           "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner\\Stations\\A]\n"
+           "\"Frequency\"=dword:000dbba0\n\"Name\"=\"Nowhere\"\n";
+    ASSERT_TRUE(app_test::WriteVisitConfig(*this, {{"COUNTRY_INDEX", "129"}, {"VIDEO_SOURCE", "1"}}));
+  }
+};
+
+// Before any channel is stored the live page says that none is and where to
+// search, over no snow and with no channel name; Escape goes home.
+TEST_F(TvNoStationVisitTest, TheLivePageSaysHowToFindChannels) {
+  const auto box = [](int x, int y, int w, int h) {
+    return app_test::Box{x * kW / 1920, y * kH / 1080, w * kW / 1920, h * kH / 1080};
+  };
+  const std::map<std::string, app_test::ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
+      {"nochannel",
+       [&](const plat::Surface& s) {
+         return app_test::BrightShare(s, box(160, 300, 1600, 500)) > 0.05 &&
+                app_test::BrightShare(s, box(0, 0, 1920, 300), 60) < 0.005 &&
+                app_test::BrightShare(s, box(0, 820, 1920, 260), 60) < 0.005;
+       }},
+      {"back", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
+  };
+  const std::string home = dir_ + "/home.png", message = dir_ + "/nochannel.png", back = dir_ + "/back.png";
+  const std::string script = "check " + home + "\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\ncheck " +
+                             message + "\nkey Escape\ncheck " + back + "\nclose\n";
+  std::map<std::string, plat::Surface> shots;
+  app_test::ChildProcess lounge = Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
+                                          WriteScript(script, "tv-nochannel.txt")});
+  EXPECT_EQ(app_test::DriveChecks(lounge, {{home, "home"}, {message, "nochannel"}, {back, "back"}}, ready, shots), 0);
+  ASSERT_TRUE(shots.count("nochannel") && shots.count("back"));
+  EXPECT_TRUE(ready.at("nochannel")(shots["nochannel"]));
+  EXPECT_TRUE(ready.at("back")(shots["back"]));
 }
 
 // Busy loops on every processor this process may run on, for as long as the

@@ -103,6 +103,14 @@ class TvPageTest : public test_support::ModulePageTest<CTvPage, TvFrame> {
 
 TEST_F(TvPageTest, EnterModuleLoadsThePreviewAndPlacesTheVideo) {
   EXPECT_EQ(page->CurrentPath(), "TV\\Preview");
+  // Before any channel is stored the live page shows its message, not the
+  // picture between stations.
+  int shown = 0;
+  ASSERT_EQ(page->QueryTextShown("TV NoChannel Message", &shown), 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(frame.placements.empty());
+  Channels({5}, {1});
+  ASSERT_EQ(page->ShowPage("TV\\Preview"), 1);
   plat::HWND window = nullptr;
   plat::RECT video{};
   ASSERT_EQ(page->GetDisplayWindow(&window, &video), 1);
@@ -235,7 +243,10 @@ TEST_F(TvPageTest, VendorFourChannelEditor) {
   EXPECT_EQ(TV().m_nChannelEditMode, 0);
 }
 
-TEST_F(TvPageTest, ChannelRowsAreWhiteWhenEnabledAndDarkWhenDisabled) {
+// Row texts read on the row's plate: at rest an enabled channel in the
+// skin's resting caption colour (white), a disabled one muted but light, on
+// the dark resting plate.
+TEST_F(TvPageTest, ChannelRowsAtRestAreLightOnTheirDarkPlate) {
   Channels({5, 7}, {1, 0});
   TV().m_nPageType = 8;
   ASSERT_EQ(page->ShowPage("TV\\ChannelSetting"), 1);
@@ -244,16 +255,16 @@ TEST_F(TvPageTest, ChannelRowsAreWhiteWhenEnabledAndDarkWhenDisabled) {
   Pump();
   auto surface = plat::GetBitmapSurface(page->BackBuffer());
   ASSERT_TRUE(surface);
-  int white = 0, dark = 0;
+  int white = 0, muted = 0;
   for (int y = 0; y < surface->height(); ++y) {
     for (int x = 0; x < surface->width(); ++x) {
       const std::uint32_t p = surface->pixel(x, y) & 0xFFFFFF;  // BGRA: red in bits 16..23
       white += p == 0xFFFFFF;
-      dark += p == 0x163353;  // COLORREF 0x533316 as a pixel
+      muted += p == 0x9AA4B0;  // COLORREF 0xB0A49A as a pixel
     }
   }
   EXPECT_GT(white, 50);
-  EXPECT_GT(dark, 50);
+  EXPECT_GT(muted, 50);
 }
 
 TEST_F(TvPageTest, TheBarTooltipGoesDownForAPageNumberAResetAndAResize) {
@@ -340,12 +351,12 @@ TEST_F(TvPageTest, GuideRowsDateAndKeys) {
   TV().m_nPageType = 10;
   ASSERT_EQ(page->ShowPage("TV\\NextView"), 1);
   const plat::RECT first = ItemRect("TV NextView List", 0), second = ItemRect("TV NextView List", 1);
-  const int bare = CountColour(0x333333, first);
+  const int bare = CountColour(0xFFFFFF, first);
   TV().m_guideRows[0] = TVGuideRow{1, 1, "Evening\nNews", 18, 5, 19, 0};
   TV().m_guideRows[1] = TVGuideRow{0, 1, "Not on air", 20, 0, 21, 0};
   page->Redraw(0);
-  EXPECT_GT(CountColour(0x333333, first), bare + 20);
-  EXPECT_EQ(CountColour(0x333333, second), bare);
+  EXPECT_GT(CountColour(0xFFFFFF, first), bare + 20);
+  EXPECT_EQ(CountColour(0xFFFFFF, second), bare);
   // Only marked rows can be chosen.
   int list = -1, shown = 0, enabled = 0, checked = 0;
   ASSERT_TRUE(page->Layout()->FindList("TV NextView List", list));
