@@ -98,6 +98,8 @@ int CPhotoController::PhotoReturn(int refresh) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   DeletePhotoTempFiles();
+  const bool showingOne = photo.m_nPhotoState == kViewFullScreen || photo.m_nPhotoState == kViewEdit;
+  const int shown = showingOne ? photo.m_nCurrentPhoto : -1;
   if (!photo.m_vecViewHistory.empty()) {
     photo.m_nPhotoState = photo.m_vecViewHistory.back();
     photo.m_vecViewHistory.pop_back();
@@ -109,7 +111,11 @@ int CPhotoController::PhotoReturn(int refresh) {
   }
   photo.m_nCurrentPhoto = -1;
   if (!m_pPhotoPage) return 1;
+  // The browser brings its focus back to the photo shown last, wherever the
+  // user stepped to.
+  photo.m_nLastShownPhoto = shown;
   m_pPhotoPage->ReloadPage();
+  photo.m_nLastShownPhoto = -1;
   if (view == kViewDriveSelector) {
     m_pPhotoPage->RefreshBrowserList(kSourceDrives, 0);
   } else if (refresh) {
@@ -221,7 +227,11 @@ int CPhotoController::PhotoBack(std::intptr_t, std::intptr_t) {
       if (ValidIndex(photo.m_vecPhotos, photo.m_nCurrentPhoto)) ApplyPhotoEdit(photo.m_nCurrentPhoto);
       return PhotoReturn(0);
     case kViewMusicBrowser: return OnPhotoBgMusicBrowserReturn(0, 0);
-    case kViewDriveSelector: return m_system.OnHome(0, 0);
+    // The drive selector is the module's first page, also with its archive
+    // link pressed (the page presses it each time it shows the selector):
+    // Back leaves the module.
+    case kViewDriveSelector:
+    case kViewArchive: return m_system.OnHome(0, 0);
     case kViewAcquireFolder: return OnPhotoFolderSelectReturn(0, 0);
     case kViewRecordFolder:
     case kViewRecordBrowse: {

@@ -4,6 +4,7 @@
 #include "lounge/pages/photo/photo_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
@@ -166,14 +167,15 @@ int CPhotoPage::LoadLayout(const std::string& path) {
 
 std::string CPhotoPage::PagePathOfView(int view) {
   switch (view) {
-    case 0: case 3: case 17: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
+    case 0: case 3: case 17: case 24: case 25: case 26: case 27: case 28: case 29:
       return "Photo\\PhotoBrowser";
     case 2: return "Photo\\PhotoFullScreenDisplay";
     case 4: return "Photo\\PhotoEditingView";
     case 5: return "Photo\\PhotoImageAcquisitionBrowser";
     case 6: return "Photo\\PhotoSetting";
     case 7: return "Photo\\PhotoBGMusicBrowser";
-    case 20: return kDriveSelectorPath;
+    // The archive is the drive selector with its archive link pressed.
+    case 20: case 23: return kDriveSelectorPath;
     case 21: case 22: return "Photo\\PhotoFolderSelect";
     case 30: case 31: return "Photo\\PhotoRecordBrowser";
     case 32: return "Photo\\PhotoEditMultiFile";
@@ -214,7 +216,31 @@ int CPhotoPage::ReloadPage() {
     TrimPageHistory(static_cast<int>(History().size() - kept));
   }
   RestoreFocus();
+  FocusPhotoShownLast();
   return loaded;
+}
+
+void CPhotoPage::FocusPhotoShownLast() {
+  CPhotoConfig* photo = Photo();
+  if (!photo) return;
+  const int index = std::exchange(photo->m_nLastShownPhoto, -1);
+  const int list = ListIndex(kThumbnailBrowser);
+  int slots = 0;
+  if (list < 0 || !InList(photo->m_vecPhotos, index) || !Layout()->GetListItemCount(slots, list) || slots <= 0) return;
+  const int item = (m_photoBrowser.GetShowUpLevel() && m_photoBrowser.CanGoUp() ? 1 : 0) +
+                   m_photoBrowser.GetFolderCount() + index;
+  // The list as the controller shows it next: the browser's entries from
+  // its kept top, moved to the row of the photo when that is out of sight.
+  ElementIndex().SetItemCountByName(kThumbnailBrowser, m_photoBrowser.GetEntryCount());
+  int columns = 1;
+  ElementIndex().GetColumnCount(list, &columns);
+  columns = std::max(1, columns);
+  int top = m_photoBrowser.GetPosition();
+  if (item < top || item >= top + slots) top = item - item % columns;
+  ElementIndex().SetTopIndexByName(kThumbnailBrowser, top);
+  if (ElementIndex().GetTopIndexByName(kThumbnailBrowser, &top)) m_photoBrowser.SetPosition(top);
+  int row = -1;
+  if (ElementIndex().ItemToRow(list, item, &row) && row >= 0) SetFocus(list, EntryOf(list, ENTRY_ITEM, row));
 }
 
 int CPhotoPage::PopHistory(int count) {

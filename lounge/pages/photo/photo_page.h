@@ -172,6 +172,9 @@ class CPhotoPage : public CShellPage, public IPhotoPageEvents, public IFileBrows
   std::string ListNameAt(int list) const;
   bool IsFullScreenDisplay();
   void RestoreFocus();
+  // The focus on the photo a view of one photo showed last (the controller
+  // names it when it goes back from that view).
+  void FocusPhotoShownLast();
   // The page that shows a view of the Photo section; empty for the slide
   // show, which plays over the page it started from.
   static std::string PagePathOfView(int view);

@@ -550,7 +550,54 @@ TEST_F(PhotoPageTest, GoingBackShowsThePageOfTheViewWithItsFocus) {
   EXPECT_EQ(page->FocusedEntry(), 0);
   page->PopHistory(3);
   EXPECT_TRUE(page->History().empty());
+  // The archive is the drive selector with its archive link pressed: back
+  // to it from the browser shows the selector, not a browser page.
+  page->ShowPage("Photo\\PhotoBrowser");
+  Photo().m_nPhotoState = 23;
+  page->ReloadPage();
+  EXPECT_EQ(page->CurrentPath(), "Photo\\PhotoDriveSelector");
 }
+
+TEST_F(PhotoPageTest, BackFromAPhotoFocusesThePhotoShownLast) {
+  // Forty photos in a grid of 4 x 3; the viewer opened from the first.
+  BrowseFolder(0, 40);
+  const int list = ListIndex("Photo Thumbnail Browser");
+  ASSERT_GE(list, 0);
+  page->SetFocus(list, page->EntryOf(list, ENTRY_ITEM, 0));
+  const auto focusedItem = [&] {
+    int kind = 0, row = 0, item = -1;
+    if (page->FocusedList() != list || !page->SplitEntry(list, page->FocusedEntry(), &kind, &row) ||
+        kind != ENTRY_ITEM || !page->ElementIndex().RowToItem(list, row, &item))
+      return -1;
+    return item;
+  };
+  // The controller names the photo shown last as it goes back, and shows
+  // the list from the browser's kept top.
+  const auto backFromPhoto = [&](int shown) {
+    Photo().m_nPhotoState = 2;
+    page->ShowPage("Photo\\PhotoFullScreenDisplay");
+    Photo().m_nPhotoState = 0;
+    Photo().m_nLastShownPhoto = shown;
+    page->ReloadPage();
+    page->RefreshBrowserList(0, 0);
+  };
+  // A photo on the page shown: the focus moves to it, the list stays.
+  backFromPhoto(6);
+  EXPECT_EQ(focusedItem(), 6);
+  int top = -1;
+  ASSERT_TRUE(page->ElementIndex().GetTopIndex(list, &top));
+  EXPECT_EQ(top, 0);
+  // One out of sight: the list shows its row, the focus on it.
+  backFromPhoto(21);
+  EXPECT_EQ(focusedItem(), 21);
+  ASSERT_TRUE(page->ElementIndex().GetTopIndex(list, &top));
+  EXPECT_EQ(top, 20) << "the photo's row at the top";
+  EXPECT_EQ(Photo().m_nLastShownPhoto, -1) << "used once";
+  // None named (the browser left for another view): the focus it had.
+  backFromPhoto(-1);
+  EXPECT_EQ(focusedItem(), 21);
+}
+
 
 TEST_F(PhotoPageTest, TheMusicBrowserShowsTheHighlightedTracksTagsAndEachLength) {
   tree.File("tunes/a.mp3");
