@@ -392,6 +392,93 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
   EXPECT_NE(ReadConfig().find("<PHOTO_DURATION value=\"2\"/>"), std::string::npos);
 }
 
+// The width of the green text the on-screen display writes in `band`: from
+// its leftmost to its rightmost green pixel, 0 when there is none.
+int GreenTextWidth(const plat::Surface& s, Box band) {
+  int left = band.left + band.width, right = -1;
+  for (int y = band.top; y < band.top + band.height; ++y)
+    for (int x = band.left; x < band.left + band.width; ++x) {
+      const std::uint32_t p = s.pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (g > 180 && r < 100 && b < 100) left = std::min(left, x), right = std::max(right, x);
+    }
+  return right < 0 ? 0 : right - left + 1;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A photo in a folder the user may not change: its turn could not be
+// saved, so R leaves the photo as it is on the disk and the screen says so
+// in a line; nothing is turned behind the user's back, in the folder or in
+// a copy. The caption's Back then leaves the drive selector for home.
+TEST_F(PhotoVisitTest, ATurnThatCannotBeSavedIsRefusedAndTheScreenSaysWhy) {
+  LoadStrings();
+  const std::string locked = pictures_ + "/locked";
+  const std::string photo = locked + "/a_sideways.jpg";
+  fs::create_directories(locked);
+  fs::copy_file(pictures_ + "/a_sideways.jpg", photo);
+  const std::string before = FileBytes(photo);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(photo, readOnly);
+  fs::permissions(locked, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  const int w = kVisitScreenW, h = kVisitScreenH;
+  std::map<std::string, plat::Surface> shots;
+  // Upright on the whole screen, as on the disk: red above blue.
+  const auto upright = [&](const plat::Surface& s) {
+    return Near(MeanColour(s, Around(w / 2, h / 4)), kRed) && Near(MeanColour(s, Around(w / 2, h * 3 / 4)), kBlue);
+  };
+  // The locked folder's photo upright in the browser, after the way up.
+  const auto uprightThumbnail = [](const plat::Surface& s) {
+    const Box cell = CellPicture(1);
+    const int x = cell.left + cell.width / 2;
+    return Near(MeanColour(s, Around(x, cell.top + cell.height * 30 / 100)), kRed) &&
+           Near(MeanColour(s, Around(x, cell.top + cell.height * 70 / 100)), kBlue);
+  };
+  const auto selector = [](const plat::Surface& s) { return BrightShare(s, CellPicture(0), 100) > 0.05; };
+  const std::map<std::string, ScreenReady> ready{
+      {"start", PhotoVisitHomeShown},
+      {"selector", selector},
+      // "album", "locked", "Snapshot" and eight photos.
+      {"browser", [](const plat::Surface& s) { return ShowsPosition(s, 11, 1); }},
+      {"locked", uprightThumbnail},
+      {"full", upright},
+      // The first picture after R: what R left on the screen.
+      {"refused", nullptr},
+      {"grid", uprightThumbnail},
+      {"selector-again", selector},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(shots.at("start"), s); }},
+  };
+  std::map<std::string, ScreenReady> conditions;
+  for (const auto& [name, condition] : ready)
+    if (condition) conditions[name] = condition;
+  // The caption bar's Back button, at the top left of the screen.
+  const Box captionBack{70, 12, 40, 40};
+  const std::string steps = std::string("check start\nkey Right\nkey Right\nkey Return\ncheck selector\n") +
+                            "key Return\ncheck browser\nkey Right\nkey Return\ncheck locked\n" +
+                            "key Return\ncheck full\nkey R\ncheck refused\nkey Escape\ncheck grid\n" +
+                            "key Escape\ncheck selector-again\n" + ClickOn(captionBack) + "check home\nclose\n";
+  EXPECT_EQ(Run(steps, conditions, shots), 0);
+  fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+  fs::permissions(photo, fs::perms::owner_write, fs::perm_options::add);
+
+  // R: the photo stays upright, and a line over it says the turn cannot be
+  // saved (a long line: the reason, not a word).
+  ASSERT_TRUE(shots.count("refused"));
+  EXPECT_TRUE(upright(shots["refused"])) << "the photo was turned on the screen";
+  EXPECT_EQ(GreenTextWidth(shots["full"], AtVisit({0, 60, 1920, 90})), 0);
+  EXPECT_GT(GreenTextWidth(shots["refused"], AtVisit({0, 60, 1920, 90})), w / 3) << "no line says why";
+  // The browser shows it upright too, the file is as it was, and no copy
+  // of it was made in the program's folders.
+  EXPECT_TRUE(uprightThumbnail(shots["grid"])) << "the thumbnail was turned";
+  EXPECT_EQ(FileBytes(photo), before);
+  for (const auto& entry : fs::recursive_directory_iterator(dir() + "/data"))
+    EXPECT_EQ(entry.path().filename().string().rfind("a_sideways", 0), std::string::npos) << entry.path();
+  EXPECT_TRUE(HomeShownLike(shots["start"], shots["home"])) << "the caption's Back did not go home";
+}
+
 }  // namespace
 
 // What the drive selector and the browser draw as the focus moves: one
