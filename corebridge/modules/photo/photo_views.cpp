@@ -34,19 +34,20 @@ std::string WithoutTrailingSeparator(std::string folder) {
   return folder;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
+// The names compared as their lower-case forms, without making them.
+bool NameLess(const PhotoRecord& a, const PhotoRecord& b) {
+  return std::lexicographical_compare(a.strName.begin(), a.strName.end(), b.strName.begin(), b.strName.end(),
+                                      [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
+bool TimeLess(const PhotoRecord& a, const PhotoRecord& b) { return a.ftLastWrite < b.ftLastWrite; }
+
+// A list already in order (as a folder's listing comes) is left as it is:
+// the sort is stable, so it would not move anything.
 void SortPhotos(std::vector<PhotoRecord>& photos, int mode) {
-  if (mode == 1) {
-    std::stable_sort(photos.begin(), photos.end(),
-                     [](const PhotoRecord& a, const PhotoRecord& b) { return Lower(a.strName) < Lower(b.strName); });
-  } else if (mode == 2) {
-    std::stable_sort(photos.begin(), photos.end(),
-                     [](const PhotoRecord& a, const PhotoRecord& b) { return a.ftLastWrite < b.ftLastWrite; });
-  }
+  if (mode != 1 && mode != 2) return;
+  const auto less = mode == 1 ? NameLess : TimeLess;
+  if (!std::is_sorted(photos.begin(), photos.end(), less)) std::stable_sort(photos.begin(), photos.end(), less);
 }
 
 // A configured reader root ("K:\") as the folder to browse: the volume's
