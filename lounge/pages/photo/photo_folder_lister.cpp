@@ -1,5 +1,6 @@
 #include "lounge/pages/photo/photo_folder_lister.h"
 
+#include <chrono>
 #include <utility>
 
 #include "lounge/pages/common/file_browser_sink.h"
@@ -37,20 +38,24 @@ CPhotoFolderLister::~CPhotoFolderLister() {
   plat::DestroyOwnedWindow(m_window, kWindowClass);
 }
 
-void CPhotoFolderLister::Request(const std::string& shown, const std::string& folder, const std::string& filter,
+bool CPhotoFolderLister::Request(const std::string& shown, const std::string& folder, const std::string& filter,
                                  int sortMode) {
   const unsigned serial = ++m_serial;
   m_pending = true;
   if (!m_window) {
     m_pending = false;
     m_done(ListPhotoFolder(shown, folder, filter, sortMode));
-    return;
+    return true;
   }
+  bool made = false;
   {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_job = Job{serial, shown, folder, filter, sortMode};
+    m_wake.notify_one();
+    made = m_made.wait_for(lock, std::chrono::milliseconds(kQuickMs), [&] { return m_madeSerial == serial; });
   }
-  m_wake.notify_one();
+  if (made) HandOver();
+  return made;
 }
 
 void CPhotoFolderLister::Cancel() {
@@ -72,6 +77,11 @@ void CPhotoFolderLister::Run(std::stop_token stop) {
     PhotoFolderListed listed = ListPhotoFolder(std::move(job.shown), job.folder, job.filter, job.sortMode);
     if (stop.stop_requested()) return;
     m_listed.Push(m_window, kPhotoFolderListed, Listed{job.serial, std::move(listed)});
+    {
+      std::lock_guard lock(m_mutex);
+      m_madeSerial = job.serial;
+    }
+    m_made.notify_all();
   }
 }
 

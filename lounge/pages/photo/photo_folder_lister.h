@@ -2,8 +2,10 @@
 // own. A folder of many thousand pictures takes a good part of a second to
 // read and sort, and its photo records to make; the page would stand still
 // that long. The listing and the records are made away from the page and
-// handed to it whole, on the page's thread, through a hidden window. Only
-// the latest request is answered: a folder asked for again, or another
+// handed to it whole, on the page's thread, through a hidden window; one
+// made within a few milliseconds (a folder of a few hundred pictures) is
+// handed over at once, so that such a folder shows whole in its first frame.
+// Only the latest request is answered: a folder asked for again, or another
 // folder, drops the listing asked for before.
 #pragma once
 
@@ -46,10 +48,10 @@ class CPhotoFolderLister {
   CPhotoFolderLister& operator=(const CPhotoFolderLister&) = delete;
 
   // Lists `folder` (a path, as ListFolderEntries takes it) with the filter
-  // and sort mode; `shown` is the folder handed back with the listing.
-  // Without a hidden window (no message queue) the listing is made and
-  // handed over at once.
-  void Request(const std::string& shown, const std::string& folder, const std::string& filter, int sortMode);
+  // and sort mode; `shown` is the folder handed back with the listing. A
+  // listing made within kQuickMs is handed over before Request returns, as
+  // is any without a hidden window (no message queue). True when it was.
+  bool Request(const std::string& shown, const std::string& folder, const std::string& filter, int sortMode);
   // The listing asked for last is not handed over.
   void Cancel();
   // A listing was asked for and not handed over yet.
@@ -66,6 +68,10 @@ class CPhotoFolderLister {
     PhotoFolderListed listed;
   };
 
+  // How long Request waits for a listing to hand it over at once: well
+  // within a frame, with the handing over itself.
+  static constexpr int kQuickMs = 8;
+
   static plat::LRESULT WindowProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
   void Run(std::stop_token stop);
   void HandOver();
@@ -76,7 +82,9 @@ class CPhotoFolderLister {
   bool m_pending = false;
   std::mutex m_mutex;
   std::condition_variable_any m_wake;
+  std::condition_variable m_made;
   std::optional<Job> m_job;  // the request waiting for the worker
+  unsigned m_madeSerial = 0;  // of the listing the worker made last
   plat::WindowQueue<Listed> m_listed;
   std::jthread m_worker;  // started last
 };

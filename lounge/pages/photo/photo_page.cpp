@@ -282,10 +282,10 @@ int CPhotoPage::OpenPhotoFolder(const char* folder, const char* root) {
     m_lister.Cancel();
     return m_photoBrowser.OpenFolder(shown);
   }
-  // The browser shows the folder empty until its listing comes: a folder
-  // of many thousand pictures is read away from the page.
-  m_photoBrowser.OpenListedFolder(shown, FolderListing{});
-  m_lister.Request(shown, path, kPhotoFilter, m_photoBrowser.GetSortMode());
+  // A folder of many thousand pictures is read away from the page: the
+  // browser shows it empty until its listing comes.
+  if (!m_lister.Request(shown, path, kPhotoFilter, m_photoBrowser.GetSortMode()))
+    m_photoBrowser.OpenListedFolder(shown, FolderListing{});
   return 1;
 }
 
