@@ -170,6 +170,7 @@ class CPhotoConfig : public CConfigSection {
   int m_nCurrentPhoto = -1;      // CurrentImage
   int m_nSlideStart = -1;        // the slide-show start index
   int m_nHighlightedPhoto = -1;  // HighlightedPhoto
+  int m_nLastShownPhoto = -1;    // the photo a view of one photo showed when it was left: the browser focuses it
   int m_nSlideDuration = 3;      // seconds, > 0; key PHOTO_DURATION (PictureDuration)
   int m_nSlideShowState = 1;     // slide-show state 0..4
   int m_nTransitionSeconds = 0;  // transition seconds

@@ -93,8 +93,12 @@ def photo_display(path, comment):
     p.text("Photo Current Item Count", (1500, 1000, 380, 48), align="RIGHT", colours=PLAIN)
     return p
 
+# The full-screen picture has nothing to move a focus between: Left and
+# Right step to the picture before and after, as PageUp and PageDown do.
+PHOTO_STEP_KEYS = [("VK_LEFT_", "Photo PreviousImage"), ("VK_RIGHT_", "Photo NextImage")]
+
 p = photo_display("PhotoFullScreenDisplay", "Photo: one picture on the whole screen")
-photo_keys(p, PHOTO_SHOW_KEYS + PHOTO_IMAGE_KEYS)
+photo_keys(p, PHOTO_SHOW_KEYS + PHOTO_IMAGE_KEYS + PHOTO_STEP_KEYS)
 
 p = page("Photo\\PhotoDisplay", 1920, 1080, "Photo/display_bg.bmp", "Photo: the slide show")
 p.still("Photo DisplayWnd Image Position", "Photo/display_bg.bmp", (0, 0, 1920, 1080))

@@ -120,6 +120,7 @@ class CPhotoController final : public CModuleController {
   int InitPhotoEngines();
   std::string MakeEditableCopy(const std::string& path);
   int ApplyPhotoEdit(int index);
+  int RotateCurrentPhoto(int direction);
   ActionFunction OnPhotoRotateLeft;
   ActionFunction OnPhotoRotateRight;
   ActionFunction OnPhotoBrightnessLeft;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "corebridge/core/config.h"
@@ -22,15 +23,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the file or folder may be changed: the caller may write it, its
-// mode bits allow writing (the super-user passes the permission check even
-// for a file marked read-only), and its file system is not mounted read-only.
-bool Writable(const std::string& path) {
+// Whether the caller may write the file or folder and its mode bits allow
+// writing (the super-user passes the permission check even for a file
+// marked read-only).
+bool MayWrite(const std::string& path) {
   struct stat info {};
-  struct statvfs volume {};
   if (::access(path.c_str(), W_OK) != 0 || ::stat(path.c_str(), &info) != 0) return false;
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  return ::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) == 0;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Whether the file system holding `path` is mounted read-only.
+bool OnReadOnlyMount(const std::string& path) {
+  struct statvfs volume {};
+  return ::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0;
+}
+
+// Whether the file or folder may be changed: the caller may write it and its
+// file system is not mounted read-only.
+bool Writable(const std::string& path) { return MayWrite(path) && !OnReadOnlyMount(path); }
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
 }
 
 // Whether the photo must be edited in a copy: it lies on a removable,
@@ -43,8 +57,18 @@ bool NeedsWorkingCopy(const std::string& path) {
       return true;
     }
   }
-  const std::string folder = fs::path(path).parent_path().string();
-  return !Writable(path) || !Writable(folder.empty() ? "." : folder);
+  return !Writable(path) || !Writable(FolderOf(path));
+}
+
+// Why a turn of the picture cannot be written into its file, as the string
+// key of the message that says so; none when it can. The saved picture
+// replaces the file in its folder, so the folder must be writable too.
+std::optional<std::string> TurnNotSavableReason(const std::string& path) {
+  const auto volume = VolumeOf(path);
+  if ((volume && volume->type == plat::DRIVE_CDROM) || OnReadOnlyMount(path)) return "PHOTO_TURN_DISK_READONLY";
+  if (!MayWrite(FolderOf(path))) return "PHOTO_TURN_FOLDER_READONLY";
+  if (!MayWrite(path)) return "PHOTO_TURN_FILE_READONLY";
+  return std::nullopt;
 }
 
 // Copies `from` into a new file `to`, created exclusively with mode 0644;
@@ -146,6 +170,16 @@ int CPhotoController::ApplyPhotoEdit(int index) {
   auto props = CoreService<IImageFxProps>();
   auto fx = CoreService<IImageFx>();
   if (!props || !fx) return 0;
+  if (!record.bModified) {
+    // A turn alone is written into the photo itself or not at all: it is
+    // never kept in a copy the user would not find.
+    if (const auto reason = TurnNotSavableReason(RecordPath(record))) {
+      record.nRotation = 0;
+      DestroyPhotoCaches();
+      m_system.SetNamedItemState(*reason, 1);
+      return 0;
+    }
+  }
   const std::string path = MakeEditableCopy(RecordPath(record));
   DestroyPhotoCaches();
   plat::HRESULT hr = plat::S_OK;
@@ -192,26 +226,31 @@ PhotoRecord* CurrentRecord(CConfig* config) {
 
 }  // namespace
 
-int CPhotoController::OnPhotoRotateLeft(std::intptr_t, std::intptr_t) {
-  RunStep("OnPhotoRotateLeft");
+// Turns the current photo by `direction` steps. A photo whose turn could
+// not be written into its file (a read-only file, folder or disk) stays as
+// it is on the disk, and the user is told why.
+int CPhotoController::RotateCurrentPhoto(int direction) {
   PhotoRecord* record = CurrentRecord(m_pConfig.get());
   if (!record) return 0;
+  if (const auto reason = TurnNotSavableReason(RecordPath(*record))) {
+    m_system.SetNamedItemState(*reason, 1);
+    return 0;
+  }
   const int step = m_pConfig->m_pPhoto->m_nRotationStep;
-  record->nRotation = ((record->nRotation - step) % 360 + 360) % 360;
+  record->nRotation = ((record->nRotation + direction * step) % 360 + 360) % 360;
   PhotoRedraw(0);
-  PhotoNotifyMode(kModeRotateLeft);
+  PhotoNotifyMode(direction < 0 ? kModeRotateLeft : kModeRotateRight);
   return 1;
+}
+
+int CPhotoController::OnPhotoRotateLeft(std::intptr_t, std::intptr_t) {
+  RunStep("OnPhotoRotateLeft");
+  return RotateCurrentPhoto(-1);
 }
 
 int CPhotoController::OnPhotoRotateRight(std::intptr_t, std::intptr_t) {
   RunStep("OnPhotoRotateRight");
-  PhotoRecord* record = CurrentRecord(m_pConfig.get());
-  if (!record) return 0;
-  const int step = m_pConfig->m_pPhoto->m_nRotationStep;
-  record->nRotation = ((record->nRotation + step) % 360 + 360) % 360;
-  PhotoRedraw(0);
-  PhotoNotifyMode(kModeRotateRight);
-  return 1;
+  return RotateCurrentPhoto(1);
 }
 
 namespace {

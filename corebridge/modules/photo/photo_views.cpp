@@ -34,19 +34,20 @@ std::string WithoutTrailingSeparator(std::string folder) {
   return folder;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
+// The names compared as their lower-case forms, without making them.
+bool NameLess(const PhotoRecord& a, const PhotoRecord& b) {
+  return std::lexicographical_compare(a.strName.begin(), a.strName.end(), b.strName.begin(), b.strName.end(),
+                                      [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
+bool TimeLess(const PhotoRecord& a, const PhotoRecord& b) { return a.ftLastWrite < b.ftLastWrite; }
+
+// A list already in order (as a folder's listing comes) is left as it is:
+// the sort is stable, so it would not move anything.
 void SortPhotos(std::vector<PhotoRecord>& photos, int mode) {
-  if (mode == 1) {
-    std::stable_sort(photos.begin(), photos.end(),
-                     [](const PhotoRecord& a, const PhotoRecord& b) { return Lower(a.strName) < Lower(b.strName); });
-  } else if (mode == 2) {
-    std::stable_sort(photos.begin(), photos.end(),
-                     [](const PhotoRecord& a, const PhotoRecord& b) { return a.ftLastWrite < b.ftLastWrite; });
-  }
+  if (mode != 1 && mode != 2) return;
+  const auto less = mode == 1 ? NameLess : TimeLess;
+  if (!std::is_sorted(photos.begin(), photos.end(), less)) std::stable_sort(photos.begin(), photos.end(), less);
 }
 
 // A configured reader root ("K:\") as the folder to browse: the volume's
@@ -98,6 +99,8 @@ int CPhotoController::PhotoReturn(int refresh) {
   if (!m_pConfig || !m_pConfig->m_pPhoto) return 0;
   CPhotoConfig& photo = *m_pConfig->m_pPhoto;
   DeletePhotoTempFiles();
+  const bool showingOne = photo.m_nPhotoState == kViewFullScreen || photo.m_nPhotoState == kViewEdit;
+  const int shown = showingOne ? photo.m_nCurrentPhoto : -1;
   if (!photo.m_vecViewHistory.empty()) {
     photo.m_nPhotoState = photo.m_vecViewHistory.back();
     photo.m_vecViewHistory.pop_back();
@@ -109,7 +112,11 @@ int CPhotoController::PhotoReturn(int refresh) {
   }
   photo.m_nCurrentPhoto = -1;
   if (!m_pPhotoPage) return 1;
+  // The browser brings its focus back to the photo shown last, wherever the
+  // user stepped to.
+  photo.m_nLastShownPhoto = shown;
   m_pPhotoPage->ReloadPage();
+  photo.m_nLastShownPhoto = -1;
   if (view == kViewDriveSelector) {
     m_pPhotoPage->RefreshBrowserList(kSourceDrives, 0);
   } else if (refresh) {
@@ -221,7 +228,11 @@ int CPhotoController::PhotoBack(std::intptr_t, std::intptr_t) {
       if (ValidIndex(photo.m_vecPhotos, photo.m_nCurrentPhoto)) ApplyPhotoEdit(photo.m_nCurrentPhoto);
       return PhotoReturn(0);
     case kViewMusicBrowser: return OnPhotoBgMusicBrowserReturn(0, 0);
-    case kViewDriveSelector: return m_system.OnHome(0, 0);
+    // The drive selector is the module's first page, also with its archive
+    // link pressed (the page presses it each time it shows the selector):
+    // Back leaves the module.
+    case kViewDriveSelector:
+    case kViewArchive: return m_system.OnHome(0, 0);
     case kViewAcquireFolder: return OnPhotoFolderSelectReturn(0, 0);
     case kViewRecordFolder:
     case kViewRecordBrowse: {

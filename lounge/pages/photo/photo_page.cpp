@@ -4,10 +4,12 @@
 #include "lounge/pages/photo/photo_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/photo_config.h"
 #include "corebridge/core/photo_views.h"
+#include "lounge/pages/common/file_paths.h"
 #include "lounge/pages/common/shell_files.h"
 #include "lounge/shell/action_state_photo.h"
 #include "lounge/shell/app_services.h"
@@ -80,7 +82,8 @@ CPhotoPage::CPhotoPage(IShellFrame& frame)
       m_photoBrowser(kPhotoFilter, this, this, 0),
       m_musicBrowser(kPhotoMusicFilter, this, this, 1),
       m_acquireBrowser(kPhotoFilter, this, this, 3),
-      m_folderBrowser("||", this, this, 4) {
+      m_folderBrowser("||", this, this, 4),
+      m_lister([this](PhotoFolderListed listed) { OnPhotoFolderListed(std::move(listed)); }) {
   for (CFileListSource* browser : {&m_photoBrowser, &m_musicBrowser, &m_acquireBrowser, &m_folderBrowser})
     browser->SetShowUpLevel(m_params.showUpLevel);
 }
@@ -166,14 +169,15 @@ int CPhotoPage::LoadLayout(const std::string& path) {
 
 std::string CPhotoPage::PagePathOfView(int view) {
   switch (view) {
-    case 0: case 3: case 17: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
+    case 0: case 3: case 17: case 24: case 25: case 26: case 27: case 28: case 29:
       return "Photo\\PhotoBrowser";
     case 2: return "Photo\\PhotoFullScreenDisplay";
     case 4: return "Photo\\PhotoEditingView";
     case 5: return "Photo\\PhotoImageAcquisitionBrowser";
     case 6: return "Photo\\PhotoSetting";
     case 7: return "Photo\\PhotoBGMusicBrowser";
-    case 20: return kDriveSelectorPath;
+    // The archive is the drive selector with its archive link pressed.
+    case 20: case 23: return kDriveSelectorPath;
     case 21: case 22: return "Photo\\PhotoFolderSelect";
     case 30: case 31: return "Photo\\PhotoRecordBrowser";
     case 32: return "Photo\\PhotoEditMultiFile";
@@ -214,7 +218,31 @@ int CPhotoPage::ReloadPage() {
     TrimPageHistory(static_cast<int>(History().size() - kept));
   }
   RestoreFocus();
+  FocusPhotoShownLast();
   return loaded;
+}
+
+void CPhotoPage::FocusPhotoShownLast() {
+  CPhotoConfig* photo = Photo();
+  if (!photo) return;
+  const int index = std::exchange(photo->m_nLastShownPhoto, -1);
+  const int list = ListIndex(kThumbnailBrowser);
+  int slots = 0;
+  if (list < 0 || !InList(photo->m_vecPhotos, index) || !Layout()->GetListItemCount(slots, list) || slots <= 0) return;
+  const int item = (m_photoBrowser.GetShowUpLevel() && m_photoBrowser.CanGoUp() ? 1 : 0) +
+                   m_photoBrowser.GetFolderCount() + index;
+  // The list as the controller shows it next: the browser's entries from
+  // its kept top, moved to the row of the photo when that is out of sight.
+  ElementIndex().SetItemCountByName(kThumbnailBrowser, m_photoBrowser.GetEntryCount());
+  int columns = 1;
+  ElementIndex().GetColumnCount(list, &columns);
+  columns = std::max(1, columns);
+  int top = m_photoBrowser.GetPosition();
+  if (item < top || item >= top + slots) top = item - item % columns;
+  ElementIndex().SetTopIndexByName(kThumbnailBrowser, top);
+  if (ElementIndex().GetTopIndexByName(kThumbnailBrowser, &top)) m_photoBrowser.SetPosition(top);
+  int row = -1;
+  if (ElementIndex().ItemToRow(list, item, &row) && row >= 0) SetFocus(list, EntryOf(list, ENTRY_ITEM, row));
 }
 
 int CPhotoPage::PopHistory(int count) {
@@ -246,7 +274,34 @@ int CPhotoPage::Redraw(int flag) {
 
 int CPhotoPage::OpenPhotoFolder(const char* folder, const char* root) {
   m_photoBrowser.SetRootFolder(root ? root : "");
-  return m_photoBrowser.OpenFolder(folder ? folder : "");
+  // The folder as the browser keeps it, and the path it lists.
+  const std::string shown = file_list::ResolveDrivePath(folder ? folder : "");
+  const std::string path = file_list::ResolveDrivePath(file_list::CutTrailingSlashes(shown));
+  if (path.empty() || file_list::IsDriveForm(path)) {
+    // The drive list, or a drive without a medium: nothing to wait for.
+    m_lister.Cancel();
+    return m_photoBrowser.OpenFolder(shown);
+  }
+  // A folder of many thousand pictures is read away from the page: the
+  // browser shows it empty until its listing comes.
+  if (!m_lister.Request(shown, path, kPhotoFilter, m_photoBrowser.GetSortMode()))
+    m_photoBrowser.OpenListedFolder(shown, FolderListing{});
+  return 1;
+}
+
+void CPhotoPage::OnPhotoFolderListed(PhotoFolderListed listed) {
+  // The records made with the listing take the place of the ones the
+  // browser's reset drops (OnListReset), so that the browser's entries and
+  // the records are one list again before the controller sorts them.
+  m_listedFolders = std::move(listed.folders);
+  m_listedPhotos = std::move(listed.photos);
+  m_installingListing = true;
+  m_photoBrowser.OpenListedFolder(listed.folder, std::move(listed.listing));
+  m_installingListing = false;
+  m_listedFolders.clear();
+  m_listedPhotos.clear();
+  // The list from its top, as the controller shows a folder it opened.
+  RefreshBrowserList(0, 1);
 }
 
 int CPhotoPage::OpenMusicFolder(const char* folder) {
@@ -261,7 +316,10 @@ int CPhotoPage::ResetAcquireBrowser() {
   return RefreshBrowserList(3, 1);
 }
 
-int CPhotoPage::LoadPhotoFileList(const std::vector<std::string>& files) { return m_photoBrowser.LoadFileList(files); }
+int CPhotoPage::LoadPhotoFileList(const std::vector<std::string>& files) {
+  m_lister.Cancel();
+  return m_photoBrowser.LoadFileList(files);
+}
 
 int CPhotoPage::OpenFolderSelectFolder(const char* folder, const char* root) {
   m_folderBrowser.SetRootFolder(root ? root : "");
@@ -285,6 +343,7 @@ int CPhotoPage::RefreshBrowserList(int source, int resetTop) {
 int CPhotoPage::AddBrowserFile(const char* path, int source) {
   CFileListSource* browser = BrowserOf(source);
   if (!browser || !path) return 0;
+  if (source == 0) m_lister.Cancel();
   browser->AddFile(path);
   return RefreshBrowserList(source, 0);
 }
@@ -339,16 +398,36 @@ int CPhotoPage::OnListReset(int sourceId) {
       photo->m_vecFolders.clear();
     }
   }
-  if (sourceId == 0 || sourceId == 3) return Send("Photo Kill Photo Files");
+  if (sourceId == 3) return Send("Photo Kill Photo Files");
   if (sourceId == 1) return Send("Photo Kill BGMusic Files");
-  return 0;
+  if (sourceId != 0) return 0;
+  const int killed = Send("Photo Kill Photo Files");
+  if (CPhotoConfig* photo = Photo(); photo && m_installingListing) {
+    // A listing made away from the page brings its records: marked as a
+    // record added one by one would be.
+    for (PhotoRecord& record : m_listedFolders) record.bChecked = FolderMark();
+    for (PhotoRecord& record : m_listedPhotos) record.bChecked = PhotoMark(*photo);
+    photo->m_vecFolders = std::move(m_listedFolders);
+    photo->m_vecPhotos = std::move(m_listedPhotos);
+  }
+  return killed;
+}
+
+int CPhotoPage::FolderMark() const { return Vendor() == 4 ? 0 : 1; }
+
+int CPhotoPage::PhotoMark(const CPhotoConfig& photo) const {
+  // Pictures to hand over start unmarked: the user picks them.
+  if (IsHandOverView(photo.m_nPhotoState)) return 0;
+  if (Vendor() == 4) return photo.m_nPhotoState == photo::kViewMultiEdit ? 1 : 0;
+  return 1;
 }
 
 int CPhotoPage::OnFolderAdded(int sourceId, const FileListEntry& entry) {
   CPhotoConfig* photo = Photo();
   if (sourceId != 0 || !photo) return 0;
+  if (m_installingListing) return 1;  // its record came with the listing
   PhotoRecord record = RecordOf(entry);
-  record.bChecked = Vendor() == 4 ? 0 : 1;
+  record.bChecked = FolderMark();
   photo->m_vecFolders.push_back(std::move(record));
   return 1;
 }
@@ -356,12 +435,10 @@ int CPhotoPage::OnFolderAdded(int sourceId, const FileListEntry& entry) {
 int CPhotoPage::OnFileAdded(int sourceId, const FileListEntry& entry) {
   CPhotoConfig* photo = Photo();
   if (!photo) return 0;
+  if (sourceId == 0 && m_installingListing) return 1;  // its record came with the listing
   if (sourceId == 0 || sourceId == 3) {
     PhotoRecord record = RecordOf(entry);
-    // Pictures to hand over start unmarked: the user picks them.
-    record.bChecked = IsHandOverView(photo->m_nPhotoState) ? 0
-                      : Vendor() == 4                      ? (photo->m_nPhotoState == photo::kViewMultiEdit ? 1 : 0)
-                                                           : 1;
+    record.bChecked = PhotoMark(*photo);
     photo->m_vecPhotos.push_back(std::move(record));
     return 1;
   }
@@ -582,6 +659,7 @@ int CPhotoPage::OnModuleExit() {
   // A second exit (the Home handler after the module left) does nothing.
   if (m_exited) return 0;
   m_exited = true;
+  m_lister.Cancel();
   return Send("Photo Exit");
 }
 
@@ -667,6 +745,7 @@ int CPhotoPage::OnListItemAction(int list, int item) {
   int data = -1;
   if (!ElementIndex().RowToItem(list, item, &data)) return done;
   if (name == kThumbnailBrowser) {
+    m_lister.Cancel();
     m_photoBrowser.ActivateEntry(data);
   } else if (name == kMusicBrowser) {
     m_musicBrowser.ActivateEntry(data);
@@ -783,7 +862,10 @@ int CPhotoPage::PressFocusedEntry() {
 }
 
 int CPhotoPage::OnAction(const std::string& name) {
-  if (name == "UpLevel") m_photoBrowser.GoUp();
+  if (name == "UpLevel") {
+    m_lister.Cancel();
+    m_photoBrowser.GoUp();
+  }
   if (name == "BG Music UpLevel") m_musicBrowser.GoUp();
   if (name == "Photo Acquire Edit App" && Vendor() == 2) {
     return HandOverTo(Frame().Options().photoProgramPath, "Photo editor");

@@ -20,6 +20,7 @@
 #include "interfaces/page_events.h"
 #include "lounge/pages/common/file_browser_sink.h"
 #include "lounge/pages/common/file_list_source.h"
+#include "lounge/pages/photo/photo_folder_lister.h"
 #include "lounge/shell/module_page.h"
 
 class CConfig;
@@ -154,6 +155,8 @@ class CPhotoPage : public CShellPage, public IPhotoPageEvents, public IFileBrows
   CFileListSource& AcquireBrowser() { return m_acquireBrowser; }
   CFileListSource& FolderBrowser() { return m_folderBrowser; }
   const std::string& LastAcquireText() const { return m_lastAcquireText; }
+  // The photo browser waits for its folder's listing.
+  bool PhotoFolderPending() const { return m_lister.Pending(); }
 
  private:
   CConfig* Config() const;
@@ -172,6 +175,9 @@ class CPhotoPage : public CShellPage, public IPhotoPageEvents, public IFileBrows
   std::string ListNameAt(int list) const;
   bool IsFullScreenDisplay();
   void RestoreFocus();
+  // The focus on the photo a view of one photo showed last (the controller
+  // names it when it goes back from that view).
+  void FocusPhotoShownLast();
   // The page that shows a view of the Photo section; empty for the slide
   // show, which plays over the page it started from.
   static std::string PagePathOfView(int view);
@@ -181,6 +187,11 @@ class CPhotoPage : public CShellPage, public IPhotoPageEvents, public IFileBrows
   const PhotoMusicRecord* HighlightedMusic();
   void DrawWhiteText(const std::string& element, const std::string& text);
   void FocusFirstPhotoToEdit();
+  // The photo browser shows the folder listed for it.
+  void OnPhotoFolderListed(PhotoFolderListed listed);
+  // The mark a new folder record and a new photo record start with.
+  int FolderMark() const;
+  int PhotoMark(const CPhotoConfig& photo) const;
   // Draws the bitmap fitted into the rectangle on the window and on the back
   // buffer.
   void ShowThumbnail(plat::HBITMAP bitmap, const plat::RECT& rect);
@@ -196,6 +207,12 @@ class CPhotoPage : public CShellPage, public IPhotoPageEvents, public IFileBrows
   CFileListSource m_musicBrowser;
   CFileListSource m_acquireBrowser;
   CFileListSource m_folderBrowser;
+  // Lists the photo browser's folders away from the page's thread; while a
+  // listing is handed to the browser, the records made with it wait here.
+  CPhotoFolderLister m_lister;
+  bool m_installingListing = false;
+  std::vector<PhotoRecord> m_listedFolders;
+  std::vector<PhotoRecord> m_listedPhotos;
   // The focus (list, entry) each page had when it was left.
   std::map<std::string, std::pair<int, int>> m_savedFocus;
   int m_photoPosition = 0;

@@ -202,5 +202,63 @@ TEST_F(PhotoTest, AnEditThatCannotBeWrittenSaysWhy) {
   }
 }
 
+TEST_F(PhotoTest, ATurnThatCouldNotBeSavedIsRefusedAndTheUserToldWhy) {
+  // A photo marked read-only, one in a folder the user may not change (the
+  // saved picture replaces the file there), and one on a disc.
+  const std::string open = MadeFolder("open");
+  const std::string markedPhoto = WriteGradientJpeg(open + "/marked.jpg");
+  fs::permissions(markedPhoto, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string locked = MadeFolder("locked");
+  const std::string lockedPhoto = WriteGradientJpeg(locked + "/kept.jpg");
+  const std::string disc = MadeFolder("disc");
+  const std::string discPhoto = WriteGradientJpeg(disc + "/on_disc.jpg");
+  volumes_->volumes.push_back(test_support::MountedVolume('D', DRIVE_CDROM, disc));
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const struct {
+    std::string photo;
+    const char* why;
+  } cases[] = {
+      {markedPhoto, "PHOTO_TURN_FILE_READONLY"},
+      {lockedPhoto, "PHOTO_TURN_FOLDER_READONLY"},
+      {discPhoto, "PHOTO_TURN_DISK_READONLY"},
+  };
+  const std::string settings = Config().m_strSettingsFolder;
+  const auto settingsBefore = FilesIn(settings);
+  // The message the frame was asked to show, whatever its display time.
+  const auto told = [&](const char* why) {
+    const std::string shown = std::string("ShowOsdStringId ") + why + " @";
+    return std::any_of(frame_.calls.begin(), frame_.calls.end(),
+                       [&](const std::string& call) { return call.rfind(shown, 0) == 0; });
+  };
+  Enter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photo);
+    const std::string before = Bytes(c.photo);
+    Photo().m_vecPhotos = {Record(c.photo)};
+    Photo().m_nCurrentPhoto = 0;
+    Photo().m_nPhotoState = 0;
+    Photo().m_vecViewHistory.clear();
+    ASSERT_EQ(Act("Photo Fullscreen"), S_OK);
+    frame_.calls.clear();
+    // R: the photo is not turned on the screen, and the user hears why.
+    EXPECT_EQ(Act("Photo Rotate Right"), E_FAIL);
+    EXPECT_EQ(Act("Photo Rotate Left"), E_FAIL);
+    EXPECT_EQ(Photo().m_vecPhotos[0].nRotation, 0);
+    EXPECT_TRUE(told(c.why));
+    // A turn made before the photo could no longer be saved is not kept in
+    // a copy either: it is dropped, with the same word.
+    Photo().m_vecPhotos[0].nRotation = 90;
+    frame_.calls.clear();
+    ASSERT_EQ(Act("Photo Back"), S_OK);
+    EXPECT_TRUE(told(c.why));
+    EXPECT_EQ(Photo().m_vecPhotos[0].nRotation, 0);
+    EXPECT_EQ(Bytes(c.photo), before);
+    EXPECT_TRUE(Photo().m_mapEditedCopies.empty());
+  }
+  EXPECT_EQ(FilesIn(settings), settingsBefore) << "no copy was made";
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+}
+
 }  // namespace
 }  // namespace photo_test

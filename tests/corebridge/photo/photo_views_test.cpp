@@ -20,6 +20,7 @@ TEST_F(PhotoTest, BackDependsOnTheView) {
       {4, "", 0, "ReloadPage"},    // applies the pending edit, goes back
       {7, music, 0, "GetBrowserFolder 1"},
       {20, "", -1, nullptr},       // Home
+      {23, "", -1, nullptr},       // the drive selector with its archive pressed: Home
       {21, dir_, 0, "GetBrowserFolder 4"},
       {32, "", 0, "OpenPhotoFolder"},
       {6, "", 0, "ReloadPage"},    // any other view: back
@@ -31,6 +32,7 @@ TEST_F(PhotoTest, BackDependsOnTheView) {
     Photo().m_nPhotoState = c.view;
     page_.chosenFolder = c.chosen;
     page_.calls.clear();
+    const int homes = home_.shown;
     if (c.view == 1) {
       Photo().m_nPhotoState = 0;
       Photo().m_vecViewHistory.clear();
@@ -39,7 +41,7 @@ TEST_F(PhotoTest, BackDependsOnTheView) {
     EXPECT_EQ(Act("Photo Back"), S_OK) << c.view;
     if (c.expectView < 0) {
       EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE) << c.view;
-      EXPECT_EQ(home_.shown, 1);
+      EXPECT_EQ(home_.shown, homes + 1) << c.view;
       continue;
     }
     EXPECT_EQ(Photo().m_nPhotoState, c.expectView) << c.view;

@@ -7,6 +7,7 @@
 // show plays, pauses and steps; Escape goes home and the program closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "lounge/skin/skin_paths.h"
 #include "lounge/skin/string_table.h"
 #include "platform/gdi/jpeg_codec.h"
+#include "tests/lounge/app/home_check.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
@@ -149,6 +151,44 @@ class PhotoVisitTest : public app_test::LoungeProgramTest {
   std::unique_ptr<CStringTable> strings_;
 };
 
+const std::string kPhotoBackground = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Photo/photo_bg.bmp";
+// The position text of the drive selector and of the browser, right-aligned.
+const Box kPositionText = AtVisit({1560, 180, 260, 40});
+// The caption of the first tile, and the first tile's picture.
+const Box kFirstCaption = AtVisit({652, 396, 256, 34});
+
+// Whether the box shows one "n / count" text, for some n (or the n given),
+// held to 1 % of its pixels so that one digit tells.
+bool ShowsPosition(const plat::Surface& shot, int count, int n = 0) {
+  for (int i = n ? n : 1; i <= (n ? n : count); ++i)
+    if (TextMatches(shot, kPositionText, kPhotoBackground, std::to_string(i) + " / " + std::to_string(count),
+                    ALIGN_RIGHT, 0xFFFFFF, 0.01))
+      return true;
+  return false;
+}
+
+// Share of the box that is dark (mean of the channels under 150): text
+// drawn dark on the light focus plate.
+double DarkShare(const plat::Surface& s, Box box) {
+  long dark = 0;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      const std::uint32_t p = s.pixel(x, y);
+      dark += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3 < 150;
+    }
+  return static_cast<double>(dark) / (box.width * box.height);
+}
+
+// Width over height of the bright part of the box (0 when nothing is).
+double BrightAspect(const plat::Surface& s, Box box) {
+  int left = box.left + box.width, right = -1, top = box.top + box.height, bottom = -1;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x)
+      if (Brightest(s.pixel(x, y)) >= 140)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  return right < 0 ? 0.0 : static_cast<double>(right - left + 1) / (bottom - top + 1);
+}
+
 // The browser's mosaic: the colours at the centres of its four quarters.
 std::vector<Rgb> MosaicQuarters(const plat::Surface& browser) {
   const Box mosaic = CellPicture(0);
@@ -189,30 +229,36 @@ bool ThumbnailsShown(const plat::Surface& s) {
 }
 
 TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
+  LoadStrings();
   const std::vector<std::uint8_t> tablesBefore = QuantTables(pictures_ + "/a_sideways.jpg");
   const int w = kVisitScreenW, h = kVisitScreenH;
   const Box browserPanel = AtVisit({0, 0, 500, 1080});
+  std::map<std::string, plat::Surface> shots;
+  const auto turnedSideways = [&](const plat::Surface& s) {
+    return Near(MeanColour(s, Around(w / 2 + h / 4, h / 2)), kRed) &&
+           Near(MeanColour(s, Around(w / 2 - h / 4, h / 2)), kBlue);
+  };
+  const auto greenShown = [&](const plat::Surface& s) { return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen); };
   // Each step waits until the screen shows its outcome before the next key.
-  const auto home = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; };
   const std::map<std::string, ScreenReady> ready{
-      {"start", home},
+      {"start", PhotoVisitHomeShown},
       {"selector", [](const plat::Surface& s) { return BrightShare(s, CellPicture(0), 100) > 0.05; }},
       {"browser", ThumbnailsShown},
       {"full",
        [&](const plat::Surface& s) {
          return Near(MeanColour(s, Around(w / 2, h / 4)), kRed) && Near(MeanColour(s, Around(w / 2, h * 3 / 4)), kBlue);
        }},
-      {"turned",
-       [&](const plat::Surface& s) {
-         return Near(MeanColour(s, Around(w / 2 + h / 4, h / 2)), kRed) &&
-                Near(MeanColour(s, Around(w / 2 - h / 4, h / 2)), kBlue);
-       }},
-      // PageDown: the next photo, green, on the whole screen.
-      {"paged", [&](const plat::Surface& s) { return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen); }},
-      // Escape: the browser again, on the green photo.
+      {"turned", turnedSideways},
+      // Right: the next photo, green, on the whole screen; Left the one
+      // before, as its turn was saved; PageDown the green one again.
+      {"stepped", greenShown},
+      {"stepped-back", turnedSideways},
+      {"paged", greenShown},
+      // Escape: the browser again, its focus on the green photo shown last
+      // (the fourth of ten entries), not on the one opened.
       {"left",
        [&](const plat::Surface& s) {
-         return BrightShare(s, browserPanel, 60) > 0.01 && Near(CellCentre(s, 3), kGreen);
+         return BrightShare(s, browserPanel, 60) > 0.01 && Near(CellCentre(s, 3), kGreen) && ShowsPosition(s, 10, 4);
        }},
       {"slide",
        [&](const plat::Surface& s) {
@@ -230,21 +276,23 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
        [](const plat::Surface& s) {
          return BrightShare(s, CellPicture(0), 100) > 0.05 && !Near(CellCentre(s, 3), kGreen);
        }},
-      {"home", home},
+      // Back on the drive selector leaves the module: the home page as the
+      // visit found it.
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(shots.at("start"), s); }},
   };
-  std::map<std::string, plat::Surface> shots;
   const std::string steps = std::string("check start\n") +
                             // "Photo Entry" is the third tile of the home page's first row.
                             "key Right\nkey Right\nkey Return\ncheck selector\n" + "key Return\ncheck browser\n" +
                             // The folders come first (the program's own "Snapshot" folder
                             // among them), then the sideways photo.
                             "key Right\nkey Right\nkey Return\ncheck full\n" + "key R\ncheck turned\n" +
-                            "key PageDown\ncheck paged\nkey Escape\ncheck left\n" + "key Space\ncheck slide\n" +
+                            "key Right\ncheck stepped\nkey Left\ncheck stepped-back\nkey PageDown\ncheck paged\n" +
+                            "key Escape\ncheck left\n" + "key Space\ncheck slide\n" +
                             "key P\nkey N\ncheck next\n" + "key Escape\ncheck after\n" +
                             // Escape to the drive selector, then home.
                             "key Escape\ncheck selector-again\nkey Escape\ncheck home\nclose\n";
   EXPECT_EQ(Run(steps, ready, shots), 0);
-  ASSERT_EQ(shots.size(), 12u);
+  ASSERT_EQ(shots.size(), 14u);
 
   // 1. The drive selector: "Pictures" first, with its folder picture.
   const plat::Surface& selector = shots["selector"];
@@ -332,51 +380,103 @@ TEST_F(PhotoVisitTest, BrowseOpenTurnAndShowPhotos) {
   EXPECT_TRUE(Near(MeanColour(after, Around(again.left + again.width * 65 / 100, again.top + again.height / 2)), kRed));
   EXPECT_GT(BrightShare(after, AtVisit({1560, 180, 260, 40}), 140), 0.05) << "the item count";
 
+  // Left and Right step through the photos on the whole screen.
+  EXPECT_TRUE(greenShown(shots["stepped"])) << "Right did not show the next photo";
+  EXPECT_TRUE(turnedSideways(shots["stepped-back"])) << "Left did not show the photo before";
+  // The browser's focus on the photo shown last, the green one.
+  EXPECT_TRUE(ShowsPosition(shots["left"], 10, 4)) << "the focus is not on the photo shown last";
+  EXPECT_GT(DarkShare(shots["left"], AtVisit({1552, 396, 256, 34})), 0.08) << "its caption is not focused";
+
   // Home again, and the settings kept.
-  EXPECT_GT(BrightShare(shots["home"], kMovieEntry), 0.3);
+  EXPECT_TRUE(HomeShownLike(shots["start"], shots["home"])) << "Back on the drive selector did not go home";
   EXPECT_NE(ReadConfig().find("<PHOTO_DURATION value=\"2\"/>"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
-const std::string kPhotoBackground = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Photo/photo_bg.bmp";
-// The position text of the drive selector and of the browser, right-aligned.
-const Box kPositionText = AtVisit({1560, 180, 260, 40});
-// The caption of the first tile, and the first tile's picture.
-const Box kFirstCaption = AtVisit({652, 396, 256, 34});
-
-// Whether the box shows one "n / count" text, for some n (or the n given),
-// held to 1 % of its pixels so that one digit tells.
-bool ShowsPosition(const plat::Surface& shot, int count, int n = 0) {
-  for (int i = n ? n : 1; i <= (n ? n : count); ++i)
-    if (TextMatches(shot, kPositionText, kPhotoBackground, std::to_string(i) + " / " + std::to_string(count),
-                    ALIGN_RIGHT, 0xFFFFFF, 0.01))
-      return true;
-  return false;
-}
-
-// Share of the box that is dark (mean of the channels under 150): text
-// drawn dark on the light focus plate.
-double DarkShare(const plat::Surface& s, Box box) {
-  long dark = 0;
-  for (int y = box.top; y < box.top + box.height; ++y)
-    for (int x = box.left; x < box.left + box.width; ++x) {
+// The width of the green text the on-screen display writes in `band`: from
+// its leftmost to its rightmost green pixel, 0 when there is none.
+int GreenTextWidth(const plat::Surface& s, Box band) {
+  int left = band.left + band.width, right = -1;
+  for (int y = band.top; y < band.top + band.height; ++y)
+    for (int x = band.left; x < band.left + band.width; ++x) {
       const std::uint32_t p = s.pixel(x, y);
-      dark += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3 < 150;
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (g > 180 && r < 100 && b < 100) left = std::min(left, x), right = std::max(right, x);
     }
-  return static_cast<double>(dark) / (box.width * box.height);
+  return right < 0 ? 0 : right - left + 1;
 }
 
-// Width over height of the bright part of the box (0 when nothing is).
-double BrightAspect(const plat::Surface& s, Box box) {
-  int left = box.left + box.width, right = -1, top = box.top + box.height, bottom = -1;
-  for (int y = box.top; y < box.top + box.height; ++y)
-    for (int x = box.left; x < box.left + box.width; ++x)
-      if (Brightest(s.pixel(x, y)) >= 140)
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-  return right < 0 ? 0.0 : static_cast<double>(right - left + 1) / (bottom - top + 1);
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A photo in a folder the user may not change: its turn could not be
+// saved, so R leaves the photo as it is on the disk and the screen says so
+// in a line; nothing is turned behind the user's back, in the folder or in
+// a copy. The caption's Back then leaves the drive selector for home.
+TEST_F(PhotoVisitTest, ATurnThatCannotBeSavedIsRefusedAndTheScreenSaysWhy) {
+  LoadStrings();
+  const std::string locked = pictures_ + "/locked";
+  const std::string photo = locked + "/a_sideways.jpg";
+  fs::create_directories(locked);
+  fs::copy_file(pictures_ + "/a_sideways.jpg", photo);
+  const std::string before = FileBytes(photo);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(photo, readOnly);
+  fs::permissions(locked, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  const int w = kVisitScreenW, h = kVisitScreenH;
+  std::map<std::string, plat::Surface> shots;
+  // Upright on the whole screen, as on the disk: red above blue.
+  const auto upright = [&](const plat::Surface& s) {
+    return Near(MeanColour(s, Around(w / 2, h / 4)), kRed) && Near(MeanColour(s, Around(w / 2, h * 3 / 4)), kBlue);
+  };
+  // The locked folder's photo upright in the browser, after the way up.
+  const auto uprightThumbnail = [](const plat::Surface& s) {
+    const Box cell = CellPicture(1);
+    const int x = cell.left + cell.width / 2;
+    return Near(MeanColour(s, Around(x, cell.top + cell.height * 30 / 100)), kRed) &&
+           Near(MeanColour(s, Around(x, cell.top + cell.height * 70 / 100)), kBlue);
+  };
+  const auto selector = [](const plat::Surface& s) { return BrightShare(s, CellPicture(0), 100) > 0.05; };
+  const std::map<std::string, ScreenReady> ready{
+      {"start", PhotoVisitHomeShown},
+      {"selector", selector},
+      // "album", "locked", "Snapshot" and eight photos.
+      {"browser", [](const plat::Surface& s) { return ShowsPosition(s, 11, 1); }},
+      {"locked", uprightThumbnail},
+      {"full", upright},
+      // The first picture after R: what R left on the screen.
+      {"refused", nullptr},
+      {"grid", uprightThumbnail},
+      {"selector-again", selector},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(shots.at("start"), s); }},
+  };
+  std::map<std::string, ScreenReady> conditions;
+  for (const auto& [name, condition] : ready)
+    if (condition) conditions[name] = condition;
+  // The caption bar's Back button, at the top left of the screen.
+  const Box captionBack{70, 12, 40, 40};
+  const std::string steps = std::string("check start\nkey Right\nkey Right\nkey Return\ncheck selector\n") +
+                            "key Return\ncheck browser\nkey Right\nkey Return\ncheck locked\n" +
+                            "key Return\ncheck full\nkey R\ncheck refused\nkey Escape\ncheck grid\n" +
+                            "key Escape\ncheck selector-again\n" + ClickOn(captionBack) + "check home\nclose\n";
+  EXPECT_EQ(Run(steps, conditions, shots), 0);
+  fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+  fs::permissions(photo, fs::perms::owner_write, fs::perm_options::add);
+
+  // R: the photo stays upright, and a line over it says the turn cannot be
+  // saved (a long line: the reason, not a word).
+  ASSERT_TRUE(shots.count("refused"));
+  EXPECT_TRUE(upright(shots["refused"])) << "the photo was turned on the screen";
+  EXPECT_EQ(GreenTextWidth(shots["full"], AtVisit({0, 60, 1920, 90})), 0);
+  EXPECT_GT(GreenTextWidth(shots["refused"], AtVisit({0, 60, 1920, 90})), w / 3) << "no line says why";
+  // The browser shows it upright too, the file is as it was, and no copy
+  // of it was made in the program's folders.
+  EXPECT_TRUE(uprightThumbnail(shots["grid"])) << "the thumbnail was turned";
+  EXPECT_EQ(FileBytes(photo), before);
+  for (const auto& entry : fs::recursive_directory_iterator(dir() + "/data"))
+    EXPECT_EQ(entry.path().filename().string().rfind("a_sideways", 0), std::string::npos) << entry.path();
+  EXPECT_TRUE(HomeShownLike(shots["start"], shots["home"])) << "the caption's Back did not go home";
 }
 
 }  // namespace

@@ -8,9 +8,18 @@
 //    JPEGs, beside 12 x "djpeg -scale 1/8" of one (goal ratio 1.2).
 //  - Browse200Rss: the resident memory added by browsing all 200 photos'
 //    thumbnails, beside 200 thumbnail bitmaps + 15 MB.
+//  - EnterLargeFolder/N: a folder of N photos (1,000, 5,000, 20,000) opened
+//    from the drive selector through the Photo controller: the longest
+//    spell the page's thread is busy at once, the entry's own call or one
+//    message it handles (goal 16 ms, one frame), on the clock and in the
+//    thread's own time (which a loaded machine does not stretch), and the
+//    time until the first page of thumbnails is drawn (goal 100 ms).
 // Run on an optimised build: `build-rel/benchmarks/photo_page_bench`.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +27,7 @@
 #include "lounge/skin/page_element_index.h"
 #include "lounge/skin/skin_bitmaps.h"
 #include "platform/win/input.h"
+#include "platform/win/message.h"
 #include "tests/engines/picture/picture_bench_support.h"
 #include "tests/lounge/pages/photo/photo_system_env.h"
 
@@ -142,5 +152,105 @@ void Browse200Rss(benchmark::State& state) {
   }
 }
 BENCHMARK(Browse200Rss)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A folder of `count` photos: links to one small JPEG, so that 20,000 of
+// them take no room and no time to write.
+std::string ManyPhotos(const Env& env, int count) {
+  const std::string folder = env.dir + "/many-" + std::to_string(count);
+  if (fs::exists(folder)) return folder;
+  fs::create_directories(folder);
+  const std::string picture = SmallPhoto(env);
+  for (int i = 0; i < count; ++i) {
+    char file[32];
+    std::snprintf(file, sizeof file, "/p%05d.jpg", i);
+    fs::create_hard_link(picture, folder + file);
+  }
+  return folder;
+}
+
+// The first page of the browser (its 12 cells) shows the folder's first
+// photos' thumbnails.
+bool FirstPageShown(Env& env, int count) {
+  const std::vector<PhotoRecord>& photos = env.Photo().m_vecPhotos;
+  if (env.page->PhotoFolderPending() || static_cast<int>(photos.size()) != count) return false;
+  const int page = std::min(count, 12);
+  return std::all_of(photos.begin(), photos.begin() + page, [](const PhotoRecord& r) { return r.hThumbnail; });
+}
+
+// The page's thread's own time, which a busy machine does not stretch.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// How long the page's thread is busy with one piece of work: on the clock,
+// and in its own time.
+struct Spell {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+template <typename Work>
+Spell SpellOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadCpuMs();
+  work();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+          ThreadCpuMs() - cpu};
+}
+
+void EnterLargeFolder(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto msSince = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  };
+  const int count = static_cast<int>(state.range(0));
+  Env env;
+  if (!env.ok) return state.SkipWithError(env.error.c_str());
+  env.system->SetPhotoPageCallback(env.page.get());
+  const std::string folder = ManyPhotos(env, count);
+  Spell longest;
+  std::vector<double> firstPages;
+  const auto note = [&](Spell spell) {
+    longest.wallMs = std::max(longest.wallMs, spell.wallMs);
+    longest.cpuMs = std::max(longest.cpuMs, spell.cpuMs);
+  };
+  for (auto _ : state) {
+    // The drive selector, its first entry the folder (as the browse folder).
+    CPhotoConfig& photo = env.Photo();
+    photo.m_strBrowseFolder = folder;
+    photo.m_nPhotoState = 20;
+    photo.m_vecViewHistory.clear();
+    env.page->ShowPage("Photo\\PhotoDriveSelector");
+    env.page->RefreshBrowserList(2, 1);
+    Pump();
+    int drives = -1;
+    env.page->Layout()->FindList("Photo Multi Drive Selector", drives);
+    // The entry pressed, then the page's messages handled one by one.
+    const Clock::time_point start = Clock::now();
+    note(SpellOf([&] { env.page->OnListItemAction(drives, 0); }));
+    bool shown = false;
+    while (!(shown = FirstPageShown(env, count)) && msSince(start) < 60000) {
+      plat::MSG m;
+      if (!plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+        plat::MsgWaitForMultipleObjects(0, nullptr, plat::FALSE, 100, plat::QS_ALLINPUT);
+        continue;
+      }
+      note(SpellOf([&] {
+        plat::TranslateMessage(&m);
+        plat::DispatchMessage(&m);
+      }));
+    }
+    if (!shown) return state.SkipWithError("the first page of thumbnails never came");
+    firstPages.push_back(msSince(start));
+    Pump();
+  }
+  state.counters["longest_spell_ms"] = longest.wallMs;
+  state.counters["longest_spell_cpu_ms"] = longest.cpuMs;
+  state.counters["first_page_ms"] = MeanMs(firstPages);
+  state.counters["goal_spell_ms"] = 16;
+  state.counters["goal_first_page_ms"] = 100;
+}
+BENCHMARK(EnterLargeFolder)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -129,13 +129,19 @@ class PhotoPageTest : public test_support::ModulePageTest<CPhotoPage, PhotoFrame
     int list = -1;
     return page->Layout() && page->Layout()->FindList(name, list) ? list : -1;
   }
+  // Opens `folder` in the photo browser and waits for its listing, which is
+  // made away from the page.
+  void OpenPictures(const std::string& folder) {
+    page->OpenPhotoFolder(folder.c_str(), folder.c_str());
+    ASSERT_TRUE(photo_page_screen::WaitForListing(*page)) << "the listing of " << folder << " never came";
+  }
   // The browser on a folder with `folders` sub-folders and `files` pictures.
   void BrowseFolder(int folders, int files) {
     for (int i = 0; i < folders; ++i) tree.Folder("pictures/sub" + std::to_string(i));
     for (int i = 0; i < files; ++i) tree.File("pictures/p" + std::to_string(i) + ".jpg");
     Photo().m_nPhotoState = 0;
     page->ShowPage("Photo\\PhotoBrowser");
-    page->OpenPhotoFolder((tree / "pictures").c_str(), (tree / "pictures").c_str());
+    OpenPictures(tree / "pictures");
     page->RefreshBrowserList(0, 1);
   }
   bool Sent(const std::string& name) const { return frame.Executed(name); }
@@ -188,7 +194,7 @@ TEST_F(PhotoPageTest, VendorFourShowsNoBarAndTheSelectKeyMarksAPhoto) {
   MakePage();
   BrowseFolder(0, 3);
   page->EnterModule("Photo\\PhotoBrowser");
-  page->OpenPhotoFolder((tree / "pictures").c_str(), (tree / "pictures").c_str());
+  OpenPictures(tree / "pictures");
   page->RefreshBrowserList(0, 1);
   Photo().m_nFullScreen = 1;
   page->OnResize();
@@ -382,7 +388,7 @@ TEST_F(PhotoPageTest, TheBrowsersTellTheControllerWhatChanged) {
     frame.executed.clear();
     Photo().m_nPhotoSortKind = s.sort;
     Photo().m_strCurrentFolder.clear();
-    page->OpenPhotoFolder((tree / "pictures").c_str(), (tree / "pictures").c_str());
+    OpenPictures(tree / "pictures");
     EXPECT_EQ(Sent("Photo Sort By Name"), s.action && std::string(s.action) == "Photo Sort By Name");
     EXPECT_EQ(Sent("Photo Sort By Date"), s.action && std::string(s.action) == "Photo Sort By Date");
     EXPECT_EQ(Photo().m_strCurrentFolder, tree / "pictures");
@@ -550,6 +556,113 @@ TEST_F(PhotoPageTest, GoingBackShowsThePageOfTheViewWithItsFocus) {
   EXPECT_EQ(page->FocusedEntry(), 0);
   page->PopHistory(3);
   EXPECT_TRUE(page->History().empty());
+  // The archive is the drive selector with its archive link pressed: back
+  // to it from the browser shows the selector, not a browser page.
+  page->ShowPage("Photo\\PhotoBrowser");
+  Photo().m_nPhotoState = 23;
+  page->ReloadPage();
+  EXPECT_EQ(page->CurrentPath(), "Photo\\PhotoDriveSelector");
+}
+
+TEST_F(PhotoPageTest, BackFromAPhotoFocusesThePhotoShownLast) {
+  // Forty photos in a grid of 4 x 3; the viewer opened from the first.
+  BrowseFolder(0, 40);
+  const int list = ListIndex("Photo Thumbnail Browser");
+  ASSERT_GE(list, 0);
+  page->SetFocus(list, page->EntryOf(list, ENTRY_ITEM, 0));
+  const auto focusedItem = [&] {
+    int kind = 0, row = 0, item = -1;
+    if (page->FocusedList() != list || !page->SplitEntry(list, page->FocusedEntry(), &kind, &row) ||
+        kind != ENTRY_ITEM || !page->ElementIndex().RowToItem(list, row, &item))
+      return -1;
+    return item;
+  };
+  // The controller names the photo shown last as it goes back, and shows
+  // the list from the browser's kept top.
+  const auto backFromPhoto = [&](int shown) {
+    Photo().m_nPhotoState = 2;
+    page->ShowPage("Photo\\PhotoFullScreenDisplay");
+    Photo().m_nPhotoState = 0;
+    Photo().m_nLastShownPhoto = shown;
+    page->ReloadPage();
+    page->RefreshBrowserList(0, 0);
+  };
+  // A photo on the page shown: the focus moves to it, the list stays.
+  backFromPhoto(6);
+  EXPECT_EQ(focusedItem(), 6);
+  int top = -1;
+  ASSERT_TRUE(page->ElementIndex().GetTopIndex(list, &top));
+  EXPECT_EQ(top, 0);
+  // One out of sight: the list shows its row, the focus on it.
+  backFromPhoto(21);
+  EXPECT_EQ(focusedItem(), 21);
+  ASSERT_TRUE(page->ElementIndex().GetTopIndex(list, &top));
+  EXPECT_EQ(top, 20) << "the photo's row at the top";
+  EXPECT_EQ(Photo().m_nLastShownPhoto, -1) << "used once";
+  // None named (the browser left for another view): the focus it had.
+  backFromPhoto(-1);
+  EXPECT_EQ(focusedItem(), 21);
+}
+
+TEST_F(PhotoPageTest, AFolderIsListedAwayFromThePageAsTheBrowserWouldListIt) {
+  tree.Folder("pictures/b_folder");
+  tree.File("pictures/c.JPG");
+  tree.File("pictures/a.png");
+  tree.File("pictures/notes.txt");
+  tree.File("pictures/.hidden.jpg");
+  tree.File("elsewhere/linked.jpg");
+  tree.Link("pictures/d_link.jpg", tree / "elsewhere/linked.jpg");
+  tree.Link("pictures/e_dangling.jpg", tree / "nowhere.jpg");
+  tree.File("other/x.jpg");
+  Photo().m_nPhotoState = 0;
+  page->ShowPage("Photo\\PhotoBrowser");
+  // The folder shows at once, whole or empty while its listing is made.
+  page->OpenPhotoFolder((tree / "pictures").c_str(), tree.root().c_str());
+  EXPECT_EQ(Photo().m_strCurrentFolder, tree / "pictures");
+  // Another folder asked for meanwhile: only its listing is shown.
+  OpenPictures(tree / "other");
+  ASSERT_EQ(Photo().m_vecPhotos.size(), 1u);
+  EXPECT_EQ(Photo().m_vecPhotos[0].strName, "x.jpg");
+
+  // The browser holds what its own listing of the folder holds, and a
+  // record of each entry marked as one added on its own would be.
+  OpenPictures(tree / "pictures");
+  CFileListSource reference(kPhotoFilter, nullptr, nullptr, 9);
+  reference.OpenFolder(tree / "pictures");
+  CFileListSource& browser = page->PhotoBrowser();
+  EXPECT_EQ(browser.GetCurrentFolder(), tree / "pictures");
+  EXPECT_FALSE(browser.CanGoUp()) << "the folder is its own root";
+  ASSERT_EQ(browser.GetFolderCount(), reference.GetFolderCount());
+  ASSERT_EQ(browser.GetFileCount(), reference.GetFileCount());
+  ASSERT_EQ(browser.GetFileCount(), 3);
+  ASSERT_EQ(Photo().m_vecPhotos.size(), 3u);
+  ASSERT_EQ(Photo().m_vecFolders.size(), 1u);
+  EXPECT_EQ(Photo().m_vecFolders[0].strPath, tree / "pictures/b_folder");
+  for (int i = 0; i < browser.GetFileCount(); ++i) {
+    const FileListEntry& seen = *browser.GetFileEntry(i);
+    const FileListEntry& listed = *reference.GetFileEntry(i);
+    EXPECT_EQ(seen.path, listed.path);
+    EXPECT_EQ(seen.targetPath, listed.targetPath);
+    EXPECT_EQ(plat::FileTimeToTicks(seen.lastWriteTime), plat::FileTimeToTicks(listed.lastWriteTime));
+    const PhotoRecord& record = Photo().m_vecPhotos[static_cast<std::size_t>(i)];
+    EXPECT_EQ(record.strPath, listed.path);
+    EXPECT_EQ(record.bShortcut, listed.isShortcut);
+    EXPECT_EQ(record.ftLastWrite, plat::FileTimeToTicks(listed.lastWriteTime));
+    EXPECT_EQ(record.bChecked, 1);
+    EXPECT_EQ(record.nBrightness, 50);
+  }
+  EXPECT_EQ(Photo().m_vecPhotos[2].strName, "d_link.jpg");
+  EXPECT_FALSE(Photo().m_vecPhotos[2].strTargetPath.empty());
+  // The list shows the folder and the three pictures.
+  int count = 0;
+  ASSERT_TRUE(page->ElementIndex().GetItemCountByName("Photo Thumbnail Browser", &count));
+  EXPECT_EQ(count, 4);
+
+  // Pictures to hand over start unmarked, as the user picks them.
+  Photo().m_nPhotoState = 30;
+  OpenPictures(tree / "pictures");
+  ASSERT_EQ(Photo().m_vecPhotos.size(), 3u);
+  for (const PhotoRecord& record : Photo().m_vecPhotos) EXPECT_EQ(record.bChecked, 0);
 }
 
 TEST_F(PhotoPageTest, TheMusicBrowserShowsTheHighlightedTracksTagsAndEachLength) {
@@ -677,7 +790,7 @@ TEST_F(PhotoPageTest, MarkingAPictureForHandOverRedrawsItsTextsOnACleanPlace) {
   for (int i = 0; i < 3; ++i) tree.File("pictures/p" + std::to_string(i) + (i == 0 ? "_with_a_long_name.jpg" : ".jpg"));
   Photo().m_nPhotoState = 30;
   page->ShowPage("Photo\\PhotoRecordBrowser");
-  page->OpenPhotoFolder((tree / "pictures").c_str(), (tree / "pictures").c_str());
+  OpenPictures(tree / "pictures");
   page->RefreshBrowserList(0, 1);
   const int list = ListIndex("Photo Thumbnail Browser");
   ASSERT_GE(list, 0);

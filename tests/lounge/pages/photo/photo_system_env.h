@@ -94,11 +94,12 @@ class Env {
 
   CPhotoConfig& Photo() { return *system->Config()->m_pPhoto; }
   // The thumbnail browser on `folder`, drawn once (thumbnails asked for,
-  // not made).
+  // not made); the folder's listing, made away from the page, waited for.
   void OpenBrowser(const std::string& folder) {
     Photo().m_nPhotoState = 0;
     page->ShowPage("Photo\\PhotoBrowser");
     page->OpenPhotoFolder(folder.c_str(), folder.c_str());
+    photo_page_screen::WaitForListing(*page);
     page->RefreshBrowserList(0, 1);
     page->Redraw(1);
   }
