@@ -237,6 +237,10 @@ int CMoviePage::OnMouseDown(int, int) {
 int CMoviePage::OnModuleExit() {
   KillCursorTimer();
   Frame().Services().SetPlaybackBarVisible(0, 0);
+  // The PIN boxes belong to the parental-lock pages, whichever page the
+  // module was left from.
+  if (m_pinEdit) HidePinBox(*m_pinEdit);
+  if (m_confirmEdit) HidePinBox(*m_confirmEdit);
   return 1;
 }
 

@@ -117,6 +117,7 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   // ---- PIN boxes (movie_page_pin.cpp) ----
   void LayOutPinBoxes();
   void PlaceBox(CEditWrapper& box, const std::string& list, const std::string& entry);
+  void HidePinBox(CEditWrapper& box);
   void SetPinBoxStates();
   void OnPinTextChanged(plat::HWND window);
   void GoToPinPage(int pageId, const char* path);
@@ -125,6 +126,7 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   std::unique_ptr<CEditWrapper> m_pinEdit;
   std::unique_ptr<CEditWrapper> m_confirmEdit;
   FontPtr m_pinFont;
+  int m_pinFontHeight = 0;
   CFileListSource m_files;
   plat::UINT_PTR m_cursorTimer = 0;
   int m_pinList = -1;

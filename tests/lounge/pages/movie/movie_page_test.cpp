@@ -32,11 +32,14 @@ class MoviePageTest : public ::testing::Test {
     Movie().m_nMoviePageState = id;
     page->ShowPage();
   }
-  // Types `text` into a PIN box, each character reported as the frame does.
+  // Types `text` into a PIN box, each character reported as the frame does:
+  // once for its key and once for the character, both after the box took it.
   void Type(plat::HWND box, const std::string& text) {
     for (char c : text) {
+      if (!plat::IsWindowEnabled(box)) return;  // a disabled box takes no typing
       const std::string now = plat::GetWindowTextString(box) + c;
       plat::SetWindowText(box, now.c_str());
+      page->OnRenameEditKey(box, c);
       page->OnRenameEditKey(box, c);
     }
   }
@@ -170,6 +173,19 @@ TEST_F(MoviePageTest, StoredPinIsShownDisabledOnTheNewPinPage) {
   Show(3);
   EXPECT_FALSE(plat::IsWindowVisible(page->PinBox()));
   EXPECT_FALSE(plat::IsWindowVisible(page->ConfirmBox()));
+}
+
+// Leaving the module from a parental-lock page (Escape goes home from the PIN
+// pages) takes the PIN boxes with it: none stays over the home page.
+TEST_F(MoviePageTest, PinBoxesGoWithTheModule) {
+  Movie().m_strParentalPassword = "1357";
+  for (int id : {10, 12, 13}) {
+    Show(id);
+    EXPECT_TRUE(plat::IsWindowVisible(page->PinBox())) << id;
+    page->OnModuleExit();
+    EXPECT_FALSE(plat::IsWindowVisible(page->PinBox())) << id;
+    EXPECT_FALSE(plat::IsWindowVisible(page->ConfirmBox())) << id;
+  }
 }
 
 TEST_F(MoviePageTest, DriveRowsByCountAndVendor) {
