@@ -282,6 +282,25 @@ TEST_F(MovieControllerTest, ParentalSettingsAreRefusedForMakers) {
   EXPECT_EQ(Act("Movie ParentalControl Setting"), E_FAIL);
 }
 
+// The level arrows step through the ring of ratings, and the level page
+// shows the new one at once.
+TEST_F(MovieControllerTest, ParentalLevelArrowsStepThroughTheRatingsAndRedraw) {
+  struct Case {
+    int from;
+    const char* action;
+    int to;
+  };
+  for (const Case& c : {Case{15, "Movie SelectPLCLevel Right", 1}, Case{1, "Movie SelectPLCLevel Left", 15},
+                        Case{4, "Movie SelectPLCLevel Right", 5}, Case{4, "Movie SelectPLCLevel Left", 3},
+                        Case{6, "Movie SelectPLCLevel Right", 1}}) {
+    movie_->m_nRating = c.from;
+    page_.calls.clear();
+    EXPECT_EQ(Act(c.action), S_OK) << c.from << " " << c.action;
+    EXPECT_EQ(movie_->m_nRating, c.to) << c.from << " " << c.action;
+    EXPECT_EQ(page_.calls, std::vector<std::string>{"Redraw 1"}) << c.from << " " << c.action;
+  }
+}
+
 // After a wrong PIN the error page's OK goes back to the page that asked,
 // so the user can try again.
 TEST_F(MovieControllerTest, WrongPinOkReturnsToThePageThatAskedForIt) {
