@@ -226,7 +226,9 @@ void CMoviePage::ShowBarsForMouse() {
 
 int CMoviePage::OnMouseMove(int x, int y) {
   ShowBarsForMouse();
-  return CShellPage::OnMouseMove(x, y);
+  const int result = CShellPage::OnMouseMove(x, y);
+  FollowDriveFocus();  // the pointer moves the focus over the drive tiles
+  return result;
 }
 
 int CMoviePage::OnMouseDown(int, int) {
@@ -394,18 +396,37 @@ int CMoviePage::QueryListImageShown(int list, int image, int* shown) {
 
 // ---- drive selector ----
 
-void CMoviePage::UpdateDriveTexts(int driveIndex) {
+int CMoviePage::DescribedDrive() {
   CMovieConfig* movie = Movie();
-  if (!movie || driveIndex < 0 || driveIndex >= static_cast<int>(movie->m_arrDrives.size())) return;
-  if (m_shownDrive == driveIndex) return;
-  m_shownDrive = driveIndex;
-  Redraw(1);
+  if (!movie || !DriveCountShown(*movie)) return -1;
+  const int count = static_cast<int>(movie->m_arrDrives.size());
+  int list = -1;
+  if (Layout() && Layout()->FindList(kDriveList, list)) {
+    int kind = -1, row = -1, index = -1;
+    if (FocusedList() != list || !SplitEntry(list, FocusedEntry(), &kind, &row) || kind != ENTRY_ITEM) return -1;
+    return ElementIndex().RowToItem(list, row, &index) && index >= 0 && index < count ? index : -1;
+  }
+  for (int i = 0; i < count; ++i)
+    if (movie->m_arrDrives[static_cast<std::size_t>(i)].strRoot == movie->m_strDriveRoot) return i;
+  return -1;
+}
+
+void CMoviePage::FollowDriveFocus() {
+  int text = -1;
+  if (!Layout() || (!Layout()->FindText("Movie Drive Name", text) && !Layout()->FindText("Movie Drive Item Count", text)))
+    return;
+  if (DescribedDrive() != m_drawnDrive) Redraw(1);
 }
 
 int CMoviePage::HighlightListItem(int item, int list) {
   const int result = CShellPage::HighlightListItem(item, list);
-  int index = -1;
-  if (IsDriveList(list) && ElementIndex().RowToItem(list, item, &index)) UpdateDriveTexts(index);
+  FollowDriveFocus();
+  return result;
+}
+
+int CMoviePage::ShowFocus() {
+  const int result = CShellPage::ShowFocus();
+  FollowDriveFocus();  // the arrow keys move the focus over the drive tiles
   return result;
 }
 
@@ -417,7 +438,7 @@ int CMoviePage::OnListItemAction(int list, int item) {
   if (!movie || !ElementIndex().RowToItem(list, item, &index)) return 0;
   if (index < 0 || index >= static_cast<int>(movie->m_arrDrives.size())) return 0;
   movie->m_nDriveIndex = index;
-  UpdateDriveTexts(index);
+  FollowDriveFocus();
   const MovieDriveEntry& drive = movie->m_arrDrives[static_cast<std::size_t>(index)];
   if (drive.nMediaKind < 2 || drive.nMediaKind > 7 || drive.strRoot.empty()) return 1;
   movie->m_strDriveRoot = drive.strRoot;

@@ -71,6 +71,7 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   int DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) override;
   int DrawListItemText(int list, int item, plat::HDC dc, plat::COLORREF colour, int state) override;
   int HighlightListItem(int item, int list) override;
+  int ShowFocus() override;
   int OnListItemAction(int list, int item) override;
   int OnKeyLeft(int flag) override;
   int OnKeyRight(int flag) override;
@@ -106,7 +107,14 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   int SendAction(const std::string& name, long a, long b);
   bool IsDriveList(int list) const;
   bool DriveCountShown(const CMovieConfig& movie) const;
-  void UpdateDriveTexts(int driveIndex);
+  // The drive that "Movie Drive Name" and "Movie Drive Item Count" name:
+  // on the drive selector the drive of the focused tile, on a page without
+  // it the selected drive; -1 for none (no tile focused, or too few drives
+  // to choose from).
+  int DescribedDrive();
+  // Redraws the page when the drive texts on the screen no longer name the
+  // drive they describe.
+  void FollowDriveFocus();
   std::string SkinFile(const char* name);
   void KillCursorTimer();
   void ShowBarsForMouse();
@@ -132,5 +140,5 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   int m_pinList = -1;
   int m_pinEntry = -1;
   int m_screenSaverActive = 1;
-  int m_shownDrive = -1;  // the drive the name and count texts describe
+  int m_drawnDrive = -1;  // the drive the drive texts named when last drawn
 };

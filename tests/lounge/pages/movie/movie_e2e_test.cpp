@@ -8,7 +8,8 @@
 // band under the strip); Escape goes home with
 // "Movie Entry" in focus; closing ends cleanly and leaves the resume
 // bookmark. A second visit declares two drives with different discs and
-// chooses each on the drive selector.
+// chooses each on the drive selector, the drive's name and place naming the
+// tile in focus.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,10 +18,11 @@
 #include <map>
 #include <string>
 
-#include "tests/lounge/app/lounge_program.h"
+#include "lounge/skin/skin_text.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_script.h"
 #include "tests/lounge/app/visit_steps.h"
 #include "tests/outside/tovelax/test_dvd.h"
 
@@ -76,17 +78,17 @@ const Box kButton2Edge{727, 251, 250, 3};
 // the caption bar (64 pixels high at this width).
 const Box kOsdOverBar{1125, 66, 90, 30};
 
-class MovieVisitTest : public LoungeProgramTest {
+class MovieVisitTest : public ScriptedVisit {
  protected:
   void SetUp() override {
-    LoungeProgramTest::SetUp();
+    ScriptedVisit::SetUp();
     ASSERT_FALSE(FixtureDir().empty()) << "the test DVD could not be generated";
     // The disc as virtual drive D: of this run's machine.
-    DeclareDrive('D', FixtureDir() / "dvd");
+    DeclareDrive('D', FixtureDir() / "dvd", "GREEN_DVD");
   }
 
-  void DeclareDrive(char letter, const fs::path& disc) {
-    ASSERT_TRUE(DeclareVirtualDrive(letter, disc.string(), "cdrom"));
+  void DeclareDrive(char letter, const fs::path& disc, const std::string& label) {
+    ASSERT_TRUE(DeclareVirtualDrive(letter, disc.string(), "cdrom", "\"Label\"=\"" + label + "\"\n"));
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets
@@ -190,50 +192,94 @@ class MovieTwoDrivesVisitTest : public MovieVisitTest {
   void SetUp() override {
     MovieVisitTest::SetUp();
     ASSERT_FALSE(BlueDiscDir().empty()) << "the second test DVD could not be generated";
-    DeclareDrive('E', BlueDiscDir() / "dvd");
+    DeclareDrive('E', BlueDiscDir() / "dvd", "BLUE_DVD");
   }
 };
 
-TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDisc) {
+// Where the drive selector and the pop-up menu name a drive: its name and
+// its place among the drives, drawn white and centred on the page's
+// background.
+struct DriveTexts {
+  Box name, count;
+  std::string background;
+};
+
+DriveTexts DriveTextsOf(const std::string& page, const char* background) {
+  const auto name = LayoutElementOf(page, "Movie Drive Name");
+  const auto count = LayoutElementOf(page, "Movie Drive Item Count");
+  return {name ? name->box : Box{}, count ? count->box : Box{},
+          std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Movie/" + background};
+}
+
+bool NamesDrive(const plat::Surface& s, const DriveTexts& texts, const std::string& name, const std::string& place) {
+  constexpr plat::COLORREF kWhite = 0xFFFFFF;
+  return TextMatches(s, texts.name, texts.background, name, ALIGN_CENTER, kWhite, 0.03, SKIN_FIT_ELLIPSIS) &&
+         TextMatches(s, texts.count, texts.background, place, ALIGN_CENTER, kWhite, 0.03, SKIN_FIT_ELLIPSIS);
+}
+
+// The drive tiles of the selector: D: first, E: beside it.
+const Box kDriveTileD = AtVisit({200, 360, 320, 320});
+const Box kDriveTileE = AtVisit({540, 360, 320, 320});
+
+TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDiscAndTheTextsNameTheFocusedDrive) {
   std::map<std::string, plat::Surface> shots;
+  const DriveTexts selectorTexts = DriveTextsOf("Movie/DEVICESELECTION", "movie_page_bg.bmp");
+  const DriveTexts popupTexts = DriveTextsOf("Movie/POPUP", "movie_bg.bmp");
   // Each step waits until the screen shows its outcome: the selector until
-  // both drives' labels are drawn, the second drive until it has the focus.
+  // both drives' labels are drawn and the texts below name the drive in
+  // focus, the second drive until it has the focus.
   const auto home = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; };
-  const auto selector = [](const plat::Surface& s) {
+  const auto labels = [](const plat::Surface& s) {
     return BrightShare(s, AtVisit({210, 560, 300, 110})) > 0.005 && BrightShare(s, AtVisit({550, 560, 300, 110})) > 0.005;
+  };
+  const auto namesD = [&](const DriveTexts& texts) {
+    return [&texts](const plat::Surface& s) { return NamesDrive(s, texts, "GREEN_DVD (D:)", "1 / 2"); };
   };
   const std::map<std::string, ScreenReady> ready{
       {"start", home},
-      {"selector", selector},
+      {"selector", [&](const plat::Surface& s) { return labels(s) && namesD(selectorTexts)(s); }},
       {"right",
        [&](const plat::Surface& s) {
-         return DifferingPixels(shots["selector"], s, AtVisit({540, 360, 320, 320})) > 1000;
+         return DifferingPixels(shots["selector"], s, kDriveTileE) > 1000 &&
+                NamesDrive(s, selectorTexts, "BLUE_DVD (E:)", "2 / 2");
        }},
       {"e", [](const plat::Surface& s) { return Share(s, kStrip, Bluish) > 0.9; }},
       {"home", home},
-      {"selector2", selector},
+      // Back on the selector after E: played: the focus is on D: again, and
+      // so are the texts.
+      {"selector2", [&](const plat::Surface& s) { return labels(s) && namesD(selectorTexts)(s); }},
       {"d", [](const plat::Surface& s) { return Share(s, kPattern, Greenish) > 0.9; }},
+      // Stopped: the pop-up menu names the drive whose disc it stopped.
+      {"popup", namesD(popupTexts)},
   };
   const int status = Run(
       "check start\nkey Return\ncheck selector\n"
       "key Right\ncheck right\nkey Return\ncheck e\n"
       "key Escape\ncheck home\nkey Return\ncheck selector2\n"
-      "key Return\ncheck d\nclose\n",
+      "key Return\ncheck d\nkey S\ncheck popup\nclose\n",
       ready, shots);
   EXPECT_EQ(status, 0);
-  ASSERT_EQ(shots.size(), 7u);
+  ASSERT_EQ(shots.size(), 8u);
 
-  // The selector, on entering and again from home: no picture yet.
+  // The selector, on entering and again from home: no picture yet, D: in
+  // focus and named.
   for (const char* selector : {"selector", "selector2"}) {
     EXPECT_LT(Share(shots[selector], kPattern, Greenish), 0.1) << selector;
     EXPECT_LT(Share(shots[selector], kStrip, Bluish), 0.1) << selector;
+    EXPECT_TRUE(NamesDrive(shots[selector], selectorTexts, "GREEN_DVD (D:)", "1 / 2")) << selector;
   }
+  EXPECT_EQ(DifferingPixels(shots["selector"], shots["selector2"], kDriveTileD), 0);
+  EXPECT_EQ(DifferingPixels(shots["selector"], shots["selector2"], kDriveTileE), 0);
+  // Right: the focus frame and the texts move to E: together.
+  EXPECT_GT(DifferingPixels(shots["selector"], shots["right"], kDriveTileD), 1000);
+  EXPECT_TRUE(NamesDrive(shots["right"], selectorTexts, "BLUE_DVD (E:)", "2 / 2"));
   // E: holds the disc without a menu: its blue title plays.
   EXPECT_GT(Share(shots["e"], kStrip, Bluish), 0.9);
   EXPECT_LT(Share(shots["e"], kPattern, Greenish), 0.1);
   // D: holds the disc whose first-play is its green menu.
   EXPECT_GT(Share(shots["d"], kPattern, Greenish), 0.9);
   EXPECT_LT(Share(shots["d"], kStrip, Bluish), 0.1);
+  EXPECT_TRUE(NamesDrive(shots["popup"], popupTexts, "GREEN_DVD (D:)", "1 / 2"));
 }
 
 }  // namespace
