@@ -66,6 +66,7 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   int QueryStillImageShown(const std::string& name, int* shown) override;
   int QueryListItemState(int list, int item, int* shown, int* enabled, int* checked) override;
   int QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) override;
+  int QueryListLinkState(int list, int link, int* shown, int* enabled, int* checked) override;
   int QueryListImageShown(int list, int image, int* shown) override;
   int DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) override;
   int DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) override;
@@ -104,6 +105,10 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   CConfig* Config() const;
   CMovieConfig* Movie() const;
   int LoadPageLayout(const std::string& path);
+  // The entry of the list action or list link `name` in the list `listName`.
+  bool FindListEntry(const char* listName, const char* name, int& list, int& entry);
+  // Presses the list action or follows the list link `name` of `listName`.
+  int PressListEntry(const char* listName, const char* name);
   int SendAction(const std::string& name, long a, long b);
   bool IsDriveList(int list) const;
   bool DriveCountShown(const CMovieConfig& movie) const;

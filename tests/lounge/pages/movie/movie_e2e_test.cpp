@@ -9,7 +9,9 @@
 // "Movie Entry" in focus; closing ends cleanly and leaves the resume
 // bookmark. A second visit declares two drives with different discs and
 // chooses each on the drive selector, the drive's name and place naming the
-// tile in focus.
+// tile in focus. A third stops the disc and walks the settings pages from the
+// pop-up menu: each category, a new parental PIN, a wrong PIN and the right
+// one, and the settings kept in Config.xml across a restart.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "lounge/skin/skin_text.h"
+#include "tests/lounge/app/home_check.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
@@ -94,8 +97,8 @@ class MovieVisitTest : public ScriptedVisit {
   // Runs the steps; each "check NAME" is answered once its picture meets
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
-          std::map<std::string, plat::Surface>& shots) {
-    const VisitScript script = MakeVisitScript(steps, dir_, "movie");
+          std::map<std::string, plat::Surface>& shots, const std::string& tag = "movie") {
+    const VisitScript script = MakeVisitScript(steps, dir_, tag);
     VisitRun run;
     run.width = kW;
     run.height = kH;
@@ -280,6 +283,177 @@ TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDiscAndTheTextsNameTheFocus
   EXPECT_GT(Share(shots["d"], kPattern, Greenish), 0.9);
   EXPECT_LT(Share(shots["d"], kStrip, Bluish), 0.1);
   EXPECT_TRUE(NamesDrive(shots["popup"], popupTexts, "GREEN_DVD (D:)", "1 / 2"));
+}
+
+// The first entry of the pop-up menu and of the settings pages, and the
+// middle of the pages beside the entries.
+const Box kFirstEntry = AtVisit({120, 240, 420, 84});
+const Box kPanel = AtVisit({700, 300, 1000, 500});
+
+// The settings pages of the stopped disc, reached from the pop-up menu with
+// the keys and the pointer as a person would.
+class MovieSettingsVisitTest : public MovieVisitTest {
+ protected:
+  // A text of `page` (its layout path written with slashes) that shows
+  // `text` as the page draws it, or nothing but the background when `text`
+  // is empty.
+  ScreenReady Shows(const std::string& page, const std::string& element, const std::string& text) {
+    const auto found = LayoutElementOf(page, element);
+    EXPECT_TRUE(found) << page << " " << element;
+    const VisitElement e = found.value_or(VisitElement{});
+    const std::string background = Background(page == kPopUp ? "movie_bg.bmp" : "movie_page_bg.bmp");
+    return [=](const plat::Surface& s) {
+      return TextMatches(s, e.box, background, text, e.align, e.colour);
+    };
+  }
+  static std::string Background(const char* file) {
+    return std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Movie/" + file;
+  }
+  // The same with the string-table text of `key`.
+  ScreenReady ShowsWord(const std::string& page, const std::string& element, const std::string& key) {
+    return Shows(page, element, Word(key));
+  }
+  static ScreenReady Both(ScreenReady a, ScreenReady b) {
+    return [a, b](const plat::Surface& s) { return a(s) && b(s); };
+  }
+  // "click" on the middle of `element` of `page`.
+  std::string ClickOnElement(const std::string& page, const std::string& element) {
+    const auto found = LayoutElementOf(page, element);
+    EXPECT_TRUE(found) << page << " " << element;
+    return found ? ClickOn(found->box) : std::string();
+  }
+
+  static constexpr const char* kPopUp = "Movie/POPUP";
+  static constexpr const char* kSetting = "Movie/SETTING";
+  static constexpr const char* kVideo = "Movie/SETTING/VIDEOSETTING";
+  static constexpr const char* kAudio = "Movie/SETTING/AUDIOSETTING";
+  static constexpr const char* kLanguage = "Movie/SETTING/LANGUAGESETTING";
+  static constexpr const char* kNewPin = "Movie/SETTING/PLCSETTING/PLCEnterPIN";
+  static constexpr const char* kLevel = "Movie/SETTING/PLCSETTING/PLCSelLevel";
+  static constexpr const char* kPinCheck = "Movie/SETTING/PLCSETTING/PLCEnterConfirmPIN";
+  static constexpr const char* kPinError = "Movie/SETTING/PLCSETTING/PLCErrorPINMsg";
+
+  // The pages a check tells apart. The pop-up menu and the settings pages
+  // open with their first entry in focus, drawn light; only the pop-up menu
+  // has the panel of its own background beside the entries, and only the
+  // categories page has no option rows.
+  static bool FirstEntryFocused(const plat::Surface& s) { return BrightShare(s, kFirstEntry) > 0.3; }
+  ScreenReady PopUpShown() {
+    return [](const plat::Surface& s) {
+      return FirstEntryFocused(s) && TextMatches(s, kPanel, Background("movie_bg.bmp"), "", ALIGN_LEFT, 0);
+    };
+  }
+  ScreenReady SettingShown() {
+    return Both(
+        [](const plat::Surface& s) {
+          return FirstEntryFocused(s) && TextMatches(s, kPanel, Background("movie_page_bg.bmp"), "", ALIGN_LEFT, 0);
+        },
+        Shows(kVideo, "SCREENRATIO", ""));
+  }
+  ScreenReady VideoShown() { return ShowsWord(kVideo, "SCREENRATIO", "SCREENRATIO"); }
+  ScreenReady ColourShown(const char* key) {
+    return Both(VideoShown(), ShowsWord(kVideo, "Movie ColorProfile Option", key));
+  }
+};
+
+// The caption bar's Back button.
+const Box kCaptionBack = AtVisit({100, 12, 72, 72});
+
+TEST_F(MovieSettingsVisitTest, EveryPageFromThePopUpMenuAndTheSettingsKeptAcrossARestart) {
+  std::map<std::string, plat::Surface> shots;
+  const auto started = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; };
+  const auto playing = [](const plat::Surface& s) { return Share(s, kPattern, Greenish) > 0.9; };
+  const ScreenReady newPin = Both(ShowsWord(kNewPin, "INPUTPIN", "INPUTPIN"), ShowsWord(kNewPin, "CONFIRMPIN", "CONFIRMPIN"));
+  const ScreenReady level = ShowsWord(kLevel, "PARENTALLEVEL", "PARENTALLEVEL");
+  // The PIN check: its question. The error page: its message where the PIN
+  // pages have none, and neither the question nor a PIN field.
+  const ScreenReady pinCheck = ShowsWord(kPinCheck, "ENTERPIN", "ENTERPIN");
+  const auto message = LayoutElementOf(kPinError, "PINERROR");
+  ASSERT_TRUE(message);
+  const ScreenReady pinError = Both(Both(Shows(kPinCheck, "ENTERPIN", ""), Shows(kPinCheck, "INPUTPIN", "")),
+                                    [box = message->box](const plat::Surface& s) { return BrightShare(s, box) > 0.02; });
+  const std::map<std::string, ScreenReady> ready{
+      {"start", started},
+      {"playing", playing},
+      {"popup", PopUpShown()},
+      {"setting", SettingShown()},
+      {"video", ColourShown("VIVID")},
+      {"colour", ColourShown("BRIGHT")},
+      {"audio", ShowsWord(kAudio, "AUDIOOUTPUT", "AUDIOOUTPUT")},
+      {"language", ShowsWord(kLanguage, "SUBTITLE", "SUBTITLE")},
+      {"newpin", newPin},
+      {"level", Both(level, ShowsWord(kLevel, "Movie ParentalControl Level Option", "MOVIERATE_NONE"))},
+      {"levelg", Both(level, ShowsWord(kLevel, "Movie ParentalControl Level Option", "MOVIERATE_G"))},
+      {"video2", ColourShown("BRIGHT")},
+      {"pincheck", pinCheck},
+      {"pinerror", pinError},
+      {"pincheck2", pinCheck},
+      {"level2", Both(level, ShowsWord(kLevel, "Movie ParentalControl Level Option", "MOVIERATE_G"))},
+      {"popup2", PopUpShown()},
+      {"resumed", playing},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(shots["start"], s); }},
+  };
+  // Settings is the fifth entry of the pop-up menu (Resume in focus); the
+  // disc menus may be unavailable, and Eject is, so four steps down reach it.
+  const std::string toSettings = "key Down\nkey Down\nkey Down\nkey Down\nkey Return\n";
+  const int status = Run(
+      "check start\nkey Return\ncheck playing\nkey S\ncheck popup\n" + toSettings +
+          "check setting\nkey Return\ncheck video\n" + ClickOnElement(kVideo, "Movie ColorProfile Right") +
+          "check colour\n" + ClickOnElement(kVideo, "Movie Audio Setting") + "check audio\n" +
+          ClickOnElement(kAudio, "Movie Language Setting") + "check language\n" +
+          ClickOnElement(kLanguage, "Movie ParentalControl Setting") +
+          // A new PIN, typed twice.
+          "check newpin\nkey 1\nkey 2\nkey 3\nkey 4\nkey 1\nkey 2\nkey 3\nkey 4\ncheck level\n" +
+          ClickOnElement(kLevel, "Movie SelectPLCLevel Right") + "check levelg\n" +
+          // With a PIN stored the parental settings ask for it: a wrong one,
+          // OK back to the question, the right one.
+          ClickOnElement(kLevel, "Movie Video Setting") + "check video2\n" +
+          ClickOnElement(kVideo, "Movie ParentalControl Setting") +
+          "check pincheck\nkey 9\nkey 9\nkey 9\nkey 9\ncheck pinerror\nkey Return\ncheck pincheck2\n"
+          "key 1\nkey 2\nkey 3\nkey 4\ncheck level2\n"
+          // Escape leaves the settings for the pop-up menu, Resume plays on,
+          // Escape goes home.
+          "key Escape\ncheck popup2\nkey Return\ncheck resumed\nkey Escape\ncheck home\nclose\n",
+      ready, shots);
+  EXPECT_EQ(status, 0);
+  for (const auto& [name, condition] : ready) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(condition(shots[name])) << name;
+  }
+  // The wrong PIN changed nothing; the settings were written as the program ended.
+  const std::string config = ReadConfig();
+  EXPECT_NE(config.find("<MOVIE_COLORPROFILE value=\"4\"/>"), std::string::npos) << config;
+  EXPECT_NE(config.find("<MOVIE_PCPASSWORD value=\"1234\"/>"), std::string::npos) << config;
+  EXPECT_NE(config.find("<MOVIE_RATING value=\"1\"/>"), std::string::npos) << config;
+
+  // After a restart the picture settings show the colour profile chosen and
+  // the parental settings ask for the PIN kept. The caption bar's Back leaves
+  // the settings for the pop-up menu; Escape on the PIN question, typed into
+  // its field, goes home.
+  std::map<std::string, plat::Surface> again;
+  const std::map<std::string, ScreenReady> readyAgain{
+      {"start", started},
+      {"playing", playing},
+      {"popup", PopUpShown()},
+      {"setting", SettingShown()},
+      {"video", ColourShown("BRIGHT")},
+      {"popup2", PopUpShown()},
+      {"setting2", SettingShown()},
+      {"pincheck", pinCheck},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(again["start"], s); }},
+  };
+  const int statusAgain =
+      Run("check start\nkey Return\ncheck playing\nkey S\ncheck popup\n" + toSettings +
+              "check setting\nkey Return\ncheck video\n" + ClickOn(kCaptionBack) + "check popup2\n" + toSettings +
+              "check setting2\n" + ClickOnElement(kSetting, "Movie ParentalControl Setting") +
+              "check pincheck\nkey Escape\ncheck home\nclose\n",
+          readyAgain, again, "restarted");
+  EXPECT_EQ(statusAgain, 0);
+  for (const auto& [name, condition] : readyAgain) {
+    ASSERT_TRUE(again.count(name)) << name;
+    EXPECT_TRUE(condition(again[name])) << name;
+  }
+  EXPECT_NE(ReadConfig().find("<MOVIE_PCPASSWORD value=\"1234\"/>"), std::string::npos);
 }
 
 }  // namespace
