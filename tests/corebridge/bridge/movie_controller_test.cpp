@@ -255,6 +255,34 @@ TEST_F(MovieControllerTest, StopKeepsTheResumePointAndReentryOpensAtIt) {
   EXPECT_EQ(movie_->m_nSubtitleChosen, 1);
 }
 
+// After a resize the page sends whether its frame is maximised; the open
+// disc's picture fills the window only in the WIDEFILL mode and only while
+// the frame is maximised.
+TEST_F(MovieControllerTest, WideFillFollowsTheMaximisedFrame) {
+  EnterAndPlay();
+  struct Case {
+    int wideMode;
+    int maximized;
+    const char* logged;  // nullptr: the engine is not asked
+  };
+  for (const Case& c : {Case{3, 1, "VideoRect 1"}, Case{3, 0, "VideoRect 0"}, Case{1, 1, nullptr}}) {
+    Config().m_nWideScreenMode = c.wideMode;
+    dvd_->log.clear();
+    EXPECT_EQ(Act("Movie ApplyWIDEFILLSetting", c.maximized), S_OK) << c.wideMode << " " << c.maximized;
+    if (c.logged) {
+      EXPECT_EQ(dvd_->log, std::vector<std::string>{c.logged}) << c.wideMode << " " << c.maximized;
+    } else {
+      EXPECT_FALSE(dvd_->Logged("VideoRect 1") || dvd_->Logged("VideoRect 0")) << c.wideMode;
+    }
+  }
+  // With no disc open nothing is placed.
+  Config().m_nWideScreenMode = 3;
+  Act("Movie Stop");
+  dvd_->log.clear();
+  EXPECT_EQ(Act("Movie ApplyWIDEFILLSetting", 1), S_OK);
+  EXPECT_FALSE(dvd_->Logged("VideoRect 1"));
+}
+
 TEST_F(MovieControllerTest, ParentalRequestWithAPinWaitsForIt) {
   EnterAndPlay();
   movie_->m_strParentalPassword = "1234";
