@@ -39,7 +39,9 @@ def movie_message(p, key, buttons, y=420):
 # The category pills are links to their pages (their actions only tell the
 # core which page is open); the parental-control pill is an action, as the
 # core decides between the new-PIN and the PIN-check page. Return leads back
-# to the pop-up menu.
+# to the pop-up menu. Return stands apart below the categories: the second
+# press of a double click lands on the page the first one opened, and
+# neither the pop-up menu's Settings entry nor Return meets an entry there.
 MOVIE_SETTING_CATEGORIES = (("Movie Video Setting", "VIDEOSETTING", "video", "Movie\\SETTING\\VIDEOSETTING"),
                             ("Movie Audio Setting", "AUDIOSETTING", "music", "Movie\\SETTING\\AUDIOSETTING"),
                             ("Movie Language Setting", "LANGUAGESETTING", "language",
@@ -51,7 +53,8 @@ def movie_setting_page(path, comment, rows=(), restore=None):
     p = movie_page(path, comment, title="SETUP")
     lst = p.list("Movie Setting", (120, 220, 1680, 760))
     for i, (action, label, icon, target) in enumerate(MOVIE_SETTING_CATEGORIES):
-        pill(lst, action, label, (120, 240 + i * 104, 420, 84), icon, link=target)
+        y = 240 + i * 104 if i < len(MOVIE_SETTING_CATEGORIES) - 1 else 872
+        pill(lst, action, label, (120, y, 420, 84), icon, link=target)
     for i, (label, action, value) in enumerate(rows):
         y = 250 + i * 104
         lst.action(action + " Left", "Common/arrow_left.bmp", (1060, y, 64, 64))

@@ -426,10 +426,12 @@ TEST_F(MovieSettingsVisitTest, EveryPageFromThePopUpMenuAndTheSettingsKeptAcross
   EXPECT_NE(config.find("<MOVIE_PCPASSWORD value=\"1234\"/>"), std::string::npos) << config;
   EXPECT_NE(config.find("<MOVIE_RATING value=\"1\"/>"), std::string::npos) << config;
 
-  // After a restart the picture settings show the colour profile chosen and
-  // the parental settings ask for the PIN kept. The caption bar's Back leaves
-  // the settings for the pop-up menu; Escape on the PIN question, typed into
-  // its field, goes home.
+  // After a restart a double click on Settings opens them (its second press
+  // finds no entry where it lands), the picture settings show the colour
+  // profile chosen and the parental settings ask for the PIN kept. The
+  // caption bar's Back leaves the settings for the pop-up menu; Escape on the
+  // PIN question, typed into its field, goes home.
+  const std::string settingsEntry = ClickOnElement(kPopUp, "Movie Setting Entry");
   std::map<std::string, plat::Surface> again;
   const std::map<std::string, ScreenReady> readyAgain{
       {"start", started},
@@ -443,7 +445,7 @@ TEST_F(MovieSettingsVisitTest, EveryPageFromThePopUpMenuAndTheSettingsKeptAcross
       {"home", [&](const plat::Surface& s) { return HomeShownLike(again["start"], s); }},
   };
   const int statusAgain =
-      Run("check start\nkey Return\ncheck playing\nkey S\ncheck popup\n" + toSettings +
+      Run("check start\nkey Return\ncheck playing\nkey S\ncheck popup\n" + settingsEntry + settingsEntry +
               "check setting\nkey Return\ncheck video\n" + ClickOn(kCaptionBack) + "check popup2\n" + toSettings +
               "check setting2\n" + ClickOnElement(kSetting, "Movie ParentalControl Setting") +
               "check pincheck\nkey Escape\ncheck home\nclose\n",
