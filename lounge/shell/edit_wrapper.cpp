@@ -20,6 +20,7 @@ bool CEditWrapper::AdmitsKey(plat::DWORD flags, plat::UINT vk) {
   switch (vk) {
     case plat::VK_BACK:
     case plat::VK_RETURN:
+    case plat::VK_ESCAPE:  // reported, so that the page can leave the field's page
     case plat::VK_LEFT:
     case plat::VK_UP:
     case plat::VK_RIGHT:

@@ -21,8 +21,9 @@
 inline constexpr plat::UINT WM_EDIT_KEY = plat::WM_USER + 138;           // 1162
 inline constexpr plat::UINT WM_EDIT_NAVIGATE_KEY = plat::WM_USER + 438;  // 1462
 
-// Flag bits: Backspace, Enter and the four arrows always pass; digits (main
-// row and numeric pad), the period and everything else only with their bit.
+// Flag bits: Backspace, Enter, Escape and the four arrows always pass; digits
+// (main row and numeric pad), the period and everything else only with their
+// bit.
 inline constexpr plat::DWORD EDIT_ADMIT_DIGITS = 0x2;
 inline constexpr plat::DWORD EDIT_ADMIT_PERIOD = 0x4;
 inline constexpr plat::DWORD EDIT_ADMIT_OTHER = 0x8;

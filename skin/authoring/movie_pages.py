@@ -36,17 +36,25 @@ def movie_message(p, key, buttons, y=420):
 
 # The settings pages share one list, "Movie Setting": the category pills on
 # the left, and on the sub-pages the option rows (arrows around a value).
-MOVIE_SETTING_CATEGORIES = (("Movie Video Setting", "VIDEOSETTING", "video"),
-                            ("Movie Audio Setting", "AUDIOSETTING", "music"),
-                            ("Movie Language Setting", "LANGUAGESETTING", "language"),
-                            ("Movie ParentalControl Setting", "PARENTALCONTROL", "settings"),
-                            ("Movie Setting Return", "RETURN", "back"))
+# The category pills are links to their pages (their actions only tell the
+# core which page is open); the parental-control pill is an action, as the
+# core decides between the new-PIN and the PIN-check page. Return leads back
+# to the pop-up menu. Return stands apart below the categories: the second
+# press of a double click lands on the page the first one opened, and
+# neither the pop-up menu's Settings entry nor Return meets an entry there.
+MOVIE_SETTING_CATEGORIES = (("Movie Video Setting", "VIDEOSETTING", "video", "Movie\\SETTING\\VIDEOSETTING"),
+                            ("Movie Audio Setting", "AUDIOSETTING", "music", "Movie\\SETTING\\AUDIOSETTING"),
+                            ("Movie Language Setting", "LANGUAGESETTING", "language",
+                             "Movie\\SETTING\\LANGUAGESETTING"),
+                            ("Movie ParentalControl Setting", "PARENTALCONTROL", "settings", None),
+                            ("Movie Setting Return", "RETURN", "back", "Movie\\POPUP"))
 
 def movie_setting_page(path, comment, rows=(), restore=None):
     p = movie_page(path, comment, title="SETUP")
     lst = p.list("Movie Setting", (120, 220, 1680, 760))
-    for i, (action, label, icon) in enumerate(MOVIE_SETTING_CATEGORIES):
-        pill(lst, action, label, (120, 240 + i * 104, 420, 84), icon)
+    for i, (action, label, icon, target) in enumerate(MOVIE_SETTING_CATEGORIES):
+        y = 240 + i * 104 if i < len(MOVIE_SETTING_CATEGORIES) - 1 else 872
+        pill(lst, action, label, (120, y, 420, 84), icon, link=target)
     for i, (label, action, value) in enumerate(rows):
         y = 250 + i * 104
         lst.action(action + " Left", "Common/arrow_left.bmp", (1060, y, 64, 64))
@@ -77,12 +85,13 @@ def movie_pages():
 
     p = movie_page("POPUP", "Movie module: pop-up menu over the paused disc", background="Movie/movie_bg.bmp")
     menu = p.list("Movie PopUp List", (120, 240, 420, 620))
-    for i, (action, key, icon) in enumerate((("Movie Resume", "RESUME", "play"), ("Movie Restart", "RESTART", "restart"),
-                                             ("Movie RootMenu", "ROOTMENU", "menu"),
-                                             ("Movie MainMenu", "TITLEMENU", "menu"),
-                                             ("Movie Setting Entry", "SETUP", "settings"),
-                                             ("Movie Eject", "EJECT", "eject"))):
-        pill(menu, action, key, (120, 240 + i * 104, 420, 84), icon)
+    for i, (action, key, icon, target) in enumerate((("Movie Resume", "RESUME", "play", None),
+                                                     ("Movie Restart", "RESTART", "restart", None),
+                                                     ("Movie RootMenu", "ROOTMENU", "menu", None),
+                                                     ("Movie MainMenu", "TITLEMENU", "menu", None),
+                                                     ("Movie Setting Entry", "SETUP", "settings", "Movie\\SETTING"),
+                                                     ("Movie Eject", "EJECT", "eject", None))):
+        pill(menu, action, key, (120, 240 + i * 104, 420, 84), icon, link=target)
     p.text("Movie Drive Name", (640, 880, 900, 48), align="LEFT", colours=PLAIN)
     p.text("Movie Drive Item Count", (1540, 880, 260, 48), align="RIGHT", colours=DIM)
     navigation_keys(p, escape="Back")

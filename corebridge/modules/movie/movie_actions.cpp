@@ -104,6 +104,7 @@ std::span<const ActionRegistration> CMovieController::Actions() {
       {"Movie RemovePIN Yes", 92, kToController<&CMovieController::OnMovieRemovePINYes>},
       {"Movie RemovePIN NO", 93, kToControllerWith<&CMovieController::MovieShowPage, 11>},
       {"Movie Resize", 94, kToController<&CMovieController::OnMovieResize>},
+      {"Movie ApplyWIDEFILLSetting", 95, kToController<&CMovieController::OnMovieApplyWideFillSetting>},
       {"Movie AcceptPLCChange", 96, kToController<&CMovieController::OnMovieAcceptPLCChange>},
       {"Movie AudioOutputSelection", 97, kToController<&CMovieController::OnMovieAudioOutputSelection>},
       {"Movie VIVEXSelection", 98, kToController<&CMovieController::OnMovieVIVEXSelection>},
@@ -253,6 +254,20 @@ int CMovieController::OnMovieResize(std::intptr_t, std::intptr_t) {
     if (m_pUICallback) m_pUICallback->NotifyCaptionBar(1);
   }
   MoviePageRedraw(1);
+  return 1;
+}
+
+// The page sends its frame's maximised flag after every resize while the
+// wide-screen mode is WIDEFILL: the open disc's picture is stretched over
+// the whole window only while the window is maximised.
+int CMovieController::OnMovieApplyWideFillSetting(std::intptr_t maximized, std::intptr_t) {
+  if (!m_pConfig) return 0;
+  auto dvd = MovieEngine();
+  if (!dvd) return 0;
+  int engineState = 0;
+  dvd->GetPlayState(&engineState);
+  if (engineState == kDiscUnbound || engineState == kDiscClosed || m_pConfig->m_nWideScreenMode != 3) return 1;
+  dvd->SetVideoRect(maximized ? plat::TRUE : plat::FALSE);
   return 1;
 }
 

@@ -82,6 +82,7 @@ class CMovieController final : public CModuleController {
   ActionFunction OnMovieApplyRegionCode;
   ActionFunction OnMovieAcceptPLCChange;
   ActionFunction OnMovieResize;
+  ActionFunction OnMovieApplyWideFillSetting;
   ActionFunction OnMovieScreenRatioLeft;
   ActionFunction OnMovieEnableDXVALeft;
   // A selector's arrow on the settings pages: steps the setting

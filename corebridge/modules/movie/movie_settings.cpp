@@ -275,15 +275,18 @@ void CMovieController::MovieStepParentalLevel(bool left) {
   level = kParentalLevels[static_cast<std::size_t>(Step(index, static_cast<int>(kParentalLevels.size()), left))];
 }
 
+// The level page shows the level it steps to.
 int CMovieController::OnMovieSelectPLCLevelLeft(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepParentalLevel(true);
+  MoviePageRedraw(1);
   return 1;
 }
 
 int CMovieController::OnMovieSelectPLCLevelRight(std::intptr_t, std::intptr_t) {
   if (!m_pConfig) return 0;
   MovieStepParentalLevel(false);
+  MoviePageRedraw(1);
   return 1;
 }
 

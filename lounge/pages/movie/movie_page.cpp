@@ -162,19 +162,47 @@ int CMoviePage::LoadPageLayout(const std::string& path) {
   KillCursorTimer();
   CShellPage::LoadLayout(path);
   Frame().Services().SetCaptionBarVisible(1, 0);
-  if (SamePath(path, "Movie\\POPUP")) {
-    int list = -1, action = -1;
-    if (Layout() && Layout()->FindList("Movie PopUp List", list) && Layout()->FindListAction("Movie Resume", action, list))
-      SetFocus(list, EntryOf(list, ENTRY_ACTION, action)), ShowFocus();
-  } else if (SamePath(path, "Movie\\SETTING\\VIDEOSETTING") || SamePath(path, "Movie\\SETTING\\LANGUAGESETTING")) {
-    const char* entry = SamePath(path, "Movie\\SETTING\\VIDEOSETTING") ? "Movie Video Setting" : "Movie Language Setting";
-    int list = -1, action = -1;
-    if (Layout() && Layout()->FindList("Movie Setting", list) && Layout()->FindListAction(entry, action, list))
-      SetFocus(list, EntryOf(list, ENTRY_ACTION, action)), ShowFocus();
+  // The pop-up menu opens on Resume, the settings pages on their own
+  // category (the categories page on the first).
+  struct PageFocus {
+    const char* path;
+    const char* list;
+    const char* entry;
+  };
+  static constexpr std::array<PageFocus, 5> kFocusOnLoad{{
+      {"Movie\\POPUP", "Movie PopUp List", "Movie Resume"},
+      {"Movie\\SETTING", "Movie Setting", "Movie Video Setting"},
+      {"Movie\\SETTING\\VIDEOSETTING", "Movie Setting", "Movie Video Setting"},
+      {"Movie\\SETTING\\AUDIOSETTING", "Movie Setting", "Movie Audio Setting"},
+      {"Movie\\SETTING\\LANGUAGESETTING", "Movie Setting", "Movie Language Setting"},
+  }};
+  for (const PageFocus& focus : kFocusOnLoad) {
+    if (!SamePath(path, focus.path)) continue;
+    int list = -1, entry = -1;
+    if (FindListEntry(focus.list, focus.entry, list, entry)) SetFocus(list, entry), ShowFocus();
   }
   LayOutPinBoxes();
   SetPinBoxStates();
   return 1;
+}
+
+bool CMoviePage::FindListEntry(const char* listName, const char* name, int& list, int& entry) {
+  int index = -1;
+  if (!Layout() || !Layout()->FindList(listName, list)) return false;
+  if (Layout()->FindListAction(name, index, list)) {
+    entry = EntryOf(list, ENTRY_ACTION, index);
+  } else if (Layout()->FindListLink(name, index, list)) {
+    entry = EntryOf(list, ENTRY_LINK, index);
+  } else {
+    return false;
+  }
+  return entry >= 0;
+}
+
+int CMoviePage::PressListEntry(const char* listName, const char* name) {
+  int list = -1, entry = -1, kind = 0, index = -1;
+  if (!FindListEntry(listName, name, list, entry) || !SplitEntry(list, entry, &kind, &index)) return 0;
+  return kind == ENTRY_LINK ? OnListLinkAction(list, index) : PageList(list, index);
 }
 
 int CMoviePage::OnLeave() {
@@ -226,7 +254,9 @@ void CMoviePage::ShowBarsForMouse() {
 
 int CMoviePage::OnMouseMove(int x, int y) {
   ShowBarsForMouse();
-  return CShellPage::OnMouseMove(x, y);
+  const int result = CShellPage::OnMouseMove(x, y);
+  FollowDriveFocus();  // the pointer moves the focus over the drive tiles
+  return result;
 }
 
 int CMoviePage::OnMouseDown(int, int) {
@@ -237,6 +267,10 @@ int CMoviePage::OnMouseDown(int, int) {
 int CMoviePage::OnModuleExit() {
   KillCursorTimer();
   Frame().Services().SetPlaybackBarVisible(0, 0);
+  // The PIN boxes belong to the parental-lock pages, whichever page the
+  // module was left from.
+  if (m_pinEdit) HidePinBox(*m_pinEdit);
+  if (m_confirmEdit) HidePinBox(*m_confirmEdit);
   return 1;
 }
 
@@ -350,6 +384,16 @@ int CMoviePage::QueryListActionState(int list, int action, int* shown, int* enab
   return 1;
 }
 
+int CMoviePage::QueryListLinkState(int list, int link, int* shown, int* enabled, int* checked) {
+  std::string name;
+  if (!Layout() || !Layout()->GetListLinkName(name, link, list) || !shown || !enabled || !checked) return 0;
+  // A link's answer is always given (its target is followed only then):
+  // the settings tabs follow the page shown, every other link keeps its
+  // preset state.
+  if (CMovieConfig* movie = Movie()) QueryMovieActionState(*movie, name, *shown, *enabled, *checked);
+  return 1;
+}
+
 int CMoviePage::QueryListImageShown(int list, int image, int* shown) {
   std::string name;
   CMovieConfig* movie = Movie();
@@ -390,18 +434,37 @@ int CMoviePage::QueryListImageShown(int list, int image, int* shown) {
 
 // ---- drive selector ----
 
-void CMoviePage::UpdateDriveTexts(int driveIndex) {
+int CMoviePage::DescribedDrive() {
   CMovieConfig* movie = Movie();
-  if (!movie || driveIndex < 0 || driveIndex >= static_cast<int>(movie->m_arrDrives.size())) return;
-  if (m_shownDrive == driveIndex) return;
-  m_shownDrive = driveIndex;
-  Redraw(1);
+  if (!movie || !DriveCountShown(*movie)) return -1;
+  const int count = static_cast<int>(movie->m_arrDrives.size());
+  int list = -1;
+  if (Layout() && Layout()->FindList(kDriveList, list)) {
+    int kind = -1, row = -1, index = -1;
+    if (FocusedList() != list || !SplitEntry(list, FocusedEntry(), &kind, &row) || kind != ENTRY_ITEM) return -1;
+    return ElementIndex().RowToItem(list, row, &index) && index >= 0 && index < count ? index : -1;
+  }
+  for (int i = 0; i < count; ++i)
+    if (movie->m_arrDrives[static_cast<std::size_t>(i)].strRoot == movie->m_strDriveRoot) return i;
+  return -1;
+}
+
+void CMoviePage::FollowDriveFocus() {
+  int text = -1;
+  if (!Layout() || (!Layout()->FindText("Movie Drive Name", text) && !Layout()->FindText("Movie Drive Item Count", text)))
+    return;
+  if (DescribedDrive() != m_drawnDrive) Redraw(1);
 }
 
 int CMoviePage::HighlightListItem(int item, int list) {
   const int result = CShellPage::HighlightListItem(item, list);
-  int index = -1;
-  if (IsDriveList(list) && ElementIndex().RowToItem(list, item, &index)) UpdateDriveTexts(index);
+  FollowDriveFocus();
+  return result;
+}
+
+int CMoviePage::ShowFocus() {
+  const int result = CShellPage::ShowFocus();
+  FollowDriveFocus();  // the arrow keys move the focus over the drive tiles
   return result;
 }
 
@@ -413,7 +476,7 @@ int CMoviePage::OnListItemAction(int list, int item) {
   if (!movie || !ElementIndex().RowToItem(list, item, &index)) return 0;
   if (index < 0 || index >= static_cast<int>(movie->m_arrDrives.size())) return 0;
   movie->m_nDriveIndex = index;
-  UpdateDriveTexts(index);
+  FollowDriveFocus();
   const MovieDriveEntry& drive = movie->m_arrDrives[static_cast<std::size_t>(index)];
   if (drive.nMediaKind < 2 || drive.nMediaKind > 7 || drive.strRoot.empty()) return 1;
   movie->m_strDriveRoot = drive.strRoot;
@@ -441,7 +504,7 @@ int CMoviePage::OnKeyLeft(int flag) {
   // Left on a setting's right arrow goes back out of the setting.
   if (!FocusedRightArrow().empty()) {
     LayOutPinBoxes();
-    return SendAction("Movie Setting Return", 0, 0);
+    return PressListEntry("Movie Setting", "Movie Setting Return");
   }
   return CShellPage::OnKeyLeft(flag);
 }

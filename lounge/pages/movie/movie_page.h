@@ -66,11 +66,13 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   int QueryStillImageShown(const std::string& name, int* shown) override;
   int QueryListItemState(int list, int item, int* shown, int* enabled, int* checked) override;
   int QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) override;
+  int QueryListLinkState(int list, int link, int* shown, int* enabled, int* checked) override;
   int QueryListImageShown(int list, int image, int* shown) override;
   int DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) override;
   int DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) override;
   int DrawListItemText(int list, int item, plat::HDC dc, plat::COLORREF colour, int state) override;
   int HighlightListItem(int item, int list) override;
+  int ShowFocus() override;
   int OnListItemAction(int list, int item) override;
   int OnKeyLeft(int flag) override;
   int OnKeyRight(int flag) override;
@@ -103,10 +105,21 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   CConfig* Config() const;
   CMovieConfig* Movie() const;
   int LoadPageLayout(const std::string& path);
+  // The entry of the list action or list link `name` in the list `listName`.
+  bool FindListEntry(const char* listName, const char* name, int& list, int& entry);
+  // Presses the list action or follows the list link `name` of `listName`.
+  int PressListEntry(const char* listName, const char* name);
   int SendAction(const std::string& name, long a, long b);
   bool IsDriveList(int list) const;
   bool DriveCountShown(const CMovieConfig& movie) const;
-  void UpdateDriveTexts(int driveIndex);
+  // The drive that "Movie Drive Name" and "Movie Drive Item Count" name:
+  // on the drive selector the drive of the focused tile, on a page without
+  // it the selected drive; -1 for none (no tile focused, or too few drives
+  // to choose from).
+  int DescribedDrive();
+  // Redraws the page when the drive texts on the screen no longer name the
+  // drive they describe.
+  void FollowDriveFocus();
   std::string SkinFile(const char* name);
   void KillCursorTimer();
   void ShowBarsForMouse();
@@ -117,6 +130,7 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   // ---- PIN boxes (movie_page_pin.cpp) ----
   void LayOutPinBoxes();
   void PlaceBox(CEditWrapper& box, const std::string& list, const std::string& entry);
+  void HidePinBox(CEditWrapper& box);
   void SetPinBoxStates();
   void OnPinTextChanged(plat::HWND window);
   void GoToPinPage(int pageId, const char* path);
@@ -125,10 +139,11 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   std::unique_ptr<CEditWrapper> m_pinEdit;
   std::unique_ptr<CEditWrapper> m_confirmEdit;
   FontPtr m_pinFont;
+  int m_pinFontHeight = 0;
   CFileListSource m_files;
   plat::UINT_PTR m_cursorTimer = 0;
   int m_pinList = -1;
   int m_pinEntry = -1;
   int m_screenSaverActive = 1;
-  int m_shownDrive = -1;  // the drive the name and count texts describe
+  int m_drawnDrive = -1;  // the drive the drive texts named when last drawn
 };

@@ -130,21 +130,23 @@ int CMoviePage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, pla
                             SKIN_FIT_ELLIPSIS);
     return 1;
   }
-  const int count = static_cast<int>(movie->m_arrDrives.size());
-  if ((name == "Movie Drive Name" || name == "Movie Drive Item Count") && m_shownDrive >= 0 && m_shownDrive < count) {
-    std::string text;
-    int align = ALIGN_CENTER;
-    if (name == "Movie Drive Name") {
-      GetShellDisplayName(movie->m_arrDrives[static_cast<std::size_t>(m_shownDrive)].strRoot, text);
-      align = Frame().Services().GetVendorId() == 1 ? ALIGN_LEFT : ALIGN_CENTER;
-    } else {
-      text = std::to_string(m_shownDrive + 1) + " / " + std::to_string(count);
-    }
-    DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, text, align, kWhite, SKIN_FIT_ELLIPSIS);
-    return 1;
+  if (name != "Movie Drive Name" && name != "Movie Drive Item Count")
+    return CShellPage::DrawTextElement(i, dc, rect, colour);
+  // Both texts name the drive the page describes now, never one remembered
+  // from an earlier visit of the page.
+  const int drive = DescribedDrive();
+  m_drawnDrive = drive;
+  if (drive < 0) return 1;
+  std::string text;
+  int align = ALIGN_CENTER;
+  if (name == "Movie Drive Name") {
+    GetShellDisplayName(movie->m_arrDrives[static_cast<std::size_t>(drive)].strRoot, text);
+    align = Frame().Services().GetVendorId() == 1 ? ALIGN_LEFT : ALIGN_CENTER;
+  } else {
+    text = std::to_string(drive + 1) + " / " + std::to_string(movie->m_arrDrives.size());
   }
-  if (name == "Movie Drive Name" || name == "Movie Drive Item Count") return 1;
-  return CShellPage::DrawTextElement(i, dc, rect, colour);
+  DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, text, align, kWhite, SKIN_FIT_ELLIPSIS);
+  return 1;
 }
 
 int CMoviePage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {

@@ -52,9 +52,9 @@ int CMoviePage::Create() {
 }
 
 int CMoviePage::Destroy() {
-  m_pinFont.reset();
   m_pinEdit.reset();
   m_confirmEdit.reset();
+  m_pinFont.reset();  // after the boxes that draw with it
   return 0;
 }
 
@@ -64,16 +64,26 @@ void CMoviePage::PlaceBox(CEditWrapper& box, const std::string& list, const std:
   if (!box.Window() || !Layout() || !Layout()->FindList(list, l) || !Layout()->FindListAction(entry, action, l) ||
       !GetListActionScreenRect(action, l, &rect))
     return;
-  plat::LOGFONTA font{};
-  font.lfHeight = rect.bottom - rect.top;
-  font.lfWeight = plat::FW_BOLD;
-  std::string face;
-  LookupUIString("FONT1", face);
-  std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
-  m_pinFont.reset(plat::CreateFontIndirect(&font));
+  // Both boxes share the font: it is made anew only for boxes of another
+  // height, never while the other box still draws with it.
+  const int height = rect.bottom - rect.top;
+  if (!m_pinFont || m_pinFontHeight != height) {
+    plat::LOGFONTA font{};
+    font.lfHeight = height;
+    font.lfWeight = plat::FW_BOLD;
+    std::string face;
+    LookupUIString("FONT1", face);
+    std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
+    m_pinFont.reset(plat::CreateFontIndirect(&font));
+    m_pinFontHeight = height;
+  }
   plat::SendMessage(box.Window(), plat::WM_SETFONT, reinterpret_cast<plat::WPARAM>(m_pinFont.get()), 1);
   plat::SetWindowPos(box.Window(), plat::HWND_TOP, rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, plat::SWP_SHOWWINDOW);
+}
+
+void CMoviePage::HidePinBox(CEditWrapper& box) {
+  if (box.Window()) plat::ShowWindow(box.Window(), plat::SW_HIDE);
 }
 
 void CMoviePage::LayOutPinBoxes() {
@@ -86,11 +96,11 @@ void CMoviePage::LayOutPinBoxes() {
     PlaceBox(*m_confirmEdit, kPlcList, kConfirmEntry);
     return;
   }
-  if (m_confirmEdit->Window()) plat::ShowWindow(m_confirmEdit->Window(), plat::SW_HIDE);
+  HidePinBox(*m_confirmEdit);
   if (single) {
     PlaceBox(*m_pinEdit, kPinList, kPinEntry);
-  } else if (m_pinEdit->Window()) {
-    plat::ShowWindow(m_pinEdit->Window(), plat::SW_HIDE);
+  } else {
+    HidePinBox(*m_pinEdit);
   }
 }
 
@@ -147,9 +157,10 @@ int CMoviePage::OnRenameEditKey(plat::HWND window, int key) {
     LayOutPinBoxes();
     Redraw(1);
   }
-  // Navigation keys go on working while a box has the keyboard focus.
-  // Left and Right reach the box only as key-downs, so each is posted once.
-  if (Frame().FrameWindow() && (key == plat::VK_LEFT || key == plat::VK_RIGHT))
+  // Navigation keys and Escape (which leaves the page) go on working while a
+  // box has the keyboard focus. They reach the box only as key-downs, so each
+  // is posted once.
+  if (Frame().FrameWindow() && (key == plat::VK_LEFT || key == plat::VK_RIGHT || key == plat::VK_ESCAPE))
     plat::PostMessage(Frame().FrameWindow(), plat::WM_KEYDOWN, static_cast<plat::WPARAM>(key), 0);
   OnPinTextChanged(window);
   return 1;
@@ -162,7 +173,10 @@ int CMoviePage::OnListEntryHook() {
 
 void CMoviePage::OnPinTextChanged(plat::HWND window) {
   CMovieConfig* movie = Movie();
-  if (!movie) return;
+  // A character typed into a box is reported twice (its key and the
+  // character); a report that comes after the box was left, disabled by the
+  // first one or by the page that followed, is not typing.
+  if (!movie || !window || !plat::IsWindowEnabled(window)) return;
   const int page = movie->m_nMoviePageState;
   const std::string typed = TextOf(m_pinEdit.get());
   if (m_pinEdit && window == m_pinEdit->Window()) {

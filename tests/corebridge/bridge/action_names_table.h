@@ -95,6 +95,7 @@ inline const std::vector<ActionNameRow> kAllActionNames = {
     {"Movie RemovePIN Yes", 92},
     {"Movie RemovePIN NO", 93},
     {"Movie Resize", 94},
+    {"Movie ApplyWIDEFILLSetting", 95},
     {"Movie AcceptPLCChange", 96},
     {"Movie AudioOutputSelection", 97},
     {"Movie VIVEXSelection", 98},

@@ -22,11 +22,11 @@ class ActionTableTest : public BridgeTest {
 
 TEST_F(ActionTableTest, RegistersEveryNameWithItsIdAndNothingElse) {
   const CActionTable& table = system_->Actions();
-  ASSERT_EQ(kAllActionNames.size(), 491u);
-  EXPECT_EQ(table.NameCount(), 491u);
-  EXPECT_EQ(table.HandlerCount(), 491u);
+  ASSERT_EQ(kAllActionNames.size(), 492u);
+  EXPECT_EQ(table.NameCount(), 492u);
+  EXPECT_EQ(table.HandlerCount(), 492u);
   // "Vol Mute" three times, "Vol Unmute" twice.
-  EXPECT_EQ(table.Registrations(), 494u);
+  EXPECT_EQ(table.Registrations(), 495u);
   std::set<int> ids;
   for (const auto& row : kAllActionNames) {
     const auto id = table.FindId(row.name);
@@ -35,10 +35,10 @@ TEST_F(ActionTableTest, RegistersEveryNameWithItsIdAndNothingElse) {
     EXPECT_NE(table.FindHandler(*id), nullptr) << row.name;
     ids.insert(*id);
   }
-  EXPECT_EQ(ids.size(), 491u);
+  EXPECT_EQ(ids.size(), 492u);
   EXPECT_EQ(*ids.begin(), 0);
   EXPECT_EQ(*ids.rbegin(), 509);
-  for (int unused : {95, 100, 163, 216, 232, 237, 263, 264, 265, 266, 267, 268, 269, 270, 404, 405, 482, 483, 500}) {
+  for (int unused : {100, 163, 216, 232, 237, 263, 264, 265, 266, 267, 268, 269, 270, 404, 405, 482, 483, 500}) {
     EXPECT_EQ(ids.count(unused), 0u) << unused;
     EXPECT_EQ(table.FindHandler(unused), nullptr) << unused;
   }

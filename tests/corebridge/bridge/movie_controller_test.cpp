@@ -255,6 +255,34 @@ TEST_F(MovieControllerTest, StopKeepsTheResumePointAndReentryOpensAtIt) {
   EXPECT_EQ(movie_->m_nSubtitleChosen, 1);
 }
 
+// After a resize the page sends whether its frame is maximised; the open
+// disc's picture fills the window only in the WIDEFILL mode and only while
+// the frame is maximised.
+TEST_F(MovieControllerTest, WideFillFollowsTheMaximisedFrame) {
+  EnterAndPlay();
+  struct Case {
+    int wideMode;
+    int maximized;
+    const char* logged;  // nullptr: the engine is not asked
+  };
+  for (const Case& c : {Case{3, 1, "VideoRect 1"}, Case{3, 0, "VideoRect 0"}, Case{1, 1, nullptr}}) {
+    Config().m_nWideScreenMode = c.wideMode;
+    dvd_->log.clear();
+    EXPECT_EQ(Act("Movie ApplyWIDEFILLSetting", c.maximized), S_OK) << c.wideMode << " " << c.maximized;
+    if (c.logged) {
+      EXPECT_EQ(dvd_->log, std::vector<std::string>{c.logged}) << c.wideMode << " " << c.maximized;
+    } else {
+      EXPECT_FALSE(dvd_->Logged("VideoRect 1") || dvd_->Logged("VideoRect 0")) << c.wideMode;
+    }
+  }
+  // With no disc open nothing is placed.
+  Config().m_nWideScreenMode = 3;
+  Act("Movie Stop");
+  dvd_->log.clear();
+  EXPECT_EQ(Act("Movie ApplyWIDEFILLSetting", 1), S_OK);
+  EXPECT_FALSE(dvd_->Logged("VideoRect 1"));
+}
+
 TEST_F(MovieControllerTest, ParentalRequestWithAPinWaitsForIt) {
   EnterAndPlay();
   movie_->m_strParentalPassword = "1234";
@@ -280,6 +308,25 @@ TEST_F(MovieControllerTest, ParentalSettingsAreRefusedForMakers) {
   EXPECT_EQ(Act("Movie ParentalControl Setting"), S_OK);
   EXPECT_EQ(movie_->m_nMoviePageState, 10);  // no PIN yet
   EXPECT_EQ(Act("Movie ParentalControl Setting"), E_FAIL);
+}
+
+// The level arrows step through the ring of ratings, and the level page
+// shows the new one at once.
+TEST_F(MovieControllerTest, ParentalLevelArrowsStepThroughTheRatingsAndRedraw) {
+  struct Case {
+    int from;
+    const char* action;
+    int to;
+  };
+  for (const Case& c : {Case{15, "Movie SelectPLCLevel Right", 1}, Case{1, "Movie SelectPLCLevel Left", 15},
+                        Case{4, "Movie SelectPLCLevel Right", 5}, Case{4, "Movie SelectPLCLevel Left", 3},
+                        Case{6, "Movie SelectPLCLevel Right", 1}}) {
+    movie_->m_nRating = c.from;
+    page_.calls.clear();
+    EXPECT_EQ(Act(c.action), S_OK) << c.from << " " << c.action;
+    EXPECT_EQ(movie_->m_nRating, c.to) << c.from << " " << c.action;
+    EXPECT_EQ(page_.calls, std::vector<std::string>{"Redraw 1"}) << c.from << " " << c.action;
+  }
 }
 
 // After a wrong PIN the error page's OK goes back to the page that asked,

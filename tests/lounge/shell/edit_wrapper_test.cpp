@@ -11,7 +11,8 @@ namespace {
 
 TEST(EditWrapperFilter, KeysByClassWithTheAlwaysAdmittedOnes) {
   using plat::UINT;
-  const UINT always[] = {plat::VK_BACK, plat::VK_RETURN, plat::VK_LEFT, plat::VK_UP, plat::VK_RIGHT, plat::VK_DOWN};
+  const UINT always[] = {plat::VK_BACK,  plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_LEFT,
+                         plat::VK_UP,    plat::VK_RIGHT,  plat::VK_DOWN};
   for (UINT vk : always) EXPECT_TRUE(CEditWrapper::AdmitsKey(0, vk)) << vk;
   struct Case {
     UINT vk;

@@ -8,7 +8,10 @@
 // band under the strip); Escape goes home with
 // "Movie Entry" in focus; closing ends cleanly and leaves the resume
 // bookmark. A second visit declares two drives with different discs and
-// chooses each on the drive selector.
+// chooses each on the drive selector, the drive's name and place naming the
+// tile in focus. A third stops the disc and walks the settings pages from the
+// pop-up menu: each category, a new parental PIN, a wrong PIN and the right
+// one, and the settings kept in Config.xml across a restart.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,10 +20,12 @@
 #include <map>
 #include <string>
 
-#include "tests/lounge/app/lounge_program.h"
+#include "lounge/skin/skin_text.h"
+#include "tests/lounge/app/home_check.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_script.h"
 #include "tests/lounge/app/visit_steps.h"
 #include "tests/outside/tovelax/test_dvd.h"
 
@@ -76,24 +81,24 @@ const Box kButton2Edge{727, 251, 250, 3};
 // the caption bar (64 pixels high at this width).
 const Box kOsdOverBar{1125, 66, 90, 30};
 
-class MovieVisitTest : public LoungeProgramTest {
+class MovieVisitTest : public ScriptedVisit {
  protected:
   void SetUp() override {
-    LoungeProgramTest::SetUp();
+    ScriptedVisit::SetUp();
     ASSERT_FALSE(FixtureDir().empty()) << "the test DVD could not be generated";
     // The disc as virtual drive D: of this run's machine.
-    DeclareDrive('D', FixtureDir() / "dvd");
+    DeclareDrive('D', FixtureDir() / "dvd", "GREEN_DVD");
   }
 
-  void DeclareDrive(char letter, const fs::path& disc) {
-    ASSERT_TRUE(DeclareVirtualDrive(letter, disc.string(), "cdrom"));
+  void DeclareDrive(char letter, const fs::path& disc, const std::string& label) {
+    ASSERT_TRUE(DeclareVirtualDrive(letter, disc.string(), "cdrom", "\"Label\"=\"" + label + "\"\n"));
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
-          std::map<std::string, plat::Surface>& shots) {
-    const VisitScript script = MakeVisitScript(steps, dir_, "movie");
+          std::map<std::string, plat::Surface>& shots, const std::string& tag = "movie") {
+    const VisitScript script = MakeVisitScript(steps, dir_, tag);
     VisitRun run;
     run.width = kW;
     run.height = kH;
@@ -190,50 +195,267 @@ class MovieTwoDrivesVisitTest : public MovieVisitTest {
   void SetUp() override {
     MovieVisitTest::SetUp();
     ASSERT_FALSE(BlueDiscDir().empty()) << "the second test DVD could not be generated";
-    DeclareDrive('E', BlueDiscDir() / "dvd");
+    DeclareDrive('E', BlueDiscDir() / "dvd", "BLUE_DVD");
   }
 };
 
-TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDisc) {
+// Where the drive selector and the pop-up menu name a drive: its name and
+// its place among the drives, drawn white and centred on the page's
+// background.
+struct DriveTexts {
+  Box name, count;
+  std::string background;
+};
+
+DriveTexts DriveTextsOf(const std::string& page, const char* background) {
+  const auto name = LayoutElementOf(page, "Movie Drive Name");
+  const auto count = LayoutElementOf(page, "Movie Drive Item Count");
+  return {name ? name->box : Box{}, count ? count->box : Box{},
+          std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Movie/" + background};
+}
+
+bool NamesDrive(const plat::Surface& s, const DriveTexts& texts, const std::string& name, const std::string& place) {
+  constexpr plat::COLORREF kWhite = 0xFFFFFF;
+  return TextMatches(s, texts.name, texts.background, name, ALIGN_CENTER, kWhite, 0.03, SKIN_FIT_ELLIPSIS) &&
+         TextMatches(s, texts.count, texts.background, place, ALIGN_CENTER, kWhite, 0.03, SKIN_FIT_ELLIPSIS);
+}
+
+// The drive tiles of the selector: D: first, E: beside it.
+const Box kDriveTileD = AtVisit({200, 360, 320, 320});
+const Box kDriveTileE = AtVisit({540, 360, 320, 320});
+
+TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDiscAndTheTextsNameTheFocusedDrive) {
   std::map<std::string, plat::Surface> shots;
+  const DriveTexts selectorTexts = DriveTextsOf("Movie/DEVICESELECTION", "movie_page_bg.bmp");
+  const DriveTexts popupTexts = DriveTextsOf("Movie/POPUP", "movie_bg.bmp");
   // Each step waits until the screen shows its outcome: the selector until
-  // both drives' labels are drawn, the second drive until it has the focus.
+  // both drives' labels are drawn and the texts below name the drive in
+  // focus, the second drive until it has the focus.
   const auto home = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; };
-  const auto selector = [](const plat::Surface& s) {
+  const auto labels = [](const plat::Surface& s) {
     return BrightShare(s, AtVisit({210, 560, 300, 110})) > 0.005 && BrightShare(s, AtVisit({550, 560, 300, 110})) > 0.005;
+  };
+  const auto namesD = [&](const DriveTexts& texts) {
+    return [&texts](const plat::Surface& s) { return NamesDrive(s, texts, "GREEN_DVD (D:)", "1 / 2"); };
   };
   const std::map<std::string, ScreenReady> ready{
       {"start", home},
-      {"selector", selector},
+      {"selector", [&](const plat::Surface& s) { return labels(s) && namesD(selectorTexts)(s); }},
       {"right",
        [&](const plat::Surface& s) {
-         return DifferingPixels(shots["selector"], s, AtVisit({540, 360, 320, 320})) > 1000;
+         return DifferingPixels(shots["selector"], s, kDriveTileE) > 1000 &&
+                NamesDrive(s, selectorTexts, "BLUE_DVD (E:)", "2 / 2");
        }},
       {"e", [](const plat::Surface& s) { return Share(s, kStrip, Bluish) > 0.9; }},
       {"home", home},
-      {"selector2", selector},
+      // Back on the selector after E: played: the focus is on D: again, and
+      // so are the texts.
+      {"selector2", [&](const plat::Surface& s) { return labels(s) && namesD(selectorTexts)(s); }},
       {"d", [](const plat::Surface& s) { return Share(s, kPattern, Greenish) > 0.9; }},
+      // Stopped: the pop-up menu names the drive whose disc it stopped.
+      {"popup", namesD(popupTexts)},
   };
   const int status = Run(
       "check start\nkey Return\ncheck selector\n"
       "key Right\ncheck right\nkey Return\ncheck e\n"
       "key Escape\ncheck home\nkey Return\ncheck selector2\n"
-      "key Return\ncheck d\nclose\n",
+      "key Return\ncheck d\nkey S\ncheck popup\nclose\n",
       ready, shots);
   EXPECT_EQ(status, 0);
-  ASSERT_EQ(shots.size(), 7u);
+  ASSERT_EQ(shots.size(), 8u);
 
-  // The selector, on entering and again from home: no picture yet.
+  // The selector, on entering and again from home: no picture yet, D: in
+  // focus and named.
   for (const char* selector : {"selector", "selector2"}) {
     EXPECT_LT(Share(shots[selector], kPattern, Greenish), 0.1) << selector;
     EXPECT_LT(Share(shots[selector], kStrip, Bluish), 0.1) << selector;
+    EXPECT_TRUE(NamesDrive(shots[selector], selectorTexts, "GREEN_DVD (D:)", "1 / 2")) << selector;
   }
+  EXPECT_EQ(DifferingPixels(shots["selector"], shots["selector2"], kDriveTileD), 0);
+  EXPECT_EQ(DifferingPixels(shots["selector"], shots["selector2"], kDriveTileE), 0);
+  // Right: the focus frame and the texts move to E: together.
+  EXPECT_GT(DifferingPixels(shots["selector"], shots["right"], kDriveTileD), 1000);
+  EXPECT_TRUE(NamesDrive(shots["right"], selectorTexts, "BLUE_DVD (E:)", "2 / 2"));
   // E: holds the disc without a menu: its blue title plays.
   EXPECT_GT(Share(shots["e"], kStrip, Bluish), 0.9);
   EXPECT_LT(Share(shots["e"], kPattern, Greenish), 0.1);
   // D: holds the disc whose first-play is its green menu.
   EXPECT_GT(Share(shots["d"], kPattern, Greenish), 0.9);
   EXPECT_LT(Share(shots["d"], kStrip, Bluish), 0.1);
+  EXPECT_TRUE(NamesDrive(shots["popup"], popupTexts, "GREEN_DVD (D:)", "1 / 2"));
+}
+
+// The first entry of the pop-up menu and of the settings pages, and the
+// middle of the pages beside the entries.
+const Box kFirstEntry = AtVisit({120, 240, 420, 84});
+const Box kPanel = AtVisit({700, 300, 1000, 500});
+
+// The settings pages of the stopped disc, reached from the pop-up menu with
+// the keys and the pointer as a person would.
+class MovieSettingsVisitTest : public MovieVisitTest {
+ protected:
+  // A text of `page` (its layout path written with slashes) that shows
+  // `text` as the page draws it, or nothing but the background when `text`
+  // is empty.
+  ScreenReady Shows(const std::string& page, const std::string& element, const std::string& text) {
+    const auto found = LayoutElementOf(page, element);
+    EXPECT_TRUE(found) << page << " " << element;
+    const VisitElement e = found.value_or(VisitElement{});
+    const std::string background = Background(page == kPopUp ? "movie_bg.bmp" : "movie_page_bg.bmp");
+    return [=](const plat::Surface& s) {
+      return TextMatches(s, e.box, background, text, e.align, e.colour);
+    };
+  }
+  static std::string Background(const char* file) {
+    return std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Movie/" + file;
+  }
+  // The same with the string-table text of `key`.
+  ScreenReady ShowsWord(const std::string& page, const std::string& element, const std::string& key) {
+    return Shows(page, element, Word(key));
+  }
+  static ScreenReady Both(ScreenReady a, ScreenReady b) {
+    return [a, b](const plat::Surface& s) { return a(s) && b(s); };
+  }
+  // "click" on the middle of `element` of `page`.
+  std::string ClickOnElement(const std::string& page, const std::string& element) {
+    const auto found = LayoutElementOf(page, element);
+    EXPECT_TRUE(found) << page << " " << element;
+    return found ? ClickOn(found->box) : std::string();
+  }
+
+  static constexpr const char* kPopUp = "Movie/POPUP";
+  static constexpr const char* kSetting = "Movie/SETTING";
+  static constexpr const char* kVideo = "Movie/SETTING/VIDEOSETTING";
+  static constexpr const char* kAudio = "Movie/SETTING/AUDIOSETTING";
+  static constexpr const char* kLanguage = "Movie/SETTING/LANGUAGESETTING";
+  static constexpr const char* kNewPin = "Movie/SETTING/PLCSETTING/PLCEnterPIN";
+  static constexpr const char* kLevel = "Movie/SETTING/PLCSETTING/PLCSelLevel";
+  static constexpr const char* kPinCheck = "Movie/SETTING/PLCSETTING/PLCEnterConfirmPIN";
+  static constexpr const char* kPinError = "Movie/SETTING/PLCSETTING/PLCErrorPINMsg";
+
+  // The pages a check tells apart. The pop-up menu and the settings pages
+  // open with their first entry in focus, drawn light; only the pop-up menu
+  // has the panel of its own background beside the entries, and only the
+  // categories page has no option rows.
+  static bool FirstEntryFocused(const plat::Surface& s) { return BrightShare(s, kFirstEntry) > 0.3; }
+  ScreenReady PopUpShown() {
+    return [](const plat::Surface& s) {
+      return FirstEntryFocused(s) && TextMatches(s, kPanel, Background("movie_bg.bmp"), "", ALIGN_LEFT, 0);
+    };
+  }
+  ScreenReady SettingShown() {
+    return Both(
+        [](const plat::Surface& s) {
+          return FirstEntryFocused(s) && TextMatches(s, kPanel, Background("movie_page_bg.bmp"), "", ALIGN_LEFT, 0);
+        },
+        Shows(kVideo, "SCREENRATIO", ""));
+  }
+  ScreenReady VideoShown() { return ShowsWord(kVideo, "SCREENRATIO", "SCREENRATIO"); }
+  ScreenReady ColourShown(const char* key) {
+    return Both(VideoShown(), ShowsWord(kVideo, "Movie ColorProfile Option", key));
+  }
+};
+
+// The caption bar's Back button.
+const Box kCaptionBack = AtVisit({100, 12, 72, 72});
+
+TEST_F(MovieSettingsVisitTest, EveryPageFromThePopUpMenuAndTheSettingsKeptAcrossARestart) {
+  std::map<std::string, plat::Surface> shots;
+  const auto started = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; };
+  const auto playing = [](const plat::Surface& s) { return Share(s, kPattern, Greenish) > 0.9; };
+  const ScreenReady newPin = Both(ShowsWord(kNewPin, "INPUTPIN", "INPUTPIN"), ShowsWord(kNewPin, "CONFIRMPIN", "CONFIRMPIN"));
+  const ScreenReady level = ShowsWord(kLevel, "PARENTALLEVEL", "PARENTALLEVEL");
+  // The PIN check: its question. The error page: its message where the PIN
+  // pages have none, and neither the question nor a PIN field.
+  const ScreenReady pinCheck = ShowsWord(kPinCheck, "ENTERPIN", "ENTERPIN");
+  const auto message = LayoutElementOf(kPinError, "PINERROR");
+  ASSERT_TRUE(message);
+  const ScreenReady pinError = Both(Both(Shows(kPinCheck, "ENTERPIN", ""), Shows(kPinCheck, "INPUTPIN", "")),
+                                    [box = message->box](const plat::Surface& s) { return BrightShare(s, box) > 0.02; });
+  const std::map<std::string, ScreenReady> ready{
+      {"start", started},
+      {"playing", playing},
+      {"popup", PopUpShown()},
+      {"setting", SettingShown()},
+      {"video", ColourShown("VIVID")},
+      {"colour", ColourShown("BRIGHT")},
+      {"audio", ShowsWord(kAudio, "AUDIOOUTPUT", "AUDIOOUTPUT")},
+      {"language", ShowsWord(kLanguage, "SUBTITLE", "SUBTITLE")},
+      {"newpin", newPin},
+      {"level", Both(level, ShowsWord(kLevel, "Movie ParentalControl Level Option", "MOVIERATE_NONE"))},
+      {"levelg", Both(level, ShowsWord(kLevel, "Movie ParentalControl Level Option", "MOVIERATE_G"))},
+      {"video2", ColourShown("BRIGHT")},
+      {"pincheck", pinCheck},
+      {"pinerror", pinError},
+      {"pincheck2", pinCheck},
+      {"level2", Both(level, ShowsWord(kLevel, "Movie ParentalControl Level Option", "MOVIERATE_G"))},
+      {"popup2", PopUpShown()},
+      {"resumed", playing},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(shots["start"], s); }},
+  };
+  // Settings is the fifth entry of the pop-up menu (Resume in focus); the
+  // disc menus may be unavailable, and Eject is, so four steps down reach it.
+  const std::string toSettings = "key Down\nkey Down\nkey Down\nkey Down\nkey Return\n";
+  const int status = Run(
+      "check start\nkey Return\ncheck playing\nkey S\ncheck popup\n" + toSettings +
+          "check setting\nkey Return\ncheck video\n" + ClickOnElement(kVideo, "Movie ColorProfile Right") +
+          "check colour\n" + ClickOnElement(kVideo, "Movie Audio Setting") + "check audio\n" +
+          ClickOnElement(kAudio, "Movie Language Setting") + "check language\n" +
+          ClickOnElement(kLanguage, "Movie ParentalControl Setting") +
+          // A new PIN, typed twice.
+          "check newpin\nkey 1\nkey 2\nkey 3\nkey 4\nkey 1\nkey 2\nkey 3\nkey 4\ncheck level\n" +
+          ClickOnElement(kLevel, "Movie SelectPLCLevel Right") + "check levelg\n" +
+          // With a PIN stored the parental settings ask for it: a wrong one,
+          // OK back to the question, the right one.
+          ClickOnElement(kLevel, "Movie Video Setting") + "check video2\n" +
+          ClickOnElement(kVideo, "Movie ParentalControl Setting") +
+          "check pincheck\nkey 9\nkey 9\nkey 9\nkey 9\ncheck pinerror\nkey Return\ncheck pincheck2\n"
+          "key 1\nkey 2\nkey 3\nkey 4\ncheck level2\n"
+          // Escape leaves the settings for the pop-up menu, Resume plays on,
+          // Escape goes home.
+          "key Escape\ncheck popup2\nkey Return\ncheck resumed\nkey Escape\ncheck home\nclose\n",
+      ready, shots);
+  EXPECT_EQ(status, 0);
+  for (const auto& [name, condition] : ready) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(condition(shots[name])) << name;
+  }
+  // The wrong PIN changed nothing; the settings were written as the program ended.
+  const std::string config = ReadConfig();
+  EXPECT_NE(config.find("<MOVIE_COLORPROFILE value=\"4\"/>"), std::string::npos) << config;
+  EXPECT_NE(config.find("<MOVIE_PCPASSWORD value=\"1234\"/>"), std::string::npos) << config;
+  EXPECT_NE(config.find("<MOVIE_RATING value=\"1\"/>"), std::string::npos) << config;
+
+  // After a restart a double click on Settings opens them (its second press
+  // finds no entry where it lands), the picture settings show the colour
+  // profile chosen and the parental settings ask for the PIN kept. The
+  // caption bar's Back leaves the settings for the pop-up menu; Escape on the
+  // PIN question, typed into its field, goes home.
+  const std::string settingsEntry = ClickOnElement(kPopUp, "Movie Setting Entry");
+  std::map<std::string, plat::Surface> again;
+  const std::map<std::string, ScreenReady> readyAgain{
+      {"start", started},
+      {"playing", playing},
+      {"popup", PopUpShown()},
+      {"setting", SettingShown()},
+      {"video", ColourShown("BRIGHT")},
+      {"popup2", PopUpShown()},
+      {"setting2", SettingShown()},
+      {"pincheck", pinCheck},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(again["start"], s); }},
+  };
+  const int statusAgain =
+      Run("check start\nkey Return\ncheck playing\nkey S\ncheck popup\n" + settingsEntry + settingsEntry +
+              "check setting\nkey Return\ncheck video\n" + ClickOn(kCaptionBack) + "check popup2\n" + toSettings +
+              "check setting2\n" + ClickOnElement(kSetting, "Movie ParentalControl Setting") +
+              "check pincheck\nkey Escape\ncheck home\nclose\n",
+          readyAgain, again, "restarted");
+  EXPECT_EQ(statusAgain, 0);
+  for (const auto& [name, condition] : readyAgain) {
+    ASSERT_TRUE(again.count(name)) << name;
+    EXPECT_TRUE(condition(again[name])) << name;
+  }
+  EXPECT_NE(ReadConfig().find("<MOVIE_PCPASSWORD value=\"1234\"/>"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "corebridge/core/movie_config.h"
 #include "lounge/pages/movie/movie_page.h"
 #include "lounge/skin/page_element_index.h"
+#include "platform/win/keys.h"
 #include "tests/lounge/pages/setting/setting_pages_fixture.h"
 
 namespace settingpages {
@@ -32,11 +33,14 @@ class MoviePageTest : public ::testing::Test {
     Movie().m_nMoviePageState = id;
     page->ShowPage();
   }
-  // Types `text` into a PIN box, each character reported as the frame does.
+  // Types `text` into a PIN box, each character reported as the frame does:
+  // once for its key and once for the character, both after the box took it.
   void Type(plat::HWND box, const std::string& text) {
     for (char c : text) {
+      if (!plat::IsWindowEnabled(box)) return;  // a disabled box takes no typing
       const std::string now = plat::GetWindowTextString(box) + c;
       plat::SetWindowText(box, now.c_str());
+      page->OnRenameEditKey(box, c);
       page->OnRenameEditKey(box, c);
     }
   }
@@ -170,6 +174,19 @@ TEST_F(MoviePageTest, StoredPinIsShownDisabledOnTheNewPinPage) {
   Show(3);
   EXPECT_FALSE(plat::IsWindowVisible(page->PinBox()));
   EXPECT_FALSE(plat::IsWindowVisible(page->ConfirmBox()));
+}
+
+// Leaving the module from a parental-lock page (Escape goes home from the PIN
+// pages) takes the PIN boxes with it: none stays over the home page.
+TEST_F(MoviePageTest, PinBoxesGoWithTheModule) {
+  Movie().m_strParentalPassword = "1357";
+  for (int id : {10, 12, 13}) {
+    Show(id);
+    EXPECT_TRUE(plat::IsWindowVisible(page->PinBox())) << id;
+    page->OnModuleExit();
+    EXPECT_FALSE(plat::IsWindowVisible(page->PinBox())) << id;
+    EXPECT_FALSE(plat::IsWindowVisible(page->ConfirmBox())) << id;
+  }
 }
 
 TEST_F(MoviePageTest, DriveRowsByCountAndVendor) {
@@ -329,27 +346,82 @@ TEST_F(MoviePageTest, ResizeTellsTheCoreAndAppliesWideFill) {
 }
 
 TEST_F(MoviePageTest, LeftKeyOnASettingsArrowReturnsForVendorOne) {
-  Show(7);
-  int list = -1, action = -1;
-  ASSERT_TRUE(page->Layout()->FindList("Movie Setting", list));
-  ASSERT_TRUE(page->Layout()->FindListAction("Movie WideScreenMode Right", action, list));
   struct Case {
     int vendor;
     int key;  // 0 left, 1 right
     std::vector<std::string> actions;
+    const char* path;  // the page shown afterwards
   };
   const Case cases[] = {
-      {1, 0, {"Movie Setting Return"}},
-      {1, 1, {"Movie WideScreenMode Right"}},
-      {0, 0, {}},
+      {1, 0, {"Movie Setting Return"}, "Movie\\POPUP"},
+      {1, 1, {"Movie WideScreenMode Right"}, "Movie\\SETTING\\VIDEOSETTING"},
+      {0, 0, {}, "Movie\\SETTING\\VIDEOSETTING"},
   };
   for (const Case& c : cases) {
+    Show(7);
+    int list = -1, action = -1;
+    ASSERT_TRUE(page->Layout()->FindList("Movie Setting", list));
+    ASSERT_TRUE(page->Layout()->FindListAction("Movie WideScreenMode Right", action, list));
     env.frame.executed.clear();
     env.frame.options.vendorId = c.vendor;
     page->SetFocus(list, page->EntryOf(list, ENTRY_ACTION, action));
     if (c.key == 0) page->OnKeyLeft(0);
     else page->OnKeyRight(0);
     EXPECT_EQ(ExecutedNames(), c.actions) << c.vendor << " " << c.key;
+    EXPECT_EQ(page->CurrentPath(), c.path) << c.vendor << " " << c.key;
+  }
+}
+
+// The pop-up menu's Settings entry, the settings categories and Return lead
+// to their pages by themselves: the core's answer to their actions only
+// records the page shown. Escape on a settings page is Return.
+TEST_F(MoviePageTest, SettingsPagesAreReachedThroughTheirEntries) {
+  struct Case {
+    int from;  // the page id shown first
+    const char* list;
+    const char* entry;
+    const char* path;  // the page loaded by the press
+  };
+  const Case cases[] = {
+      {4, "Movie PopUp List", "Movie Setting Entry", "Movie\\SETTING"},
+      {6, "Movie Setting", "Movie Video Setting", "Movie\\SETTING\\VIDEOSETTING"},
+      {7, "Movie Setting", "Movie Audio Setting", "Movie\\SETTING\\AUDIOSETTING"},
+      {8, "Movie Setting", "Movie Language Setting", "Movie\\SETTING\\LANGUAGESETTING"},
+      {9, "Movie Setting", "Movie Video Setting", "Movie\\SETTING\\VIDEOSETTING"},
+      {11, "Movie Setting", "Movie Audio Setting", "Movie\\SETTING\\AUDIOSETTING"},
+      {6, "Movie Setting", "Movie Setting Return", "Movie\\POPUP"},
+      {11, "Movie Setting", "Movie Setting Return", "Movie\\POPUP"},
+  };
+  for (const Case& c : cases) {
+    Show(c.from);
+    env.frame.executed.clear();
+    int list = -1, link = -1;
+    ASSERT_TRUE(page->Layout()->FindList(c.list, list)) << c.from << " " << c.entry;
+    ASSERT_TRUE(page->Layout()->FindListLink(c.entry, link, list)) << c.from << " " << c.entry;
+    page->SetFocus(list, page->EntryOf(list, ENTRY_LINK, link));
+    page->ShowFocus();
+    page->OnKey(plat::VK_RETURN);
+    EXPECT_EQ(page->CurrentPath(), c.path) << c.from << " " << c.entry;
+    EXPECT_EQ(ExecutedNames(), std::vector<std::string>{c.entry}) << c.from << " " << c.entry;
+  }
+
+  // Each settings page opens with its own category focused; Escape returns.
+  struct Open {
+    int id;
+    const char* entry;
+  };
+  for (const Open& o : {Open{6, "Movie Video Setting"}, Open{7, "Movie Video Setting"},
+                        Open{8, "Movie Audio Setting"}, Open{9, "Movie Language Setting"}}) {
+    Show(o.id);
+    int list = -1, link = -1;
+    ASSERT_TRUE(page->Layout()->FindList("Movie Setting", list));
+    ASSERT_TRUE(page->Layout()->FindListLink(o.entry, link, list));
+    EXPECT_EQ(page->FocusedList(), list) << o.id;
+    EXPECT_EQ(page->FocusedEntry(), page->EntryOf(list, ENTRY_LINK, link)) << o.id;
+    env.frame.executed.clear();
+    page->OnKey(plat::VK_ESCAPE);
+    EXPECT_EQ(page->CurrentPath(), "Movie\\POPUP") << o.id;
+    EXPECT_EQ(ExecutedNames(), std::vector<std::string>{"Movie Setting Return"}) << o.id;
   }
 }
 
