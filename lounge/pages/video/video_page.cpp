@@ -65,6 +65,15 @@ std::string EditorFolder(const AppOptions& options) {
   return value;
 }
 
+// The entry of `source` of its first folder or video, past the up-level
+// entry; the up-level entry when the folder holds nothing else; -1 for none.
+int FirstContentEntry(const CFileListSource& source) {
+  const int count = source.GetEntryCount();
+  const int upLevel = count - source.GetFolderCount() - source.GetFileCount();
+  if (count <= 0) return -1;
+  return count > upLevel ? upLevel : 0;
+}
+
 }  // namespace
 
 std::vector<std::string> VideoEditorCommand(const AppOptions& options, const std::string& folder) {
@@ -160,6 +169,10 @@ int CVideoPage::ShowStatePage() {
         Layout() && Layout()->FindList(kThumbnailBrowser, grid) && FocusedList() == grid ? FocusedEntry() : -1;
   }
   const int loaded = LoadLayout(path);
+  // The grid entry that takes the keyboard focus once the page is drawn: a
+  // folder opened shows its first video (or folder) in focus, so Return
+  // plays it.
+  int focus = -1;
   switch (state) {
     case VIDEO_VIEW_DEVICES:
       ResetDeviceList();
@@ -169,12 +182,13 @@ int CVideoPage::ShowStatePage() {
       for (int i = 0; i < 100 && plat::ShowCursor(plat::TRUE) < 0; ++i) {
       }
       plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_ARROW));
-      RefreshVideoList();
+      focus = RefreshVideoList();
       break;
     case VIDEO_VIEW_RECENT:
       m_browser.LoadFileList(video->m_recentFiles);
       video->SortVideoFiles();
       PublishGrid(m_browser.GetEntryCount(), 0);
+      focus = FirstContentEntry(m_browser);
       break;
     case VIDEO_VIEW_PLAYING:
       Frame().Services().HideCursor();
@@ -182,6 +196,7 @@ int CVideoPage::ShowStatePage() {
     case VIDEO_VIEW_BURN:
       video->SortVideoFiles();
       PublishGrid(m_browser.GetEntryCount(), 0);
+      focus = FirstContentEntry(m_browser);
       break;
     case VIDEO_VIEW_SELECT_FOLDER: {
       // Vendor 2 captures through its authoring product, into that product's folder.
@@ -201,8 +216,9 @@ int CVideoPage::ShowStatePage() {
         m_browser.SetRootFolder(video->m_strArchiveFolder);
         PublishGrid(m_browser.GetEntryCount(), 0);
         video->m_strArchiveFolder.clear();
+        focus = FirstContentEntry(m_browser);
       } else {
-        RefreshVideoList();
+        focus = RefreshVideoList();
       }
       video->m_bArchivePlay = 0;
       break;
@@ -210,12 +226,16 @@ int CVideoPage::ShowStatePage() {
       break;
   }
   CSkinPage::Redraw(1);
+  // The focus goes where the person will act, and every text naming the
+  // focused entry follows it.
+  if (state == VIDEO_VIEW_DEVICES) FocusDeviceLeft();
+  else if (focus >= 0) FocusEntry(kThumbnailBrowser, focus);
   return loaded;
 }
 
-void CVideoPage::RefreshVideoList() {
+int CVideoPage::RefreshVideoList() {
   CVideoConfig* video = Video();
-  if (!video) return;
+  if (!video) return -1;
   if (video->m_bOpenFolderPending == 1 && !video->m_strOpenFolderPath.empty()) {
     m_browser.SetRootFolder(video->m_strOpenFolderPath);
     m_browser.OpenFolder(video->m_strOpenFolderPath);
@@ -223,19 +243,48 @@ void CVideoPage::RefreshVideoList() {
     PublishGrid(m_browser.GetEntryCount(), 0);
     video->m_bOpenFolderPending = 0;
     video->m_strOpenFolderPath.clear();
-    return;
+    return FirstContentEntry(m_browser);
   }
   m_browser.Rescan();
   video->SortVideoFiles();
   const int count = m_browser.GetEntryCount();
   PublishGrid(count, video->m_nPlaySelection >= 0 && video->m_nPlaySelection < count ? video->m_nPlaySelection
                                                                                       : std::max(0, count - 1));
-  // The focus goes back to the cell it had when playback began.
-  int grid = -1;
-  if (video->m_nSavedFocusEntry >= 0 && Layout() && Layout()->FindList(kThumbnailBrowser, grid)) {
-    SetFocus(grid, video->m_nSavedFocusEntry);
-    HighlightListItem(video->m_nSavedFocusEntry, grid);
+  // The focus goes back to the cell it had when playback began; without one,
+  // to the first cell shown.
+  const int top = GridTop();
+  if (video->m_nSavedFocusEntry >= 0 && top + video->m_nSavedFocusEntry < count)
+    return top + video->m_nSavedFocusEntry;
+  return top == 0 ? FirstContentEntry(m_browser) : top;
+}
+
+void CVideoPage::FocusEntry(const char* name, int entry) {
+  int list = -1, count = 0;
+  if (!Layout() || !Layout()->FindList(name, list) || !ElementIndex().GetItemCount(list, &count) || entry < 0 ||
+      entry >= count)
+    return;
+  int row = -1;
+  if (!ElementIndex().ItemToRow(list, entry, &row) || row < 0) {
+    // Off the page shown: the page that starts with the entry's row.
+    int columns = 1;
+    ElementIndex().GetColumnCount(list, &columns);
+    ElementIndex().SetTopIndex(list, entry - entry % std::max(columns, 1));
+    CSkinPage::Redraw(1);
+    if (!ElementIndex().ItemToRow(list, entry, &row) || row < 0) return;
+  } else {
+    CSkinPage::Redraw(0);  // the cells' states as now shown
   }
+  // One focus on the page: the menu's highlight goes.
+  ClearAllHighlights();
+  HighlightListItem(row, list);
+}
+
+void CVideoPage::FocusDeviceLeft() {
+  int entry = 0;
+  for (std::size_t i = 0; i < m_devices.size(); ++i)
+    if (!m_strDeviceLeft.empty() && file_list::CutTrailingSlashes(m_devices[i].folder) == m_strDeviceLeft)
+      entry = static_cast<int>(i);
+  if (!m_devices.empty()) FocusEntry(kDeviceBrowser, entry);
 }
 
 int CVideoPage::GridTop() const {
@@ -410,11 +459,14 @@ int CVideoPage::GetUpLevelIcon(int, std::string& path) {
   return VendorUpLevelIcon(Vendor(), "sub-film-up.bmp", path);
 }
 
-int CVideoPage::OnSelectionChanged(int, int displayIndex) {
+int CVideoPage::OnSelectionChanged(int sourceId, int displayIndex) {
   int grid = -1;
   if (!Layout() || !Layout()->FindList(kThumbnailBrowser, grid) || FocusedList() != grid) return 0;
   // The cell showing the entry takes the focus when it is on screen and in
-  // use; otherwise the first cell.
+  // use; otherwise the first cell. A folder just entered (no entry named)
+  // shows its first video or folder in focus.
+  if (displayIndex < 0) displayIndex = FirstContentEntry(sourceId == 1 ? m_folderBrowser : m_browser);
+  CSkinPage::Redraw(0);  // the cells' states for the entries now listed
   int row = -1;
   if (displayIndex >= 0 && ElementIndex().ItemToRow(grid, displayIndex, &row) && row >= 0) {
     const CListState* state = ListState(grid);
@@ -702,6 +754,18 @@ int CVideoPage::HighlightListItem(int item, int list) {
   return done;
 }
 
+int CVideoPage::ShowFocus() {
+  const int shown = CSkinPage::ShowFocus();
+  // A key that moved the focus over the grid (or paged it under the focus)
+  // changes the entry the texts below name.
+  int grid = -1, devices = -1;
+  if (Layout() && FocusedList() >= 0 &&
+      ((Layout()->FindList(kThumbnailBrowser, grid) && FocusedList() == grid) ||
+       (Layout()->FindList(kDeviceBrowser, devices) && FocusedList() == devices)))
+    RefreshEntryTexts();
+  return shown;
+}
+
 int CVideoPage::ShowTooltipAt(plat::POINT point) {
   // No tooltip: the texts of the entry under the pointer (it has the focus
   // by now) are shown instead.
@@ -829,6 +893,7 @@ int CVideoPage::OnListItemAction(int list, int item) {
   }
   if (list == devices && devices >= 0 && item >= 0 && item < static_cast<int>(m_devices.size())) {
     video->m_strOpenFolderPath = file_list::CutTrailingSlashes(m_devices[static_cast<std::size_t>(item)].folder);
+    m_strDeviceLeft = video->m_strOpenFolderPath;
     if (video->m_strOpenFolderPath.empty()) video->m_strOpenFolderPath = "/";
     video->m_bOpenFolderPending = 1;
     return OnAction("Video My Videos");

@@ -92,6 +92,7 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   int OnAction(const std::string& name) override;
   int QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) override;
   int HighlightListItem(int item, int list) override;
+  int ShowFocus() override;
   int ShowTooltipAt(plat::POINT point) override;
   int QueryListItemState(int list, int item, int* shown, int* enabled, int* checked) override;
   // Leaving the module needs nothing of the page.
@@ -130,7 +131,14 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   float PixelAspect() const;
   // The list a thumbnail entry index refers to in the current state.
   const std::vector<std::string>& StateList();
-  void RefreshVideoList();
+  // Lists the folder of the state; returns the grid entry that takes the
+  // focus once the page is drawn (-1: the page's own choice).
+  int RefreshVideoList();
+  // Puts the keyboard focus on data entry `entry` of the list `name`, paging
+  // the list to it first.
+  void FocusEntry(const char* name, int entry);
+  // The device list's focus: on the device whose folder was browsed last.
+  void FocusDeviceLeft();
   // The data entry shown in the first cell of "Video Thumbnail Browser".
   int GridTop() const;
   // Publishes the browser's entry count and the top entry to the grid.
@@ -161,6 +169,8 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   std::vector<VideoFolderPreview> m_previews;
   std::vector<VideoDevice> m_devices;
   int m_deviceHighlight = -1;
+  // The folder of the device opened last, focused again on the way back.
+  std::string m_strDeviceLeft;
   CFileListSource m_browser;
   CFileListSource m_folderBrowser;
   bool m_drawingThumbnails = false;  // the re-entry guard of thumbnail drawing

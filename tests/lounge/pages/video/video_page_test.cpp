@@ -709,7 +709,7 @@ TEST(VideoPictureFit, KeepsTheShapeCentresAndCorrectsThePixelAspect) {
   }
 }
 
-TEST_F(VideoPageTest, GoingUpFocusesTheFolderLeftAndVendorTwoHasItsUpLevelPicture) {
+TEST_F(VideoPageTest, AFolderOpensOnItsFirstEntryAndGoingUpFocusesTheFolderLeft) {
   const std::string folder = tree.Folder("up");
   tree.Folder("up/a");
   tree.Folder("up/b");
@@ -717,13 +717,21 @@ TEST_F(VideoPageTest, GoingUpFocusesTheFolderLeftAndVendorTwoHasItsUpLevelPictur
   ShowFolder(folder);
   int grid = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
+  // Opened from the devices, the folder's first entry ("a") has the focus.
+  EXPECT_EQ(page->FocusedList(), grid);
+  EXPECT_EQ(page->FocusedEntry(), 0);
   page->SetFocus(grid, 1);
   page->HighlightListItem(1, grid);
   ASSERT_EQ(page->Browser().EnterFolder(1), 1);  // "b"
-  EXPECT_EQ(page->FocusedEntry(), 0);
+  EXPECT_EQ(page->FocusedEntry(), 1);  // its clip, past the up-level entry
   ASSERT_EQ(page->Browser().GoUp(), 1);
   EXPECT_EQ(page->FocusedList(), grid);
   EXPECT_EQ(page->FocusedEntry(), 1);  // "b" again
+  ASSERT_EQ(page->Browser().EnterFolder(0), 1);  // "a", empty
+  EXPECT_EQ(page->FocusedEntry(), 0);  // the up-level entry, the only way on
+}
+
+TEST_F(VideoPageTest, VendorTwoHasItsUpLevelPicture) {
   std::string picture;
   EXPECT_EQ(page->GetUpLevelIcon(0, picture), 0);
   EXPECT_TRUE(picture.empty());
