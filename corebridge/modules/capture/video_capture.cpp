@@ -355,6 +355,13 @@ int StartCapture(CUISystem& system) {
   if (IsAnalogue(source)) {
     started = StartAnalogueCapture(system, *video);
   } else if (auto dv = DvEngine(system)) {
+    // A tape that stands still gives nothing to capture: it plays first, and
+    // a tape that cannot play is not captured.
+    if (video->m_nPlayState != kPlaying && !Transport(system, kPlay)) {
+      if (IFrameServices* frame = system.UICallback()) frame->ShowOsdText("Capture failed: the tape does not play");
+      RedrawPage(system, 1);
+      return 0;
+    }
     started = StartDvCapture(*video, *dv);
   }
   if (started) {
@@ -375,12 +382,12 @@ int StopCapture(CUISystem& system) {
   if (!video) return 0;
   const bool wasCapturing = video->m_bCapturing != 0;
   if (video->m_nCaptureSource == VIDEO_SOURCE_DV) {
+    // Only the capture stops: the tape goes on as it was.
     if (wasCapturing) {
       KillTimer(system, video->m_nDiscCaptureTimer);
       auto dv = DvEngine(system);
       plat::HRESULT hr = plat::E_FAIL;
       if (dv) hr = video->m_nCaptureTarget != 0 ? dv->StopCaptureToDisc() : dv->Capture(0);
-      video->SetPlayState(kStopped);
       if (FAILED(hr)) {
         RedrawPage(system, 1);
         return 0;
@@ -397,7 +404,7 @@ int StopCapture(CUISystem& system) {
   }
   system.SetNamedItemState("STOP", 1);
   if (wasCapturing) {
-    video->SetPlayState(kPlaying);
+    if (video->m_nCaptureSource != VIDEO_SOURCE_DV) video->SetPlayState(kPlaying);
     video->m_bCapturing = 0;
     // An MPEG-2 camcorder's tape is paused again after a capture.
     if (video->m_nDeviceKind == 2 && video->m_nCaptureSource == VIDEO_SOURCE_DV)

@@ -117,9 +117,12 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
       RedrawPage(m_system, 1);
       return;
     case 10: {
+      // The capture ended, stopped or failed: the tape goes on as it was (a
+      // tape that stops tells so itself).
       video->m_bNotAvi = 0;
+      video->m_bCapturing = 0;
       KillTimer(m_system, video->m_nHDCaptureTimer);
-      TransportEvent(m_system, *video, 2);
+      RedrawPage(m_system, 1);
       // A capture that ended because its file could not be written says why
       // ("Capture failed: no space left on the disk"); a stop says nothing more.
       const std::string cause = LastFailureOf(DvEngine(m_system));

@@ -467,8 +467,39 @@ TEST_F(CaptureTest, CaptureEndAndNotAviFlag) {
   Dv().sink->Notify10(0, 0);
   EXPECT_EQ(Video().m_bNotAvi, 0);
   EXPECT_EQ(Video().m_bCapturing, 0);
-  EXPECT_EQ(Video().m_nTransportState, 1);
+  EXPECT_EQ(Video().m_nTransportState, 2) << "the tape plays on";
   EXPECT_EQ(Video().m_nHDCaptureTimer, 0u);
+}
+
+TEST_F(CaptureTest, ACaptureFromAStillTapePlaysItAndItsStopLeavesTheTapeAsItGoes) {
+  OpenOnDv();
+  ASSERT_EQ(Act("Video Capture Pause"), S_OK);
+  Dv().calls.clear();
+  frame_.calls.clear();
+  // Paused: the tape plays first, then the capture starts.
+  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+  ASSERT_FALSE(Dv().calls.empty());
+  EXPECT_EQ(Dv().calls.front(), "16");
+  EXPECT_EQ(Dv().calls.back(), "15 1");
+  EXPECT_EQ(Video().m_nTransportState, 2);
+  EXPECT_TRUE(FrameSaw("ShowOsdStringId PLAY @2000"));
+  // Paused during the capture, then the capture stopped: the tape stays
+  // paused, and the engine's word that the capture ended changes nothing.
+  ASSERT_EQ(Act("Video Pause"), S_OK);
+  Dv().calls.clear();
+  ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
+  EXPECT_EQ(Dv().calls, (std::vector<std::string>{"15 0"}));
+  Dv().sink->Notify10(0, 0);
+  EXPECT_EQ(Video().m_bCapturing, 0);
+  EXPECT_EQ(Video().m_nTransportState, 3);
+  // A tape that will not play is not captured, and the person is told.
+  Dv().failing.insert(16);
+  Dv().calls.clear();
+  frame_.calls.clear();
+  EXPECT_NE(Act("Video Start Capturing"), S_OK);
+  EXPECT_FALSE(Dv().Saw("15 1"));
+  EXPECT_EQ(Video().m_bCapturing, 0);
+  EXPECT_TRUE(FrameSaw("ShowOsdText Capture failed: the tape does not play @2000"));
 }
 
 TEST_F(CaptureTest, LostCamcorderEndsTheDvInputThroughTheReturn) {

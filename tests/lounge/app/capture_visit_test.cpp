@@ -205,6 +205,54 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
   EXPECT_LE(seconds, std::chrono::duration<double>(*stoppedAt - *playedAt).count()) << files[0];
 }
 
+// The same with the keyboard alone: Space pauses the tape and plays it
+// again, R on the paused tape plays it and captures what plays, and S stops
+// only the capture: the tape plays on and capturing can start again.
+TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
+  std::map<std::string, plat::Surface> shots;
+  auto ready = CaptureRoute();
+  // The tape's picture left of the notice (its time code runs there while
+  // the tape plays) changed since the picture `since`.
+  const Box tape = AtVisit({640, 220, 460, 540});
+  const auto moved = [&, tape](const char* since) {
+    return [&, tape, since](const plat::Surface& s) { return DifferingPixels(shots[since], s, tape) > 100; };
+  };
+  ready["live"] = [](const plat::Surface& s) {
+    const Colours bars = Measure(s, kVideoRegion);
+    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0 && DarkPixels(s, kNoticeBand) < 20;
+  };
+  ready["paused"] = [](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400; };
+  ready["played"] = moved("paused");
+  ready["paused2"] = [&](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400 && moved("played")(s); };
+  // R on the paused tape: the capture's notice, over a tape that plays.
+  ready["capturing"] = [&](const plat::Surface& s) {
+    return BrightShare(s, kCaptureToHD, 120) > 0.01 && moved("paused2")(s);
+  };
+  // S: the capture's notice goes, its pill offers to start again.
+  ready["stopped"] = [](const plat::Surface& s) {
+    return BrightShare(s, kCaptureToHD, 120) < 0.001 && BrightShare(s, AtVisit(kStartCapturingPill)) > 0.02;
+  };
+  ready["playson"] = moved("stopped");
+  // Home, "Video Entry", the menu's "Capture video", the first input (DV).
+  const std::string script =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\nkey Left\nkey Down\nkey Return\n"
+      "check devices\nkey Return\ncheck live\nkey Space\ncheck paused\nkey Space\ncheck played\nkey Space\n"
+      "check paused2\nkey R\ncheck capturing\nwait 3000\nkey S\ncheck stopped\ncheck playson\nclose\n";
+  EXPECT_EQ(RunChecked(script, "dv-keys", ready, shots), 0);
+  for (const char* name : {"live", "paused", "played", "paused2", "capturing", "stopped", "playson"}) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(ready[name](shots[name])) << name << " never showed what it must";
+  }
+  // What played went to the file: no empty capture.
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(captured_))
+    if (entry.path().filename().string().rfind("DV_", 0) == 0) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_GT(fs::file_size(files[0]), 0u) << files[0];
+  EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
+  EXPECT_GT(std::atof(Probe(files[0].string(), "format=duration").c_str()), 2.0) << files[0];
+}
+
 // The machine's web camera (a virtual one declared in the hive) is offered
 // on the capture page; its picture shows in the video region and a capture
 // lands in the captured folder.
