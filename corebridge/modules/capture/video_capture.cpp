@@ -176,9 +176,21 @@ bool StartAnalogueCapture(CUISystem& system, const CVideoConfig& video) {
   return SUCCEEDED(grabber->Record(1));
 }
 
+}  // namespace
+
 bool IsAnalogue(int source) { return source >= VIDEO_SOURCE_WEBCAM && source <= VIDEO_SOURCE_SVIDEO; }
 
-}  // namespace
+void PlaceAnaloguePicture(CUISystem& system, IGrabber& grabber) {
+  plat::HWND window = nullptr;
+  plat::RECT rect{};
+  if (!PictureArea(system, window, rect)) return;
+  grabber.ShowVideo(0);
+  grabber.SetVideoOwner(window);
+  grabber.SetVideoOrigin(rect.left, rect.top);
+  grabber.SetVideoSize(rect.right - rect.left, rect.bottom - rect.top);
+  grabber.ShowVideo(1);
+  if (IFrameServices* frame = system.UICallback()) frame->SetDisplayRect(rect);
+}
 
 plat::ComPtr<IDvGrab> DvEngine(CUISystem& system) { return system.CoreService<IDvGrab>(); }
 
@@ -224,7 +236,7 @@ int OpenPage(CUISystem& system) {
 
   ReadProfiles(system, *video);
   if (auto grabber = system.CoreService<IGrabber>(); grabber && video->m_bProfilesRead) {
-    grabber->SetNotifyTarget(system.GrabberSink());
+    grabber->SetNotifyTarget(system.Capture().GrabberEventSink());
     grabber->SetTimeShiftFolder(video->m_strCapturedFolder.c_str());
     video->m_bHasWebcam = SUCCEEDED(grabber->HasWebCamera()) ? 1 : 0;
     char name[256] = {};
@@ -257,6 +269,8 @@ int ReturnFromPage(CUISystem& system) {
   if (auto grabber = system.CoreService<IGrabber>()) {
     if (video->m_bCapturing && IsAnalogue(video->m_nCaptureSource)) grabber->Record(0);
     grabber->SetNotifyTarget(nullptr);
+    // A stopped preview would leave its last picture over the page shown next.
+    if (IsAnalogue(video->m_nCaptureSource)) grabber->ShowVideo(0);
     grabber->Preview(0);
   }
   video->m_bCapturing = 0;
@@ -329,16 +343,7 @@ int UseAnalogue(CUISystem& system, int source) {
   }
   video->m_nCaptureSource = source;
   grabber->Preview(1);
-  plat::HWND window = nullptr;
-  plat::RECT rect{};
-  if (PictureArea(system, window, rect)) {
-    grabber->ShowVideo(0);
-    grabber->SetVideoOwner(window);
-    grabber->SetVideoOrigin(rect.left, rect.top);
-    grabber->SetVideoSize(rect.right - rect.left, rect.bottom - rect.top);
-    grabber->ShowVideo(1);
-    if (IFrameServices* frame = system.UICallback()) frame->SetDisplayRect(rect);
-  }
+  PlaceAnaloguePicture(system, *grabber);
   video->m_bCapturing = 0;
   video->SetPlayState(kPlaying);
   RedrawPage(system, 1);

@@ -134,6 +134,16 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
   }
 }
 
+IGrabberEventSink* CCaptureController::TvGrabberSink() { return m_system.GrabberSink(); }
+
+void CCaptureController::VideoCaptureOnRecordingEnded() {
+  CVideoConfig* video = Section(m_system);
+  if (!video || video->m_nView != kCapturePageState || !IsAnalogue(video->m_nCaptureSource)) return;
+  // The engine set its picture back to its own size as the recording ended
+  // (and the preview runs again): the picture fills its region once more.
+  if (auto grabber = m_system.CoreService<IGrabber>()) PlaceAnaloguePicture(m_system, *grabber);
+}
+
 void CCaptureController::VideoCaptureOnTimer(plat::UINT_PTR id) {
   CVideoConfig* video = Section(m_system);
   if (!video || video->m_nView != kCapturePageState) return;

@@ -140,6 +140,9 @@ int CVideoPage::EnterModule() {
     if (Vendor() == 1) PostRemoteMode(10);
   }
   video->m_nEntryState = video->m_nView;
+  // The page the module opens on is where its setting and capture pages
+  // lead back to.
+  video->m_nPreviousView = video->m_nView;
   return 1;
 }
 

@@ -406,6 +406,31 @@ TEST_F(CaptureTest, AnalogueInputsGoThroughTheGrabber) {
   EXPECT_EQ(Video().m_nPlayState, 2);
 }
 
+TEST_F(CaptureTest, ARecordingsEndPutsTheLivePictureBackInItsRegion) {
+  ASSERT_EQ(Act("Video Capture Video"), S_OK);
+  ASSERT_EQ(Act("Video Capture Webcam"), S_OK);
+  ASSERT_NE(Grabber().sink, nullptr);
+  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+  ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
+  // The engine ends the recording and sets its picture back to its own
+  // size: the TV controller hears of it as ever (the preview runs again),
+  // and the picture fills the page's region once more.
+  Grabber().calls.clear();
+  Grabber().sink->OnRecordingEnded(&Grabber());
+  EXPECT_TRUE(Grabber().Saw("22 1"));
+  EXPECT_TRUE(Grabber().Saw("6 100 50"));
+  EXPECT_TRUE(Grabber().Saw("7 400 300"));
+  EXPECT_TRUE(Grabber().Saw("8 1"));
+  // Off the capture page nothing is placed; the page going hid the picture.
+  IGrabberEventSink* sink = Grabber().sink;
+  Grabber().calls.clear();
+  ASSERT_EQ(Act("Video Capture Video Return"), S_OK);
+  EXPECT_TRUE(Grabber().Saw("8 0"));
+  Grabber().calls.clear();
+  sink->OnRecordingEnded(&Grabber());
+  EXPECT_FALSE(Grabber().Saw("7 400 300"));
+}
+
 TEST_F(CaptureTest, FailedAnalogueSelectLeavesNoInput) {
   ASSERT_EQ(Act("Video Capture Video"), S_OK);
   Grabber().failing.insert(124);
