@@ -12,6 +12,7 @@
 // Every operation returns 1 for done and 0 for refused unless said.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,28 @@ class CFileListSource {
   // Appends one file: a plain file must exist and pass the filter with its
   // extension as written; a link is resolved (target fields only).
   int AddFile(const std::string& path);
+  // A folder's content as the source lists it (the lettered volumes for an
+  // empty folder), sorted by `sortMode`. It uses nothing of a source, so a
+  // page may make it on another thread and hand it to OpenFolder,
+  // EnterFolder or GoUp; `listed` is false when the folder cannot be listed.
+  struct Listing {
+    std::string folder;  // the folder as the source keeps it
+    std::vector<FileListEntry> folders;
+    std::vector<FileListEntry> files;
+    bool listed = false;
+  };
+  static Listing ListContents(const std::string& folder, const std::string& filter, int sortMode);
+  // The folder EnterFolder(folderIndex) goes to (empty for no such entry)
+  // and the one GoUp goes to (empty: the volumes): what ListContents is to
+  // list for them.
+  std::string FolderOfEntry(int folderIndex) const;
+  std::string UpFolder() const;
+
   // Shows `path` from a fresh history; 1 whatever the listing gave.
   int OpenFolder(const std::string& path);
+  // The same with the listing made beforehand (a listing of another folder
+  // is made again here).
+  int OpenFolder(const std::string& path, Listing listing);
   const std::string& GetCurrentFolder() const { return m_currentFolder; }
   // The bound above which GoUp refuses; kept empty when the application's
   // "OpenFolderUpperbound" option is set.
@@ -104,6 +125,9 @@ class CFileListSource {
   int Rescan();
   int EnterFolder(int folderIndex);
   int GoUp();
+  // EnterFolder and GoUp with the listing made beforehand, as OpenFolder.
+  int EnterFolder(int folderIndex, Listing listing);
+  int GoUp(Listing listing);
   void SortByName();
   void SortByTime();
 
@@ -114,8 +138,14 @@ class CFileListSource {
   int DrawBurnCheckBox(plat::HDC dc, int x, int y, int state);
 
  private:
-  void ListVolumes();
-  int ListFolder(const std::string& folder);
+  static void ListVolumes(Listing& listing);
+  static int ListFolder(const std::string& folder, const std::string& filter, Listing& listing);
+  // Shows the listing of the current folder (made here when none is given
+  // or it is of another folder): Rescan's work.
+  int Show(std::optional<Listing> listing);
+  int OpenWith(const std::string& path, std::optional<Listing> listing);
+  int EnterWith(int folderIndex, std::optional<Listing> listing);
+  int GoUpWith(std::optional<Listing> listing);
   void NotifyEntries();
 
   int m_sortMode = FILE_LIST_SORT_NAME;

@@ -140,6 +140,9 @@ int CVideoPage::EnterModule() {
     if (Vendor() == 1) PostRemoteMode(10);
   }
   video->m_nEntryState = video->m_nView;
+  // The helpers that make the pictures start while the person looks at the
+  // devices, so that the first folder's pictures do not wait for them.
+  EnsureWorker().Prepare();
   // The page the module opens on is where its setting and capture pages
   // lead back to.
   video->m_nPreviousView = video->m_nView;
@@ -156,6 +159,7 @@ int CVideoPage::ShowStatePage() {
   if (!video) return 0;
   plat::KillTimer(Owner(), kVideoCursorTimer);
   StopThumbnails();
+  CancelListing();
   video->m_bUpLevelHighlighted = 0;
   const int state = video->m_nView;
   if (state == VIDEO_VIEW_DEVICE_RETURN) {
@@ -240,13 +244,16 @@ int CVideoPage::RefreshVideoList() {
   CVideoConfig* video = Video();
   if (!video) return -1;
   if (video->m_bOpenFolderPending == 1 && !video->m_strOpenFolderPath.empty()) {
-    m_browser.SetRootFolder(video->m_strOpenFolderPath);
-    m_browser.OpenFolder(video->m_strOpenFolderPath);
-    video->SortVideoFiles();
-    PublishGrid(m_browser.GetEntryCount(), 0);
+    // The grid shows the folder once it is listed (FinishListing); the page
+    // is shown at once, without the folder left.
+    const std::string folder = video->m_strOpenFolderPath;
+    m_browser.Clear();
+    m_browser.SetRootFolder(folder);
+    PublishGrid(0, 0);
     video->m_bOpenFolderPending = 0;
     video->m_strOpenFolderPath.clear();
-    return FirstContentEntry(m_browser);
+    BeginListing(PendingKind::kOpen, folder, -1);
+    return -1;
   }
   m_browser.Rescan();
   video->SortVideoFiles();
@@ -274,8 +281,6 @@ void CVideoPage::FocusEntry(const char* name, int entry) {
     ElementIndex().SetTopIndex(list, entry - entry % std::max(columns, 1));
     CSkinPage::Redraw(1);
     if (!ElementIndex().ItemToRow(list, entry, &row) || row < 0) return;
-  } else {
-    CSkinPage::Redraw(0);  // the cells' states as now shown
   }
   // One focus on the page: the menu's highlight goes.
   ClearAllHighlights();
@@ -288,6 +293,74 @@ void CVideoPage::FocusDeviceLeft() {
     if (!m_strDeviceLeft.empty() && file_list::CutTrailingSlashes(m_devices[i].folder) == m_strDeviceLeft)
       entry = static_cast<int>(i);
   if (!m_devices.empty()) FocusEntry(kDeviceBrowser, entry);
+}
+
+void CVideoPage::BeginListing(PendingKind kind, const std::string& folder, int folderIndex) {
+  if (!m_lister) m_lister = std::make_unique<CVideoFolderLister>(Owner());
+  m_pending.kind = kind;
+  m_pending.folder = folder;
+  m_pending.folderIndex = folderIndex;
+  m_pending.ticket = m_lister->List(folder, kVideoFilter, m_browser.GetSortMode());
+}
+
+void CVideoPage::CancelListing() {
+  if (m_lister) m_lister->Cancel();
+  m_pending = PendingListing{};
+}
+
+void CVideoPage::FinishListing() {
+  CVideoConfig* video = Video();
+  if (!m_lister || !video) return;
+  auto taken = m_lister->Take();
+  if (!taken || m_pending.kind == PendingKind::kNone || taken->first != m_pending.ticket) return;
+  const PendingListing pending = std::move(m_pending);
+  m_pending = PendingListing{};
+  int focus = -1;
+  switch (pending.kind) {
+    case PendingKind::kOpen:
+      m_browser.OpenFolder(pending.folder, std::move(taken->second));
+      PublishGrid(m_browser.GetEntryCount(), 0);
+      focus = FirstContentEntry(m_browser);
+      break;
+    case PendingKind::kEnter:
+      // The browser's lists are those the index was taken from: every other
+      // way to another folder gave the listing up.
+      m_browser.EnterFolder(pending.folderIndex, std::move(taken->second));
+      break;
+    case PendingKind::kUp:
+      m_browser.GoUp(std::move(taken->second));
+      break;
+    case PendingKind::kNone:
+      break;
+  }
+  // The page is drawn anew at the paint this asks for, in a spell of its
+  // own: taking in a listing of thousands of videos is one already.
+  CSkinPage::Redraw(0);
+  if (focus >= 0) FocusEntry(kThumbnailBrowser, focus);
+}
+
+bool CVideoPage::GoToFolderOfEntry(int displayIndex) {
+  int kind = 0, index = 0;
+  if (!m_browser.GetEntryByIndex(displayIndex, kind, index)) return false;
+  if (kind == FILE_LIST_UP_LEVEL) return GoUpLevel();
+  if (kind != FILE_LIST_FOLDER) return false;
+  const std::string folder = m_browser.FolderOfEntry(index);
+  if (folder.empty()) return false;
+  BeginListing(PendingKind::kEnter, folder, index);
+  return true;
+}
+
+bool CVideoPage::GoUpLevel() {
+  if (!m_browser.CanGoUp()) return true;  // nothing above: nothing to do
+  const std::string folder = m_browser.UpFolder();
+  if (folder.empty()) {
+    // The volumes: listed at once, as they are few.
+    CancelListing();
+    m_browser.GoUp();
+    return true;
+  }
+  BeginListing(PendingKind::kUp, folder, -1);
+  return true;
 }
 
 int CVideoPage::GridTop() const {
@@ -495,15 +568,30 @@ int CVideoPage::SetListTop(int, int row) {
   return 1;
 }
 
-void CVideoPage::RequestThumbnail(int entry, int kind, int index, const std::string& path) {
+CVideoThumbnailWorker& CVideoPage::EnsureWorker() {
   if (!m_worker) {
-    // The worker writes each new picture to the cache itself: the UI thread
-    // never waits for the disk.
+    // The worker reads the cache and writes each new picture to it itself:
+    // the UI thread never waits for the disk.
+    const CVideoThumbnailCache cache = m_cache;
     m_worker = std::make_unique<CVideoThumbnailWorker>(
         Owner(), CVideoThumbnailWorker::Extractor{},
-        [cache = m_cache](const std::string& file, plat::HBITMAP bitmap) { cache.Store(file, bitmap); });
+        [cache](const std::string& file, plat::HBITMAP bitmap) { cache.Store(file, bitmap); },
+        [cache](const std::string& file) -> plat::HBITMAP {
+          plat::HBITMAP cached = cache.Read(file);
+          if (cached && !CVideoThumbnailCache::IsUsable(cached)) {
+            // An icon-sized leftover: made again.
+            plat::DeleteObject(cached);
+            cache.Delete(file);
+            return nullptr;
+          }
+          return cached;
+        });
   }
-  m_worker->Request(entry, kind, index, path);
+  return *m_worker;
+}
+
+void CVideoPage::RequestThumbnail(int entry, int kind, int index, const std::string& path) {
+  EnsureWorker().Request(entry, kind, index, path);
 }
 
 plat::HBITMAP CVideoPage::ThumbnailOf(int entry, int index, const std::string& path) {
@@ -512,17 +600,8 @@ plat::HBITMAP CVideoPage::ThumbnailOf(int entry, int index, const std::string& p
   auto& thumbnails = video->m_videoThumbnails;
   const auto at = static_cast<std::size_t>(index);
   if (at < thumbnails.size() && thumbnails[at]) return thumbnails[at];
-  if (m_drawingThumbnails) return nullptr;
-  plat::HBITMAP cached = m_cache.Read(path);
-  if (cached && CVideoThumbnailCache::IsUsable(cached)) {
-    PutThumbnail(thumbnails, at, cached);
-    return cached;
-  }
-  if (cached) {
-    plat::DeleteObject(cached);
-    m_cache.Delete(path);
-  }
-  RequestThumbnail(entry, 1, index, path);
+  // Read from the cache or made by the worker; the cell is drawn again then.
+  if (!m_drawingThumbnails) RequestThumbnail(entry, 1, index, path);
   return nullptr;
 }
 
@@ -561,11 +640,9 @@ int CVideoPage::DrawFolderIcon(int sourceId, int folderIndex, const plat::RECT& 
   bool any = false;
   for (int n = 0; n < 9; ++n) {
     if (record.paths[n].empty()) continue;
-    if (!record.bitmaps[n] && !m_drawingThumbnails) {
-      plat::HBITMAP cached = m_cache.Read(record.paths[n]);
-      if (cached) record.bitmaps[n] = cached;
-      else RequestThumbnail(folderIndex, 0, folderIndex * 9 + n, record.paths[n]);
-    }
+    // Read from the cache or made by the worker, as the videos' pictures.
+    if (!record.bitmaps[n] && !m_drawingThumbnails)
+      RequestThumbnail(folderIndex, 0, folderIndex * 9 + n, record.paths[n]);
     any = any || record.bitmaps[n];
   }
   if (Vendor() == 4) return 0;
@@ -647,6 +724,15 @@ void CVideoPage::StopThumbnails() {
   if (m_worker) m_worker->Stop();
 }
 
+int CVideoPage::OnModuleExit() {
+  // The helper programs are not kept for a module no longer shown.
+  if (m_worker) {
+    m_worker->Stop();
+    m_worker->EndHelpers();
+  }
+  return 1;
+}
+
 int CVideoPage::OnTimer(plat::UINT_PTR id) {
   CVideoConfig* video = Video();
   if (!video) return 0;
@@ -666,6 +752,10 @@ int CVideoPage::OnTimer(plat::UINT_PTR id) {
   }
   if (id == kVideoThumbnailTimer) {
     FileThumbnailResults();
+    return 1;
+  }
+  if (id == kVideoListingTimer) {
+    FinishListing();
     return 1;
   }
   return 0;
@@ -735,16 +825,17 @@ int CVideoPage::DrawHighlightPreview(int list, int entry) {
 }
 
 void CVideoPage::RefreshEntryTexts() {
+  const CLayoutReader* layout = Layout();
+  if (!layout) return;
   for (const char* name :
        {"Video Browser Header Text", "Video File Name", "Video File Time", "Video Browser Item Count"}) {
+    int i = -1;
     plat::RECT rect{};
-    if (!GetTextScreenRectByName(name, &rect)) continue;
-    // The background under the text, then the texts over it.
-    RefreshArea(true, rect, -1, [&](plat::HDC dc) {
-      plat::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-      DrawBackground(dc);
-      plat::SelectClipRgn(dc, nullptr);
-    });
+    if (!layout->FindText(name, i) || !TextShown(i) || !GetTextScreenRect(i, &rect)) continue;
+    plat::COLORREF colour = 0;
+    GetTextColour(i, &colour);
+    // The pixels the page kept under the text, then the text over them.
+    DrawTextAtPlace(rect, [&](plat::HDC dc) { DrawTextElement(i, dc, rect, colour); });
   }
 }
 
@@ -757,12 +848,20 @@ int CVideoPage::HighlightListItem(int item, int list) {
   return done;
 }
 
+int CVideoPage::PaintAll(plat::HDC dc) {
+  // The whole page is drawn with the texts of the focused entry already.
+  m_paintingAll = true;
+  const int painted = CSkinPage::PaintAll(dc);
+  m_paintingAll = false;
+  return painted;
+}
+
 int CVideoPage::ShowFocus() {
   const int shown = CSkinPage::ShowFocus();
   // A key that moved the focus over the grid (or paged it under the focus)
   // changes the entry the texts below name.
   int grid = -1, devices = -1;
-  if (Layout() && FocusedList() >= 0 &&
+  if (!m_paintingAll && Layout() && FocusedList() >= 0 &&
       ((Layout()->FindList(kThumbnailBrowser, grid) && FocusedList() == grid) ||
        (Layout()->FindList(kDeviceBrowser, devices) && FocusedList() == devices)))
     RefreshEntryTexts();
@@ -914,6 +1013,8 @@ int CVideoPage::OnListItemAction(int list, int item) {
       DrawHighlightPreview(thumbnails, index);
       if (!isFile) return 1;  // folders are only previewed
     }
+    // A folder (or the way up) is listed first; a video plays at once.
+    if (!isFile && GoToFolderOfEntry(index)) return 1;
     m_browser.ActivateEntry(index);
     return 1;
   }
@@ -921,7 +1022,7 @@ int CVideoPage::OnListItemAction(int list, int item) {
 }
 
 int CVideoPage::OnAction(const std::string& name) {
-  if (name == "UpLevel") m_browser.GoUp();
+  if (name == "UpLevel") GoUpLevel();
   // The authoring product takes over: it is started and this program ends.
   if (name == "Video Acquire Tamsel" && Vendor() == 2) {
     return HandOverTo(Frame().Options().videoProgramPath, "Authoring program");

@@ -126,13 +126,13 @@ TEST_F(VideoDevicesVisit, AFolderOpensOnItsFirstClipAndItsTextsFollowTheFocus) {
   // The device page with the first device ("My Videos") or the second (the
   // user's Films) in focus.
   const auto device = [](int i) { return [i](const plat::Surface& s) { return FocusedCell(s) == i; }; };
-  // Home, Video, the second device; Return on the clip in focus; back to the
-  // grid, two cells right, and back to the devices. Each key waits for the
-  // page it is meant for.
+  // Home, Video, the second device; Return on the clip in focus, which plays
+  // to its end (a key meant to stop it could come after its end on a slow
+  // machine, and act on the grid); two cells right, and back to the
+  // devices. Each key waits for the page it is meant for.
   const std::string steps =
       "poll home\nkey Right\nkey Right\nkey Right\nkey Return\npoll devices\nkey Right\nkey Return\npoll first\n"
-      "key Return\npoll playing\nkey Escape\npoll back\nkey Right\nkey Right\npoll third\nkey Escape\n"
-      "poll left\nclose\n";
+      "key Return\npoll playing\npoll back\nkey Right\nkey Right\npoll third\nkey Escape\npoll left\nclose\n";
   EXPECT_EQ(RunVisit("video-focus", steps, {"XDG_CACHE_HOME=" + dir_ + "/cache"},
                      {{"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
                       {"devices", device(0)},
