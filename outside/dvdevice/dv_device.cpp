@@ -174,9 +174,19 @@ void CDvDevice::OnFrame(const std::uint8_t* data, std::size_t size, bool still) 
 // --- Transport -----------------------------------------------------------------------
 
 HRESULT CDvDevice::Transport(TransportCommand command) {
-  std::lock_guard lock(mutex_);
-  if (!camcorder_) return E_FAIL;
-  return camcorder_->Command(command) ? S_OK : E_FAIL;
+  {
+    std::lock_guard lock(mutex_);
+    if (!camcorder_ || !camcorder_->Command(command)) return E_FAIL;
+  }
+  // A capture holds no frames while the tape does not play: it is told so,
+  // and its time stands still until the tape plays again.
+  bool capturing = false;
+  {
+    std::lock_guard lock(writerMutex_);
+    capturing = writer_ != nullptr;
+  }
+  if (capturing) Fire(command == TransportCommand::kPlay ? dvevent::kCaptureResumed : dvevent::kCapturePaused);
+  return S_OK;
 }
 
 HRESULT CDvDevice::Play() { return Transport(TransportCommand::kPlay); }

@@ -152,16 +152,19 @@ HRESULT CSysRecorder::SetValue13(int value) {
   return StoreLocked(m_values[2], value);
 }
 
+// A web camera (a device without a tuner) has no inputs to choose among:
+// its picture is its one input, so it answers neither, and the engine takes
+// it for a camera.
 HRESULT CSysRecorder::GetVideoInput(int* input) {
   const auto device = Device();
-  if (!device || !input) return E_FAIL;
+  if (!device || !input || !device->HasTuner()) return E_FAIL;
   *input = device->Input();
   return S_OK;
 }
 
 HRESULT CSysRecorder::SetVideoInput(int input) {
   const auto device = Device();
-  return device && device->SetInput(input) ? S_OK : E_FAIL;
+  return device && device->HasTuner() && device->SetInput(input) ? S_OK : E_FAIL;
 }
 
 HRESULT CSysRecorder::IsDeviceReady() { return Device() ? S_OK : E_FAIL; }

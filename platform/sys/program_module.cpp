@@ -34,23 +34,26 @@ std::vector<fs::path> ModuleFolders() {
 
 }  // namespace
 
-void* LoadProgramModule(const std::string& fileName, std::string* error) {
+std::string FindProgramFile(const std::string& fileName, std::string* error) {
   std::string tried;
   for (const fs::path& folder : ModuleFolders()) {
     const fs::path path = folder / fileName;
     std::error_code statError;
-    if (!fs::exists(path, statError)) {
-      tried += (tried.empty() ? "" : ", ") + path.string();
-      continue;
-    }
-    // Never unloaded: the libraries behind it start threads and keep
-    // process-wide state.
-    if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return module;
-    const char* why = ::dlerror();
-    if (error) *error = "cannot load " + path.string() + ": " + (why ? why : "unknown reason");
-    return nullptr;
+    if (fs::exists(path, statError)) return path.string();
+    tried += (tried.empty() ? "" : ", ") + path.string();
   }
   if (error) *error = "cannot find " + fileName + " (looked for " + tried + ")";
+  return {};
+}
+
+void* LoadProgramModule(const std::string& fileName, std::string* error) {
+  const std::string path = FindProgramFile(fileName, error);
+  if (path.empty()) return nullptr;
+  // Never unloaded: the libraries behind it start threads and keep
+  // process-wide state.
+  if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return module;
+  const char* why = ::dlerror();
+  if (error) *error = "cannot load " + path + ": " + (why ? why : "unknown reason");
   return nullptr;
 }
 

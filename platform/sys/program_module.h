@@ -21,6 +21,11 @@ namespace plat {
 // paths tried and the loader's message) when it cannot be loaded.
 void* LoadProgramModule(const std::string& fileName, std::string* error);
 
+// The path of the program's file `fileName` (a library or a helper program)
+// in the first of those folders that holds it; empty with the paths tried in
+// `error` when none does.
+std::string FindProgramFile(const std::string& fileName, std::string* error);
+
 // The function `name` of a loaded module, or null with the reason in `error`.
 template <class F>
 F ProgramModuleFunction(void* module, const char* name, const std::string& fileName, std::string* error) {

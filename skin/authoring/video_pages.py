@@ -114,8 +114,8 @@ def capture_page(path, comment, extra_rows=()):
                                         ("Video Capture Stop", "stop"), ("Video Capture Rewind", "rewind"),
                                         ("Video Capture FastForeward", "fastforward"))):
         buttons.action(action, "Bar/btn_%s.bmp" % icon, (1000 + i * 96, 900, 88, 88))
-    # The tape pauses with Space, as every player does; R and S capture.
-    p.hotkey("VK_SPACE_", "Video Capture Pause")
+    # Space pauses the tape and plays it again, as every player does; R and S capture.
+    p.hotkey("VK_SPACE_", "Video Play Pause")
     p.hotkey("VK_R_", "Video Start Capturing")
     p.hotkey("VK_S_", "Video Stop Capturing")
     navigation_keys(p, escape="Back")

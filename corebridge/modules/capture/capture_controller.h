@@ -9,6 +9,7 @@
 
 #include "corebridge/core/action_table.h"
 #include "corebridge/core/module_controller.h"
+#include "corebridge/modules/capture/capture_grabber_sink.h"
 #include "interfaces/event_sinks.h"
 #include "interfaces/slot_sink.h"
 #include "platform/core/types.h"
@@ -26,6 +27,11 @@ class CCaptureController final : public CModuleController {
   // Kills the capture timers and closes the camcorder engine.
   void VideoCaptureStopModule();
   IDvGrabEventSink* DvGrabEventSink() { return &m_dvGrabSink; }
+  // The grabber engine's events while the capture page uses it.
+  IGrabberEventSink* GrabberEventSink() { return &m_grabberSink; }
+  // A recording from an analogue input ended: its live picture goes back
+  // in its place on the capture page.
+  void VideoCaptureOnRecordingEnded();
 
  private:
   // The camcorder engine's events, each to VideoCaptureOnDvEvent by its
@@ -34,4 +40,7 @@ class CCaptureController final : public CModuleController {
     VideoCaptureOnDvEvent(slot);
     return 0;
   }};
+  // The TV controller's table, which the grabber's events go on to.
+  IGrabberEventSink* TvGrabberSink();
+  CCaptureGrabberSink m_grabberSink{[this] { return TvGrabberSink(); }, [this] { VideoCaptureOnRecordingEnded(); }};
 };

@@ -176,9 +176,21 @@ bool StartAnalogueCapture(CUISystem& system, const CVideoConfig& video) {
   return SUCCEEDED(grabber->Record(1));
 }
 
+}  // namespace
+
 bool IsAnalogue(int source) { return source >= VIDEO_SOURCE_WEBCAM && source <= VIDEO_SOURCE_SVIDEO; }
 
-}  // namespace
+void PlaceAnaloguePicture(CUISystem& system, IGrabber& grabber) {
+  plat::HWND window = nullptr;
+  plat::RECT rect{};
+  if (!PictureArea(system, window, rect)) return;
+  grabber.ShowVideo(0);
+  grabber.SetVideoOwner(window);
+  grabber.SetVideoOrigin(rect.left, rect.top);
+  grabber.SetVideoSize(rect.right - rect.left, rect.bottom - rect.top);
+  grabber.ShowVideo(1);
+  if (IFrameServices* frame = system.UICallback()) frame->SetDisplayRect(rect);
+}
 
 plat::ComPtr<IDvGrab> DvEngine(CUISystem& system) { return system.CoreService<IDvGrab>(); }
 
@@ -224,7 +236,7 @@ int OpenPage(CUISystem& system) {
 
   ReadProfiles(system, *video);
   if (auto grabber = system.CoreService<IGrabber>(); grabber && video->m_bProfilesRead) {
-    grabber->SetNotifyTarget(system.GrabberSink());
+    grabber->SetNotifyTarget(system.Capture().GrabberEventSink());
     grabber->SetTimeShiftFolder(video->m_strCapturedFolder.c_str());
     video->m_bHasWebcam = SUCCEEDED(grabber->HasWebCamera()) ? 1 : 0;
     char name[256] = {};
@@ -257,6 +269,8 @@ int ReturnFromPage(CUISystem& system) {
   if (auto grabber = system.CoreService<IGrabber>()) {
     if (video->m_bCapturing && IsAnalogue(video->m_nCaptureSource)) grabber->Record(0);
     grabber->SetNotifyTarget(nullptr);
+    // A stopped preview would leave its last picture over the page shown next.
+    if (IsAnalogue(video->m_nCaptureSource)) grabber->ShowVideo(0);
     grabber->Preview(0);
   }
   video->m_bCapturing = 0;
@@ -329,16 +343,7 @@ int UseAnalogue(CUISystem& system, int source) {
   }
   video->m_nCaptureSource = source;
   grabber->Preview(1);
-  plat::HWND window = nullptr;
-  plat::RECT rect{};
-  if (PictureArea(system, window, rect)) {
-    grabber->ShowVideo(0);
-    grabber->SetVideoOwner(window);
-    grabber->SetVideoOrigin(rect.left, rect.top);
-    grabber->SetVideoSize(rect.right - rect.left, rect.bottom - rect.top);
-    grabber->ShowVideo(1);
-    if (IFrameServices* frame = system.UICallback()) frame->SetDisplayRect(rect);
-  }
+  PlaceAnaloguePicture(system, *grabber);
   video->m_bCapturing = 0;
   video->SetPlayState(kPlaying);
   RedrawPage(system, 1);
@@ -355,6 +360,13 @@ int StartCapture(CUISystem& system) {
   if (IsAnalogue(source)) {
     started = StartAnalogueCapture(system, *video);
   } else if (auto dv = DvEngine(system)) {
+    // A tape that stands still gives nothing to capture: it plays first, and
+    // a tape that cannot play is not captured.
+    if (video->m_nPlayState != kPlaying && !Transport(system, kPlay)) {
+      if (IFrameServices* frame = system.UICallback()) frame->ShowOsdText("Capture failed: the tape does not play");
+      RedrawPage(system, 1);
+      return 0;
+    }
     started = StartDvCapture(*video, *dv);
   }
   if (started) {
@@ -375,12 +387,12 @@ int StopCapture(CUISystem& system) {
   if (!video) return 0;
   const bool wasCapturing = video->m_bCapturing != 0;
   if (video->m_nCaptureSource == VIDEO_SOURCE_DV) {
+    // Only the capture stops: the tape goes on as it was.
     if (wasCapturing) {
       KillTimer(system, video->m_nDiscCaptureTimer);
       auto dv = DvEngine(system);
       plat::HRESULT hr = plat::E_FAIL;
       if (dv) hr = video->m_nCaptureTarget != 0 ? dv->StopCaptureToDisc() : dv->Capture(0);
-      video->SetPlayState(kStopped);
       if (FAILED(hr)) {
         RedrawPage(system, 1);
         return 0;
@@ -397,7 +409,7 @@ int StopCapture(CUISystem& system) {
   }
   system.SetNamedItemState("STOP", 1);
   if (wasCapturing) {
-    video->SetPlayState(kPlaying);
+    if (video->m_nCaptureSource != VIDEO_SOURCE_DV) video->SetPlayState(kPlaying);
     video->m_bCapturing = 0;
     // An MPEG-2 camcorder's tape is paused again after a capture.
     if (video->m_nDeviceKind == 2 && video->m_nCaptureSource == VIDEO_SOURCE_DV)

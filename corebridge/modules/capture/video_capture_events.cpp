@@ -117,9 +117,12 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
       RedrawPage(m_system, 1);
       return;
     case 10: {
+      // The capture ended, stopped or failed: the tape goes on as it was (a
+      // tape that stops tells so itself).
       video->m_bNotAvi = 0;
+      video->m_bCapturing = 0;
       KillTimer(m_system, video->m_nHDCaptureTimer);
-      TransportEvent(m_system, *video, 2);
+      RedrawPage(m_system, 1);
       // A capture that ended because its file could not be written says why
       // ("Capture failed: no space left on the disk"); a stop says nothing more.
       const std::string cause = LastFailureOf(DvEngine(m_system));
@@ -129,6 +132,16 @@ void CCaptureController::VideoCaptureOnDvEvent(int slot) {
     case 11: StartTimer(m_system, video->m_nDiscCaptureTimer, kCaptureDiscTimer); return;
     default: return;  // 7 (every second) and 12 (disc capture finished)
   }
+}
+
+IGrabberEventSink* CCaptureController::TvGrabberSink() { return m_system.GrabberSink(); }
+
+void CCaptureController::VideoCaptureOnRecordingEnded() {
+  CVideoConfig* video = Section(m_system);
+  if (!video || video->m_nView != kCapturePageState || !IsAnalogue(video->m_nCaptureSource)) return;
+  // The engine set its picture back to its own size as the recording ended
+  // (and the preview runs again): the picture fills its region once more.
+  if (auto grabber = m_system.CoreService<IGrabber>()) PlaceAnaloguePicture(m_system, *grabber);
 }
 
 void CCaptureController::VideoCaptureOnTimer(plat::UINT_PTR id) {

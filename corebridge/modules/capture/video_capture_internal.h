@@ -47,6 +47,11 @@ plat::ComPtr<IDvGrab> DvEngine(CUISystem& system);
 // start.
 plat::ComPtr<IGrabber> GrabberEngine(CUISystem& system);
 
+// The webcam, composite and S-video inputs, which the grabber engine takes.
+bool IsAnalogue(int source);
+// Puts the grabber's live picture in the capture page's video region.
+void PlaceAnaloguePicture(CUISystem& system, IGrabber& grabber);
+
 // Sets the play state and its OSD notice ("PLAY", "PAUSE", ...).
 void ShowPlayState(CUISystem& system, int state);
 

@@ -117,6 +117,8 @@ class CDvGrab : public IDvGrab, private IDvDeviceEventSink {
   bool watchers_running() const { return m_transportWatcher.joinable(); }
 
   // The capture name for the time and the block's format, unique in the folder.
+  // The transport of the tape as the device reports it (stopped when it cannot tell).
+  int TapeTransport();
   std::string CaptureFileName(const std::tm& when) const;
   // Runs the queued event work now (the window does it when messages flow).
   void DrainQueue();

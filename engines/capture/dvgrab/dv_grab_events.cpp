@@ -77,13 +77,12 @@ HRESULT CDvGrab::Capture(int start) {
       m_bCaptureActive = false;
       return hr;
     }
-    if (m_nTransport == dvtransport::kCapturing) {
-      const HRESULT hr = m_pDevice->StopCapture();
-      m_nState = dvstate::kCaptureEnded;
-      m_bCaptureActive = false;
-      return hr;
-    }
-    return E_FAIL;
+    // A capture stops whatever the tape does meanwhile (paused, played again
+    // or wound by the person): a stop that was refused would leave it running.
+    const HRESULT hr = m_pDevice->StopCapture();
+    m_nState = dvstate::kCaptureEnded;
+    m_bCaptureActive = false;
+    return hr;
   }
   if (m_nState == dvstate::kCapturing || !m_bSelected) return E_FAIL;
   if (m_nKind == kDvKindMpeg && FAILED(CheckDeviceReady())) return E_FAIL;
@@ -116,6 +115,18 @@ HRESULT CDvGrab::Capture(int start) {
   m_bCaptureActive = true;
   m_nCaptureState = capture::kRunning;
   return S_OK;
+}
+
+int CDvGrab::TapeTransport() {
+  int code = dvcode::kStop;
+  if (!m_pDevice || FAILED(m_pDevice->GetTransportCode(&code))) return dvtransport::kStopped;
+  switch (code) {
+    case dvcode::kPlay: return dvtransport::kPlaying;
+    case dvcode::kPause: return dvtransport::kPaused;
+    case dvcode::kFastForward: return dvtransport::kFastForward;
+    case dvcode::kRewind: return dvtransport::kRewind;
+    default: return dvtransport::kStopped;
+  }
 }
 
 // --- Component events ------------------------------------------------------------------
@@ -156,7 +167,9 @@ void CDvGrab::HandleEvent(int code, const std::string& text) {
       }
       break;
     case kCaptureEnded:
-      m_nTransport = dvtransport::kStopped;
+      // The capture's end leaves the tape as it goes: a deck that still plays
+      // is not taken for stopped.
+      m_nTransport = TapeTransport();
       m_nCaptureState = capture::kEnded;
       m_nLastCode = dvcode::kNone;
       m_bBusy = false;
@@ -166,7 +179,8 @@ void CDvGrab::HandleEvent(int code, const std::string& text) {
     case kCapturePaused:
       if (m_bCaptureActive) {
         m_nCaptureState = capture::kPaused;
-        m_pauseStart = m_hooks.steadySeconds();
+        // A pause that follows another (pause, then stop) goes on from the first.
+        if (!m_pauseStart) m_pauseStart = m_hooks.steadySeconds();
       }
       break;
     case kCaptureResumed:

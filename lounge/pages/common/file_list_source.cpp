@@ -32,67 +32,12 @@ bool TimeLess(const FileListEntry& a, const FileListEntry& b) {
   return plat::CompareFileTime(a.lastWriteTime, b.lastWriteTime) < 0;
 }
 
-void SortEntries(std::vector<FileListEntry>& folders, std::vector<FileListEntry>& files, int sortMode) {
-  if (sortMode == FILE_LIST_SORT_NAME) {
-    std::sort(folders.begin(), folders.end(), NameLess);
-    std::sort(files.begin(), files.end(), NameLess);
-  } else if (sortMode == FILE_LIST_SORT_TIME) {
-    std::stable_sort(folders.begin(), folders.end(), TimeLess);
-    std::stable_sort(files.begin(), files.end(), TimeLess);
-  }
-}
-
 // The folder a folder entry leads to: a link's target, a drive's root.
 std::string FolderOf(const FileListEntry& entry) {
   return file_list::NormaliseFolder(entry.isShortcut ? entry.targetPath : entry.path);
 }
 
 }  // namespace
-
-FolderListing ListFolderEntries(const std::string& folder, const std::string& filter, int sortMode) {
-  FolderListing listing;
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) return listing;
-  const int fd = dirfd(dir.get());
-  while (const dirent* d = readdir(dir.get())) {
-    const std::string name(d->d_name);
-    if (file_list::IsHiddenName(name)) continue;  // also "." and ".."
-    // Files outside the filter need no further look.
-    if (d->d_type == DT_REG && !PassesFilter(filter, name)) continue;
-    const file_list::FileFacts facts = file_list::ReadFileFacts(fd, d->d_name, false);
-    FileListEntry entry;
-    entry.path = file_list::JoinPath(folder, name);
-    entry.name = name;
-    entry.creationTime = facts.creationTime;
-    entry.lastWriteTime = facts.lastWriteTime;
-    switch (facts.kind) {
-      case FileKind::Folder:
-        listing.folders.push_back(std::move(entry));
-        break;
-      case FileKind::File:
-        if (PassesFilter(filter, name)) listing.files.push_back(std::move(entry));
-        break;
-      case FileKind::Link: {
-        // Listed under the link's own name, opened at its target; dangling
-        // links and links to files outside the filter are left out.
-        ShortcutTarget target;
-        if (!ResolveShortcut(entry.path, filter, target)) break;
-        entry.targetPath = std::move(target.path);
-        entry.targetName = std::move(target.name);
-        entry.targetCreationTime = target.creationTime;
-        entry.targetLastWriteTime = target.lastWriteTime;
-        entry.isShortcut = 1;
-        (target.isFolder ? listing.folders : listing.files).push_back(std::move(entry));
-        break;
-      }
-      default:  // devices, fifos, sockets, vanished names
-        break;
-    }
-  }
-  SortEntries(listing.folders, listing.files, sortMode);
-  listing.listed = true;
-  return listing;
-}
 
 CFileListSource::CFileListSource(std::string currentFolder, std::string filter, CShellPage* ownerPage,
                                  IFileBrowserSink* sink, int sourceId)
@@ -143,21 +88,13 @@ int CFileListSource::AddFile(const std::string& path) {
   return 1;
 }
 
-int CFileListSource::OpenFolder(const std::string& path) {
-  m_currentFolder = file_list::ResolveDrivePath(path);
-  m_history.clear();
-  Rescan();
-  if (m_sink) m_sink->OnFolderChanged(m_sourceId, 0, 0);
-  return 1;
-}
+int CFileListSource::OpenFolder(const std::string& path) { return OpenWith(path, std::nullopt); }
+int CFileListSource::OpenFolder(const std::string& path, Listing listing) { return OpenWith(path, std::move(listing)); }
 
-int CFileListSource::OpenListedFolder(const std::string& path, FolderListing listing) {
+int CFileListSource::OpenWith(const std::string& path, std::optional<Listing> listing) {
   m_currentFolder = file_list::ResolveDrivePath(path);
   m_history.clear();
-  m_folders = std::move(listing.folders);
-  m_files = std::move(listing.files);
-  if (m_sink) m_sink->OnListReset(m_sourceId);
-  NotifyEntries();
+  Show(std::move(listing));
   if (m_sink) m_sink->OnFolderChanged(m_sourceId, 0, 0);
   return 1;
 }
@@ -256,34 +193,92 @@ int CFileListSource::ActivateEntry(int displayIndex) {
   return 0;
 }
 
-int CFileListSource::Rescan() {
+CFileListSource::Listing CFileListSource::ListContents(const std::string& folder, const std::string& filter,
+                                                       int sortMode) {
+  Listing listing;
+  listing.folder = folder;
+  const std::string resolved = file_list::ResolveDrivePath(file_list::CutTrailingSlashes(folder));
+  if (resolved.empty()) {
+    ListVolumes(listing);
+  } else if (file_list::IsDriveForm(resolved) || !ListFolder(resolved, filter, listing)) {
+    // A drive left in drive form has no medium: nothing to list (and no
+    // folder of that name below the working folder is meant).
+    return listing;
+  }
+  if (sortMode == FILE_LIST_SORT_NAME) {
+    std::sort(listing.folders.begin(), listing.folders.end(), NameLess);
+    std::sort(listing.files.begin(), listing.files.end(), NameLess);
+  } else if (sortMode == FILE_LIST_SORT_TIME) {
+    std::stable_sort(listing.folders.begin(), listing.folders.end(), TimeLess);
+    std::stable_sort(listing.files.begin(), listing.files.end(), TimeLess);
+  }
+  listing.listed = true;
+  return listing;
+}
+
+int CFileListSource::Rescan() { return Show(std::nullopt); }
+
+int CFileListSource::Show(std::optional<Listing> listing) {
   m_folders.clear();
   m_files.clear();
   if (m_sink) m_sink->OnListReset(m_sourceId);
-  const std::string folder = file_list::ResolveDrivePath(file_list::CutTrailingSlashes(m_currentFolder));
-  if (folder.empty()) {
-    ListVolumes();
-    SortEntries(m_folders, m_files, m_sortMode);
-  } else {
-    // A drive left in drive form has no medium: nothing to list (and no
-    // folder of that name below the working folder is meant).
-    if (file_list::IsDriveForm(folder)) return 0;
-    FolderListing listing = ListFolderEntries(folder, m_filter, m_sortMode);
-    if (!listing.listed) return 0;
-    m_folders = std::move(listing.folders);
-    m_files = std::move(listing.files);
-  }
+  if (!listing || listing->folder != m_currentFolder) listing = ListContents(m_currentFolder, m_filter, m_sortMode);
+  m_folders = std::move(listing->folders);
+  m_files = std::move(listing->files);
+  if (!listing->listed) return 0;
   NotifyEntries();
   return 1;
 }
 
-void CFileListSource::ListVolumes() {
+void CFileListSource::ListVolumes(Listing& listing) {
   for (const plat::VolumeInfo& volume : plat::GetVolumes()) {
     FileListEntry entry;
     entry.path = std::string{volume.letter, ':'};
     entry.name = entry.path;
-    m_folders.push_back(std::move(entry));
+    listing.folders.push_back(std::move(entry));
   }
+}
+
+int CFileListSource::ListFolder(const std::string& folder, const std::string& filter, Listing& listing) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) return 0;
+  const int fd = dirfd(dir.get());
+  while (const dirent* d = readdir(dir.get())) {
+    const std::string name(d->d_name);
+    if (file_list::IsHiddenName(name)) continue;  // also "." and ".."
+    // Files outside the filter need no further look.
+    if (d->d_type == DT_REG && !PassesFilter(filter, name)) continue;
+    const file_list::FileFacts facts = file_list::ReadFileFacts(fd, d->d_name, false);
+    FileListEntry entry;
+    entry.path = file_list::JoinPath(folder, name);
+    entry.name = name;
+    entry.creationTime = facts.creationTime;
+    entry.lastWriteTime = facts.lastWriteTime;
+    switch (facts.kind) {
+      case FileKind::Folder:
+        listing.folders.push_back(std::move(entry));
+        break;
+      case FileKind::File:
+        if (PassesFilter(filter, name)) listing.files.push_back(std::move(entry));
+        break;
+      case FileKind::Link: {
+        // Listed under the link's own name, opened at its target; dangling
+        // links and links to files outside the filter are left out.
+        ShortcutTarget target;
+        if (!ResolveShortcut(entry.path, filter, target)) break;
+        entry.targetPath = std::move(target.path);
+        entry.targetName = std::move(target.name);
+        entry.targetCreationTime = target.creationTime;
+        entry.targetLastWriteTime = target.lastWriteTime;
+        entry.isShortcut = 1;
+        (target.isFolder ? listing.folders : listing.files).push_back(std::move(entry));
+        break;
+      }
+      default:  // devices, fifos, sockets, vanished names
+        break;
+    }
+  }
+  return 1;
 }
 
 void CFileListSource::NotifyEntries() {
@@ -292,40 +287,61 @@ void CFileListSource::NotifyEntries() {
   for (const FileListEntry& entry : m_files) m_sink->OnFileAdded(m_sourceId, entry);
 }
 
-void CFileListSource::SortByName() { SortEntries(m_folders, m_files, FILE_LIST_SORT_NAME); }
+void CFileListSource::SortByName() {
+  std::sort(m_folders.begin(), m_folders.end(), NameLess);
+  std::sort(m_files.begin(), m_files.end(), NameLess);
+}
 
-void CFileListSource::SortByTime() { SortEntries(m_folders, m_files, FILE_LIST_SORT_TIME); }
+void CFileListSource::SortByTime() {
+  std::stable_sort(m_folders.begin(), m_folders.end(), TimeLess);
+  std::stable_sort(m_files.begin(), m_files.end(), TimeLess);
+}
 
-int CFileListSource::EnterFolder(int folderIndex) {
+std::string CFileListSource::FolderOfEntry(int folderIndex) const {
   const FileListEntry* entry = GetFolderEntry(folderIndex);
-  if (!entry) return 0;
+  if (!entry) return {};
+  return file_list::ResolveDrivePath(file_list::CutTrailingSlashes(entry->isShortcut ? entry->targetPath : entry->path));
+}
+
+std::string CFileListSource::UpFolder() const {
+  if (!m_history.empty()) return m_history.back().folder;
+  const std::string left = file_list::NormaliseFolder(m_currentFolder);
+  // Above a volume's root (or "/", or a drive without medium) lies the
+  // drive list; elsewhere the parent folder.
+  const bool top = file_list::IsDriveForm(left) || file_list::IsVolumeRoot(left);
+  return top ? std::string() : file_list::ParentFolder(left);
+}
+
+int CFileListSource::EnterFolder(int folderIndex) { return EnterWith(folderIndex, std::nullopt); }
+int CFileListSource::EnterFolder(int folderIndex, Listing listing) { return EnterWith(folderIndex, std::move(listing)); }
+
+int CFileListSource::EnterWith(int folderIndex, std::optional<Listing> listing) {
+  if (!GetFolderEntry(folderIndex)) return 0;
   FolderHistoryRecord record{m_currentFolder, 0};
   if (m_sink) m_sink->GetListTop(m_sourceId, record.listTop);
-  const std::string next = entry->isShortcut ? entry->targetPath : entry->path;
+  const std::string next = FolderOfEntry(folderIndex);
   m_history.push_back(std::move(record));
-  m_currentFolder = file_list::ResolveDrivePath(file_list::CutTrailingSlashes(next));
-  Rescan();
+  m_currentFolder = next;
+  Show(std::move(listing));
   if (m_sink) m_sink->OnFolderChanged(m_sourceId, GetEntryCount(), 0);
   m_selectedIndex = -1;
   if (m_sink) m_sink->OnSelectionChanged(m_sourceId, -1);
   return 1;
 }
 
-int CFileListSource::GoUp() {
+int CFileListSource::GoUp() { return GoUpWith(std::nullopt); }
+int CFileListSource::GoUp(Listing listing) { return GoUpWith(std::move(listing)); }
+
+int CFileListSource::GoUpWith(std::optional<Listing> listing) {
   if (!CanGoUp()) return 0;
   const std::string left = file_list::NormaliseFolder(m_currentFolder);
   int listTop = 0;
-  if (m_history.empty()) {
-    // Above a volume's root (or "/", or a drive without medium) lies the
-    // drive list; elsewhere the parent folder.
-    const bool top = file_list::IsDriveForm(left) || file_list::IsVolumeRoot(left);
-    m_currentFolder = top ? std::string() : file_list::ParentFolder(left);
-  } else {
-    m_currentFolder = m_history.back().folder;
+  m_currentFolder = UpFolder();
+  if (!m_history.empty()) {
     listTop = m_history.back().listTop;
     m_history.pop_back();
   }
-  Rescan();
+  Show(std::move(listing));
   if (m_sink) m_sink->OnFolderChanged(m_sourceId, GetEntryCount(), listTop);
   // Focus the entry of the folder just left (a drive for its root, a link
   // for its target), when it is listed here.

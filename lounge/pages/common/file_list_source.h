@@ -12,6 +12,7 @@
 // Every operation returns 1 for done and 0 for refused unless said.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,19 +47,6 @@ inline constexpr int FILE_LIST_FILE = 2;
 inline constexpr int FILE_LIST_SORT_NAME = 0;
 inline constexpr int FILE_LIST_SORT_TIME = 1;
 
-// The entries of one folder as a source lists them: hidden names left out,
-// files through the filter, links listed under their own names at their
-// targets, sorted by the sort mode.
-struct FolderListing {
-  bool listed = false;  // false when the folder could not be read
-  std::vector<FileListEntry> folders;
-  std::vector<FileListEntry> files;
-};
-
-// Lists `folder` (a path, not a drive letter) as Rescan does. It touches no
-// source, so it may run on any thread.
-FolderListing ListFolderEntries(const std::string& folder, const std::string& filter, int sortMode);
-
 class CFileListSource {
  public:
   // The page that makes the source is only stored; the sink (may be null)
@@ -76,12 +64,28 @@ class CFileListSource {
   // Appends one file: a plain file must exist and pass the filter with its
   // extension as written; a link is resolved (target fields only).
   int AddFile(const std::string& path);
+  // A folder's content as the source lists it (the lettered volumes for an
+  // empty folder), sorted by `sortMode`. It uses nothing of a source, so a
+  // page may make it on another thread and hand it to OpenFolder,
+  // EnterFolder or GoUp; `listed` is false when the folder cannot be listed.
+  struct Listing {
+    std::string folder;  // the folder as the source keeps it
+    std::vector<FileListEntry> folders;
+    std::vector<FileListEntry> files;
+    bool listed = false;
+  };
+  static Listing ListContents(const std::string& folder, const std::string& filter, int sortMode);
+  // The folder EnterFolder(folderIndex) goes to (empty for no such entry)
+  // and the one GoUp goes to (empty: the volumes): what ListContents is to
+  // list for them.
+  std::string FolderOfEntry(int folderIndex) const;
+  std::string UpFolder() const;
+
   // Shows `path` from a fresh history; 1 whatever the listing gave.
   int OpenFolder(const std::string& path);
-  // OpenFolder with the entries listed beforehand: `listing` is what
-  // ListFolderEntries gave for `path` with this source's filter and sort
-  // mode (listed elsewhere, so that a large folder does not hold the page).
-  int OpenListedFolder(const std::string& path, FolderListing listing);
+  // The same with the listing made beforehand (a listing of another folder
+  // is made again here).
+  int OpenFolder(const std::string& path, Listing listing);
   const std::string& GetCurrentFolder() const { return m_currentFolder; }
   // The bound above which GoUp refuses; kept empty when the application's
   // "OpenFolderUpperbound" option is set.
@@ -121,6 +125,9 @@ class CFileListSource {
   int Rescan();
   int EnterFolder(int folderIndex);
   int GoUp();
+  // EnterFolder and GoUp with the listing made beforehand, as OpenFolder.
+  int EnterFolder(int folderIndex, Listing listing);
+  int GoUp(Listing listing);
   void SortByName();
   void SortByTime();
 
@@ -131,7 +138,14 @@ class CFileListSource {
   int DrawBurnCheckBox(plat::HDC dc, int x, int y, int state);
 
  private:
-  void ListVolumes();
+  static void ListVolumes(Listing& listing);
+  static int ListFolder(const std::string& folder, const std::string& filter, Listing& listing);
+  // Shows the listing of the current folder (made here when none is given
+  // or it is of another folder): Rescan's work.
+  int Show(std::optional<Listing> listing);
+  int OpenWith(const std::string& path, std::optional<Listing> listing);
+  int EnterWith(int folderIndex, std::optional<Listing> listing);
+  int GoUpWith(std::optional<Listing> listing);
   void NotifyEntries();
 
   int m_sortMode = FILE_LIST_SORT_NAME;

@@ -14,8 +14,10 @@ constexpr const char* kWindowClass = "MarivelPhotoFolderLister";
 PhotoFolderListed ListPhotoFolder(std::string shown, const std::string& folder, const std::string& filter,
                                   int sortMode) {
   PhotoFolderListed listed;
+  listed.listing = CFileListSource::ListContents(folder, filter, sortMode);
+  // Handed over as the folder the browser keeps, which is what it was asked for.
+  listed.listing.folder = shown;
   listed.folder = std::move(shown);
-  listed.listing = ListFolderEntries(folder, filter, sortMode);
   listed.folders.reserve(listed.listing.folders.size());
   for (const FileListEntry& entry : listed.listing.folders) listed.folders.push_back(RecordOfEntry<PhotoRecord>(entry));
   listed.photos.reserve(listed.listing.files.size());

@@ -31,7 +31,7 @@ inline constexpr plat::UINT kPhotoFolderListed = 0x694;
 // entries, and a photo record made for each (edit levels neutral, unmarked).
 struct PhotoFolderListed {
   std::string folder;
-  FolderListing listing;
+  CFileListSource::Listing listing;
   std::vector<PhotoRecord> folders;
   std::vector<PhotoRecord> photos;
 };
@@ -47,7 +47,7 @@ class CPhotoFolderLister {
   CPhotoFolderLister(const CPhotoFolderLister&) = delete;
   CPhotoFolderLister& operator=(const CPhotoFolderLister&) = delete;
 
-  // Lists `folder` (a path, as ListFolderEntries takes it) with the filter
+  // Lists `folder` (a path, as CFileListSource::ListContents takes it) with the filter
   // and sort mode; `shown` is the folder handed back with the listing. A
   // listing made within kQuickMs is handed over before Request returns, as
   // is any without a hidden window (no message queue). True when it was.

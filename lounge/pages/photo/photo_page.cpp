@@ -285,7 +285,7 @@ int CPhotoPage::OpenPhotoFolder(const char* folder, const char* root) {
   // A folder of many thousand pictures is read away from the page: the
   // browser shows it empty until its listing comes.
   if (!m_lister.Request(shown, path, kPhotoFilter, m_photoBrowser.GetSortMode()))
-    m_photoBrowser.OpenListedFolder(shown, FolderListing{});
+    m_photoBrowser.OpenFolder(shown, CFileListSource::Listing{.folder = shown});
   return 1;
 }
 
@@ -296,7 +296,7 @@ void CPhotoPage::OnPhotoFolderListed(PhotoFolderListed listed) {
   m_listedFolders = std::move(listed.folders);
   m_listedPhotos = std::move(listed.photos);
   m_installingListing = true;
-  m_photoBrowser.OpenListedFolder(listed.folder, std::move(listed.listing));
+  m_photoBrowser.OpenFolder(listed.folder, std::move(listed.listing));
   m_installingListing = false;
   m_listedFolders.clear();
   m_listedPhotos.clear();

@@ -65,6 +65,15 @@ std::string EditorFolder(const AppOptions& options) {
   return value;
 }
 
+// The entry of `source` of its first folder or video, past the up-level
+// entry; the up-level entry when the folder holds nothing else; -1 for none.
+int FirstContentEntry(const CFileListSource& source) {
+  const int count = source.GetEntryCount();
+  const int upLevel = count - source.GetFolderCount() - source.GetFileCount();
+  if (count <= 0) return -1;
+  return count > upLevel ? upLevel : 0;
+}
+
 }  // namespace
 
 std::vector<std::string> VideoEditorCommand(const AppOptions& options, const std::string& folder) {
@@ -131,6 +140,12 @@ int CVideoPage::EnterModule() {
     if (Vendor() == 1) PostRemoteMode(10);
   }
   video->m_nEntryState = video->m_nView;
+  // The helpers that make the pictures start while the person looks at the
+  // devices, so that the first folder's pictures do not wait for them.
+  EnsureWorker().Prepare();
+  // The page the module opens on is where its setting and capture pages
+  // lead back to.
+  video->m_nPreviousView = video->m_nView;
   return 1;
 }
 
@@ -144,6 +159,7 @@ int CVideoPage::ShowStatePage() {
   if (!video) return 0;
   plat::KillTimer(Owner(), kVideoCursorTimer);
   StopThumbnails();
+  CancelListing();
   video->m_bUpLevelHighlighted = 0;
   const int state = video->m_nView;
   if (state == VIDEO_VIEW_DEVICE_RETURN) {
@@ -160,6 +176,10 @@ int CVideoPage::ShowStatePage() {
         Layout() && Layout()->FindList(kThumbnailBrowser, grid) && FocusedList() == grid ? FocusedEntry() : -1;
   }
   const int loaded = LoadLayout(path);
+  // The grid entry that takes the keyboard focus once the page is drawn: a
+  // folder opened shows its first video (or folder) in focus, so Return
+  // plays it.
+  int focus = -1;
   switch (state) {
     case VIDEO_VIEW_DEVICES:
       ResetDeviceList();
@@ -169,12 +189,13 @@ int CVideoPage::ShowStatePage() {
       for (int i = 0; i < 100 && plat::ShowCursor(plat::TRUE) < 0; ++i) {
       }
       plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_ARROW));
-      RefreshVideoList();
+      focus = RefreshVideoList();
       break;
     case VIDEO_VIEW_RECENT:
       m_browser.LoadFileList(video->m_recentFiles);
       video->SortVideoFiles();
       PublishGrid(m_browser.GetEntryCount(), 0);
+      focus = FirstContentEntry(m_browser);
       break;
     case VIDEO_VIEW_PLAYING:
       Frame().Services().HideCursor();
@@ -182,6 +203,7 @@ int CVideoPage::ShowStatePage() {
     case VIDEO_VIEW_BURN:
       video->SortVideoFiles();
       PublishGrid(m_browser.GetEntryCount(), 0);
+      focus = FirstContentEntry(m_browser);
       break;
     case VIDEO_VIEW_SELECT_FOLDER: {
       // Vendor 2 captures through its authoring product, into that product's folder.
@@ -201,8 +223,9 @@ int CVideoPage::ShowStatePage() {
         m_browser.SetRootFolder(video->m_strArchiveFolder);
         PublishGrid(m_browser.GetEntryCount(), 0);
         video->m_strArchiveFolder.clear();
+        focus = FirstContentEntry(m_browser);
       } else {
-        RefreshVideoList();
+        focus = RefreshVideoList();
       }
       video->m_bArchivePlay = 0;
       break;
@@ -210,32 +233,134 @@ int CVideoPage::ShowStatePage() {
       break;
   }
   CSkinPage::Redraw(1);
+  // The focus goes where the person will act, and every text naming the
+  // focused entry follows it.
+  if (state == VIDEO_VIEW_DEVICES) FocusDeviceLeft();
+  else if (focus >= 0) FocusEntry(kThumbnailBrowser, focus);
   return loaded;
 }
 
-void CVideoPage::RefreshVideoList() {
+int CVideoPage::RefreshVideoList() {
   CVideoConfig* video = Video();
-  if (!video) return;
+  if (!video) return -1;
   if (video->m_bOpenFolderPending == 1 && !video->m_strOpenFolderPath.empty()) {
-    m_browser.SetRootFolder(video->m_strOpenFolderPath);
-    m_browser.OpenFolder(video->m_strOpenFolderPath);
-    video->SortVideoFiles();
-    PublishGrid(m_browser.GetEntryCount(), 0);
+    // The grid shows the folder once it is listed (FinishListing); the page
+    // is shown at once, without the folder left.
+    const std::string folder = video->m_strOpenFolderPath;
+    m_browser.Clear();
+    m_browser.SetRootFolder(folder);
+    PublishGrid(0, 0);
     video->m_bOpenFolderPending = 0;
     video->m_strOpenFolderPath.clear();
-    return;
+    BeginListing(PendingKind::kOpen, folder, -1);
+    return -1;
   }
   m_browser.Rescan();
   video->SortVideoFiles();
   const int count = m_browser.GetEntryCount();
   PublishGrid(count, video->m_nPlaySelection >= 0 && video->m_nPlaySelection < count ? video->m_nPlaySelection
                                                                                       : std::max(0, count - 1));
-  // The focus goes back to the cell it had when playback began.
-  int grid = -1;
-  if (video->m_nSavedFocusEntry >= 0 && Layout() && Layout()->FindList(kThumbnailBrowser, grid)) {
-    SetFocus(grid, video->m_nSavedFocusEntry);
-    HighlightListItem(video->m_nSavedFocusEntry, grid);
+  // The focus goes back to the cell it had when playback began; without one,
+  // to the first cell shown.
+  const int top = GridTop();
+  if (video->m_nSavedFocusEntry >= 0 && top + video->m_nSavedFocusEntry < count)
+    return top + video->m_nSavedFocusEntry;
+  return top == 0 ? FirstContentEntry(m_browser) : top;
+}
+
+void CVideoPage::FocusEntry(const char* name, int entry) {
+  int list = -1, count = 0;
+  if (!Layout() || !Layout()->FindList(name, list) || !ElementIndex().GetItemCount(list, &count) || entry < 0 ||
+      entry >= count)
+    return;
+  int row = -1;
+  if (!ElementIndex().ItemToRow(list, entry, &row) || row < 0) {
+    // Off the page shown: the page that starts with the entry's row.
+    int columns = 1;
+    ElementIndex().GetColumnCount(list, &columns);
+    ElementIndex().SetTopIndex(list, entry - entry % std::max(columns, 1));
+    CSkinPage::Redraw(1);
+    if (!ElementIndex().ItemToRow(list, entry, &row) || row < 0) return;
   }
+  // One focus on the page: the menu's highlight goes.
+  ClearAllHighlights();
+  HighlightListItem(row, list);
+}
+
+void CVideoPage::FocusDeviceLeft() {
+  int entry = 0;
+  for (std::size_t i = 0; i < m_devices.size(); ++i)
+    if (!m_strDeviceLeft.empty() && file_list::CutTrailingSlashes(m_devices[i].folder) == m_strDeviceLeft)
+      entry = static_cast<int>(i);
+  if (!m_devices.empty()) FocusEntry(kDeviceBrowser, entry);
+}
+
+void CVideoPage::BeginListing(PendingKind kind, const std::string& folder, int folderIndex) {
+  if (!m_lister) m_lister = std::make_unique<CVideoFolderLister>(Owner());
+  m_pending.kind = kind;
+  m_pending.folder = folder;
+  m_pending.folderIndex = folderIndex;
+  m_pending.ticket = m_lister->List(folder, kVideoFilter, m_browser.GetSortMode());
+}
+
+void CVideoPage::CancelListing() {
+  if (m_lister) m_lister->Cancel();
+  m_pending = PendingListing{};
+}
+
+void CVideoPage::FinishListing() {
+  CVideoConfig* video = Video();
+  if (!m_lister || !video) return;
+  auto taken = m_lister->Take();
+  if (!taken || m_pending.kind == PendingKind::kNone || taken->first != m_pending.ticket) return;
+  const PendingListing pending = std::move(m_pending);
+  m_pending = PendingListing{};
+  int focus = -1;
+  switch (pending.kind) {
+    case PendingKind::kOpen:
+      m_browser.OpenFolder(pending.folder, std::move(taken->second));
+      PublishGrid(m_browser.GetEntryCount(), 0);
+      focus = FirstContentEntry(m_browser);
+      break;
+    case PendingKind::kEnter:
+      // The browser's lists are those the index was taken from: every other
+      // way to another folder gave the listing up.
+      m_browser.EnterFolder(pending.folderIndex, std::move(taken->second));
+      break;
+    case PendingKind::kUp:
+      m_browser.GoUp(std::move(taken->second));
+      break;
+    case PendingKind::kNone:
+      break;
+  }
+  // The page is drawn anew at the paint this asks for, in a spell of its
+  // own: taking in a listing of thousands of videos is one already.
+  CSkinPage::Redraw(0);
+  if (focus >= 0) FocusEntry(kThumbnailBrowser, focus);
+}
+
+bool CVideoPage::GoToFolderOfEntry(int displayIndex) {
+  int kind = 0, index = 0;
+  if (!m_browser.GetEntryByIndex(displayIndex, kind, index)) return false;
+  if (kind == FILE_LIST_UP_LEVEL) return GoUpLevel();
+  if (kind != FILE_LIST_FOLDER) return false;
+  const std::string folder = m_browser.FolderOfEntry(index);
+  if (folder.empty()) return false;
+  BeginListing(PendingKind::kEnter, folder, index);
+  return true;
+}
+
+bool CVideoPage::GoUpLevel() {
+  if (!m_browser.CanGoUp()) return true;  // nothing above: nothing to do
+  const std::string folder = m_browser.UpFolder();
+  if (folder.empty()) {
+    // The volumes: listed at once, as they are few.
+    CancelListing();
+    m_browser.GoUp();
+    return true;
+  }
+  BeginListing(PendingKind::kUp, folder, -1);
+  return true;
 }
 
 int CVideoPage::GridTop() const {
@@ -410,11 +535,14 @@ int CVideoPage::GetUpLevelIcon(int, std::string& path) {
   return VendorUpLevelIcon(Vendor(), "sub-film-up.bmp", path);
 }
 
-int CVideoPage::OnSelectionChanged(int, int displayIndex) {
+int CVideoPage::OnSelectionChanged(int sourceId, int displayIndex) {
   int grid = -1;
   if (!Layout() || !Layout()->FindList(kThumbnailBrowser, grid) || FocusedList() != grid) return 0;
   // The cell showing the entry takes the focus when it is on screen and in
-  // use; otherwise the first cell.
+  // use; otherwise the first cell. A folder just entered (no entry named)
+  // shows its first video or folder in focus.
+  if (displayIndex < 0) displayIndex = FirstContentEntry(sourceId == 1 ? m_folderBrowser : m_browser);
+  CSkinPage::Redraw(0);  // the cells' states for the entries now listed
   int row = -1;
   if (displayIndex >= 0 && ElementIndex().ItemToRow(grid, displayIndex, &row) && row >= 0) {
     const CListState* state = ListState(grid);
@@ -440,15 +568,30 @@ int CVideoPage::SetListTop(int, int row) {
   return 1;
 }
 
-void CVideoPage::RequestThumbnail(int entry, int kind, int index, const std::string& path) {
+CVideoThumbnailWorker& CVideoPage::EnsureWorker() {
   if (!m_worker) {
-    // The worker writes each new picture to the cache itself: the UI thread
-    // never waits for the disk.
+    // The worker reads the cache and writes each new picture to it itself:
+    // the UI thread never waits for the disk.
+    const CVideoThumbnailCache cache = m_cache;
     m_worker = std::make_unique<CVideoThumbnailWorker>(
         Owner(), CVideoThumbnailWorker::Extractor{},
-        [cache = m_cache](const std::string& file, plat::HBITMAP bitmap) { cache.Store(file, bitmap); });
+        [cache](const std::string& file, plat::HBITMAP bitmap) { cache.Store(file, bitmap); },
+        [cache](const std::string& file) -> plat::HBITMAP {
+          plat::HBITMAP cached = cache.Read(file);
+          if (cached && !CVideoThumbnailCache::IsUsable(cached)) {
+            // An icon-sized leftover: made again.
+            plat::DeleteObject(cached);
+            cache.Delete(file);
+            return nullptr;
+          }
+          return cached;
+        });
   }
-  m_worker->Request(entry, kind, index, path);
+  return *m_worker;
+}
+
+void CVideoPage::RequestThumbnail(int entry, int kind, int index, const std::string& path) {
+  EnsureWorker().Request(entry, kind, index, path);
 }
 
 plat::HBITMAP CVideoPage::ThumbnailOf(int entry, int index, const std::string& path) {
@@ -457,17 +600,8 @@ plat::HBITMAP CVideoPage::ThumbnailOf(int entry, int index, const std::string& p
   auto& thumbnails = video->m_videoThumbnails;
   const auto at = static_cast<std::size_t>(index);
   if (at < thumbnails.size() && thumbnails[at]) return thumbnails[at];
-  if (m_drawingThumbnails) return nullptr;
-  plat::HBITMAP cached = m_cache.Read(path);
-  if (cached && CVideoThumbnailCache::IsUsable(cached)) {
-    PutThumbnail(thumbnails, at, cached);
-    return cached;
-  }
-  if (cached) {
-    plat::DeleteObject(cached);
-    m_cache.Delete(path);
-  }
-  RequestThumbnail(entry, 1, index, path);
+  // Read from the cache or made by the worker; the cell is drawn again then.
+  if (!m_drawingThumbnails) RequestThumbnail(entry, 1, index, path);
   return nullptr;
 }
 
@@ -506,11 +640,9 @@ int CVideoPage::DrawFolderIcon(int sourceId, int folderIndex, const plat::RECT& 
   bool any = false;
   for (int n = 0; n < 9; ++n) {
     if (record.paths[n].empty()) continue;
-    if (!record.bitmaps[n] && !m_drawingThumbnails) {
-      plat::HBITMAP cached = m_cache.Read(record.paths[n]);
-      if (cached) record.bitmaps[n] = cached;
-      else RequestThumbnail(folderIndex, 0, folderIndex * 9 + n, record.paths[n]);
-    }
+    // Read from the cache or made by the worker, as the videos' pictures.
+    if (!record.bitmaps[n] && !m_drawingThumbnails)
+      RequestThumbnail(folderIndex, 0, folderIndex * 9 + n, record.paths[n]);
     any = any || record.bitmaps[n];
   }
   if (Vendor() == 4) return 0;
@@ -592,6 +724,15 @@ void CVideoPage::StopThumbnails() {
   if (m_worker) m_worker->Stop();
 }
 
+int CVideoPage::OnModuleExit() {
+  // The helper programs are not kept for a module no longer shown.
+  if (m_worker) {
+    m_worker->Stop();
+    m_worker->EndHelpers();
+  }
+  return 1;
+}
+
 int CVideoPage::OnTimer(plat::UINT_PTR id) {
   CVideoConfig* video = Video();
   if (!video) return 0;
@@ -611,6 +752,10 @@ int CVideoPage::OnTimer(plat::UINT_PTR id) {
   }
   if (id == kVideoThumbnailTimer) {
     FileThumbnailResults();
+    return 1;
+  }
+  if (id == kVideoListingTimer) {
+    FinishListing();
     return 1;
   }
   return 0;
@@ -680,16 +825,17 @@ int CVideoPage::DrawHighlightPreview(int list, int entry) {
 }
 
 void CVideoPage::RefreshEntryTexts() {
+  const CLayoutReader* layout = Layout();
+  if (!layout) return;
   for (const char* name :
        {"Video Browser Header Text", "Video File Name", "Video File Time", "Video Browser Item Count"}) {
+    int i = -1;
     plat::RECT rect{};
-    if (!GetTextScreenRectByName(name, &rect)) continue;
-    // The background under the text, then the texts over it.
-    RefreshArea(true, rect, -1, [&](plat::HDC dc) {
-      plat::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-      DrawBackground(dc);
-      plat::SelectClipRgn(dc, nullptr);
-    });
+    if (!layout->FindText(name, i) || !TextShown(i) || !GetTextScreenRect(i, &rect)) continue;
+    plat::COLORREF colour = 0;
+    GetTextColour(i, &colour);
+    // The pixels the page kept under the text, then the text over them.
+    DrawTextAtPlace(rect, [&](plat::HDC dc) { DrawTextElement(i, dc, rect, colour); });
   }
 }
 
@@ -700,6 +846,26 @@ int CVideoPage::HighlightListItem(int item, int list) {
                    (Layout()->FindList(kDeviceBrowser, devices) && list == devices)))
     RefreshEntryTexts();
   return done;
+}
+
+int CVideoPage::PaintAll(plat::HDC dc) {
+  // The whole page is drawn with the texts of the focused entry already.
+  m_paintingAll = true;
+  const int painted = CSkinPage::PaintAll(dc);
+  m_paintingAll = false;
+  return painted;
+}
+
+int CVideoPage::ShowFocus() {
+  const int shown = CSkinPage::ShowFocus();
+  // A key that moved the focus over the grid (or paged it under the focus)
+  // changes the entry the texts below name.
+  int grid = -1, devices = -1;
+  if (!m_paintingAll && Layout() && FocusedList() >= 0 &&
+      ((Layout()->FindList(kThumbnailBrowser, grid) && FocusedList() == grid) ||
+       (Layout()->FindList(kDeviceBrowser, devices) && FocusedList() == devices)))
+    RefreshEntryTexts();
+  return shown;
 }
 
 int CVideoPage::ShowTooltipAt(plat::POINT point) {
@@ -829,6 +995,7 @@ int CVideoPage::OnListItemAction(int list, int item) {
   }
   if (list == devices && devices >= 0 && item >= 0 && item < static_cast<int>(m_devices.size())) {
     video->m_strOpenFolderPath = file_list::CutTrailingSlashes(m_devices[static_cast<std::size_t>(item)].folder);
+    m_strDeviceLeft = video->m_strOpenFolderPath;
     if (video->m_strOpenFolderPath.empty()) video->m_strOpenFolderPath = "/";
     video->m_bOpenFolderPending = 1;
     return OnAction("Video My Videos");
@@ -846,6 +1013,8 @@ int CVideoPage::OnListItemAction(int list, int item) {
       DrawHighlightPreview(thumbnails, index);
       if (!isFile) return 1;  // folders are only previewed
     }
+    // A folder (or the way up) is listed first; a video plays at once.
+    if (!isFile && GoToFolderOfEntry(index)) return 1;
     m_browser.ActivateEntry(index);
     return 1;
   }
@@ -853,7 +1022,7 @@ int CVideoPage::OnListItemAction(int list, int item) {
 }
 
 int CVideoPage::OnAction(const std::string& name) {
-  if (name == "UpLevel") m_browser.GoUp();
+  if (name == "UpLevel") GoUpLevel();
   // The authoring product takes over: it is started and this program ends.
   if (name == "Video Acquire Tamsel" && Vendor() == 2) {
     return HandOverTo(Frame().Options().videoProgramPath, "Authoring program");

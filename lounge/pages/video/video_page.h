@@ -16,6 +16,7 @@
 #include "lounge/pages/common/file_browser_sink.h"
 #include "lounge/pages/common/file_list_source.h"
 #include "lounge/pages/video/video_devices.h"
+#include "lounge/pages/video/video_folder_lister.h"
 #include "lounge/pages/video/video_thumbnail_cache.h"
 #include "lounge/pages/video/video_thumbnail_filing.h"
 #include "lounge/pages/video/video_thumbnail_worker.h"
@@ -92,10 +93,12 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   int OnAction(const std::string& name) override;
   int QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) override;
   int HighlightListItem(int item, int list) override;
+  int ShowFocus() override;
+  int PaintAll(plat::HDC dc) override;
   int ShowTooltipAt(plat::POINT point) override;
   int QueryListItemState(int list, int item, int* shown, int* enabled, int* checked) override;
-  // Leaving the module needs nothing of the page.
-  int OnModuleExit() override { return 1; }
+  // Leaving the module ends the thumbnail helpers.
+  int OnModuleExit() override;
   int QueryListImageShown(int list, int image, int* shown) override;
   // The folder shown holds no video and no folder.
   bool FolderHasNoVideos();
@@ -121,6 +124,8 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   int ListTop() const { return GridTop(); }
   int ItemCount() const { return m_itemCount; }
   const std::string& CaptureTime() const { return m_strCaptureTime; }
+  // A folder of the grid is being listed; the grid shows it once listed.
+  bool ListingPending() const { return m_pending.kind != PendingKind::kNone; }
 
  private:
   CConfig* Config() const;
@@ -130,7 +135,26 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   float PixelAspect() const;
   // The list a thumbnail entry index refers to in the current state.
   const std::vector<std::string>& StateList();
-  void RefreshVideoList();
+  // Lists the folder of the state; returns the grid entry that takes the
+  // focus once the page is drawn (-1: the page's own choice).
+  int RefreshVideoList();
+  // Puts the keyboard focus on data entry `entry` of the list `name`, paging
+  // the list to it first; the states of the cells shown must be up to date.
+  void FocusEntry(const char* name, int entry);
+  // The device list's focus: on the device whose folder was browsed last.
+  void FocusDeviceLeft();
+  // Going to a folder of the video browser: it is listed on the lister's
+  // thread, and the browser goes there once the listing is made
+  // (FinishListing). `folderIndex`: the entered folder's index.
+  enum class PendingKind { kNone, kOpen, kEnter, kUp };
+  void BeginListing(PendingKind kind, const std::string& folder, int folderIndex);
+  // At the lister's notice: takes the listing in.
+  void FinishListing();
+  void CancelListing();
+  // Enters the grid's folder entry or goes up, the folder listed first
+  // (the volumes at once); false for another entry.
+  bool GoToFolderOfEntry(int displayIndex);
+  bool GoUpLevel();
   // The data entry shown in the first cell of "Video Thumbnail Browser".
   int GridTop() const;
   // Publishes the browser's entry count and the top entry to the grid.
@@ -139,6 +163,8 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   // grid); the remembered cell while the focus is elsewhere.
   int HighlightedEntry();
   void StopThumbnails();
+  // The thumbnail worker, made with the first use.
+  CVideoThumbnailWorker& EnsureWorker();
   void RequestThumbnail(int entry, int kind, int index, const std::string& path);
   // The thumbnail of list entry `index`: cached, made, or requested.
   plat::HBITMAP ThumbnailOf(int entry, int index, const std::string& path);
@@ -161,6 +187,8 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   std::vector<VideoFolderPreview> m_previews;
   std::vector<VideoDevice> m_devices;
   int m_deviceHighlight = -1;
+  // The folder of the device opened last, focused again on the way back.
+  std::string m_strDeviceLeft;
   CFileListSource m_browser;
   CFileListSource m_folderBrowser;
   bool m_drawingThumbnails = false;  // the re-entry guard of thumbnail drawing
@@ -169,6 +197,15 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   // after the capture notice; empty before the first tick.
   std::string m_strCaptureTime;
   CVideoThumbnailCache m_cache;
+  struct PendingListing {
+    PendingKind kind = PendingKind::kNone;
+    int ticket = 0;
+    int folderIndex = -1;
+    std::string folder;
+  };
+  PendingListing m_pending;
+  bool m_paintingAll = false;  // PaintAll runs
+  std::unique_ptr<CVideoFolderLister> m_lister;
   // Last member: stopped and joined first.
   std::unique_ptr<CVideoThumbnailWorker> m_worker;
 };

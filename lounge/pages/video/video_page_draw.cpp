@@ -40,7 +40,8 @@ std::string CVideoPage::TextFor(const std::string& name) {
   if (name == "VIDEO_VIDEOHEADER" || name == "Video Browser Header Text") {
     if (video->m_nView == VIDEO_VIEW_DEVICES) return UIStringOrEmpty("VIDEO_DEVICES");
     std::string shown;
-    GetShellDisplayName(m_browser.GetCurrentFolder(), shown);
+    // A folder being opened is named while it is listed.
+    GetShellDisplayName(m_pending.kind == PendingKind::kOpen ? m_pending.folder : m_browser.GetCurrentFolder(), shown);
     return shown;
   }
   if (name == "Video Empty Folder Text") return FolderHasNoVideos() ? UIStringOrEmpty("VIDEO_NO_VIDEOS") : std::string();
@@ -189,7 +190,9 @@ int CVideoPage::QueryListActionState(int list, int action, int* shown, int* enab
 
 bool CVideoPage::FolderHasNoVideos() {
   const CVideoConfig* video = Video();
-  return video && video->m_nView == VIDEO_VIEW_FOLDER && StateList().empty() && m_previews.empty();
+  // Not known of a folder still being listed.
+  return video && video->m_nView == VIDEO_VIEW_FOLDER && m_pending.kind != PendingKind::kOpen && StateList().empty() &&
+         m_previews.empty();
 }
 
 int CVideoPage::QueryListItemState(int list, int item, int* shown, int*, int*) {

@@ -406,6 +406,31 @@ TEST_F(CaptureTest, AnalogueInputsGoThroughTheGrabber) {
   EXPECT_EQ(Video().m_nPlayState, 2);
 }
 
+TEST_F(CaptureTest, ARecordingsEndPutsTheLivePictureBackInItsRegion) {
+  ASSERT_EQ(Act("Video Capture Video"), S_OK);
+  ASSERT_EQ(Act("Video Capture Webcam"), S_OK);
+  ASSERT_NE(Grabber().sink, nullptr);
+  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+  ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
+  // The engine ends the recording and sets its picture back to its own
+  // size: the TV controller hears of it as ever (the preview runs again),
+  // and the picture fills the page's region once more.
+  Grabber().calls.clear();
+  Grabber().sink->OnRecordingEnded(&Grabber());
+  EXPECT_TRUE(Grabber().Saw("22 1"));
+  EXPECT_TRUE(Grabber().Saw("6 100 50"));
+  EXPECT_TRUE(Grabber().Saw("7 400 300"));
+  EXPECT_TRUE(Grabber().Saw("8 1"));
+  // Off the capture page nothing is placed; the page going hid the picture.
+  IGrabberEventSink* sink = Grabber().sink;
+  Grabber().calls.clear();
+  ASSERT_EQ(Act("Video Capture Video Return"), S_OK);
+  EXPECT_TRUE(Grabber().Saw("8 0"));
+  Grabber().calls.clear();
+  sink->OnRecordingEnded(&Grabber());
+  EXPECT_FALSE(Grabber().Saw("7 400 300"));
+}
+
 TEST_F(CaptureTest, FailedAnalogueSelectLeavesNoInput) {
   ASSERT_EQ(Act("Video Capture Video"), S_OK);
   Grabber().failing.insert(124);
@@ -467,8 +492,39 @@ TEST_F(CaptureTest, CaptureEndAndNotAviFlag) {
   Dv().sink->Notify10(0, 0);
   EXPECT_EQ(Video().m_bNotAvi, 0);
   EXPECT_EQ(Video().m_bCapturing, 0);
-  EXPECT_EQ(Video().m_nTransportState, 1);
+  EXPECT_EQ(Video().m_nTransportState, 2) << "the tape plays on";
   EXPECT_EQ(Video().m_nHDCaptureTimer, 0u);
+}
+
+TEST_F(CaptureTest, ACaptureFromAStillTapePlaysItAndItsStopLeavesTheTapeAsItGoes) {
+  OpenOnDv();
+  ASSERT_EQ(Act("Video Capture Pause"), S_OK);
+  Dv().calls.clear();
+  frame_.calls.clear();
+  // Paused: the tape plays first, then the capture starts.
+  ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+  ASSERT_FALSE(Dv().calls.empty());
+  EXPECT_EQ(Dv().calls.front(), "16");
+  EXPECT_EQ(Dv().calls.back(), "15 1");
+  EXPECT_EQ(Video().m_nTransportState, 2);
+  EXPECT_TRUE(FrameSaw("ShowOsdStringId PLAY @2000"));
+  // Paused during the capture, then the capture stopped: the tape stays
+  // paused, and the engine's word that the capture ended changes nothing.
+  ASSERT_EQ(Act("Video Pause"), S_OK);
+  Dv().calls.clear();
+  ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
+  EXPECT_EQ(Dv().calls, (std::vector<std::string>{"15 0"}));
+  Dv().sink->Notify10(0, 0);
+  EXPECT_EQ(Video().m_bCapturing, 0);
+  EXPECT_EQ(Video().m_nTransportState, 3);
+  // A tape that will not play is not captured, and the person is told.
+  Dv().failing.insert(16);
+  Dv().calls.clear();
+  frame_.calls.clear();
+  EXPECT_NE(Act("Video Start Capturing"), S_OK);
+  EXPECT_FALSE(Dv().Saw("15 1"));
+  EXPECT_EQ(Video().m_bCapturing, 0);
+  EXPECT_TRUE(FrameSaw("ShowOsdText Capture failed: the tape does not play @2000"));
 }
 
 TEST_F(CaptureTest, LostCamcorderEndsTheDvInputThroughTheReturn) {

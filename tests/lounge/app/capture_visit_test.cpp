@@ -102,10 +102,10 @@ class CaptureVisitTest : public LoungeProgramTest {
     fs::create_directories(videos_);
     ASSERT_TRUE(WriteVisitConfig(*this, {{"DEFAULT_FOLDER", videos_}, {"CAPTURED_FOLDER", captured_}}));
   }
-  // Runs the script; each "check NAME" is answered once its picture meets
-  // `ready[NAME]` and kept in `shots`.
+  // Runs the script on a screen of `width` x `height`; each "check NAME" is
+  // answered once its picture meets `ready[NAME]` and kept in `shots`.
   int RunChecked(std::string script, const std::string& tag, const std::map<std::string, ScreenReady>& ready,
-                 std::map<std::string, plat::Surface>& shots) {
+                 std::map<std::string, plat::Surface>& shots, int width = kVisitScreenW, int height = kVisitScreenH) {
     std::map<std::string, std::string> pictures;
     for (std::size_t at = 0; (at = script.find("check ", at)) != std::string::npos;) {
       const std::size_t end = script.find('\n', at);
@@ -115,8 +115,8 @@ class CaptureVisitTest : public LoungeProgramTest {
       pictures[file] = name;
       at += 6 + file.size();
     }
-    ChildProcess lounge = Lounge({"--headless=" + std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH),
-                                  "--script", WriteScript(script, tag + ".txt")});
+    ChildProcess lounge = Lounge({"--headless=" + std::to_string(width) + "x" + std::to_string(height), "--script",
+                                  WriteScript(script, tag + ".txt")});
     return DriveChecks(lounge, pictures, ready, shots);
   }
   // Home, the Video device page and the capture page; capturing and stopped
@@ -205,6 +205,54 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
   EXPECT_LE(seconds, std::chrono::duration<double>(*stoppedAt - *playedAt).count()) << files[0];
 }
 
+// The same with the keyboard alone: Space pauses the tape and plays it
+// again, R on the paused tape plays it and captures what plays, and S stops
+// only the capture: the tape plays on and capturing can start again.
+TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
+  std::map<std::string, plat::Surface> shots;
+  auto ready = CaptureRoute();
+  // The tape's picture left of the notice (its time code runs there while
+  // the tape plays) changed since the picture `since`.
+  const Box tape = AtVisit({640, 220, 460, 540});
+  const auto moved = [&, tape](const char* since) {
+    return [&, tape, since](const plat::Surface& s) { return DifferingPixels(shots[since], s, tape) > 100; };
+  };
+  ready["live"] = [](const plat::Surface& s) {
+    const Colours bars = Measure(s, kVideoRegion);
+    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0 && DarkPixels(s, kNoticeBand) < 20;
+  };
+  ready["paused"] = [](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400; };
+  ready["played"] = moved("paused");
+  ready["paused2"] = [&](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400 && moved("played")(s); };
+  // R on the paused tape: the capture's notice, over a tape that plays.
+  ready["capturing"] = [&](const plat::Surface& s) {
+    return BrightShare(s, kCaptureToHD, 120) > 0.01 && moved("paused2")(s);
+  };
+  // S: the capture's notice goes, its pill offers to start again.
+  ready["stopped"] = [](const plat::Surface& s) {
+    return BrightShare(s, kCaptureToHD, 120) < 0.001 && BrightShare(s, AtVisit(kStartCapturingPill)) > 0.02;
+  };
+  ready["playson"] = moved("stopped");
+  // Home, "Video Entry", the menu's "Capture video", the first input (DV).
+  const std::string script =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\nkey Left\nkey Down\nkey Return\n"
+      "check devices\nkey Return\ncheck live\nkey Space\ncheck paused\nkey Space\ncheck played\nkey Space\n"
+      "check paused2\nkey R\ncheck capturing\nwait 3000\nkey S\ncheck stopped\ncheck playson\nclose\n";
+  EXPECT_EQ(RunChecked(script, "dv-keys", ready, shots), 0);
+  for (const char* name : {"live", "paused", "played", "paused2", "capturing", "stopped", "playson"}) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(ready[name](shots[name])) << name << " never showed what it must";
+  }
+  // What played went to the file: no empty capture.
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(captured_))
+    if (entry.path().filename().string().rfind("DV_", 0) == 0) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_GT(fs::file_size(files[0]), 0u) << files[0];
+  EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
+  EXPECT_GT(std::atof(Probe(files[0].string(), "format=duration").c_str()), 2.0) << files[0];
+}
+
 // The machine's web camera (a virtual one declared in the hive) is offered
 // on the capture page; its picture shows in the video region and a capture
 // lands in the captured folder.
@@ -240,6 +288,66 @@ TEST_F(CaptureVisitTest, WebCameraShownAndCapturedToAFile) {
   EXPECT_FALSE(codec.empty()) << files[0];
   EXPECT_NE(codec, "dvvideo") << files[0];
   EXPECT_NE(files[0].filename().string().rfind("DV_", 0), 0u) << files[0];
+}
+
+// The web camera by keys on a full-HD screen, where the engine's own picture
+// size (640 x 480) is smaller than the video region: the camera's picture
+// fills the region before, during and after a capture, the capture has the
+// camera's 640 x 480 frames, and Escape leads back to the device page the
+// capture page was opened from.
+TEST_F(CaptureVisitTest, WebCameraFillsItsFrameAroundACaptureOf640x480AndEscapeLeadsBack) {
+  ASSERT_TRUE(
+      AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualWebcam]\n"
+                       "\"Name\"=\"Sandbox Webcam\"\n\"Pattern\"=dword:00000000\n"));
+  constexpr int kW = 1920, kH = 1080;
+  const auto at = [](Box layout) { return OnScreen(layout, kW, kH); };
+  // The camera's test picture reaches each corner of the video region: none
+  // of them shows the region's dark frame.
+  const auto fills = [at](const plat::Surface& s) {
+    for (const Box corner : {Box{650, 230, 80, 60}, Box{1510, 230, 80, 60}, Box{650, 690, 80, 60},
+                             Box{1510, 690, 80, 60}}) {
+      const Rgb c = MeanColour(s, at(corner));
+      if (std::max({c.r, c.g, c.b}) < 60) return false;
+    }
+    return true;
+  };
+  const Box toHD = at({640, 780, 960, 44});
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [&](const plat::Surface& s) { return BrightShare(s, at({640, 230, 216, 250})) > 0.3; }},
+      // The device page, "My Videos" focused.
+      {"select", [&](const plat::Surface& s) { return BrightShare(s, at({660, 390, 240, 36})) > 0.6; }},
+      // The capture page: its "Back" pill at the bottom of the menu.
+      {"devices", [&](const plat::Surface& s) { return BrightShare(s, at({204, 817, 150, 39})) > 0.05; }},
+      {"live", fills},
+      {"capturing", [&](const plat::Surface& s) { return BrightShare(s, toHD, 120) > 0.01 && fills(s); }},
+      {"stopped", [&](const plat::Surface& s) { return BrightShare(s, toHD, 120) < 0.001 && fills(s); }},
+      // Back on the device page, "My Videos" focused, no picture left over it.
+      {"back",
+       [&](const plat::Surface& s) {
+         return BrightShare(s, at({660, 390, 240, 36})) > 0.6 && BrightShare(s, at({1240, 400, 340, 100})) < 0.05;
+       }},
+  };
+  // Home, "Video Entry", the menu's "Capture video", the second input (the
+  // camera; the camcorder is the first).
+  const std::string script =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\nkey Left\nkey Down\nkey Return\n"
+      "check devices\nkey Down\nkey Return\ncheck live\nkey R\ncheck capturing\nwait 3000\nkey S\ncheck stopped\n"
+      "key Escape\ncheck back\nclose\n";
+  EXPECT_EQ(RunChecked(script, "webcam-keys", ready, shots, kW, kH), 0);
+  for (const char* name : {"live", "capturing", "stopped", "back"}) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(ready.at(name)(shots[name])) << name << " never showed what it must";
+  }
+  std::vector<fs::path> files;
+  if (fs::exists(captured_))
+    for (const auto& entry : fs::recursive_directory_iterator(captured_))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u) << "no capture in " << captured_;
+  EXPECT_GT(fs::file_size(files[0]), 0u) << files[0];
+  // Named and framed as the camera's.
+  EXPECT_EQ(files[0].filename().string().rfind("WCAM_", 0), 0u) << files[0];
+  EXPECT_EQ(Probe(files[0].string(), "stream=width,height"), "640\n480") << files[0];
 }
 
 }  // namespace

@@ -339,6 +339,37 @@ TEST_F(DvCaptureTest, ACaptureThatFillsTheDiskSaysWhy) {
   EXPECT_EQ(LastFailureOf(engine), "no space left on the disk");
 }
 
+TEST_F(DvCaptureTest, ATapePausedDuringACaptureAddsNothingAndPlaysOnAfterIt) {
+  using Clock = std::chrono::steady_clock;
+  CDvGrab& g = Start(dvtapes::Pal(), "Virtual DV (Marivel)");
+  PumpFor(300ms);
+  const auto started = Clock::now();
+  ASSERT_EQ(g.Capture(1), S_OK);
+  PumpFor(800ms);
+  const auto paused = Clock::now();
+  ASSERT_EQ(g.Pause(), S_OK);
+  PumpFor(2500ms);
+  const auto resumed = Clock::now();
+  ASSERT_EQ(g.Play(), S_OK);
+  PumpFor(800ms);
+  int h = 0, m = 0, s = 0;
+  ASSERT_EQ(g.GetCaptureTime(&h, &m, &s), S_OK);
+  const auto stopped = Clock::now();
+  ASSERT_EQ(g.Capture(0), S_OK);
+  PumpUntil([&] { return sink.Has(10); });
+  // The pause is neither in the file nor in the time shown: both hold at
+  // most what passed outside it.
+  const double outside = std::chrono::duration<double>((stopped - started) - (resumed - paused)).count();
+  EXPECT_LE(h * 3600 + m * 60 + s, outside + 1.0);
+  const auto files = Files();
+  ASSERT_EQ(files.size(), 1u);
+  const dvtapes::Probe p = dvtapes::ProbeFile(files[0]);
+  EXPECT_GT(p.seconds, 0.0);
+  EXPECT_LE(p.seconds, outside + 0.2);
+  // Only the capture ended: the tape plays on.
+  EXPECT_EQ(g.transport(), dvtransport::kPlaying);
+}
+
 TEST_F(DvCaptureTest, TapeEndIsTold) {
   CDvGrab& g = Start(dvtapes::Ntsc(), "");
   ASSERT_EQ(g.FastForward(), S_OK);

@@ -211,4 +211,45 @@ TEST(GrabberOnRecorder, PreviewSearchAndRecord) {
   UnregisterClass("GrabberOwner", nullptr);
 }
 
+// The machine's web camera is the engine's input kind 3, whichever input was
+// in use before it (the camera's recordings take its own frame size by it);
+// the card's composite input is kind 1 again.
+TEST(GrabberOnRecorder, AWebCameraIsTheCameraInput) {
+  test_support::TempEnvironment env("grabcam");
+  SetStation("A", 175250, "Alpha");
+  plat::HKEY key = nullptr;
+  ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, plat::tv::kVirtualWebcamKey, 0, nullptr, 0,
+                                  plat::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            plat::ERROR_SUCCESS);
+  test_support::SetKeyText(key, "Name", "Desk Camera");
+  plat::RegCloseKey(key);
+  grabber::GrabberHooks hooks = grabber::GrabberHooks::Machine();
+  hooks.createRecorder = [](ISysRecorder** out) {
+    *out = MakeComObject<CSysRecorder>().Detach();
+    return S_OK;
+  };
+  hooks.createProfileStore = [](IProfileStore** out) {
+    *out = MakeComObject<CProfileStore>().Detach();
+    return S_OK;
+  };
+  hooks.startFolder = MARIVEL_TEST_BIN_DIR;
+  auto engine = MakeComObject<CGrabber>(hooks);
+  GrabberInitRecord record{};
+  std::snprintf(record.outputFolder, sizeof record.outputFolder, "%s", (env.dir() + "/out").c_str());
+  for (int& level : record.pictureLevels) level = -1;
+  ASSERT_EQ(engine->Init(record), S_OK);
+  EXPECT_EQ(engine->GetInputKind(), 0);  // the tuner
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(engine->HasWebCamera(), S_OK);
+    ASSERT_EQ(engine->SelectWebCamera(), S_OK);
+    char name[kTvNameChars] = {};
+    ASSERT_EQ(engine->GetVideoDeviceName(name), S_OK);
+    EXPECT_STREQ(name, "Desk Camera");
+    EXPECT_EQ(engine->GetInputKind(), 3);
+    ASSERT_EQ(engine->SelectCompositeInput(), S_OK);
+    EXPECT_EQ(engine->GetInputKind(), 1);
+  }
+}
+
 }  // namespace

@@ -325,6 +325,33 @@ TEST_F(DvGrabTest, CaptureStartAndStop) {
   EXPECT_EQ(g.GetCaptureTime(&h, &m, &s), E_FAIL);
 }
 
+TEST_F(DvGrabTest, ACapturePausedByThePersonStopsAndTheTapeStaysAsItGoes) {
+  CDvGrab& g = Selected();
+  ASSERT_EQ(g.Capture(1), S_OK);
+  // Paused, then stopped on the tape: one stretch off the capture's time,
+  // from the first of the two.
+  now += 5;
+  ASSERT_EQ(g.Pause(), S_OK);
+  device->Fire(dvevent::kCapturePaused);
+  Pump();
+  now += 10;
+  device->Fire(dvevent::kCapturePaused);
+  Pump();
+  now += 10;
+  int h = 0, m = 0, s = 0;
+  ASSERT_EQ(g.GetCaptureTime(&h, &m, &s), S_OK);
+  EXPECT_EQ(s, 5);
+  // The capture stops though the tape no longer feeds it.
+  device->Clear();
+  EXPECT_EQ(g.Capture(0), S_OK);
+  EXPECT_EQ(device->Commands(), (Strings{"StopCapture()"}));
+  // The capture's end takes the tape's own state, not a stop.
+  device->transportCode = dvcode::kPause;
+  device->Fire(dvevent::kCaptureEnded);
+  Pump();
+  EXPECT_EQ(g.transport(), dvtransport::kPaused);
+}
+
 TEST_F(DvGrabTest, FailedCaptureStopsTheTapeAndLeavesNoFile) {
   CDvGrab& g = Selected();
   device->results["StartCapture"] = E_FAIL;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "file_tree.h"
 #include "lounge/shell/module_page.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
@@ -180,6 +182,35 @@ TEST(FileListSourceTest, LinkedFolderIsEnteredAtItsTargetAndGoingUpReturnsToTheL
   EXPECT_EQ(source.GetSelectedIndex(), 3);
   EXPECT_EQ(source.EnterFolder(3), 0);
   EXPECT_EQ(source.EnterFolder(-1), 0);
+}
+
+TEST(FileListSourceTest, ListingsMadeBeforehandOnAnotherThreadShowAsTheSourcesOwn) {
+  MixedFolder f;
+  f.tree.File("elsewhere/Albums/one.mp3");
+  RecordingSink sink;
+  CFileListSource source(kMusicFilter, nullptr, &sink, kId);
+  const auto listed = [&](const std::string& folder) {
+    CFileListSource::Listing listing;
+    std::thread([&] { listing = CFileListSource::ListContents(folder, kMusicFilter, FILE_LIST_SORT_NAME); }).join();
+    return listing;
+  };
+  ASSERT_EQ(source.OpenFolder(f.tree / "music", listed(f.tree / "music")), 1);
+  EXPECT_THAT(sink.FolderNames(), ElementsAre("jazz", "Rock", "to-albums"));
+  EXPECT_THAT(sink.FileNames(), ElementsAre("A.MP3", "b.mp3", "song-link.mp3"));
+  // Entering the link and going up again, each with the listing of where it
+  // goes, as EnterFolder and GoUp list it.
+  sink.calls.clear();
+  const std::string albums = source.FolderOfEntry(2);
+  EXPECT_EQ(albums, std::filesystem::canonical(f.tree / "elsewhere/Albums").string());
+  ASSERT_EQ(source.EnterFolder(2, listed(albums)), 1);
+  EXPECT_EQ(source.GetCurrentFolder(), albums);
+  EXPECT_THAT(sink.FileNames(), ElementsAre("one.mp3"));
+  EXPECT_EQ(source.UpFolder(), f.tree / "music");
+  ASSERT_EQ(source.GoUp(listed(source.UpFolder())), 1);
+  EXPECT_THAT(sink.calls, ElementsAre("reset", "changed 2 0", "selected -1", "reset", "changed 7 0", "selected 3"));
+  // A listing of another folder is not shown for this one: it is listed anew.
+  ASSERT_EQ(source.EnterFolder(2, listed(f.tree / "music")), 1);
+  EXPECT_THAT(sink.FileNames(), ElementsAre("one.mp3"));
 }
 
 TEST(FileListSourceTest, HistoryRestoresEachFoldersListTop) {

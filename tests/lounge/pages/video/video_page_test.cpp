@@ -98,12 +98,21 @@ class VideoPageTest : public test_support::ModulePageTest<CVideoPage, RecordingF
     plat::SetVolumeSource(nullptr);
   }
   CVideoConfig& Video() { return *config_->m_pVideo; }
+  // Lets the page's folder listing (made on the lister's thread) arrive.
+  void AwaitListing() {
+    for (int i = 0; i < 5000 && page->ListingPending(); ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(page->ListingPending());
+  }
   // Opens `folder` in the thumbnail browser.
   void ShowFolder(const std::string& folder) {
     Video().m_strOpenFolderPath = folder;
     Video().m_bOpenFolderPending = 1;
     Video().m_nView = VIDEO_VIEW_FOLDER;
     page->ShowStatePage();
+    AwaitListing();
   }
   // Copies the red, green and blue test clips (made by their script) into
   // `folder`.
@@ -233,6 +242,7 @@ TEST_F(VideoPageTest, ChoosingADeviceOpensItsFolderWithoutATrailingSlash) {
   // The controller then shows the folder: the browser opens it.
   Video().m_nView = VIDEO_VIEW_FOLDER;
   page->ShowStatePage();
+  AwaitListing();
   EXPECT_EQ(page->Browser().GetCurrentFolder(), folder);
   EXPECT_EQ(Video().m_folderFiles, (std::vector<std::string>{folder + "/a.avi"}));
   EXPECT_EQ(Video().m_bOpenFolderPending, 0);
@@ -311,9 +321,10 @@ TEST_F(VideoPageTest, GridThumbnailsAreMadeFiledByPathAndThenReadFromTheCache) {
   page->SetThumbnailCache(CVideoThumbnailCache(tree.root() + "/cache"));
   screen_.Route(page.get());
   ShowFolder(folder);
-  Pump();
+  PumpUntilAllThreeThumbnails();
   EXPECT_TRUE(AllThreeThumbnails());
-  EXPECT_TRUE(page->Worker() == nullptr || page->Worker()->ExtractionCount() == 0);
+  ASSERT_NE(page->Worker(), nullptr);
+  EXPECT_EQ(page->Worker()->ExtractionCount(), 0);
 }
 
 TEST_F(VideoPageTest, TheFirstPicturesOfARunAreKept) {
@@ -709,7 +720,7 @@ TEST(VideoPictureFit, KeepsTheShapeCentresAndCorrectsThePixelAspect) {
   }
 }
 
-TEST_F(VideoPageTest, GoingUpFocusesTheFolderLeftAndVendorTwoHasItsUpLevelPicture) {
+TEST_F(VideoPageTest, AFolderOpensOnItsFirstEntryAndGoingUpFocusesTheFolderLeft) {
   const std::string folder = tree.Folder("up");
   tree.Folder("up/a");
   tree.Folder("up/b");
@@ -717,13 +728,53 @@ TEST_F(VideoPageTest, GoingUpFocusesTheFolderLeftAndVendorTwoHasItsUpLevelPictur
   ShowFolder(folder);
   int grid = -1;
   ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
+  // Opened from the devices, the folder's first entry ("a") has the focus.
+  EXPECT_EQ(page->FocusedList(), grid);
+  EXPECT_EQ(page->FocusedEntry(), 0);
   page->SetFocus(grid, 1);
   page->HighlightListItem(1, grid);
   ASSERT_EQ(page->Browser().EnterFolder(1), 1);  // "b"
-  EXPECT_EQ(page->FocusedEntry(), 0);
+  EXPECT_EQ(page->FocusedEntry(), 1);  // its clip, past the up-level entry
   ASSERT_EQ(page->Browser().GoUp(), 1);
   EXPECT_EQ(page->FocusedList(), grid);
   EXPECT_EQ(page->FocusedEntry(), 1);  // "b" again
+  ASSERT_EQ(page->Browser().EnterFolder(0), 1);  // "a", empty
+  EXPECT_EQ(page->FocusedEntry(), 0);  // the up-level entry, the only way on
+}
+
+TEST_F(VideoPageTest, AFolderOfTheGridIsShownOnceListedAndLeavingThePageGivesTheListingUp) {
+  const std::string top = tree.Folder("top");
+  tree.File("top/a/clip1.avi");
+  tree.File("top/b/clip2.avi");
+  tree.File("top/c.avi");
+  ShowFolder(top);
+  int grid = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
+  // Return on "a": the grid keeps the folder shown until "a" is listed.
+  page->OnListItemAction(grid, 0);
+  EXPECT_TRUE(page->ListingPending());
+  EXPECT_EQ(page->Browser().GetCurrentFolder(), top);
+  EXPECT_EQ(Video().m_folderFiles, (std::vector<std::string>{top + "/c.avi"}));
+  AwaitListing();
+  EXPECT_EQ(page->Browser().GetCurrentFolder(), top + "/a");
+  EXPECT_EQ(Video().m_folderFiles, (std::vector<std::string>{top + "/a/clip1.avi"}));
+  EXPECT_EQ(page->FocusedList(), grid);
+  EXPECT_EQ(page->FocusedEntry(), 1);  // the clip, past the up-level entry
+  // Up again, by the menu's action: "a" in focus once its folder is listed.
+  page->OnAction("UpLevel");
+  AwaitListing();
+  EXPECT_EQ(page->Browser().GetCurrentFolder(), top);
+  EXPECT_EQ(page->FocusedEntry(), 0);
+  // Leaving the page while a folder is listed: the browser stays where it was.
+  page->OnListItemAction(grid, 1);  // "b"
+  Video().m_nView = VIDEO_VIEW_DEVICES;
+  page->ShowStatePage();
+  EXPECT_FALSE(page->ListingPending());
+  for (int i = 0; i < 50; ++i) Pump();
+  EXPECT_EQ(page->Browser().GetCurrentFolder(), top);
+}
+
+TEST_F(VideoPageTest, VendorTwoHasItsUpLevelPicture) {
   std::string picture;
   EXPECT_EQ(page->GetUpLevelIcon(0, picture), 0);
   EXPECT_TRUE(picture.empty());
