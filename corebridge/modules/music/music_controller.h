@@ -15,6 +15,7 @@
 #include "interfaces/event_sinks.h"
 #include "interfaces/wmhost/wmplayer.h"
 
+class CAudioProfile;
 struct MusicRecord;
 struct MusicWorkerState;
 
@@ -107,7 +108,7 @@ class CMusicController final : public CModuleController {
   // Entry points of the other modules.
   int MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction);
   int MusicEnterCopyToDrive(const std::string& path, const std::string& backAction);
-  int MusicEnterCopyToFolder(const std::string& backAction);
+  int MusicEnterCopyToFolder(const std::string& path, const std::string& backAction);
   // The music worker (music_worker.cpp).
   int MusicWorkerStart();
   int MusicWorkerJoin();
@@ -136,7 +137,23 @@ class CMusicController final : public CModuleController {
   int MusicStepMixerDevice(std::intptr_t step);
   int MusicStepMixerSource(std::intptr_t step);
   void MusicReadMixerSources();
+  // The profile of the mixer device chosen on the settings page; null when
+  // none is.
+  CAudioProfile* MusicMixerProfile();
   int MusicSelectSource(int item);
+  int MusicBrowseSource(const std::string& folder);
+  // An optical drive's row: its audio CD, the folders of a disc that holds
+  // music files, or a notice of why there is nothing to play.
+  int MusicOpenDisc(const std::string& root);
+  // Tells the user why something cannot be done: the text of `key`, and
+  // the cause after it when there is one.
+  void MusicNotice(const char* key, const std::string& cause = {});
+  // Why the player could not read the disc it was last asked for; empty
+  // when it does not say.
+  std::string MusicDiscFailure();
+  // Why the disc of the drive `path` lies on cannot be read now; empty
+  // when it can.
+  std::string MusicDiscReadFailure(const std::string& path);
   int MusicBuildAlbumList();
   int MusicBuildNamedList(const char* attribute, std::vector<MusicRecord>& list);
   int MusicBuildPlaylistList();

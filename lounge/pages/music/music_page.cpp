@@ -595,6 +595,9 @@ int CMusicPage::LoadLayout(const std::string& path) {
     ElementIndex().SetTopIndexByName(kPanel, top > 0 && top < count ? top : 0);
     if (const int list = FirstFocusableList(); list >= 0) SetFocus(list, FirstFocusableEntry(list));
   }
+  // The focused row is named from the first paint on, not only once the
+  // focus moves.
+  if (loaded) UpdateHighlight();
   const int vendor = VendorId();
   if (vendor == 1 || vendor == 4) m_musicBrowser->SetShowUpLevel(0);
   if (ActiveModule() == MODULE_MUSIC) Frame().Services().SetCaptionBarVisible(1, 0);

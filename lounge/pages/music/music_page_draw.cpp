@@ -437,11 +437,16 @@ void CMusicPage::UpdateHighlight() {
 
 int CMusicPage::OnListEntryHook() {
   UpdateHighlight();
-  // The texts that follow the focus are drawn again.
+  // The texts that follow the focus are drawn again, in the back buffer too:
+  // a later paint of the page copies them from there.
   for (const char* name : {"Music Highlight Item Name", "Music Current Activated Track", "Music Artist on Title Bar",
                            "Music Album on Title Bar"}) {
+    int text = -1;
     plat::RECT rect{};
-    if (GetTextScreenRectByName(name, &rect)) plat::InvalidateRect(Owner(), &rect, plat::FALSE);
+    plat::COLORREF colour = 0;
+    if (!Layout() || !Layout()->FindText(name, text) || !GetTextScreenRect(text, &rect) || !GetTextColour(text, &colour))
+      continue;
+    DrawTextAtPlace(rect, [&](plat::HDC dc) { DrawTextElement(text, dc, rect, colour); });
   }
   KillTimer(m_albumArtTimer);
   StartTimer(m_albumArtTimer, MUSIC_ALBUM_ART_TIMER, 300);

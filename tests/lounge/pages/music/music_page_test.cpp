@@ -24,12 +24,14 @@
 #include "platform/gdi/png_codec.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/drive_table.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
 #include "tests/support/module_page_test.h"
+#include "tests/support/test_volumes.h"
 
 namespace {
 
@@ -222,19 +224,37 @@ TEST_F(MusicPageTest, DeviceRowKSelectsTheEntryDrawnAtRowK) {
   MakePage();
   frame.options.generalFeatures = 0x80 | 0x4;
   Music().m_strDefaultFolder = folder.Folder("Captured").string();
+  // The drives as the drive table has them: each row names its drive by
+  // label and letter, or by kind and letter without a label; never by the
+  // folder it is mounted on.
+  auto volumes = std::make_shared<plat::FakeVolumeSource>();
+  volumes->volumes = {test_support::MountedVolume('C', plat::DRIVE_FIXED, "/"),
+                      test_support::VirtualDisc('D', "/discs/audio.cue"),
+                      test_support::LabelledVolume('E', plat::DRIVE_REMOVABLE, "/media/u/STICK1", "STICK1"),
+                      test_support::MountedVolume('F', plat::DRIVE_REMOVABLE, "/media/u/sdf1"),
+                      test_support::MountedVolume('G', plat::DRIVE_FIXED, "/srv/archive", true),
+                      test_support::LabelledVolume('H', plat::DRIVE_REMOTE, "/mnt/share", "share")};
+  volumes->volumes[1].label = "SAMPLE_CD";
+  plat::SetVolumeSource(volumes);
+  struct VolumesBack {
+    ~VolumesBack() { plat::SetVolumeSource(nullptr); }
+  } volumesBack;
   // A network drive (list 4) and a hard disk (list 3). The drive
   // enumerator lists every volume; only the optical drives and (through
   // their own list) the removable ones are rows.
-  config_->m_vecDriveList4 = {{"/srv/music", "Music share"}};
-  config_->m_vecOpticalDrives = {
-      {"C:", "C:", 2}, {"D:", "Audio CD (D:)", 1}, {"E:", "Stick one", 8}, {"F:", "Stick two", 8}};
-  config_->m_vecDriveList2 = {{"E:", "Stick one"}, {"F:", "Stick two"}};
-  config_->m_vecDriveList3 = {{"G:", ""}};
+  config_->m_vecDriveList4 = {{"/mnt/share", "share (H:)"}};
+  config_->m_vecOpticalDrives = {{"/", "/", 2},
+                                 {"D:\\", "D:\\ ( SAMPLE_CD )", 1},
+                                 {"/media/u/STICK1", "/media/u/STICK1 ( STICK1 )", 8},
+                                 {"/media/u/sdf1", "/media/u/sdf1", 8}};
+  config_->m_vecDriveList2 = {{"/media/u/STICK1", "/media/u/STICK1 ( STICK1 )"}, {"/media/u/sdf1", "/media/u/sdf1"}};
+  config_->m_vecDriveList3 = {{"/srv/archive", "/srv/archive"}};
   const std::vector<MusicDeviceRow> rows = page->DeviceRows();
   std::vector<std::string> names;
   for (const MusicDeviceRow& row : rows) names.push_back(row.name);
-  const std::vector<std::string> expected = {"Captured", "Media Library", "Music share", "Audio CD (D:)",
-                                             "Stick two", "Stick one", "G:"};
+  const std::vector<std::string> expected = {"Captured",    "Media Library",         "share (H:)",
+                                             "SAMPLE_CD (D:)", "Removable disk (F:)", "STICK1 (E:)",
+                                             "Hard disk (G:)"};
   EXPECT_EQ(names, expected);
   ASSERT_EQ(rows.size(), expected.size());
   EXPECT_EQ(rows[2].icon, "Layout\\Img\\Common\\remote_drive.bmp") << "the network drive";
