@@ -148,6 +148,7 @@ int CMusicController::OnMusicEntry(std::intptr_t, std::intptr_t) {
 int CMusicController::MusicStopModule(std::intptr_t, std::intptr_t) {
   RunStep("MusicStopModule");
   if (!m_pConfig) return 0;
+  MusicStopBrowsingFill();
   if (CMusicConfig* music = m_pConfig->m_pMusic.get()) {
     if (m_pConfig->m_nLoungeState == 4) MusicWorkerJoin();
     if (music->m_bMediaSearchActive) {

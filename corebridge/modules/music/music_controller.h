@@ -4,6 +4,7 @@
 // the rippers. CUISystem owns it and hands it the Music actions.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -113,6 +114,8 @@ class CMusicController final : public CModuleController {
   int MusicWorkerStart();
   int MusicWorkerJoin();
   void MusicWorkerDeliver();
+  // The hidden window's timer for the next step of the browsing playlist.
+  void MusicBrowsingFillStep();
 
   IWMPlayerEventSink* WMPlayerEventSink() { return &m_wmPlayerSink; }
   IRipperEventSink* WmaRipperSink() { return &m_wmaRipperSink; }
@@ -159,7 +162,13 @@ class CMusicController final : public CModuleController {
   int MusicBuildPlaylistList();
   int MusicReadTrackList(int from);
   int MusicLoadRemembered(int page, int item);
-  int MusicRebuildBrowsingPlaylist(bool addWavToLibrary);
+  // The folder's browsing playlist (music_library.cpp): started afresh
+  // from the folder's files, stopped, filled for a while (or up to `count`
+  // files), one timed step of it, and made ready to play its first `count`.
+  void MusicStartBrowsingFill(bool addWavToLibrary);
+  void MusicStopBrowsingFill();
+  bool MusicFillBrowsingPlaylist(std::size_t count, std::chrono::steady_clock::time_point until);
+  bool MusicBrowsingPlaylistReady(std::size_t count);
   int MusicSort(int mode);
   int MusicStepEffect(int direction);
 
@@ -205,6 +214,13 @@ class CMusicController final : public CModuleController {
   WMPlayerSink m_wmPlayerSink{m_system};
   RipperSinkTable m_mp3RipperSink{m_system, RipperSinkTable::Ripper::Mp3};
   RipperSinkTable m_wmaRipperSink{m_system, RipperSinkTable::Ripper::Wma};
+  struct BrowsingFill {
+    bool running = false;
+    bool addWav = false;     // .wav files also go into the media library
+    std::size_t next = 0;    // the folder's next file to add
+    std::size_t stale = 0;   // files of the folder before still to let go
+  };
+  BrowsingFill m_browsingFill;
   // The music worker's shared state while one runs (music_worker.cpp).
   std::shared_ptr<MusicWorkerState> m_musicWorker;
 };

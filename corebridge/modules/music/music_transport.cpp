@@ -47,8 +47,7 @@ int CMusicController::OnMusicPlay(std::intptr_t, std::intptr_t) {
     if (!OnMusicClickList(0, 0)) return 0;
     page = MusicCurrentPage();
   } else if (page == kFolderPage) {
-    if (music.m_vecPlayList.empty()) return 0;
-    MusicRebuildBrowsingPlaylist(false);
+    if (music.m_vecPlayList.empty() || !MusicBrowsingPlaylistReady(1)) return 0;
   }
   music.m_bPlayFromCd = page == kCdPage;
   MusicRemoteNotice(kRemoteModePlay, "PLAY MODE");

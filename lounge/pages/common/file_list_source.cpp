@@ -32,12 +32,67 @@ bool TimeLess(const FileListEntry& a, const FileListEntry& b) {
   return plat::CompareFileTime(a.lastWriteTime, b.lastWriteTime) < 0;
 }
 
+void SortEntries(std::vector<FileListEntry>& folders, std::vector<FileListEntry>& files, int sortMode) {
+  if (sortMode == FILE_LIST_SORT_NAME) {
+    std::sort(folders.begin(), folders.end(), NameLess);
+    std::sort(files.begin(), files.end(), NameLess);
+  } else if (sortMode == FILE_LIST_SORT_TIME) {
+    std::stable_sort(folders.begin(), folders.end(), TimeLess);
+    std::stable_sort(files.begin(), files.end(), TimeLess);
+  }
+}
+
 // The folder a folder entry leads to: a link's target, a drive's root.
 std::string FolderOf(const FileListEntry& entry) {
   return file_list::NormaliseFolder(entry.isShortcut ? entry.targetPath : entry.path);
 }
 
 }  // namespace
+
+FolderListing ListFolderEntries(const std::string& folder, const std::string& filter, int sortMode) {
+  FolderListing listing;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) return listing;
+  const int fd = dirfd(dir.get());
+  while (const dirent* d = readdir(dir.get())) {
+    const std::string name(d->d_name);
+    if (file_list::IsHiddenName(name)) continue;  // also "." and ".."
+    // Files outside the filter need no further look.
+    if (d->d_type == DT_REG && !PassesFilter(filter, name)) continue;
+    const file_list::FileFacts facts = file_list::ReadFileFacts(fd, d->d_name, false);
+    FileListEntry entry;
+    entry.path = file_list::JoinPath(folder, name);
+    entry.name = name;
+    entry.creationTime = facts.creationTime;
+    entry.lastWriteTime = facts.lastWriteTime;
+    switch (facts.kind) {
+      case FileKind::Folder:
+        listing.folders.push_back(std::move(entry));
+        break;
+      case FileKind::File:
+        if (PassesFilter(filter, name)) listing.files.push_back(std::move(entry));
+        break;
+      case FileKind::Link: {
+        // Listed under the link's own name, opened at its target; dangling
+        // links and links to files outside the filter are left out.
+        ShortcutTarget target;
+        if (!ResolveShortcut(entry.path, filter, target)) break;
+        entry.targetPath = std::move(target.path);
+        entry.targetName = std::move(target.name);
+        entry.targetCreationTime = target.creationTime;
+        entry.targetLastWriteTime = target.lastWriteTime;
+        entry.isShortcut = 1;
+        (target.isFolder ? listing.folders : listing.files).push_back(std::move(entry));
+        break;
+      }
+      default:  // devices, fifos, sockets, vanished names
+        break;
+    }
+  }
+  SortEntries(listing.folders, listing.files, sortMode);
+  listing.listed = true;
+  return listing;
+}
 
 CFileListSource::CFileListSource(std::string currentFolder, std::string filter, CShellPage* ownerPage,
                                  IFileBrowserSink* sink, int sourceId)
@@ -92,6 +147,17 @@ int CFileListSource::OpenFolder(const std::string& path) {
   m_currentFolder = file_list::ResolveDrivePath(path);
   m_history.clear();
   Rescan();
+  if (m_sink) m_sink->OnFolderChanged(m_sourceId, 0, 0);
+  return 1;
+}
+
+int CFileListSource::OpenListedFolder(const std::string& path, FolderListing listing) {
+  m_currentFolder = file_list::ResolveDrivePath(path);
+  m_history.clear();
+  m_folders = std::move(listing.folders);
+  m_files = std::move(listing.files);
+  if (m_sink) m_sink->OnListReset(m_sourceId);
+  NotifyEntries();
   if (m_sink) m_sink->OnFolderChanged(m_sourceId, 0, 0);
   return 1;
 }
@@ -197,15 +263,15 @@ int CFileListSource::Rescan() {
   const std::string folder = file_list::ResolveDrivePath(file_list::CutTrailingSlashes(m_currentFolder));
   if (folder.empty()) {
     ListVolumes();
-  } else if (file_list::IsDriveForm(folder) || !ListFolder(folder)) {
+    SortEntries(m_folders, m_files, m_sortMode);
+  } else {
     // A drive left in drive form has no medium: nothing to list (and no
     // folder of that name below the working folder is meant).
-    return 0;
-  }
-  if (m_sortMode == FILE_LIST_SORT_NAME) {
-    SortByName();
-  } else if (m_sortMode == FILE_LIST_SORT_TIME) {
-    SortByTime();
+    if (file_list::IsDriveForm(folder)) return 0;
+    FolderListing listing = ListFolderEntries(folder, m_filter, m_sortMode);
+    if (!listing.listed) return 0;
+    m_folders = std::move(listing.folders);
+    m_files = std::move(listing.files);
   }
   NotifyEntries();
   return 1;
@@ -220,63 +286,15 @@ void CFileListSource::ListVolumes() {
   }
 }
 
-int CFileListSource::ListFolder(const std::string& folder) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) return 0;
-  const int fd = dirfd(dir.get());
-  while (const dirent* d = readdir(dir.get())) {
-    const std::string name(d->d_name);
-    if (file_list::IsHiddenName(name)) continue;  // also "." and ".."
-    // Files outside the filter need no further look.
-    if (d->d_type == DT_REG && !PassesFilter(m_filter, name)) continue;
-    const file_list::FileFacts facts = file_list::ReadFileFacts(fd, d->d_name, false);
-    FileListEntry entry;
-    entry.path = file_list::JoinPath(folder, name);
-    entry.name = name;
-    entry.creationTime = facts.creationTime;
-    entry.lastWriteTime = facts.lastWriteTime;
-    switch (facts.kind) {
-      case FileKind::Folder:
-        m_folders.push_back(std::move(entry));
-        break;
-      case FileKind::File:
-        if (PassesFilter(m_filter, name)) m_files.push_back(std::move(entry));
-        break;
-      case FileKind::Link: {
-        // Listed under the link's own name, opened at its target; dangling
-        // links and links to files outside the filter are left out.
-        ShortcutTarget target;
-        if (!ResolveShortcut(entry.path, m_filter, target)) break;
-        entry.targetPath = std::move(target.path);
-        entry.targetName = std::move(target.name);
-        entry.targetCreationTime = target.creationTime;
-        entry.targetLastWriteTime = target.lastWriteTime;
-        entry.isShortcut = 1;
-        (target.isFolder ? m_folders : m_files).push_back(std::move(entry));
-        break;
-      }
-      default:  // devices, fifos, sockets, vanished names
-        break;
-    }
-  }
-  return 1;
-}
-
 void CFileListSource::NotifyEntries() {
   if (!m_sink) return;
   for (const FileListEntry& entry : m_folders) m_sink->OnFolderAdded(m_sourceId, entry);
   for (const FileListEntry& entry : m_files) m_sink->OnFileAdded(m_sourceId, entry);
 }
 
-void CFileListSource::SortByName() {
-  std::sort(m_folders.begin(), m_folders.end(), NameLess);
-  std::sort(m_files.begin(), m_files.end(), NameLess);
-}
+void CFileListSource::SortByName() { SortEntries(m_folders, m_files, FILE_LIST_SORT_NAME); }
 
-void CFileListSource::SortByTime() {
-  std::stable_sort(m_folders.begin(), m_folders.end(), TimeLess);
-  std::stable_sort(m_files.begin(), m_files.end(), TimeLess);
-}
+void CFileListSource::SortByTime() { SortEntries(m_folders, m_files, FILE_LIST_SORT_TIME); }
 
 int CFileListSource::EnterFolder(int folderIndex) {
   const FileListEntry* entry = GetFolderEntry(folderIndex);

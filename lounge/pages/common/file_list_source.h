@@ -46,6 +46,19 @@ inline constexpr int FILE_LIST_FILE = 2;
 inline constexpr int FILE_LIST_SORT_NAME = 0;
 inline constexpr int FILE_LIST_SORT_TIME = 1;
 
+// The entries of one folder as a source lists them: hidden names left out,
+// files through the filter, links listed under their own names at their
+// targets, sorted by the sort mode.
+struct FolderListing {
+  bool listed = false;  // false when the folder could not be read
+  std::vector<FileListEntry> folders;
+  std::vector<FileListEntry> files;
+};
+
+// Lists `folder` (a path, not a drive letter) as Rescan does. It touches no
+// source, so it may run on any thread.
+FolderListing ListFolderEntries(const std::string& folder, const std::string& filter, int sortMode);
+
 class CFileListSource {
  public:
   // The page that makes the source is only stored; the sink (may be null)
@@ -65,6 +78,10 @@ class CFileListSource {
   int AddFile(const std::string& path);
   // Shows `path` from a fresh history; 1 whatever the listing gave.
   int OpenFolder(const std::string& path);
+  // OpenFolder with the entries listed beforehand: `listing` is what
+  // ListFolderEntries gave for `path` with this source's filter and sort
+  // mode (listed elsewhere, so that a large folder does not hold the page).
+  int OpenListedFolder(const std::string& path, FolderListing listing);
   const std::string& GetCurrentFolder() const { return m_currentFolder; }
   // The bound above which GoUp refuses; kept empty when the application's
   // "OpenFolderUpperbound" option is set.
@@ -115,7 +132,6 @@ class CFileListSource {
 
  private:
   void ListVolumes();
-  int ListFolder(const std::string& folder);
   void NotifyEntries();
 
   int m_sortMode = FILE_LIST_SORT_NAME;

@@ -426,6 +426,42 @@ TEST_F(MusicTest, AFolderPlaysThroughTheBrowsingPlaylist) {
   EXPECT_EQ(Act("Music Play"), E_FAIL);
 }
 
+// A folder of many files: its playlist is made a few files at a time, while
+// the page is used; a file far down plays at once all the same.
+TEST_F(MusicTest, ALargeFolderIsPutInThePlaylistBitByBitAndPlaysAtOnce) {
+  Enter();
+  const std::string folder = MadeFolder("many");
+  const std::string tone = folder + "/tone.mp3";
+  ASSERT_TRUE(wmhost_test::WriteTone(tone, wmhost_test::AudioFormat::Mp3, 1.0));
+  std::vector<MusicItem> files;
+  for (int i = 0; i < 3000; ++i) {
+    MusicItem entry;
+    entry.strName = "t" + std::to_string(i) + ".mp3";
+    entry.strPath = folder + "/" + entry.strName;
+    fs::create_hard_link(tone, entry.strPath);
+    files.push_back(entry);
+  }
+  ASSERT_EQ(system_->Music().MusicOpenFromOtherModule(folder, "Home"), 1);
+  Music().m_vecPlayList = files;
+  ASSERT_EQ(Act("Music_Filebrowsing_Complete"), S_OK);
+  int count = 0;
+  ASSERT_EQ(Player().GetCurFileListItemCount(&count), S_OK);
+  EXPECT_LT(count, 3000) << "the whole folder was read at once";
+
+  ASSERT_EQ(Act("Music ClickList", 2999), S_OK);
+  EXPECT_EQ(Music().m_nMusicState, MUSIC_PLAYING);
+  Bstr url;
+  ASSERT_EQ(Player().GetCurListItemURL(2999, url.out()), S_OK);
+  EXPECT_EQ(url.utf8(), files[2999].strPath);
+  ASSERT_EQ(Act("Music Stop"), S_OK);
+  // The rest comes meanwhile: the playlist and the track records of every
+  // file, in the folder's order.
+  ASSERT_TRUE(PumpUntil([&] { return Music().m_vecLibraryTracks.size() == 3000; }, 120s));
+  ASSERT_EQ(Player().GetCurFileListItemCount(&count), S_OK);
+  EXPECT_EQ(count, 3000);
+  for (int i : {0, 1500, 2999}) EXPECT_EQ(Music().m_vecLibraryTracks[static_cast<std::size_t>(i)].strTexts[3], files[static_cast<std::size_t>(i)].strPath);
+}
+
 // The record hub's page records the files it is handed.
 TEST_F(MusicTest, CopyHandsTheChosenFilesToTheModuleThatAsked) {
   // Burning opens Music on the music folder to pick what to burn to a

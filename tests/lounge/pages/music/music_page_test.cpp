@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,6 +120,13 @@ class MusicPageTest : public test_support::ModulePageTest<CMusicPage, MusicFrame
       page->Layout()->GetListActionName(name, index, page->FocusedList());
     return name;
   }
+  // The folder page's listing, made away from the page, has arrived and is
+  // shown.
+  void WaitForListing() {
+    ASSERT_TRUE(screen_.PumpUntil([&] { return !page->FolderListingPending(); }, std::chrono::seconds(30),
+                                  std::chrono::milliseconds(2)));
+    Pump();
+  }
   int ClickLists() {
     int n = 0;
     for (const auto& e : frame.executed) n += e.name == "Music ClickList";
@@ -191,6 +199,7 @@ TEST_F(MusicPageTest, UpOneLevelAtTheLibraryRootSendsNothing) {
   Music().m_strBrowseFolder = folder.root().string();
   ShowMusicPage(6);
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   frame.executed.clear();
   EXPECT_EQ(page->OnAction("UpOneLevel"), 0);
   EXPECT_TRUE(frame.executed.empty());
@@ -396,11 +405,48 @@ TEST_F(MusicPageTest, ABrowsingResetStopsPlaybackAndEmptiesTheRecords) {
   ShowMusicPage(6);
   frame.executed.clear();
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   EXPECT_TRUE(frame.Executed("Music Stop"));
   EXPECT_TRUE(frame.Executed("Music_Filebrowsing_Complete"));
   EXPECT_TRUE(Music().m_arrDeletedFiles.empty());
   EXPECT_EQ(Music().m_vecCurrentList.size(), 1u);
   EXPECT_EQ(Music().m_vecPlayList.size(), 1u);
+}
+
+// The folder page's listing is made away from the page's thread: the page
+// shows it when it arrives, only the latest one asked for, and only while
+// it is still the folder page.
+TEST_F(MusicPageTest, AFolderIsListedAwayFromThePageAndOnlyTheLatestListingIsShown) {
+  TempFolder folder;
+  folder.File("a/one.mp3");
+  folder.File("b/two.mp3");
+  folder.File("b/three.mp3");
+  MakePage();
+  const auto completions = [&] {
+    int n = 0;
+    for (const auto& e : frame.executed) n += e.name == "Music_Filebrowsing_Complete";
+    return n;
+  };
+  Music().m_strCurrentDrive = folder.root().string();
+  Music().m_strBrowseFolder = (folder.root() / "a").string();
+  ShowMusicPage(6);
+  frame.executed.clear();
+  ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  EXPECT_TRUE(page->FolderListingPending());
+  EXPECT_TRUE(Music().m_vecPlayList.empty()) << "the folder was listed on the page's thread";
+  Music().m_strBrowseFolder = (folder.root() / "b").string();
+  ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
+  EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), (folder.root() / "b").string());
+  EXPECT_EQ(Music().m_vecPlayList.size(), 2u);
+  EXPECT_EQ(completions(), 1);
+
+  Music().m_strBrowseFolder = (folder.root() / "a").string();
+  ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  ShowMusicPage(4);
+  WaitForListing();
+  EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), (folder.root() / "b").string());
+  EXPECT_EQ(completions(), 1);
 }
 
 TEST_F(MusicPageTest, VendorFourKeysWalkAndTagTheFolderPage) {
@@ -413,6 +459,7 @@ TEST_F(MusicPageTest, VendorFourKeysWalkAndTagTheFolderPage) {
   Music().m_strBrowseFolder = folder.root().string();
   ShowMusicPage(6);
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   page->RefreshListPanel();  // as the controller does after opening
   page->Redraw(0);
   const int list = Panel();
@@ -429,8 +476,10 @@ TEST_F(MusicPageTest, VendorFourKeysWalkAndTagTheFolderPage) {
 
   ASSERT_TRUE(page->HighlightListItem(0, list));
   page->OnKeyRight(0);
+  WaitForListing();
   EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), (folder.root() / "sub").string());
   page->OnKeyLeft(0);
+  WaitForListing();
   EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), folder.root().string());
 }
 
@@ -586,13 +635,16 @@ TEST_F(MusicPageTest, GoingUpKeepsTheScrollAndFocusesTheFolderLeft) {
   Music().m_strBrowseFolder = folder.root().string();
   ShowMusicPage(6);
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   const int list = Panel();
   ASSERT_EQ(page->ListItemCount(), 12);
   // Scrolled down by four, the last folder (row 11, slot 7) is entered.
   page->ElementIndex().SetTopIndexByName("Music List Panel", 4);
   page->OnListItemAction(list, 7);
+  WaitForListing();
   EXPECT_EQ(Music().m_strBrowseFolder, (folder.root() / "f11").string());
   ASSERT_EQ(page->OnAction("UpOneLevel"), 1);
+  WaitForListing();
   EXPECT_EQ(Music().m_strBrowseFolder, folder.root().string());
   int top = -1;
   page->ElementIndex().GetTopIndexByName("Music List Panel", &top);
