@@ -99,6 +99,7 @@ LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (wParam == kCdDriveTimer) m_owner.OnCdDriveTimer();
       else if (wParam == kDvdAudioCapsTimer) m_owner.OnDvdAudioCapsTimer();
       else if (wParam == kCaptureHDTimer || wParam == kCaptureDiscTimer) m_owner.Capture().VideoCaptureOnTimer(wParam);
+      else if (wParam == kMusicFillTimer) m_owner.Music().MusicBrowsingFillStep();
       return 0;
     default:
       return 0;

@@ -38,6 +38,8 @@ inline constexpr plat::UINT kCriticalBatteryPeriodMs = 10000;
 inline constexpr plat::UINT WM_SCHEDULE_TICK = plat::WM_USER + 849;
 // The music worker has collected its files.
 inline constexpr plat::UINT WM_MUSIC_WORKER_DONE = plat::WM_USER + 850;
+// The next step of the Music folder's browsing playlist.
+inline constexpr plat::UINT_PTR kMusicFillTimer = 7671;
 
 class CHiddenWindow {
  public:

@@ -116,8 +116,8 @@ int CUISystem::MusicOpenFromOtherModule(const std::string& folder, const std::st
 int CUISystem::MusicEnterCopyToDrive(const std::string& path, const std::string& backAction) {
   return m_pMusicController->MusicEnterCopyToDrive(path, backAction);
 }
-int CUISystem::MusicEnterCopyToFolder(const std::string& backAction) {
-  return m_pMusicController->MusicEnterCopyToFolder(backAction);
+int CUISystem::MusicEnterCopyToFolder(const std::string& path, const std::string& backAction) {
+  return m_pMusicController->MusicEnterCopyToFolder(path, backAction);
 }
 IDvdEventSink* CUISystem::MovieDvdEventSink() { return m_pMovieController->MovieDvdEventSink(); }
 int CUISystem::MovieDiscOpen() const { return m_pMovieController->MovieDiscOpen(); }

@@ -292,7 +292,7 @@ class CUISystem : public IUISystem {
   int MusicEnsurePlayer();
   int MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction);
   int MusicEnterCopyToDrive(const std::string& path, const std::string& backAction);
-  int MusicEnterCopyToFolder(const std::string& backAction);
+  int MusicEnterCopyToFolder(const std::string& path, const std::string& backAction);
   // The record hubs' Photo hand-over: Photo opens on `path` (photo_views.cpp).
   int PhotoSendToRecord(const std::string& path, const std::string& backAction);
 

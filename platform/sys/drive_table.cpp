@@ -131,6 +131,7 @@ std::vector<VolumeInfo> ReadVirtualDrives() {
       v.image = d.path;  // a disc image: no browsable root of its own
     } else if (d.writer && v.type == DRIVE_CDROM) {
       // A writer's path is the image it writes: none yet is a blank disc.
+      v.blank = true;
     } else if (std::filesystem::is_directory(d.path, ec)) {
       v.root = d.path;
     }

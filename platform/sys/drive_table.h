@@ -34,6 +34,7 @@ struct VolumeInfo {
   std::string device;    // block device ("/dev/sr0"), empty for virtual drives
   std::string image;     // a virtual drive's disc image, if it is one
   bool isVirtual = false;
+  bool blank = false;    // a virtual writer's disc with nothing written on it yet
 };
 
 class VolumeSource {

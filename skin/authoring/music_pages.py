@@ -24,7 +24,9 @@ def music_list_panel(p, w=1120):
     lst.text("Music_Duration", (x + w - 220, y + 16, 200, 44), align="RIGHT", colours=ENTRY_COLOURS)
     lst.text("Music_MyMusic_Icon", (x + 72, y + 10, 56, 56), colours=ENTRY_COLOURS)
     lst.text("Music_MyMusic_Title", (x + 144, y + 16, w - 164, 44), align="LEFT", colours=ENTRY_COLOURS)
-    lst.text("item index", (x + w - 260, y + MUSIC_ROWS * 84 + 8, 260, 40), align="RIGHT", colours=DIM)
+    # Above the play time, right of the control panel: on the narrow list of the album page as on the wide one,
+    # clear of the transport buttons.
+    lst.text("item index", (1240 - 260, y + MUSIC_ROWS * 84 + 8, 260, 40), align="RIGHT", colours=DIM)
     return lst
 
 MUSIC_CONTROLS = [
@@ -118,8 +120,10 @@ music_page("Music\\Settings\\VisualizationSetting", "visualisations", [("Music B
 p = music_page("Music\\MediaSearch", "media library search",
                [("Music start Media Search", "MUSIC_SEARCH", "play"), ("Music stop Media Search", "STOP", "stop"),
                 ("Music Close Search", "RETURN", "back")], panel=False, controls=False)
-p.text("Music Searched File", (120, 300, 600, 52), align="LEFT", colours=PLAIN)
-p.text("Music Searched Progress", (120, 380, 600, 52), align="LEFT", colours=PLAIN)
+p.text("MUSIC_SEARCHEDFILES", (120, 300, 480, 52), label=True, align="LEFT", colours=DIM)
+p.text("Music Searched File", (620, 300, 600, 52), align="LEFT", colours=PLAIN)
+p.text("MUSIC_SEARCHPROGRESS", (120, 380, 480, 52), label=True, align="LEFT", colours=DIM)
+p.text("Music Searched Progress", (620, 380, 600, 52), align="LEFT", colours=PLAIN)
 music_page("Music\\MusicFolderSelector", "choice of the default folder",
            [("Music Select Default Folder Return", "RETURN", "back")], controls=False)
 for path, comment in (("Music\\MusicRipping", "ripping"), ("Music\\AudioCD\\RipCDTrackSel", "tracks to rip"),

@@ -148,6 +148,7 @@ int CMusicController::OnMusicEntry(std::intptr_t, std::intptr_t) {
 int CMusicController::MusicStopModule(std::intptr_t, std::intptr_t) {
   RunStep("MusicStopModule");
   if (!m_pConfig) return 0;
+  MusicStopBrowsingFill();
   if (CMusicConfig* music = m_pConfig->m_pMusic.get()) {
     if (m_pConfig->m_nLoungeState == 4) MusicWorkerJoin();
     if (music->m_bMediaSearchActive) {
@@ -213,9 +214,8 @@ int CMusicController::OnMusicBack(std::intptr_t, std::intptr_t) {
       else if (page == kPlaylistsPage) MusicBuildPlaylistList();
       else if (page >= kAlbumTracksPage && page <= kPlaylistTracksPage) MusicLoadRemembered(page, music.m_nRememberedItem);
       else if (page == kCdPage && !MusicLoadAudioCd(music.m_strCurrentDrive)) return OnMusicBack(0, 0);
-      if (music.m_nMusicState != MUSIC_STOPPED && vendor != 2 && vendor != 3 && left != kVisualizationPage) {
-        MusicStopPlayback();
-      }
+      // Leaving a list is no stop: the music plays on until the module is
+      // left or another track is chosen.
     }
     if (m_pMusicPage) {
       m_pMusicPage->ShowPage();
@@ -239,35 +239,33 @@ int CMusicController::OnMusicBack(std::intptr_t, std::intptr_t) {
 
 // --- Source selection on the device page -------------------------------------
 
+// The folder page on `folder`, over the device page.
+int CMusicController::MusicBrowseSource(const std::string& folder) {
+  if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
+  CMusicConfig& music = *m_pConfig->m_pMusic;
+  music.m_strBrowseFolder = folder;
+  music.m_strCurrentDrive = folder;
+  music.m_arrPageHistory.clear();
+  music.PushMusicPage(kDevicePage);
+  music.PushMusicPage(kFolderPage);
+  if (m_pStates) m_pStates->nMusicSourceView = kFolderPage;
+  if (m_pMusicPage) m_pMusicPage->OpenBrowserFolder();
+  return OnReturnFromSettings(0, 0);
+}
+
 // Row n of the device page: the source list the page draws its rows from.
 int CMusicController::MusicSelectSource(int item) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
-  auto browse = [&](const std::string& folder) {
-    music.m_strBrowseFolder = folder;
-    music.m_strCurrentDrive = folder;
-    music.m_arrPageHistory.clear();
-    music.PushMusicPage(kDevicePage);
-    music.PushMusicPage(kFolderPage);
-    if (m_pStates) m_pStates->nMusicSourceView = kFolderPage;
-    if (m_pMusicPage) m_pMusicPage->OpenBrowserFolder();
-    return OnReturnFromSettings(0, 0);
-  };
   const int flags = m_system.AppFlags();
   const std::vector<MusicSource> sources = MusicSources(*m_pConfig, flags);
-  if (item <= 0) return browse(music.m_strDefaultFolder);
+  if (item <= 0) return MusicBrowseSource(music.m_strDefaultFolder);
   if (item >= static_cast<int>(sources.size())) return flags & 0x20 ? 0 : 1;
   const MusicSource& source = sources[static_cast<std::size_t>(item)];
   switch (source.kind) {
     case MusicSource::MediaLibrary: return OnMusicMediaLibrary(0, 0);
-    case MusicSource::AudioCd: {
-      const std::string& root = source.path;
-      const std::string drive = root.size() >= 2 && root[1] == ':' ? root.substr(0, 2) : root;
-      music.m_strBrowseFolder = drive;
-      music.m_strCurrentDrive = drive;
-      return MusicLoadAudioCd(drive);
-    }
-    default: return browse(source.path);
+    case MusicSource::AudioCd: return MusicOpenDisc(source.path);
+    default: return MusicBrowseSource(source.path);
   }
 }
 
@@ -307,16 +305,18 @@ int CMusicController::MusicEnterCopyToDrive(const std::string& path, const std::
   return 1;
 }
 
-// Music opened by burning to pick files: the device page, and "Music Copy"
-// hands the choice back through `backAction`.
-int CMusicController::MusicEnterCopyToFolder(const std::string& backAction) {
-  if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
+// Music opened by burning to pick the files to burn to `path`: the music
+// folder is browsed in copy mode, and "Music Copy" hands the choice back
+// through `backAction`. A drive of the list of all drives is no target.
+int CMusicController::MusicEnterCopyToFolder(const std::string& path, const std::string& backAction) {
+  RunStep(("MusicEnterCopyToFolder " + path + " " + backAction).c_str());
+  if (!m_pConfig || !m_pConfig->m_pMusic || path.empty()) return 0;
+  for (const CDriveEntry& drive : m_pConfig->m_vecOpticalDrives)
+    if (drive.strRoot == path) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
-  m_pConfig->m_nActiveModule = MODULE_NONE;
-  if (!OnMusicEntry(0, 0)) return 0;
-  music.m_strBackAction = backAction;
-  music.m_bFromOtherModule = 1;
-  music.m_bCopyToDriveMode = 0;
+  const std::string folder = music.m_strDefaultFolder;
+  if (!MusicOpenFromOtherModule(folder, backAction)) return 0;
   music.m_bCopyToFolderMode = 1;
-  return 1;
+  music.m_wszCopyTarget = path;
+  return OnReturnFromSettings(0, 0);
 }

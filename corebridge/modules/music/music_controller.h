@@ -4,6 +4,7 @@
 // the rippers. CUISystem owns it and hands it the Music actions.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 #include "interfaces/event_sinks.h"
 #include "interfaces/wmhost/wmplayer.h"
 
+class CAudioProfile;
 struct MusicRecord;
 struct MusicWorkerState;
 
@@ -107,11 +109,13 @@ class CMusicController final : public CModuleController {
   // Entry points of the other modules.
   int MusicOpenFromOtherModule(const std::string& folder, const std::string& backAction);
   int MusicEnterCopyToDrive(const std::string& path, const std::string& backAction);
-  int MusicEnterCopyToFolder(const std::string& backAction);
+  int MusicEnterCopyToFolder(const std::string& path, const std::string& backAction);
   // The music worker (music_worker.cpp).
   int MusicWorkerStart();
   int MusicWorkerJoin();
   void MusicWorkerDeliver();
+  // The hidden window's timer for the next step of the browsing playlist.
+  void MusicBrowsingFillStep();
 
   IWMPlayerEventSink* WMPlayerEventSink() { return &m_wmPlayerSink; }
   IRipperEventSink* WmaRipperSink() { return &m_wmaRipperSink; }
@@ -136,13 +140,35 @@ class CMusicController final : public CModuleController {
   int MusicStepMixerDevice(std::intptr_t step);
   int MusicStepMixerSource(std::intptr_t step);
   void MusicReadMixerSources();
+  // The profile of the mixer device chosen on the settings page; null when
+  // none is.
+  CAudioProfile* MusicMixerProfile();
   int MusicSelectSource(int item);
+  int MusicBrowseSource(const std::string& folder);
+  // An optical drive's row: its audio CD, the folders of a disc that holds
+  // music files, or a notice of why there is nothing to play.
+  int MusicOpenDisc(const std::string& root);
+  // Tells the user why something cannot be done: the text of `key`, and
+  // the cause after it when there is one.
+  void MusicNotice(const char* key, const std::string& cause = {});
+  // Why the player could not read the disc it was last asked for; empty
+  // when it does not say.
+  std::string MusicDiscFailure();
+  // Why the disc of the drive `path` lies on cannot be read now; empty
+  // when it can.
+  std::string MusicDiscReadFailure(const std::string& path);
   int MusicBuildAlbumList();
   int MusicBuildNamedList(const char* attribute, std::vector<MusicRecord>& list);
   int MusicBuildPlaylistList();
   int MusicReadTrackList(int from);
   int MusicLoadRemembered(int page, int item);
-  int MusicRebuildBrowsingPlaylist(bool addWavToLibrary);
+  // The folder's browsing playlist (music_library.cpp): started afresh
+  // from the folder's files, stopped, filled for a while (or up to `count`
+  // files), one timed step of it, and made ready to play its first `count`.
+  void MusicStartBrowsingFill(bool addWavToLibrary);
+  void MusicStopBrowsingFill();
+  bool MusicFillBrowsingPlaylist(std::size_t count, std::chrono::steady_clock::time_point until);
+  bool MusicBrowsingPlaylistReady(std::size_t count);
   int MusicSort(int mode);
   int MusicStepEffect(int direction);
 
@@ -188,6 +214,13 @@ class CMusicController final : public CModuleController {
   WMPlayerSink m_wmPlayerSink{m_system};
   RipperSinkTable m_mp3RipperSink{m_system, RipperSinkTable::Ripper::Mp3};
   RipperSinkTable m_wmaRipperSink{m_system, RipperSinkTable::Ripper::Wma};
+  struct BrowsingFill {
+    bool running = false;
+    bool addWav = false;     // .wav files also go into the media library
+    std::size_t next = 0;    // the folder's next file to add
+    std::size_t stale = 0;   // files of the folder before still to let go
+  };
+  BrowsingFill m_browsingFill;
   // The music worker's shared state while one runs (music_worker.cpp).
   std::shared_ptr<MusicWorkerState> m_musicWorker;
 };

@@ -2,11 +2,14 @@
 // genre and playlist lists, the track list shown, clicks on the lists, the
 // media search, sorting and the folder's browsing playlist.
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <strings.h>
 
 #include "corebridge/core/config.h"
+#include "corebridge/core/hidden_window.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/music/music_controller.h"
@@ -16,10 +19,21 @@
 #include "interfaces/chosen_files.h"
 #include "platform/com/automation.h"
 #include "platform/sys/drive_table.h"
+#include "platform/win/message.h"
 
 using namespace music;
 
 namespace {
+
+// The track record's attribute names, made once.
+plat::BSTR TrackAttributeName(int a) {
+  static const std::array<plat::Bstr, 7> kNames = [] {
+    std::array<plat::Bstr, 7> names;
+    for (int i = 0; i < 7; ++i) names[static_cast<std::size_t>(i)] = plat::Bstr(kTrackAttributes[i]);
+    return names;
+  }();
+  return kNames[static_cast<std::size_t>(a)].get();
+}
 
 // The n-th item of a player collection as UTF-8; empty when it has none.
 std::string CollectionItem(IWMPlayer& player, plat::IUnknown* collection, long index) {
@@ -212,7 +226,7 @@ int CMusicController::OnMusicClickList(std::intptr_t itemArg, std::intptr_t) {
   if (!m_pWMPlayer) return 0;
   if (page == kFileEditPage || page == kFolderPage) {
     if (item < 0 || static_cast<std::size_t>(item) >= music.m_vecPlayList.size()) return 0;
-    MusicRebuildBrowsingPlaylist(false);
+    if (!MusicBrowsingPlaylistReady(static_cast<std::size_t>(item) + 1)) return 0;
   } else if (page == kSongsPage || (page >= kAlbumTracksPage && page <= kCdPage)) {
     if (item < 0 || static_cast<std::size_t>(item) >= music.m_vecLibraryTracks.size()) return 0;
   } else if (page >= kAlbumsPage && page <= kPlaylistsPage) {
@@ -261,34 +275,99 @@ int CMusicController::OnMusicSettings(std::intptr_t, std::intptr_t) {
 
 // --- Folder browsing ---------------------------------------------------------
 
-// Puts every file of the folder into the player's browsing playlist.
-int CMusicController::MusicRebuildBrowsingPlaylist(bool addWavToLibrary) {
-  if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
+// --- The folder's browsing playlist ---------------------------------------
+
+// The player's browsing playlist is made from the folder's files a few at a
+// time, between the user's keys and the page's paints: reading the tags of a
+// folder of many thousand files at once would hold the page for seconds.
+// Each step adds files (and reads their track records) for a few
+// milliseconds, then waits for the hidden window's next timer tick.
+namespace {
+// A step's time; the first is shorter, as it adds to the work of showing
+// the folder. A small folder is whole after it.
+constexpr auto kFillStep = std::chrono::milliseconds(6);
+constexpr auto kFirstFillStep = std::chrono::milliseconds(3);
+}  // namespace
+
+void CMusicController::MusicStartBrowsingFill(bool addWavToLibrary) {
+  if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return;
+  // The files of the folder before go first, as the files are added: a few
+  // at a time too, for letting go of thousands takes its time as well.
+  int before = 0;
+  m_pWMPlayer->GetCurFileListItemCount(&before);
+  // Room for every record at once: growing a list of thousands moves them all.
+  m_pConfig->m_pMusic->m_vecLibraryTracks.clear();
+  m_pConfig->m_pMusic->m_vecLibraryTracks.reserve(m_pConfig->m_pMusic->m_vecPlayList.size());
+  m_browsingFill = BrowsingFill{true, addWavToLibrary, 0, static_cast<std::size_t>(std::max(before, 0))};
+  MusicFillBrowsingPlaylist(0, std::chrono::steady_clock::now() + kFirstFillStep);
+}
+
+void CMusicController::MusicStopBrowsingFill() {
+  m_browsingFill.running = false;
+  if (m_pHiddenWindow && m_pHiddenWindow->Handle()) plat::KillTimer(m_pHiddenWindow->Handle(), kMusicFillTimer);
+}
+
+bool CMusicController::MusicFillBrowsingPlaylist(std::size_t count, std::chrono::steady_clock::time_point until) {
+  if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic || !m_browsingFill.running) return false;
   CMusicConfig& music = *m_pConfig->m_pMusic;
-  m_pWMPlayer->CleanFileBrowsingPlaylist();
-  long index = 0;
-  for (const MusicItem& entry : music.m_vecPlayList) {
-    const plat::Bstr file(entry.strPath);
-    m_pWMPlayer->AddFileToFileBrowsingPlaylist(index++, file.get());
-    if (addWavToLibrary && entry.strPath.size() > 4) {
-      std::string extension = entry.strPath.substr(entry.strPath.size() - 4);
+  const std::size_t files = music.m_vecPlayList.size();
+  // Emptied without making it the player's list: what plays goes on.
+  constexpr std::size_t kDropsAtOnce = 256;
+  while (m_browsingFill.stale > 0 && (count > 0 || std::chrono::steady_clock::now() < until)) {
+    m_browsingFill.stale -= std::min(m_browsingFill.stale, kDropsAtOnce);
+    m_pWMPlayer->CleanFileBrowsingPrevPlaylist(static_cast<long>(m_browsingFill.stale));
+  }
+  while (m_browsingFill.stale == 0 && m_browsingFill.next < files &&
+         (m_browsingFill.next < count || std::chrono::steady_clock::now() < until)) {
+    const std::string& path = music.m_vecPlayList[m_browsingFill.next].strPath;
+    const plat::Bstr file(path);
+    m_pWMPlayer->AppendFileToFileBrowsingPlaylist(file.get());
+    if (m_browsingFill.addWav && path.size() > 4) {
+      std::string extension = path.substr(path.size() - 4);
       std::transform(extension.begin(), extension.end(), extension.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (extension == ".wav") m_pWMPlayer->AddFileToMediaLibrary(file.get());
     }
+    MusicRecord record;
+    for (int a = 0; a < 7; ++a) {
+      plat::Bstr value;
+      m_pWMPlayer->GetCurFileListItemInfo(static_cast<int>(m_browsingFill.next), TrackAttributeName(a), value.out());
+      record.strTexts[a] = value.utf8();
+    }
+    record.bChecked = 1;
+    music.m_vecLibraryTracks.push_back(std::move(record));
+    ++m_browsingFill.next;
   }
-  return 1;
+  const bool more = m_browsingFill.stale > 0 || m_browsingFill.next < files;
+  if (!more) m_browsingFill.running = false;
+  if (more && m_pHiddenWindow && m_pHiddenWindow->Handle()) {
+    plat::SetTimer(m_pHiddenWindow->Handle(), kMusicFillTimer, 0, nullptr);
+  }
+  return m_browsingFill.next >= std::min(count, files);
+}
+
+void CMusicController::MusicBrowsingFillStep() {
+  if (m_pHiddenWindow && m_pHiddenWindow->Handle()) plat::KillTimer(m_pHiddenWindow->Handle(), kMusicFillTimer);
+  MusicFillBrowsingPlaylist(0, std::chrono::steady_clock::now() + kFillStep);
+}
+
+// The browsing playlist holds the folder's first `count` files and is the
+// player's list: what playing item `count - 1` needs.
+bool CMusicController::MusicBrowsingPlaylistReady(std::size_t count) {
+  if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return false;
+  int filled = 0;
+  m_pWMPlayer->GetCurFileListItemCount(&filled);
+  if (!m_browsingFill.running && static_cast<std::size_t>(filled) != m_pConfig->m_pMusic->m_vecPlayList.size()) {
+    MusicStartBrowsingFill(false);
+  }
+  if (m_browsingFill.running && !MusicFillBrowsingPlaylist(count, std::chrono::steady_clock::now())) return false;
+  return plat::SUCCEEDED(m_pWMPlayer->LoadPlaylistFromFileBrowsing());
 }
 
 int CMusicController::OnMusicFilebrowsingComplete(std::intptr_t, std::intptr_t) {
   if (!m_pWMPlayer || !m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
-  if (!music.m_vecPlayList.empty()) {
-    int before = 0;
-    m_pWMPlayer->GetCurFileListItemCount(&before);
-    MusicRebuildBrowsingPlaylist(true);
-    MusicReadTrackList(0);
-  }
+  if (!music.m_vecPlayList.empty()) MusicStartBrowsingFill(true);
   if (m_pMusicPage) m_pMusicPage->ShowPage();
   MusicRedraw(0);
   return 1;
@@ -299,8 +378,10 @@ int CMusicController::OnReturnFromSettings(std::intptr_t, std::intptr_t) {
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (MusicCurrentPage() != kFolderPage) music.PushMusicPage(kFolderPage);
   if (m_pStates) m_pStates->nMusicSourceView = kFolderPage;
-  if (m_pConfig->m_nLoungeState != 3 && m_pWMPlayer) m_pWMPlayer->CleanFileBrowsingPlaylist();
-  MusicRebuildBrowsingPlaylist(false);
+  // The browsing playlist becomes the player's list; it is emptied and
+  // filled again a few files at a time.
+  if (m_pConfig->m_nLoungeState != 3 && m_pWMPlayer) m_pWMPlayer->LoadPlaylistFromFileBrowsing();
+  MusicStartBrowsingFill(false);
   if (m_pMusicPage) m_pMusicPage->ShowPage();
   MusicRedraw(0);
   return 1;
@@ -324,7 +405,7 @@ int CMusicController::MusicSort(int mode) {
       else std::stable_sort(list->begin(), list->end(), byName);
     }
     if (m_pMusicPage) m_pMusicPage->SortBrowser();
-    MusicRebuildBrowsingPlaylist(false);
+    MusicStartBrowsingFill(false);
     MusicRedraw(1);
     return 1;
   }

@@ -15,8 +15,11 @@
 #include "corebridge/modules/music/music_controller.h"
 #include "corebridge/modules/music/music_names.h"
 #include "corebridge/modules/music/music_pages.h"
+#include "corebridge/modules/music/music_worker.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
+#include "interfaces/core_object.h"
+#include "interfaces/last_failure.h"
 #include "platform/com/automation.h"
 #include "platform/sys/drive_table.h"
 #include "platform/win/message.h"
@@ -57,7 +60,18 @@ int CMusicController::MusicLoadAudioCd(const std::string& driveText) {
   // tracks: the player reads it (a drive, or a disc image on a virtual one).
   if (plat::GetDriveTypeA((drive + "\\").c_str()) != plat::DRIVE_CDROM) return 0;
   long count = 0;
-  if (plat::FAILED(m_pWMPlayer->GetCDPlaylistItemCount(plat::Bstr(drive).get(), &count)) || count < 1) return 0;
+  if (plat::FAILED(m_pWMPlayer->GetCDPlaylistItemCount(plat::Bstr(drive).get(), &count)) || count < 1) {
+    if (MusicCurrentPage() == kCdPage && drive == DriveOf(music.m_strCurrentDrive)) {
+      // The disc shown can no longer be read (taken out, or its image
+      // changed): its rows go, and the user is told why.
+      music.m_vecLibraryTracks.clear();
+      if (m_pStates) m_pStates->vecMusicTracks.clear();
+      MusicNotice("MUSIC_DISCUNREADABLE", MusicDiscFailure());
+      if (m_pMusicPage) m_pMusicPage->RefreshListPanel();
+      MusicRedraw(1);
+    }
+    return 0;
+  }
   music.m_strCurrentDrive = drive;
   music.m_nCurrentDrive = drive[0] - 'A';
   MusicReadTrackList(0);
@@ -75,6 +89,57 @@ int CMusicController::MusicLoadAudioCd(const std::string& driveText) {
   if (MusicCurrentPage() != kCdPage) MusicShowPage(kCdPage);
   else if (m_pMusicPage) m_pMusicPage->ShowPage();
   return 1;
+}
+
+std::string CMusicController::MusicDiscFailure() { return m_pWMPlayer ? LastFailureOf(m_pWMPlayer) : std::string(); }
+
+std::string CMusicController::MusicDiscReadFailure(const std::string& path) {
+  const std::string drive = DriveOf(path);
+  long count = 0;
+  if (drive.empty() || !m_pWMPlayer) return {};
+  if (plat::SUCCEEDED(m_pWMPlayer->GetCDPlaylistItemCount(plat::Bstr(drive).get(), &count)) && count > 0) return {};
+  return MusicDiscFailure();
+}
+
+void CMusicController::MusicNotice(const char* key, const std::string& cause) {
+  RunStep(("MusicNotice " + std::string(key)).c_str());
+  std::string text;
+  if (!m_pUICallback || !m_pUICallback->LookupString(key, text) || text.empty()) text = key;
+  // A composed text: shown as it stands, never looked up or formatted.
+  m_system.SetNamedItemState(WithFailureCause(text, cause), 0);
+}
+
+int CMusicController::MusicOpenDisc(const std::string& root) {
+  if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
+  CMusicConfig& music = *m_pConfig->m_pMusic;
+  const std::optional<plat::VolumeInfo> volume = plat::FindVolume(root);
+  if (!volume) {
+    MusicNotice("NODISCS");
+    return 0;
+  }
+  const std::string drive{volume->letter, ':'};
+  int door = kDoorClosed;
+  if (auto drives = CoreService<IDriveEnumerator>()) drives->GetDoorState(drive[0] - 'A', &door);
+  if (door == kDoorOpen) {
+    MusicNotice("NODISCS");
+    return 0;
+  }
+  music.m_strBrowseFolder = drive;
+  music.m_strCurrentDrive = drive;
+  if (MusicLoadAudioCd(drive)) return 1;
+  // A disc with files of its own (a data disc, a DVD): browsed when it may
+  // hold music.
+  if (!volume->root.empty()) {
+    if (music::MayHoldMusic(volume->root)) return MusicBrowseSource(volume->root);
+    MusicNotice("MUSIC_NOMUSICONDISC");
+    return 0;
+  }
+  if (!volume->image.empty()) {
+    MusicNotice("MUSIC_DISCUNREADABLE", MusicDiscFailure());
+    return 0;
+  }
+  MusicNotice(volume->blank ? "MUSIC_BLANKDISC" : "NODISCS");
+  return 0;
 }
 
 // "wmpcd://n/m": n the n-th optical drive in letter order, m the m-th audio
@@ -118,6 +183,8 @@ std::string CMusicController::TrackSourcePath(int index) {
 // --- Rip actions -------------------------------------------------------------
 
 int CMusicController::OnMusicRipCD(std::intptr_t, std::intptr_t) {
+  // The disc is read again: the tracks chosen are those it holds now.
+  if (!m_pConfig || !m_pConfig->m_pMusic || !MusicLoadAudioCd(m_pConfig->m_pMusic->m_strCurrentDrive)) return 0;
   MusicShowPage(kRipSelectPage);
   return 1;
 }
@@ -151,7 +218,10 @@ int CMusicController::OnMusicRipNow(std::intptr_t, std::intptr_t) {
   const std::string first = TrackSourcePath(0);
   if (first.size() < 3) return 0;
   plat::Bstr discName;
-  if (plat::FAILED(m_pWMPlayer->GetCDPlaylistName(plat::Bstr(first.substr(0, 3)).get(), discName.out()))) return 0;
+  if (plat::FAILED(m_pWMPlayer->GetCDPlaylistName(plat::Bstr(first.substr(0, 3)).get(), discName.out()))) {
+    MusicNotice("MUSIC_DISCUNREADABLE", MusicDiscFailure());
+    return 0;
+  }
 
   // A folder of the disc's name, or "AudioCD", "AudioCD(1)", ... when that
   // exists already: a second rip never writes into the first one's folder.
@@ -226,8 +296,12 @@ int CMusicController::MusicRipRun() {
     music.m_bRipTrackDone = 0;
     if (!MusicRipTrack(job)) {
       // The track stays "Incomplete", without a partial file; a resume
-      // starts again at it.
+      // starts again at it. A ripper that gives no cause could not read
+      // the track: the disc is asked why.
       CleanupIncompleteRip();
+      std::string& status = music.m_vecRipJobs[static_cast<std::size_t>(music.m_nRipIndex)]
+                                .strTexts[CMusicConfig::kRipStatusText];
+      if (status == "Incomplete") status = WithFailureCause(status, MusicDiscReadFailure(job.strTexts[1]));
       MusicRedraw(1);
       break;
     }

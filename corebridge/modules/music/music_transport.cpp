@@ -11,6 +11,7 @@
 #include "corebridge/modules/music/music_pages.h"
 #include "interfaces/cdtomp3.h"
 #include "interfaces/cdtowma.h"
+#include "interfaces/core_object.h"
 #include "platform/com/automation.h"
 
 using namespace music;
@@ -46,8 +47,7 @@ int CMusicController::OnMusicPlay(std::intptr_t, std::intptr_t) {
     if (!OnMusicClickList(0, 0)) return 0;
     page = MusicCurrentPage();
   } else if (page == kFolderPage) {
-    if (music.m_vecPlayList.empty()) return 0;
-    MusicRebuildBrowsingPlaylist(false);
+    if (music.m_vecPlayList.empty() || !MusicBrowsingPlaylistReady(1)) return 0;
   }
   music.m_bPlayFromCd = page == kCdPage;
   MusicRemoteNotice(kRemoteModePlay, "PLAY MODE");
@@ -329,6 +329,17 @@ int CMusicController::OnMusicDefualtSettingEnter(std::intptr_t, std::intptr_t) {
 // --- Mixer device and line of the capture page --------------------------------
 
 namespace {
+// A recording line's record: its name in 64 bytes, then whether it is the
+// recording source, as a 32-bit value.
+constexpr std::size_t kLineSelectedAt = 64;
+bool LineSelected(const AudioProfileWideItem& line) {
+  return line[kLineSelectedAt] | line[kLineSelectedAt + 1] | line[kLineSelectedAt + 2] | line[kLineSelectedAt + 3];
+}
+void SetLineSelected(AudioProfileWideItem& line, bool selected) {
+  line[kLineSelectedAt] = selected ? 1 : 0;
+  line[kLineSelectedAt + 1] = line[kLineSelectedAt + 2] = line[kLineSelectedAt + 3] = 0;
+}
+
 // Moves an index by `step` with wrap; nothing on an empty list.
 bool StepIndex(int& index, std::intptr_t step, std::size_t size) {
   if (size == 0) return false;
@@ -362,29 +373,46 @@ int CMusicController::MusicStepMixerDevice(std::intptr_t step) {
   return 1;
 }
 
+// The line chosen becomes the device's recording source: what the sound
+// card records from then on.
 int CMusicController::MusicStepMixerSource(std::intptr_t step) {
   if (!m_pConfig || !m_pConfig->m_pMusic) return 0;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   if (!StepIndex(music.m_nMixerSourceIndex, step, music.m_arrMixerSources.size())) return 0;
+  CAudioProfile* profile = MusicMixerProfile();
+  auto audio = CoreService<ICoreAudio>();
+  if (profile && audio && plat::SUCCEEDED(audio->SelectDeviceByName(profile->m_strName.c_str())) &&
+      plat::SUCCEEDED(audio->SelectRecordingSource(music.m_nMixerSourceIndex))) {
+    for (std::size_t i = 0; i < profile->m_wideItems.size(); ++i)
+      SetLineSelected(profile->m_wideItems[i], static_cast<int>(i) == music.m_nMixerSourceIndex);
+  }
   MusicRedraw(0);
   return 1;
 }
 
+CAudioProfile* CMusicController::MusicMixerProfile() {
+  if (!m_pConfig || !m_pConfig->m_pMusic || !m_pConfig->m_pMusic->m_pMixerProfiles1) return nullptr;
+  CMusicConfig& music = *m_pConfig->m_pMusic;
+  const int device = music.m_nMixerDeviceIndex;
+  auto& profiles = music.m_pMixerProfiles1->m_profiles;
+  return device >= 0 && static_cast<std::size_t>(device) < profiles.size() ? &profiles[static_cast<std::size_t>(device)]
+                                                                            : nullptr;
+}
+
 // The recording lines of the selected mixer device become the source list;
-// its first line is selected (-1 when it has none).
+// the line the device records from is selected (else the first, -1 when
+// it has none).
 void CMusicController::MusicReadMixerSources() {
   if (!m_pConfig || !m_pConfig->m_pMusic) return;
   CMusicConfig& music = *m_pConfig->m_pMusic;
   music.m_arrMixerSources.clear();
-  const int device = music.m_nMixerDeviceIndex;
-  if (music.m_pMixerProfiles1 && device >= 0 &&
-      static_cast<std::size_t>(device) < music.m_pMixerProfiles1->m_profiles.size()) {
-    const CAudioProfile& profile = music.m_pMixerProfiles1->m_profiles[static_cast<std::size_t>(device)];
-    for (const AudioProfileWideItem& line : profile.m_wideItems) {
-      // A line record starts with its name in 64 bytes.
-      const auto* name = reinterpret_cast<const char*>(line.data());
-      music.m_arrMixerSources.emplace_back(name, strnlen(name, 64));
+  music.m_nMixerSourceIndex = -1;
+  if (const CAudioProfile* profile = MusicMixerProfile()) {
+    for (const AudioProfileWideItem& line : profile->m_wideItems) {
+      if (music.m_nMixerSourceIndex < 0 && LineSelected(line))
+        music.m_nMixerSourceIndex = static_cast<int>(music.m_arrMixerSources.size());
+      music.m_arrMixerSources.push_back(LineInText(line));
     }
   }
-  music.m_nMixerSourceIndex = music.m_arrMixerSources.empty() ? -1 : 0;
+  if (music.m_nMixerSourceIndex < 0 && !music.m_arrMixerSources.empty()) music.m_nMixerSourceIndex = 0;
 }

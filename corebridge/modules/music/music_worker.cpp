@@ -60,6 +60,23 @@ int CollectMusicFiles(const std::string& folder, const std::atomic<bool>& stop, 
   return 0;
 }
 
+bool MayHoldMusic(const std::string& folder, int entryLimit) {
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  if (error) return false;
+  int seen = 0;
+  for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {
+    if (error) return false;
+    if (++seen > entryLimit) return true;
+    if (it->is_symlink(error)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(error) && IsMusicFile(it->path().string())) return true;
+  }
+  return false;
+}
+
 }  // namespace music
 
 namespace {

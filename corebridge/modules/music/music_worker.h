@@ -14,4 +14,9 @@ bool IsMusicFile(const std::string& path);
 // cannot be opened, else 0.
 int CollectMusicFiles(const std::string& folder, const std::atomic<bool>& stop, std::vector<std::string>& files);
 
+// Whether a music file may lie below `folder`: false only when the whole
+// tree (links not followed) was walked within `entryLimit` entries without
+// one.
+bool MayHoldMusic(const std::string& folder, int entryLimit = 20000);
+
 }  // namespace music

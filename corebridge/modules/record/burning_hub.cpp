@@ -35,7 +35,7 @@ int CRecordHubController::OnBurningEnterOtherModule(std::intptr_t root, std::int
   // Music picks from its own folders; an optical drive is no place to choose
   // files to burn from.
   return HubEnterChosenModule(m_system, hub.m_nChosenKind, hub.m_strTargetPath, kBackAction, [&](plat::UINT type) {
-    return type == plat::DRIVE_CDROM ? 0 : m_system.MusicEnterCopyToFolder(kBackAction);
+    return type == plat::DRIVE_CDROM ? 0 : m_system.MusicEnterCopyToFolder(hub.m_strTargetPath, kBackAction);
   });
 }
 

@@ -169,7 +169,9 @@ HRESULT CMixHost::GetRecordingLineName(int index, char** buffer) { return LineNa
 HRESULT CMixHost::GetRecordingLineState(int index, int* selected, int* mute, float* volume, DWORD* componentType) {
   MIXERLINEA line;
   if (!selected || !componentType || !RecordingLine(index, &line)) return E_FAIL;
-  if (FAILED(ReadState(line.dwLineID, mute, volume))) return E_FAIL;
+  // As for a source: a recording line without a mute or volume control (a
+  // card's capture lines often have no switch) is still a line to record from.
+  ReadState(line.dwLineID, mute, volume);
   *selected = m_pEngine->IsLineSelected(line.dwLineID);
   *componentType = line.dwComponentType;
   return S_OK;

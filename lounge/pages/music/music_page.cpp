@@ -7,6 +7,7 @@
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/registry_key.h"
+#include "lounge/pages/common/file_paths.h"
 #include "lounge/pages/music/music_file_delete.h"
 #include "lounge/pages/music/music_page_paths.h"
 #include "lounge/shell/shell_frame.h"
@@ -54,6 +55,8 @@ CMusicPage::CMusicPage(IShellFrame& frame) : CShellPage(frame), m_rollbackPeriod
   m_folderBrowser = std::make_unique<CFileListSource>(kFoldersOnlyFilter, this, this, 0);
   const int vendor = frame.Options().vendorId;
   if (vendor == 1 || vendor == 4) m_musicBrowser->SetShowUpLevel(0);
+  m_lister = std::make_unique<CMusicFolderLister>(
+      [this](const std::string& folder, CFileListSource::Listing listing) { OnFolderListed(folder, std::move(listing)); });
 }
 
 CMusicPage::~CMusicPage() = default;
@@ -226,7 +229,9 @@ int CMusicPage::OpenBrowserFolder() {
   switch (MusicPageId()) {
     case MUSIC_PAGE_FOLDERS:
       m_musicBrowser->SetRootFolder(music->m_strCurrentDrive);
-      return m_musicBrowser->OpenFolder(music->m_strBrowseFolder);
+      m_folderTrail.clear();
+      ListFolder(music->m_strBrowseFolder, 0, {}, false);
+      return 1;
     case MUSIC_PAGE_FOLDER_SELECTOR:
       m_folderBrowser->SetRootFolder(std::string());
       return m_folderBrowser->OpenFolder(music->m_strDefaultFolder);
@@ -268,6 +273,80 @@ int CMusicPage::PressListActionByName(const char* action, const char* list) {
   // The entry may have been hidden by states the last action changed.
   CSkinPage::Redraw(0);
   return HighlightListAction(a, l);
+}
+
+// ---- the folder page's listings ----
+
+void CMusicPage::ListFolder(const std::string& folder, int listTop, const std::string& leftFolder, bool entered) {
+  m_listedTop = listTop;
+  m_listedLeft = leftFolder;
+  m_listedEntered = entered;
+  const std::string path = file_list::ResolveDrivePath(file_list::CutTrailingSlashes(folder));
+  if (path.empty() || file_list::IsDriveForm(path)) {
+    // The list of drives, or a drive without a medium: nothing to read.
+    m_lister->Cancel();
+    m_musicBrowser->OpenFolder(folder);
+    return;
+  }
+  m_lister->Request(path, kMusicFilter, m_musicBrowser->GetSortMode());
+}
+
+void CMusicPage::OnFolderListed(const std::string& folder, CFileListSource::Listing listing) {
+  // A listing that arrives after the folder page was left is not wanted.
+  if (!IsBrowsingPage()) return;
+  if (CMusicConfig* music = Music()) {
+    // The records the browser hands over, one by one, in room made at once.
+    music->m_vecCurrentList.reserve(listing.folders.size());
+    music->m_vecPlayList.reserve(listing.files.size());
+  }
+  m_musicBrowser->OpenFolder(folder, std::move(listing));
+  const int list = PanelList();
+  if (list < 0) return;
+  const int count = ListItemCount();
+  const int top = m_listedTop > 0 && m_listedTop < count ? m_listedTop : 0;
+  ElementIndex().SetTopIndexByName(kPanel, top);
+  if (!m_listedEntered && m_listedLeft.empty()) {
+    CSkinPage::Redraw(0);
+    return;  // a folder opened afresh keeps the focus its page gave it
+  }
+  int display = -1;
+  if (!m_listedLeft.empty()) {
+    // Back up: the folder just left (a link for its target) is focused.
+    const std::string left = file_list::NormaliseFolder(m_listedLeft);
+    for (int i = 0; i < m_musicBrowser->GetFolderCount(); ++i) {
+      const FileListEntry* entry = m_musicBrowser->GetFolderEntry(i);
+      if (file_list::NormaliseFolder(entry->isShortcut ? entry->targetPath : entry->path) != left) continue;
+      display = i + (m_musicBrowser->CanGoUp() && m_musicBrowser->GetShowUpLevel() ? 1 : 0);
+      break;
+    }
+  }
+  OnSelectionChanged(0, display);
+  CSkinPage::Redraw(0);
+}
+
+void CMusicPage::EnterBrowserFolder(int folderIndex) {
+  const FileListEntry* entry = m_musicBrowser->GetFolderEntry(folderIndex);
+  if (!entry || FolderListingPending()) return;
+  int top = 0;
+  GetListTop(0, top);
+  m_folderTrail.push_back({m_musicBrowser->GetCurrentFolder(), top});
+  ListFolder(entry->isShortcut ? entry->targetPath : entry->path, 0, {}, true);
+}
+
+int CMusicPage::GoUpBrowserFolder() {
+  if (FolderListingPending() || (m_folderTrail.empty() && !m_musicBrowser->CanGoUp())) return 0;
+  const std::string left = m_musicBrowser->GetCurrentFolder();
+  if (!m_folderTrail.empty()) {
+    const FolderHistoryRecord back = m_folderTrail.back();
+    m_folderTrail.pop_back();
+    ListFolder(back.folder, back.listTop, left, false);
+    return 1;
+  }
+  const std::string normal = file_list::NormaliseFolder(left);
+  // Above a volume's root lies the list of drives, shown at once.
+  if (file_list::IsDriveForm(normal) || file_list::IsVolumeRoot(normal)) return m_musicBrowser->GoUp();
+  ListFolder(file_list::ParentFolder(normal), 0, left, false);
+  return 1;
 }
 
 // ---- IFileBrowserSink ----
@@ -353,7 +432,7 @@ void CMusicPage::SwapTwinButton(const std::string& name) {
 
 int CMusicPage::OnAction(const std::string& name) {
   CMusicConfig* music = Music();
-  if (name == "UpOneLevel") return m_musicBrowser->GoUp();
+  if (name == "UpOneLevel") return GoUpBrowserFolder();
   if (name == "Music Delete Files") {
     if (music) {
       DeleteChosenMusicPaths(music->m_arrDeletedFiles);
@@ -399,10 +478,15 @@ int CMusicPage::OnListItemAction(int list, int item) {
   int row = -1;
   if (!ElementIndex().RowToItem(list, item, &row) || row < 0) return 0;
   switch (const int id = MusicPageId()) {
-    case 6:
+    case 6: {
       music->m_nCurrentItem = -1;
-      m_musicBrowser->ActivateEntry(row);
+      int kind = 0, index = 0;
+      if (!m_musicBrowser->GetEntryByIndex(row, kind, index)) return 1;
+      if (kind == FILE_LIST_UP_LEVEL) GoUpBrowserFolder();
+      else if (kind == FILE_LIST_FOLDER) EnterBrowserFolder(index);
+      else m_musicBrowser->ActivateEntry(row);
       return 1;
+    }
     case 13: case 15: case 16: case 18: case 19:
       music->m_nCurrentItem = row;
       break;
@@ -523,7 +607,7 @@ int CMusicPage::FocusedPanelRow() {
 
 int CMusicPage::OnKeyLeft(int flag) {
   if (VendorId() != 4) return CSkinPage::OnKeyLeft(flag);
-  if (MusicPageId() == MUSIC_PAGE_FOLDERS) m_musicBrowser->GoUp();
+  if (MusicPageId() == MUSIC_PAGE_FOLDERS) GoUpBrowserFolder();
   return 1;
 }
 
@@ -535,7 +619,7 @@ int CMusicPage::OnKeyRight(int flag) {
   int kind = 0, index = 0;
   const int row = FocusedPanelRow();
   if (row >= 0 && m_musicBrowser->GetEntryByIndex(row, kind, index) && kind == FILE_LIST_FOLDER)
-    m_musicBrowser->EnterFolder(index);
+    EnterBrowserFolder(index);
   return 1;
 }
 
@@ -595,6 +679,10 @@ int CMusicPage::LoadLayout(const std::string& path) {
     ElementIndex().SetTopIndexByName(kPanel, top > 0 && top < count ? top : 0);
     if (const int list = FirstFocusableList(); list >= 0) SetFocus(list, FirstFocusableEntry(list));
   }
+  // The focused row is named from the first paint on, not only once the
+  // focus moves. Its cover is asked for once the focus moves: looking it up
+  // in the library would hold a folder of many files' first page.
+  if (loaded) UpdateHighlight(false);
   const int vendor = VendorId();
   if (vendor == 1 || vendor == 4) m_musicBrowser->SetShowUpLevel(0);
   if (ActiveModule() == MODULE_MUSIC) Frame().Services().SetCaptionBarVisible(1, 0);

@@ -20,6 +20,7 @@
 #include "lounge/pages/common/file_browser_sink.h"
 #include "lounge/pages/common/file_list_source.h"
 #include "lounge/pages/music/music_device_rows.h"
+#include "lounge/pages/music/music_folder_lister.h"
 #include "lounge/shell/module_page.h"
 
 class CConfig;
@@ -116,6 +117,8 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   plat::UINT_PTR RollbackTimer() const { return m_rollbackTimer; }
   CFileListSource& MusicBrowser() { return *m_musicBrowser; }
   CFileListSource& FolderBrowser() { return *m_folderBrowser; }
+  // A folder of the folder page is being listed and not shown yet.
+  bool FolderListingPending() const { return m_lister && m_lister->Pending(); }
 
  private:
   CConfig* Config() const;
@@ -130,8 +133,9 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   void RestartRollbackTimer();
   void KillTimer(plat::UINT_PTR& id);
   void StartTimer(plat::UINT_PTR& slot, plat::UINT_PTR id, plat::UINT ms);
-  // Refreshes the highlighted item's name and texts for the focused row.
-  void UpdateHighlight();
+  // Refreshes the highlighted item's name and texts for the focused row;
+  // `askAlbumArt`: and asks for the focused file's or album's cover.
+  void UpdateHighlight(bool askAlbumArt = true);
   // Draws the album art of the music state straight into the frame window.
   void DrawAlbumArt();
   // Draws one row of "Music List Panel" (data item `row`) into the rects of
@@ -146,6 +150,15 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   // The data row of the focused "Music List Panel" entry, -1 none.
   int FocusedPanelRow();
 
+  // The folder page lists its folders away from the page: opening the
+  // library folder, entering a folder (`entered`) and going up (the folder
+  // left is `leftFolder`, focused again) ask for the listing; it is shown
+  // when it arrives.
+  void ListFolder(const std::string& folder, int listTop, const std::string& leftFolder, bool entered);
+  void EnterBrowserFolder(int folderIndex);
+  int GoUpBrowserFolder();
+  void OnFolderListed(const std::string& folder, CFileListSource::Listing listing);
+
   plat::UINT_PTR m_cursorTimer = 0;
   plat::UINT_PTR m_rollbackTimer = 0;
   plat::UINT_PTR m_albumArtTimer = 0;
@@ -157,4 +170,11 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   std::string m_highlightName;
   std::unique_ptr<CFileListSource> m_musicBrowser;
   std::unique_ptr<CFileListSource> m_folderBrowser;
+  // The way the user came down the folder page's folders, and what the
+  // listing on its way is to show: the list's top row and the folder left.
+  std::vector<FolderHistoryRecord> m_folderTrail;
+  int m_listedTop = 0;
+  std::string m_listedLeft;
+  bool m_listedEntered = false;
+  std::unique_ptr<CMusicFolderLister> m_lister;
 };

@@ -6,6 +6,7 @@
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
+#include "lounge/pages/common/file_paths.h"
 #include "lounge/pages/common/shell_files.h"
 #include "lounge/pages/music/music_page.h"
 #include "lounge/pages/music/music_page_paths.h"
@@ -212,7 +213,9 @@ int CMusicPage::DrawFolderIcon(int, int, const plat::RECT& icon, plat::HDC dc, i
 int CMusicPage::DrawFileText(int, int fileIndex, const plat::RECT& text, plat::HDC dc, plat::COLORREF colour) {
   const CMusicConfig* music = Music();
   if (!music || fileIndex < 0 || fileIndex >= static_cast<int>(music->m_vecPlayList.size())) return 0;
-  Text(dc, text, DisplayName(music->m_vecPlayList[static_cast<std::size_t>(fileIndex)].strPath), ALIGN_LEFT, colour);
+  // A file is no volume's root: its name is its display name.
+  const std::string& path = music->m_vecPlayList[static_cast<std::size_t>(fileIndex)].strPath;
+  Text(dc, text, std::string(file_list::FileNamePart(path)), ALIGN_LEFT, colour);
   return 1;
 }
 
@@ -385,7 +388,7 @@ int CMusicPage::UpdateListIndexText(int list, int row) {
 
 // ---- highlighted item ----
 
-void CMusicPage::UpdateHighlight() {
+void CMusicPage::UpdateHighlight(bool askAlbumArt) {
   CMusicConfig* music = Music();
   const int list = PanelList();
   m_highlightName.clear();
@@ -413,12 +416,12 @@ void CMusicPage::UpdateHighlight() {
         if (const FileListEntry* entry = m_musicBrowser->GetFolderEntry(index)) m_highlightName = DisplayName(entry->path);
       } else if (const FileListEntry* entry = m_musicBrowser->GetFileEntry(index)) {
         m_highlightName = DisplayName(entry->path);
-        if (music->m_nMusicState == MUSIC_STOPPED) Send("Music Album Art Path", index, 0);
+        if (askAlbumArt && music->m_nMusicState == MUSIC_STOPPED) Send("Music Album Art Path", index, 0);
       }
       break;
     }
     case MUSIC_PAGE_ALBUMS:
-      if (music->m_nMusicState == MUSIC_STOPPED) Send("Music Album Art Path", row, 0);
+      if (askAlbumArt && music->m_nMusicState == MUSIC_STOPPED) Send("Music Album Art Path", row, 0);
       m_highlightName = OrUnknown(recordName(music->m_vecAlbums));
       break;
     case 10: m_highlightName = OrUnknown(recordName(music->m_vecArtists)); break;
@@ -437,11 +440,16 @@ void CMusicPage::UpdateHighlight() {
 
 int CMusicPage::OnListEntryHook() {
   UpdateHighlight();
-  // The texts that follow the focus are drawn again.
+  // The texts that follow the focus are drawn again, in the back buffer too:
+  // a later paint of the page copies them from there.
   for (const char* name : {"Music Highlight Item Name", "Music Current Activated Track", "Music Artist on Title Bar",
                            "Music Album on Title Bar"}) {
+    int text = -1;
     plat::RECT rect{};
-    if (GetTextScreenRectByName(name, &rect)) plat::InvalidateRect(Owner(), &rect, plat::FALSE);
+    plat::COLORREF colour = 0;
+    if (!Layout() || !Layout()->FindText(name, text) || !GetTextScreenRect(text, &rect) || !GetTextColour(text, &colour))
+      continue;
+    DrawTextAtPlace(rect, [&](plat::HDC dc) { DrawTextElement(text, dc, rect, colour); });
   }
   KillTimer(m_albumArtTimer);
   StartTimer(m_albumArtTimer, MUSIC_ALBUM_ART_TIMER, 300);

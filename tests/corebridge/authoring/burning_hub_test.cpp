@@ -80,7 +80,8 @@ TEST_F(BurningHubTest, VideoAndMusicOpenWithTheBurningWayBack) {
   EXPECT_EQ(EnterOn("D:\\"), E_FAIL);
   EXPECT_TRUE(steps_.empty());
   EnterOn("E:\\");
-  EXPECT_NE(std::find(steps_.begin(), steps_.end(), "OnMusicEntry"), steps_.end());
+  // The drive chosen is where the music goes: Music opens on its own folder.
+  EXPECT_NE(std::find(steps_.begin(), steps_.end(), "MusicEnterCopyToFolder E:\\ Burning Go Back Door"), steps_.end());
 }
 
 TEST_F(BurningHubTest, GoingBackWithFilesSetsTheListAndResultTwo) {

@@ -3,8 +3,11 @@
 // media search, sorting of a folder, and the refusals of bad input.
 #include "tests/corebridge/music/music_test_support.h"
 
+#include "corebridge/core/music_sources.h"
 #include "corebridge/modules/music/music_search_roots.h"
+#include "engines/playback/wmhost/library/cd_toc.h"
 
+#include <fstream>
 #include <map>
 
 #include "tests/corebridge/core/stub_wm_player.h"
@@ -117,7 +120,7 @@ TEST_F(MusicTest, AlbumsTracksAndPlayback) {
   EXPECT_EQ(Music().m_vecAlbums.size(), 2u);
 }
 
-TEST_F(MusicTest, TheVisualizationViewShowsTheSongAndBackKeepsPlaying) {
+TEST_F(MusicTest, TheVisualizationViewShowsTheSongAndBackThroughTheListsKeepsPlaying) {
   Enter();
   AddSong("Morning", "Blue Hours", "Ana Lind");
   ASSERT_EQ(Act("Music Media Library"), S_OK);
@@ -134,7 +137,113 @@ TEST_F(MusicTest, TheVisualizationViewShowsTheSongAndBackKeepsPlaying) {
   ASSERT_EQ(Act("Music Back"), S_OK);
   EXPECT_EQ(Page(), 15);
   EXPECT_EQ(Music().m_nMusicState, MUSIC_PLAYING);  // leaving the view does not stop the music
-  ASSERT_EQ(Act("Music Stop"), S_OK);
+  // Neither does leaving the album's tracks, nor the album list.
+  for (const int page : {9, 4}) {
+    ASSERT_EQ(Act("Music Back"), S_OK);
+    EXPECT_EQ(Page(), page);
+    EXPECT_EQ(Music().m_nMusicState, MUSIC_PLAYING) << "on page " << page;
+  }
+  EXPECT_FALSE(Stepped("OnMusicStop"));
+  // Leaving the module stops it.
+  ASSERT_EQ(Act("Music Back"), S_OK);
+  EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE);
+  EXPECT_EQ(Music().m_nMusicState, MUSIC_STOPPED);
+}
+
+TEST_F(MusicTest, TheRecordingSourceOfferedIsTheMixersAndTheOneChosenIsWhatItRecordsFrom) {
+  Enter();
+  auto recordsFrom = [this] {
+    std::vector<int> selected;
+    for (int line = 0;; ++line) {
+      int chosen = 0, mute = 0;
+      float volume = 0;
+      DWORD type = 0;
+      if (FAILED(moduleCore_->audio->GetRecordingLineState(line, &chosen, &mute, &volume, &type))) break;
+      if (chosen) selected.push_back(line);
+    }
+    return selected;
+  };
+  EXPECT_EQ(Music().m_arrMixerDevices, std::vector<std::string>{CMemoryAudio::kDeviceName});
+  EXPECT_EQ(Music().m_arrMixerSources, (std::vector<std::string>{"Line In", "Microphone"}));
+  ASSERT_EQ(recordsFrom(), std::vector<int>{0});
+  EXPECT_EQ(Music().m_nMixerSourceIndex, 0) << "the line the mixer records from";
+
+  ASSERT_EQ(Act("Music Mixer Source Right"), S_OK);
+  EXPECT_EQ(Music().m_nMixerSourceIndex, 1);
+  EXPECT_EQ(recordsFrom(), std::vector<int>{1});
+  ASSERT_EQ(Act("Music Mixer Source Left"), S_OK);
+  EXPECT_EQ(recordsFrom(), std::vector<int>{0});
+  ASSERT_EQ(Act("Music Mixer Source Left"), S_OK);
+  EXPECT_EQ(recordsFrom(), std::vector<int>{1});
+  // A later visit shows what the mixer records from.
+  ASSERT_EQ(Act("Music Back"), S_OK);
+  ASSERT_EQ(Config().m_nActiveModule, MODULE_NONE);
+  Enter();
+  EXPECT_EQ(Music().m_nMixerSourceIndex, 1);
+}
+
+// Each optical drive's row opens what its disc holds, or says why it
+// cannot: a disc with music files is browsed, an audio CD's image that does
+// not read says why, and a DVD without music, a blank disc in a writer and
+// an empty drive each say so.
+TEST_F(MusicTest, EachDiscRowOpensWhatItHoldsOrSaysWhyItCannot) {
+  const std::string dvd = MadeFolder("dvd");
+  fs::create_directories(dvd + "/VIDEO_TS");
+  std::ofstream(dvd + "/VIDEO_TS/VIDEO_TS.IFO") << "ifo";
+  const std::string data = MadeFolder("data");
+  fs::create_directories(data + "/songs");
+  ASSERT_TRUE(wmhost_test::WriteTone(data + "/songs/a.mp3", wmhost_test::AudioFormat::Mp3, 1.0));
+  const std::string bad = MadeFolder("bad");
+  const std::string cue = wmhost_test::WriteCdImage(bad, "Bad", "Band", {{2.0, "One", ""}, {2.0, "Two", ""}});
+  fs::resize_file(bad + "/disc.bin", 2352 * 10);
+  std::string why;
+  ASSERT_FALSE(wmhost::ReadCdTableOfContents(cue, &why));
+
+  VolumeInfo blank = test_support::VirtualDisc('W', "");
+  blank.blank = true;
+  volumes_->volumes.push_back(test_support::MountedVolume('D', DRIVE_CDROM, dvd, true));
+  volumes_->volumes.push_back(test_support::MountedVolume('F', DRIVE_CDROM, data, true));
+  volumes_->volumes.push_back(test_support::VirtualDisc('E', cue));
+  volumes_->volumes.push_back(blank);
+  volumes_->volumes.push_back(test_support::VirtualDisc('X', ""));
+  Enter();
+  Config().m_vecOpticalDrives = {{dvd, "D", DRIVE_KIND_OPTICAL}, {data, "F", DRIVE_KIND_OPTICAL},
+                                 {"E:\\", "E", DRIVE_KIND_OPTICAL}, {"W:\\", "W", DRIVE_KIND_OPTICAL},
+                                 {"X:\\", "X", DRIVE_KIND_OPTICAL}};
+  const std::vector<MusicSource> sources = MusicSources(Config(), system_->AppFlags());
+  auto rowOf = [&](const std::string& root) {
+    for (std::size_t k = 0; k < sources.size(); ++k)
+      if (sources[k].path == root) return static_cast<int>(k);
+    return -1;
+  };
+  const struct {
+    std::string root;
+    std::string notice;  // empty: the disc opens
+  } cases[] = {
+      {dvd, "MUSIC_NOMUSICONDISC"},
+      {"E:\\", "MUSIC_DISCUNREADABLE: " + why},
+      {"W:\\", "MUSIC_BLANKDISC"},
+      {"X:\\", "NODISCS"},
+      {data, ""},
+  };
+  for (const auto& c : cases) {
+    const int row = rowOf(c.root);
+    ASSERT_GE(row, 0) << c.root;
+    frame_.calls.clear();
+    const HRESULT opened = Act("Music ClickList", row);
+    const std::string shown = "ShowOsdText " + c.notice + " @";
+    const bool noticed = std::any_of(frame_.calls.begin(), frame_.calls.end(),
+                                     [&](const std::string& call) { return call.rfind(shown, 0) == 0; });
+    if (c.notice.empty()) {
+      EXPECT_EQ(opened, S_OK);
+      EXPECT_EQ(Page(), 6);
+      EXPECT_EQ(Music().m_strBrowseFolder, data);
+    } else {
+      EXPECT_EQ(opened, E_FAIL) << c.root;
+      EXPECT_TRUE(noticed) << c.root << " did not say " << c.notice;
+      EXPECT_EQ(Page(), 4) << c.root;
+    }
+  }
 }
 
 TEST_F(MusicTest, ShuffleAndRepeatReachThePlayer) {
@@ -317,13 +426,55 @@ TEST_F(MusicTest, AFolderPlaysThroughTheBrowsingPlaylist) {
   EXPECT_EQ(Act("Music Play"), E_FAIL);
 }
 
+// A folder of many files: its playlist is made a few files at a time, while
+// the page is used; a file far down plays at once all the same.
+TEST_F(MusicTest, ALargeFolderIsPutInThePlaylistBitByBitAndPlaysAtOnce) {
+  Enter();
+  const std::string folder = MadeFolder("many");
+  const std::string tone = folder + "/tone.mp3";
+  ASSERT_TRUE(wmhost_test::WriteTone(tone, wmhost_test::AudioFormat::Mp3, 1.0));
+  std::vector<MusicItem> files;
+  for (int i = 0; i < 3000; ++i) {
+    MusicItem entry;
+    entry.strName = "t" + std::to_string(i) + ".mp3";
+    entry.strPath = folder + "/" + entry.strName;
+    fs::create_hard_link(tone, entry.strPath);
+    files.push_back(entry);
+  }
+  ASSERT_EQ(system_->Music().MusicOpenFromOtherModule(folder, "Home"), 1);
+  Music().m_vecPlayList = files;
+  ASSERT_EQ(Act("Music_Filebrowsing_Complete"), S_OK);
+  int count = 0;
+  ASSERT_EQ(Player().GetCurFileListItemCount(&count), S_OK);
+  EXPECT_LT(count, 3000) << "the whole folder was read at once";
+
+  ASSERT_EQ(Act("Music ClickList", 2999), S_OK);
+  EXPECT_EQ(Music().m_nMusicState, MUSIC_PLAYING);
+  Bstr url;
+  ASSERT_EQ(Player().GetCurListItemURL(2999, url.out()), S_OK);
+  EXPECT_EQ(url.utf8(), files[2999].strPath);
+  ASSERT_EQ(Act("Music Stop"), S_OK);
+  // The rest comes meanwhile: the playlist and the track records of every
+  // file, in the folder's order.
+  ASSERT_TRUE(PumpUntil([&] { return Music().m_vecLibraryTracks.size() == 3000; }, 120s));
+  ASSERT_EQ(Player().GetCurFileListItemCount(&count), S_OK);
+  EXPECT_EQ(count, 3000);
+  for (int i : {0, 1500, 2999}) EXPECT_EQ(Music().m_vecLibraryTracks[static_cast<std::size_t>(i)].strTexts[3], files[static_cast<std::size_t>(i)].strPath);
+}
+
 // The record hub's page records the files it is handed.
 TEST_F(MusicTest, CopyHandsTheChosenFilesToTheModuleThatAsked) {
-  ASSERT_EQ(system_->Music().MusicEnterCopyToFolder("Home"), 1);
+  // Burning opens Music on the music folder to pick what to burn to a
+  // drive; a drive of the list of all drives is refused as a target.
+  Config().m_vecOpticalDrives = {{"E:\\", "E:\\", DRIVE_KIND_OPTICAL}};
+  EXPECT_EQ(system_->Music().MusicEnterCopyToFolder("E:\\", "Home"), 0);
+  EXPECT_EQ(system_->Music().MusicEnterCopyToFolder("", "Home"), 0);
+  ASSERT_EQ(system_->Music().MusicEnterCopyToFolder("H:\\", "Home"), 1);
   EXPECT_EQ(Music().m_bCopyToFolderMode, 1);
-  EXPECT_EQ(Page(), 4);
-  Music().PushMusicPage(6);
-  Music().m_strBrowseFolder = music_;
+  EXPECT_EQ(Music().m_wszCopyTarget, "H:\\");
+  EXPECT_EQ(Page(), 6);
+  EXPECT_EQ(Music().m_strBrowseFolder, music_);
+  EXPECT_TRUE(page_.Saw("OpenBrowserFolder"));
   MusicItem chosen;
   chosen.strPath = music_ + "/a.mp3";
   chosen.bChecked = 1;

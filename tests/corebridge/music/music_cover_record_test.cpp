@@ -125,10 +125,11 @@ TEST_F(MusicTest, MixerDeviceAndSourceStepThroughTheRecordingLines) {
   EXPECT_EQ(Music().m_nMixerSourceIndex, 0);
   ASSERT_EQ(Act("Music Mixer Source Left"), S_OK);
   EXPECT_EQ(Music().m_nMixerSourceIndex, 1);
-  // A device step (one device: the same again) reads its lines afresh.
+  // A device step (one device: the same again) reads its lines afresh, on
+  // the one the device records from.
   ASSERT_EQ(Act("Music Mixer Device Left"), S_OK);
   EXPECT_EQ(Music().m_nMixerDeviceIndex, 0);
-  EXPECT_EQ(Music().m_nMixerSourceIndex, 0);
+  EXPECT_EQ(Music().m_nMixerSourceIndex, 1);
   EXPECT_EQ(Music().m_arrMixerSources.size(), 2u);
 }
 

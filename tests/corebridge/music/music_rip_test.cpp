@@ -4,6 +4,7 @@
 #include "tests/corebridge/music/music_test_support.h"
 
 #include "corebridge/modules/music/music_names.h"
+#include "engines/playback/wmhost/library/cd_toc.h"
 #include "tests/support/small_disk.h"
 
 namespace music_test {
@@ -222,6 +223,53 @@ TEST_F(MusicRipTest, ATrackThatFillsTheDiskSaysSo) {
   const std::string cause = "no space left on the disk";
   EXPECT_NE(log.find(cause), std::string::npos) << log;
   EXPECT_EQ(log.find(cause), log.rfind(cause)) << log;
+}
+
+// The disc's image shrank after it was read: nothing is ripped and the
+// user is told why, and the disc's rows go when it is read again.
+TEST_F(MusicRipTest, ADiscThatCanNoLongerBeReadSaysWhyAndWritesNothing) {
+  ASSERT_EQ(Act("Music Rip CD"), S_OK);
+  ASSERT_EQ(Page(), 23);
+  fs::resize_file(disc_ + "/disc.bin", 2352 * 75);
+  std::string why;
+  ASSERT_FALSE(wmhost::ReadCdTableOfContents(disc_ + "/disc.cue", &why));
+  const std::string notice = "ShowOsdText MUSIC_DISCUNREADABLE: " + why + " @";
+  auto noticed = [&] {
+    return std::any_of(frame_.calls.begin(), frame_.calls.end(),
+                       [&](const std::string& call) { return call.rfind(notice, 0) == 0; });
+  };
+
+  frame_.calls.clear();
+  EXPECT_EQ(Act("Music Rip Now"), E_FAIL);
+  EXPECT_TRUE(noticed()) << why;
+  EXPECT_TRUE(fs::is_empty(music_)) << "something was written";
+  EXPECT_EQ(Page(), 23);
+
+  frame_.calls.clear();
+  ASSERT_EQ(Act("Music Back"), S_OK);
+  EXPECT_TRUE(noticed());
+  EXPECT_TRUE(Music().m_vecLibraryTracks.empty()) << "the rows kept the disc read before";
+  EXPECT_EQ(Page(), 4);
+}
+
+// A disc that can no longer be read between two tracks: the track that
+// could not start says why.
+TEST_F(MusicRipTest, ATrackThatCannotBeReadSaysWhy) {
+  Music().m_nRippingFormat = 0;
+  bool shrunk = false;
+  page_.onRedraw = [&] {
+    if (shrunk || Music().m_vecRipJobs.empty() || Music().m_vecRipJobs[0].strTexts[6] != "Complete") return;
+    fs::resize_file(disc_ + "/disc.bin", 2352 * 75);
+    shrunk = true;
+  };
+  ASSERT_EQ(Act("Music Rip Now"), S_OK);
+  ASSERT_TRUE(shrunk);
+  const std::vector<std::string> statuses = Statuses();
+  ASSERT_EQ(statuses.size(), 3u);
+  EXPECT_EQ(statuses[0], "Complete");
+  EXPECT_EQ(statuses[1].rfind("Incomplete: ", 0), 0u) << statuses[1];
+  EXPECT_GT(statuses[1].size(), std::string("Incomplete: ").size()) << "no cause";
+  EXPECT_FALSE(fs::exists(Outputs()[1]));
 }
 
 TEST_F(MusicRipTest, NothingToRipIsRefused) {

@@ -2,7 +2,8 @@
 // CD drive whose disc is a CUE/BIN image with CD-TEXT. Music's audio-CD row
 // opens the disc's three tracks, the second plays, and "Rip CD" then "Rip now"
 // copy the disc to MP3 files in a folder named after it. "CD E" on the
-// command line starts on the disc's tracks, playing.
+// command line starts on the disc's tracks, playing. A disc that cannot be
+// read, or can no longer be read when it is to be ripped, says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engines/playback/wmhost/library/cd_toc.h"
 #include "engines/playback/wmhost/library/tag_reader.h"
 #include "tests/engines/playback/wmhost/media_fixtures.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_script.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ constexpr double kPlayedTrack = 30.0;
 // has its title there).
 bool CdModulePage(const plat::Surface& s) { return BrightShare(s, Box{24, 22, 20, 20}) > 0.1; }
 
-class AudioCdVisitTest : public LoungeProgramTest {
+class AudioCdVisitTest : public ScriptedVisit {
  protected:
   // Puts the disc in E: with its three tracks' lengths in seconds. The track
   // a visit plays runs long enough that it does not end while a check waits
@@ -133,6 +136,70 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
   EXPECT_TRUE(DifferingPixels(shots["tracks"], shots["playing"], kMusicRow1) > 100 &&
               BrightShare(shots["playing"], kMusicTime, 100) > 0.01)
       << "the second track did not play";
+}
+
+// A disc image the player refuses: its row says why, and the device page
+// stays.
+TEST_F(AudioCdVisitTest, ARefusedDiscImageSaysWhyItCannotBeRead) {
+  InsertDisc({kShortTrack, kShortTrack, kShortTrack});
+  // The data file holds less than the sheet's tracks.
+  std::filesystem::resize_file(dir() + "/disc/disc.bin", 2352 * 75);
+  std::string why;
+  ASSERT_FALSE(wmhost::ReadCdTableOfContents(dir() + "/disc/disc.cue", &why));
+  const std::string notice = Word("MUSIC_DISCUNREADABLE") + ": " + why;
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"devices", [](const plat::Surface& s) { return CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001; }},
+      // Still the device page, saying why.
+      {"refused",
+       [&](const plat::Surface& s) {
+         return OsdShows(s, notice) && CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001;
+       }},
+  };
+  EXPECT_EQ(CdRun("check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Return\n"
+                  "check refused\nclose\n",
+                  "cd-refused", {}, ready, shots),
+            0);
+  ASSERT_TRUE(shots.count("refused"));
+  EXPECT_TRUE(OsdShows(shots["refused"], notice)) << "the page did not say: " << notice;
+}
+
+// The disc's image shrank after its tracks were listed: "Rip now" writes
+// nothing and says why.
+TEST_F(AudioCdVisitTest, ADiscThatShrankAfterItWasReadIsNotRippedAndSaysWhy) {
+  InsertDisc({kShortTrack, kShortTrack, kShortTrack});
+  const std::string bin = dir() + "/disc/disc.bin";
+  std::string notice;
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"devices", [](const plat::Surface& s) { return CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001; }},
+      {"tracks",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow0) > 100 && BrightShare(s, kMusicRow2, 100) > 0.005;
+       }},
+      // "Rip CD" gave way to "Rip now": the data file is cut short now,
+      // before the rip is asked for.
+      {"select",
+       [&](const plat::Surface& s) {
+         if (DifferingPixels(shots["tracks"], s, AtVisit({1368, 248, 420, 70})) <= 200) return false;
+         std::filesystem::resize_file(bin, 2352 * 75);
+         std::string why;
+         if (wmhost::ReadCdTableOfContents(dir() + "/disc/disc.cue", &why)) return false;
+         notice = Word("MUSIC_DISCUNREADABLE") + ": " + why;
+         return true;
+       }},
+      {"refused", [&](const plat::Surface& s) { return !notice.empty() && OsdShows(s, notice); }},
+  };
+  const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Return\n"
+                            "check tracks\n" +
+                            ClickOnLayout({1368, 248, 420, 70}) + "check select\n" +
+                            ClickOnLayout({1368, 248, 420, 70}) + "check refused\nclose\n";
+  EXPECT_EQ(CdRun(steps, "cd-shrank", {}, ready, shots), 0);
+  ASSERT_TRUE(shots.count("refused"));
+  EXPECT_TRUE(OsdShows(shots["refused"], notice)) << "the page did not say: " << notice;
+  EXPECT_FALSE(std::filesystem::exists(dir() + "/home/SAMPLE_CD")) << "a rip was written";
 }
 
 TEST_F(AudioCdVisitTest, CdOnTheCommandLineStartsOnTheDiscPlaying) {

@@ -1,10 +1,10 @@
 // A burning visit end to end on the headless display: a sandbox with a
 // virtual writer D:, a virtual removable drive E: and two generated MP3s in
 // the music library. Home -> Burning -> "Record Audio" -> "Record USB" opens
-// Music to pick files; the album's tracks go back with "Music Copy"; the
-// Record page copies and burns them as a data disc and returns to its
-// device list; after the program closes the writer's image holds both MP3s,
-// byte for byte.
+// Music on its music folder to pick files; the album's tracks go back with
+// "Music Copy"; the Record page copies and burns them as a data disc and
+// returns to its device list; after the program closes the writer's image
+// holds both MP3s, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,8 +77,8 @@ class BurningVisitTest : public LoungeProgramTest {
         {"devices", ChangedSince(shots, "hub", AtVisit({740, 260, 440, 240}), 1000)},
     };
   }
-  // "Record Audio" -> "Record USB" opens Music; the library's albums, then
-  // the first album's tracks.
+  // "Record Audio" -> "Record USB" opens Music on its music folder; its
+  // album list, then the first album's tracks.
   static std::map<std::string, ScreenReady> ReadyToTheTracks(std::map<std::string, plat::Surface>& shots) {
     std::map<std::string, ScreenReady> ready = ReadyToTheDevices(shots);
     ready["music"] = ChangedSince(shots, "devices", kMusicRow0, 100);
@@ -91,8 +91,8 @@ class BurningVisitTest : public LoungeProgramTest {
   }
   static std::string StepsToTheTracks() {
     return "check home\n" + ClickOnLayout({886, 516, 216, 250}) + "check hub\n" + ClickOnLayout({760, 300, 400, 400}) +
-           "check devices\n" + ClickOnLayout({740, 260, 440, 240}) +
-           "check music\nkey Down\nkey Return\ncheck albums\nkey Return\ncheck tracks\n";
+           "check devices\n" + ClickOnLayout({740, 260, 440, 240}) + "check music\n" +
+           ClickOnLayout({1360, 240, 440, 84}) + "check albums\nkey Return\ncheck tracks\n";
   }
 
   std::string image_;

@@ -19,13 +19,14 @@
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_library.h"
+#include "tests/lounge/app/visit_script.h"
 #include "tests/lounge/app/visit_steps.h"
 
 namespace {
 
 using namespace app_test;
 
-class MusicVisitTest : public app_test::LoungeProgramTest {
+class MusicVisitTest : public app_test::ScriptedVisit {
  protected:
   // Three tagged tones in the sandbox, added to the library the program
   // opens ($XDG_DATA_HOME/Marivel/MediaLibrary.db), and a white folder
@@ -41,17 +42,25 @@ class MusicVisitTest : public app_test::LoungeProgramTest {
                {{"a1.mp3", {"First Light", "Marta Vey", "Harbour Songs", "Folk", 2001, 1}},
                 {"a2.mp3", {"Low Tide", "Marta Vey", "Harbour Songs", "Folk", 2001, 2}},
                 {"b1.mp3", {"Copper Wire", "The Lanterns", "Night Trains and Other Long Journeys", "Rock", 2010, 1}}},
-               4.0) == 3;
+               30.0) == 3;
   }
 
   // Runs the steps; each "check NAME" is answered once its picture meets
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
-          std::map<std::string, plat::Surface>& shots) {
+          std::map<std::string, plat::Surface>& shots, const std::vector<std::string>& extraEnv = {}) {
     VisitRun run;
     run.ready = ready;
+    run.extraEnv = extraEnv;
     return RunVisitSteps(*this, steps, "music", shots, run);
   }
+  // Whether `shot` shows `text` in the element `name` of the page `layout`.
+  bool Shows(const plat::Surface& shot, const char* layout, const char* name, const std::string& text) {
+    const auto element = LayoutElementOf(layout, name);
+    return element && TextMatches(shot, element->box, std::string(MARIVEL_TEST_BIN_DIR) + kMusicBackground, text,
+                                  element->align, element->colour);
+  }
+  static constexpr const char* kMusicBackground = "/Layout/Img/Music/music_bg.bmp";
 };
 
 // The home page before any key, the first entry in focus.
@@ -89,14 +98,22 @@ TEST_F(MusicVisitTest, LibraryAlbumTrackPlaysAndHomeAgain) {
        }},
       // The play time moves on.
       {"later", [&](const plat::Surface& s) { return DifferingPixels(shots["playing"], s, kMusicTime) > 20; }},
+      // Back leaves the album's tracks for the album list; the music plays
+      // on there, its time still running.
+      {"albums-again",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["albums"], s, kMusicRow1) < 100 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      {"playing-on", [&](const plat::Surface& s) { return DifferingPixels(shots["albums-again"], s, kMusicTime) > 20; }},
       {"back", [&](const plat::Surface& s) { return DifferingPixels(shots["home"], s, kCaptionArea) == 0; }},
   };
   const int status =
       Run("check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Return\ncheck albums\nkey Return\n"
-          "check tracks\nkey Return\ncheck playing\ncheck later\nkey Escape\ncheck back\nclose\n",
+          "check tracks\nkey Return\ncheck playing\ncheck later\nkey Back\ncheck albums-again\ncheck playing-on\n"
+          "key Escape\ncheck back\nclose\n",
           ready, shots);
   EXPECT_EQ(status, 0);
-  ASSERT_EQ(shots.size(), 7u);
+  ASSERT_EQ(shots.size(), 9u);
   const plat::Surface& home = shots["home"];
   const plat::Surface& devices = shots["devices"];
   const plat::Surface& albums = shots["albums"];
@@ -129,6 +146,15 @@ TEST_F(MusicVisitTest, LibraryAlbumTrackPlaysAndHomeAgain) {
   EXPECT_GT(DifferingPixels(tracks, playing, kPlaybackBarArea), 1000);
   EXPECT_GT(BrightShare(playing, kMusicTime, 100), 0.01);
   EXPECT_GT(DifferingPixels(playing, shots["later"], kMusicTime), 20);
+  // The list's "n / m" lies clear of the transport: the repeat and
+  // visualisation buttons look on the album's page as on the device page.
+  for (const Box& top : {AtVisit({620, 940, 88, 24}), AtVisit({720, 940, 88, 24})})
+    EXPECT_EQ(DifferingPixels(devices, tracks, top), 0) << "a transport button's top is covered";
+  // Back from the album's tracks: the album list, and the music plays on
+  // (no stop was said).
+  EXPECT_LT(DifferingPixels(albums, shots["albums-again"], kMusicRow1), 100);
+  EXPECT_GT(DifferingPixels(shots["albums-again"], shots["playing-on"], kMusicTime), 20) << "the music stopped";
+  EXPECT_FALSE(OsdShows(shots["albums-again"], Word("STOP")));
   // Escape: the home page again, without the caption bar.
   EXPECT_EQ(DifferingPixels(home, shots["back"], kCaptionArea), 0);
 }
@@ -175,6 +201,57 @@ TEST_F(MusicVisitTest, TheFolderRowBrowsesToAFileThatPlays) {
   // The file plays: its row gets the play mark and the time runs.
   EXPECT_GT(DifferingPixels(music, shots["playing"], kMusicRow1), 50);
   EXPECT_GT(BrightShare(shots["playing"], kMusicTime, 100), 0.01);
+}
+
+// The media search's page says what its two figures are. The library is
+// empty: its row starts a search of the music folder, whose 20,000 files
+// keep the page up for seconds.
+TEST_F(MusicVisitTest, TheMediaSearchSaysWhatItsFiguresAre) {
+  const std::string folder = dir() + "/home/Music";
+  std::filesystem::create_directories(folder);
+  const std::string tone = folder + "/tone.mp3";
+  ASSERT_TRUE(wmhost_test::WriteTone(tone, wmhost_test::AudioFormat::Mp3, 1.0));
+  for (int i = 0; i < 20000; ++i) std::filesystem::create_hard_link(tone, folder + "/t" + std::to_string(i) + ".mp3");
+  constexpr const char* kSearch = "Music/MediaSearch";
+  const auto labelled = [&](const plat::Surface& s) {
+    return Shows(s, kSearch, "MUSIC_SEARCHEDFILES", Word("MUSIC_SEARCHEDFILES")) &&
+           Shows(s, kSearch, "MUSIC_SEARCHPROGRESS", Word("MUSIC_SEARCHPROGRESS"));
+  };
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", MusicVisitHomeShown}, {"devices", MusicDevicesShown}, {"searching", labelled}};
+  EXPECT_EQ(Run("check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Return\ncheck searching\nclose\n",
+                ready, shots),
+            0);
+  ASSERT_TRUE(shots.count("searching"));
+  EXPECT_TRUE(labelled(shots["searching"])) << "the search's figures stand without their words";
+}
+
+// The music settings offer the sound card's inputs to record from; the one
+// chosen is the one the card records from, as the settings show it again
+// on a later visit.
+TEST_F(MusicVisitTest, TheRecordingSourceIsOneOfTheMixersInputsAndTheChoiceHolds) {
+  constexpr const char* kSettings = "Music/Settings/MusicSetting";
+  const auto settings = [&](const char* source) {
+    return [&, source](const plat::Surface& s) {
+      return Shows(s, kSettings, "Music Mixer Device", "Memory Mixer") &&
+             Shows(s, kSettings, "Music Mixer Source", source);
+    };
+  };
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", MusicVisitHomeShown},          {"devices", MusicDevicesShown}, {"settings", settings("Microphone")},
+      {"chosen", settings("Line In")},        {"home-again", MusicVisitHomeShown},
+      {"devices-again", MusicDevicesShown},   {"again", settings("Line In")}};
+  const std::string toSettings = "key Right\nkey Return\n";
+  const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\n" + toSettings + "check settings\n" +
+                            ClickOnLayout({1516, 244 + 3 * 84, 64, 64}) + "check chosen\nkey Escape\ncheck home-again\n" +
+                            "key Right\nkey Return\ncheck devices-again\n" + toSettings + "check again\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots, {"MARIVEL_MIXER=memory"}), 0);
+  for (const char* name : {"settings", "chosen", "again"}) ASSERT_TRUE(shots.count(name)) << name;
+  EXPECT_TRUE(settings("Microphone")(shots["settings"])) << "the mixer's inputs are not offered";
+  EXPECT_TRUE(settings("Line In")(shots["chosen"]));
+  EXPECT_TRUE(settings("Line In")(shots["again"])) << "the mixer did not keep the input chosen";
 }
 
 }  // namespace

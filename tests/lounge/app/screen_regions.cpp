@@ -1,10 +1,18 @@
 #include "tests/lounge/app/screen_regions.h"
 
+#include <cstring>
+
+#include "lounge/shell/app_services.h"
 #include "lounge/skin/gdi_handles.h"
 #include "lounge/skin/skin_bitmaps.h"
 #include "lounge/skin/skin_text.h"
+#include "lounge/skin/string_table.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/draw_text.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/objects.h"
 
 namespace app_test {
 
@@ -21,7 +29,70 @@ bool Differs(std::uint32_t a, std::uint32_t b) {
   return false;
 }
 
+// A letter of the on-screen display: its green, smoothed into the black
+// behind it or the page around it.
+bool OsdLetter(std::uint32_t p) {
+  const int b = static_cast<int>(p & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), r = static_cast<int>((p >> 16) & 0xFF);
+  return g >= 96 && g > r + 48 && g > b + 48;
+}
+
+// The smallest box holding every OSD letter of `s` within `area`.
+Box OsdLetters(const plat::Surface& s, Box area) {
+  int left = area.left + area.width, top = area.top + area.height, right = area.left - 1, bottom = area.top - 1;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x) {
+      if (!OsdLetter(s.pixel(x, y))) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  return right < left ? Box{0, 0, 0, 0} : Box{left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
+
+bool OsdShows(const plat::Surface& shot, const std::string& text, double tolerance) {
+  const int width = shot.width(), height = shot.height();
+  // The display's font and text flags.
+  plat::LOGFONTA logFont{};
+  logFont.lfHeight = 35;
+  logFont.lfWeight = 700;
+  logFont.lfCharSet = GetSkinCharset();
+  std::string face;
+  LookupUIString("FONT1", face);
+  std::strncpy(logFont.lfFaceName, face.c_str(), sizeof logFont.lfFaceName - 1);
+  const FontPtr font(plat::CreateFontIndirect(&logFont));
+  MemoryDC dc;
+  const BitmapPtr drawn(plat::CreateCompatibleBitmap(dc.get(), width, height));
+  if (!font || !dc || !drawn || !dc.SelectBitmap(drawn.get())) return false;
+  plat::SelectObject(dc.get(), font.get());
+  constexpr plat::UINT kFlags = plat::DT_WORDBREAK | plat::DT_NOPREFIX;
+  // Measured against the screen's width; a text wider than the room between
+  // the margins (a twentieth of the width each) wraps within that room.
+  plat::RECT measured{0, 0, width, 0};
+  plat::DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &measured, kFlags | plat::DT_CALCRECT);
+  const int margin = width / 20;
+  const bool wraps = !(margin < width - margin - (measured.right - measured.left));
+  plat::RECT room{0, 0, wraps ? width - 2 * margin : width, height};
+  const plat::RECT all{0, 0, width, height};
+  const GdiObjectPtr<plat::HBRUSH> black(plat::CreateSolidBrush(0));
+  plat::FillRect(dc.get(), &all, black.get());
+  plat::SetBkMode(dc.get(), plat::TRANSPARENT);
+  plat::SetTextColor(dc.get(), 0x00FF00);
+  plat::DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &room, kFlags);
+  const plat::SurfacePtr expected = plat::GetBitmapSurface(drawn.get());
+  if (!expected) return false;
+  const Box want = OsdLetters(*expected, Box{0, 0, width, height});
+  const Box seen = OsdLetters(shot, Box{0, 0, width, height / 2});
+  if (want.width == 0 || std::abs(want.width - seen.width) > 1 || std::abs(want.height - seen.height) > 1) return false;
+  long differing = 0;
+  for (int y = 0; y < std::min(want.height, seen.height); ++y) {
+    for (int x = 0; x < std::min(want.width, seen.width); ++x) {
+      if (OsdLetter(expected->pixel(want.left + x, want.top + y)) != OsdLetter(shot.pixel(seen.left + x, seen.top + y)))
+        ++differing;
+    }
+  }
+  return static_cast<double>(differing) <= tolerance * static_cast<double>(want.width) * want.height;
+}
 
 bool TextMatches(const plat::Surface& shot, Box box, const std::string& background, const std::string& text,
                  int align, plat::COLORREF colour, double tolerance, int fit) {

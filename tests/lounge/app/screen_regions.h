@@ -84,4 +84,11 @@ inline long DifferingPixels(const plat::Surface& a, const plat::Surface& b, Box 
 bool TextMatches(const plat::Surface& shot, Box box, const std::string& background, const std::string& text,
                  int align, plat::COLORREF colour, double tolerance = 0.03, int fit = 0);
 
+// Whether the on-screen display shows `text`: its green letters in the
+// upper half of `shot` are those the display draws for the text (the bold
+// "FONT1" face, 35 pixels high, word-wrapped as it wraps on a screen of the
+// shot's width), letter for letter. At most `tolerance` of the letters'
+// box may differ. Needs the string table, as TextMatches does.
+bool OsdShows(const plat::Surface& shot, const std::string& text, double tolerance = 0.02);
+
 }  // namespace app_test

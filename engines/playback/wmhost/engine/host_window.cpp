@@ -172,12 +172,17 @@ wmhost::MediaItemPtr CWMPHostWindow::NewMedia(const std::string& file) {
 
 wmhost::PlaylistPtr CWMPHostWindow::CdPlaylist(const std::string& drive, bool refresh) {
   const std::string device = setup.cdDevice ? setup.cdDevice(drive) : DefaultCdDevice(drive);
-  if (device.empty()) return nullptr;
+  if (device.empty()) {
+    cdFailure = "no disc in " + drive;
+    return nullptr;
+  }
   if (!refresh) {
     if (auto known = cdPlaylists_.find(device); known != cdPlaylists_.end()) return known->second;
   }
   cdPlaylists_.erase(device);
-  const auto toc = wmhost::ReadCdTableOfContents(device);
+  std::string why;
+  const auto toc = wmhost::ReadCdTableOfContents(device, &why);
+  cdFailure = toc ? std::string() : why;
   if (!toc) return nullptr;
   std::size_t driveIndex = 0;
   const int optical = IsDriveLetter(drive) ? OpticalDriveNumber(drive) : -1;

@@ -42,8 +42,11 @@ class CWMPHostWindow : public std::enable_shared_from_this<CWMPHostWindow> {
   // one described from the file's tags.
   wmhost::MediaItemPtr NewMedia(const std::string& file);
   // The playlist of a CD drive specifier, read again when `refresh` (or not
-  // yet read); null without a disc.
+  // yet read); null without a disc, with the reason in cdFailure.
   wmhost::PlaylistPtr CdPlaylist(const std::string& drive, bool refresh);
+  // Why the last reading of a disc found no playlist; empty after one that
+  // did.
+  std::string cdFailure;
 
   // Places the container window in `parent` (null: back on the desktop,
   // hidden). The player draws its pictures only while the window has a parent.

@@ -352,6 +352,11 @@ wmhost::PlaylistPtr CWMPlayer::UseCdPlaylist(BSTR drive, bool refresh, bool argu
   return list;
 }
 
+HRESULT CWMPlayer::GetLastFailure(char* text, std::int32_t size) {
+  RunPendingWork();
+  return CopyLastFailure(host_ ? host_->cdFailure : std::string(), text, size);
+}
+
 HRESULT CWMPlayer::GetCDPlaylistName(BSTR drive, BSTR* name) {
   auto list = UseCdPlaylist(drive, true, name != nullptr);
   return list ? PutString(name, list->name()) : E_FAIL;

@@ -10,6 +10,7 @@
 #include "engines/playback/wmhost/player/engine_thread.h"
 #include "engines/playback/wmhost/player/media_player.h"
 #include "engines/playback/wmhost/player/playlist.h"
+#include "interfaces/last_failure.h"
 #include "interfaces/wmhost/wmplayer.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
@@ -34,9 +35,10 @@ struct WMPlayerSetup {
   std::function<std::string(const std::string& drive)> cdDevice;
 };
 
-class CWMPlayer : public IWMPlayer, public IServiceProvider, public IWMPRemoteMediaServices {
+class CWMPlayer : public IWMPlayer, public IServiceProvider, public IWMPRemoteMediaServices, public ILastFailure {
  public:
-  using Interfaces = plat::InterfaceList<IWMPlayer, plat::IDispatch, IServiceProvider, IWMPRemoteMediaServices>;
+  using Interfaces =
+      plat::InterfaceList<IWMPlayer, plat::IDispatch, IServiceProvider, IWMPRemoteMediaServices, ILastFailure>;
 
   explicit CWMPlayer(WMPlayerSetup setup = {});
   ~CWMPlayer();
@@ -146,6 +148,10 @@ class CWMPlayer : public IWMPlayer, public IServiceProvider, public IWMPRemoteMe
   plat::HRESULT GetApplicationName(plat::BSTR* name) override;
   plat::HRESULT GetScriptableObject(plat::BSTR* name, plat::IDispatch** object) override;
   plat::HRESULT GetCustomUIMode(plat::BSTR* file) override;
+
+  // ILastFailure: why the disc last asked for could not be read ("the
+  // tracks do not fit in the data file").
+  plat::HRESULT GetLastFailure(char* text, std::int32_t size) override;
 
   // For the container window and tests: the host, null before Initialize.
   CWMPHostWindow* host() const { return host_.get(); }

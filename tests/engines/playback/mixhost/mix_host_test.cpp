@@ -139,9 +139,16 @@ TEST_F(MixHostTest, RecordingLines) {
   const DWORD mux = ControlOf(card, MixerDestinationLineId(1), MIXERCONTROL_CONTROLTYPE_MUX);
   EXPECT_EQ(backend->Values(card, mux), (std::vector<DWORD>{0, 1, 0}));
   ASSERT_EQ(host->SetRecordingVolume(1, 0.25f), S_OK);
-  // The standard device's recording sources have no mute control.
-  LineState line;
-  EXPECT_EQ(host->GetRecordingLineState(1, &line.selected, &line.mute, &line.volume, &line.type), E_FAIL);
+  // The standard device's recording sources have no mute control: their
+  // state tells all the rest, the mute as it was.
+  LineState line{.mute = 7};
+  ASSERT_EQ(host->GetRecordingLineState(1, &line.selected, &line.mute, &line.volume, &line.type), S_OK);
+  EXPECT_EQ(line.selected, 1);
+  EXPECT_EQ(line.mute, 7);
+  EXPECT_NEAR(line.volume, 0.25f, 1e-4);
+  EXPECT_EQ(line.type, MIXERLINE_COMPONENTTYPE_SRC_LINE);
+  ASSERT_EQ(host->GetRecordingLineState(0, &line.selected, &line.mute, &line.volume, &line.type), S_OK);
+  EXPECT_EQ(line.selected, 0);
   EXPECT_EQ(host->SetRecordingMute(1, 1), E_FAIL);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,12 +25,14 @@
 #include "platform/gdi/png_codec.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/drive_table.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/lounge/shell/fake_shell_frame.h"
 #include "tests/platform/registry/temp_registry.h"
 #include "tests/support/module_page_test.h"
+#include "tests/support/test_volumes.h"
 
 namespace {
 
@@ -117,6 +120,13 @@ class MusicPageTest : public test_support::ModulePageTest<CMusicPage, MusicFrame
       page->Layout()->GetListActionName(name, index, page->FocusedList());
     return name;
   }
+  // The folder page's listing, made away from the page, has arrived and is
+  // shown.
+  void WaitForListing() {
+    ASSERT_TRUE(screen_.PumpUntil([&] { return !page->FolderListingPending(); }, std::chrono::seconds(30),
+                                  std::chrono::milliseconds(2)));
+    Pump();
+  }
   int ClickLists() {
     int n = 0;
     for (const auto& e : frame.executed) n += e.name == "Music ClickList";
@@ -189,6 +199,7 @@ TEST_F(MusicPageTest, UpOneLevelAtTheLibraryRootSendsNothing) {
   Music().m_strBrowseFolder = folder.root().string();
   ShowMusicPage(6);
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   frame.executed.clear();
   EXPECT_EQ(page->OnAction("UpOneLevel"), 0);
   EXPECT_TRUE(frame.executed.empty());
@@ -222,19 +233,37 @@ TEST_F(MusicPageTest, DeviceRowKSelectsTheEntryDrawnAtRowK) {
   MakePage();
   frame.options.generalFeatures = 0x80 | 0x4;
   Music().m_strDefaultFolder = folder.Folder("Captured").string();
+  // The drives as the drive table has them: each row names its drive by
+  // label and letter, or by kind and letter without a label; never by the
+  // folder it is mounted on.
+  auto volumes = std::make_shared<plat::FakeVolumeSource>();
+  volumes->volumes = {test_support::MountedVolume('C', plat::DRIVE_FIXED, "/"),
+                      test_support::VirtualDisc('D', "/discs/audio.cue"),
+                      test_support::LabelledVolume('E', plat::DRIVE_REMOVABLE, "/media/u/STICK1", "STICK1"),
+                      test_support::MountedVolume('F', plat::DRIVE_REMOVABLE, "/media/u/sdf1"),
+                      test_support::MountedVolume('G', plat::DRIVE_FIXED, "/srv/archive", true),
+                      test_support::LabelledVolume('H', plat::DRIVE_REMOTE, "/mnt/share", "share")};
+  volumes->volumes[1].label = "SAMPLE_CD";
+  plat::SetVolumeSource(volumes);
+  struct VolumesBack {
+    ~VolumesBack() { plat::SetVolumeSource(nullptr); }
+  } volumesBack;
   // A network drive (list 4) and a hard disk (list 3). The drive
   // enumerator lists every volume; only the optical drives and (through
   // their own list) the removable ones are rows.
-  config_->m_vecDriveList4 = {{"/srv/music", "Music share"}};
-  config_->m_vecOpticalDrives = {
-      {"C:", "C:", 2}, {"D:", "Audio CD (D:)", 1}, {"E:", "Stick one", 8}, {"F:", "Stick two", 8}};
-  config_->m_vecDriveList2 = {{"E:", "Stick one"}, {"F:", "Stick two"}};
-  config_->m_vecDriveList3 = {{"G:", ""}};
+  config_->m_vecDriveList4 = {{"/mnt/share", "share (H:)"}};
+  config_->m_vecOpticalDrives = {{"/", "/", 2},
+                                 {"D:\\", "D:\\ ( SAMPLE_CD )", 1},
+                                 {"/media/u/STICK1", "/media/u/STICK1 ( STICK1 )", 8},
+                                 {"/media/u/sdf1", "/media/u/sdf1", 8}};
+  config_->m_vecDriveList2 = {{"/media/u/STICK1", "/media/u/STICK1 ( STICK1 )"}, {"/media/u/sdf1", "/media/u/sdf1"}};
+  config_->m_vecDriveList3 = {{"/srv/archive", "/srv/archive"}};
   const std::vector<MusicDeviceRow> rows = page->DeviceRows();
   std::vector<std::string> names;
   for (const MusicDeviceRow& row : rows) names.push_back(row.name);
-  const std::vector<std::string> expected = {"Captured", "Media Library", "Music share", "Audio CD (D:)",
-                                             "Stick two", "Stick one", "G:"};
+  const std::vector<std::string> expected = {"Captured",    "Media Library",         "share (H:)",
+                                             "SAMPLE_CD (D:)", "Removable disk (F:)", "STICK1 (E:)",
+                                             "Hard disk (G:)"};
   EXPECT_EQ(names, expected);
   ASSERT_EQ(rows.size(), expected.size());
   EXPECT_EQ(rows[2].icon, "Layout\\Img\\Common\\remote_drive.bmp") << "the network drive";
@@ -376,11 +405,48 @@ TEST_F(MusicPageTest, ABrowsingResetStopsPlaybackAndEmptiesTheRecords) {
   ShowMusicPage(6);
   frame.executed.clear();
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   EXPECT_TRUE(frame.Executed("Music Stop"));
   EXPECT_TRUE(frame.Executed("Music_Filebrowsing_Complete"));
   EXPECT_TRUE(Music().m_arrDeletedFiles.empty());
   EXPECT_EQ(Music().m_vecCurrentList.size(), 1u);
   EXPECT_EQ(Music().m_vecPlayList.size(), 1u);
+}
+
+// The folder page's listing is made away from the page's thread: the page
+// shows it when it arrives, only the latest one asked for, and only while
+// it is still the folder page.
+TEST_F(MusicPageTest, AFolderIsListedAwayFromThePageAndOnlyTheLatestListingIsShown) {
+  TempFolder folder;
+  folder.File("a/one.mp3");
+  folder.File("b/two.mp3");
+  folder.File("b/three.mp3");
+  MakePage();
+  const auto completions = [&] {
+    int n = 0;
+    for (const auto& e : frame.executed) n += e.name == "Music_Filebrowsing_Complete";
+    return n;
+  };
+  Music().m_strCurrentDrive = folder.root().string();
+  Music().m_strBrowseFolder = (folder.root() / "a").string();
+  ShowMusicPage(6);
+  frame.executed.clear();
+  ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  EXPECT_TRUE(page->FolderListingPending());
+  EXPECT_TRUE(Music().m_vecPlayList.empty()) << "the folder was listed on the page's thread";
+  Music().m_strBrowseFolder = (folder.root() / "b").string();
+  ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
+  EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), (folder.root() / "b").string());
+  EXPECT_EQ(Music().m_vecPlayList.size(), 2u);
+  EXPECT_EQ(completions(), 1);
+
+  Music().m_strBrowseFolder = (folder.root() / "a").string();
+  ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  ShowMusicPage(4);
+  WaitForListing();
+  EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), (folder.root() / "b").string());
+  EXPECT_EQ(completions(), 1);
 }
 
 TEST_F(MusicPageTest, VendorFourKeysWalkAndTagTheFolderPage) {
@@ -393,6 +459,7 @@ TEST_F(MusicPageTest, VendorFourKeysWalkAndTagTheFolderPage) {
   Music().m_strBrowseFolder = folder.root().string();
   ShowMusicPage(6);
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   page->RefreshListPanel();  // as the controller does after opening
   page->Redraw(0);
   const int list = Panel();
@@ -409,8 +476,10 @@ TEST_F(MusicPageTest, VendorFourKeysWalkAndTagTheFolderPage) {
 
   ASSERT_TRUE(page->HighlightListItem(0, list));
   page->OnKeyRight(0);
+  WaitForListing();
   EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), (folder.root() / "sub").string());
   page->OnKeyLeft(0);
+  WaitForListing();
   EXPECT_EQ(page->MusicBrowser().GetCurrentFolder(), folder.root().string());
 }
 
@@ -566,13 +635,16 @@ TEST_F(MusicPageTest, GoingUpKeepsTheScrollAndFocusesTheFolderLeft) {
   Music().m_strBrowseFolder = folder.root().string();
   ShowMusicPage(6);
   ASSERT_EQ(page->OpenBrowserFolder(), 1);
+  WaitForListing();
   const int list = Panel();
   ASSERT_EQ(page->ListItemCount(), 12);
   // Scrolled down by four, the last folder (row 11, slot 7) is entered.
   page->ElementIndex().SetTopIndexByName("Music List Panel", 4);
   page->OnListItemAction(list, 7);
+  WaitForListing();
   EXPECT_EQ(Music().m_strBrowseFolder, (folder.root() / "f11").string());
   ASSERT_EQ(page->OnAction("UpOneLevel"), 1);
+  WaitForListing();
   EXPECT_EQ(Music().m_strBrowseFolder, folder.root().string());
   int top = -1;
   page->ElementIndex().GetTopIndexByName("Music List Panel", &top);

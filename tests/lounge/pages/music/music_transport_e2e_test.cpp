@@ -1,8 +1,9 @@
 // The Music library pages as a person uses them from the sofa: one album of
 // three tracks whose titles sort against their track numbers. The album's
 // page is titled with its name and lists the tracks in track order; while a
-// track plays, Space pauses it (and says so), N goes to the next track and
-// the volume keys change the volume, which the screen shows.
+// track plays, Space pauses it (and says so), N goes to the next track (and
+// says so in words) and the volume keys change the volume, which the screen
+// shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +94,8 @@ TEST_F(MusicTransportVisit, AlbumInTrackOrderAndTheTransportKeys) {
          const int first = FirstNoticeColumn(s);
          return first >= 0 && first != FirstNoticeColumn(shots_["paused#0"]);
        }},
+      // N says so in words, and the next track takes the focus.
+      {"next-notice", [&](const plat::Surface& s) { return OsdShows(s, Word("NEXTTRACK")); }},
       {"next", shows(*focused, kTitles[1])},
       {"louder",
        [](const plat::Surface& s) {
@@ -102,7 +105,7 @@ TEST_F(MusicTransportVisit, AlbumInTrackOrderAndTheTransportKeys) {
   };
   const std::string steps =
       "poll home\nkey Right\nkey Return\npoll music\nkey Down\nkey Return\npoll albums\nkey Return\npoll tracks\n"
-      "key Return\npoll playing\nkey Space\npoll paused\nkey Space\npoll resumed\nkey N\npoll next\n"
+      "key Return\npoll playing\nkey Space\npoll paused\nkey Space\npoll resumed\nkey N\npoll next-notice\npoll next\n"
       "key volumeup\npoll louder\nclose\n";
   EXPECT_EQ(RunVisit("music-transport", steps, {"MARIVEL_MIXER=memory"}, ready), 0);
 
@@ -111,7 +114,10 @@ TEST_F(MusicTransportVisit, AlbumInTrackOrderAndTheTransportKeys) {
   EXPECT_NE(Polled("tracks", albumShown), nullptr);
   // Space pauses, and the screen says so.
   EXPECT_NE(Polled("paused", [](const plat::Surface& s) { return FirstNoticeColumn(s) >= 0; }), nullptr);
-  // N plays the next track of the album, which takes the focus.
+  // N plays the next track of the album, which takes the focus, and the
+  // screen says so in words.
+  EXPECT_NE(Polled("next-notice", [&](const plat::Surface& s) { return OsdShows(s, Word("NEXTTRACK")); }), nullptr)
+      << "the notice is not \"" << Word("NEXTTRACK") << "\"";
   EXPECT_NE(Polled("next", shows(*focused, kTitles[1])), nullptr);
   // The volume key: its notice, the volume in words, is far wider than the
   // pause notice.
