@@ -13,6 +13,7 @@
 #include "outside/authoring/mpeg_writer.h"
 #include "outside/authoring/transcode.h"
 #include "outside/authoring/work_folder.h"
+#include "platform/sys/atomic_file.h"
 
 namespace authoring {
 namespace {
@@ -131,7 +132,9 @@ bool ReplaceFolder(const std::string& from, const std::string& dest) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(dest).parent_path(), ec);
-  const std::string fresh = dest + ".new";
+  // A partial name of this process: what a kill leaves goes at the next
+  // start.
+  const std::string fresh = plat::PartialFileName(dest);
   fs::remove_all(fresh, ec);
   fs::rename(from, fresh, ec);
   if (ec) {
