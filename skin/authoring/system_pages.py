@@ -96,6 +96,8 @@ stop.action("Record Return To Device Selection", "Common/pill_stop_400.bmp", (76
 stop.text("Record Wait Message", (240, 700, 1440, 56), colours=DIM, fit=True)
 stop.text("Record Stop Button", (844, 837, 280, 50), align="LEFT", colours=ENTRY_COLOURS,
           dependency="Record Return To Device Selection", fit=True)
+# Shown only when part of the files to burn could not be gathered: burn the others.
+pill(stop, "Record Burn Copied", "BURN", (1220, 820, 400, 84), "burning")
 navigation_keys(p)
 
 # ---------------------------------------------------------------- authoring page

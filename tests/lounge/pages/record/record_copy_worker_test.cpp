@@ -218,12 +218,38 @@ TEST_F(RecordCopyWorkerTest, FailedCopiesAreCountedAndLogged) {
     EXPECT_EQ(run.worker->FailedCount(), 2);
     EXPECT_EQ(log.CountContaining("cannot create the folder"), 2);
   }
-  // A missing source is skipped with a notice.
+  // A missing source is skipped with a notice, and not copied.
   {
     CompletedRun run({{tree.Path("card3/gone.jpg"), first}, tree.Path("dest2"), ""});
     EXPECT_EQ(run.worker->CopiedCount(), 1);
+    EXPECT_EQ(run.worker->FailedCount(), 1);
     EXPECT_EQ(log.CountContaining("source not found"), 1);
   }
+}
+
+// A card pulled out in the middle of the copy: every file that was not
+// copied counts as failed, those listed before the card went and those of a
+// folder that could not be listed any more alike; it is no cancel.
+TEST_F(RecordCopyWorkerTest, FilesOfACardPulledOutDuringTheCopyCountAsFailed) {
+  DebugLog log;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "sub/x.jpg", "sub/y.jpg", "sub/deeper/z.jpg"})
+    tree.File(std::string("card/DCIM/") + name, 3000);
+  TestListener listener;
+  CRecordCopyWorker worker({{tree.Path("card/DCIM")}, dest, ""}, listener, CRecordCopyWorker::Options{0ms});
+  // The card goes once the first photo is copied (on the worker's thread,
+  // between two files).
+  listener.onProgress = [&] {
+    std::error_code ec;
+    if (worker.CopiedCount() == 1) fs::remove_all(tree.Path("card"), ec);
+  };
+  ASSERT_TRUE(worker.Start());
+  ASSERT_TRUE(listener.WaitFinished());
+  worker.Stop();
+  EXPECT_FALSE(worker.WasCancelled());
+  EXPECT_EQ(worker.CopiedCount(), 1);
+  EXPECT_EQ(worker.FailedCount(), 5);
+  EXPECT_EQ(ListTree(dest), std::vector<std::string>{"card/DCIM/a.jpg"});
+  EXPECT_GT(log.CountContaining("gone before it was copied"), 0);
 }
 
 TEST_F(RecordCopyWorkerTest, SymbolicLinksAreNeitherCountedNorFollowed) {
