@@ -171,6 +171,7 @@ JobOutcome Transcode(const Job& job, const JobControl& control, const std::strin
       control.Report(kAuthoringStageTranscoding, static_cast<int>(std::min(99.0, 100 * (static_cast<double>(i) + fraction) / count)), bytes);
     };
     report(0);
+    control.Working(static_cast<int>(i));
     MpegWriter writer(target);
     std::string error;
     if (!writer.Open(mpg, &error)) {
