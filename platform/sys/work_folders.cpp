@@ -30,37 +30,48 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The names in a folder open as `dirFd` (which the listing takes over).
-std::vector<std::string> NamesIn(int dirFd) {
-  std::vector<std::string> names;
+// An entry of a folder: its name and what the listing says it is.
+struct FolderEntry {
+  std::string name;
+  unsigned char type = DT_UNKNOWN;
+};
+
+// The entries of a folder open as `dirFd` (which the listing takes over).
+std::vector<FolderEntry> EntriesIn(int dirFd) {
+  std::vector<FolderEntry> entries;
   DIR* dir = ::fdopendir(dirFd);
   if (!dir) {
     ::close(dirFd);
-    return names;
+    return entries;
   }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") entries.push_back({std::string(name), entry->d_type});
   }
   ::closedir(dir);
-  return names;
+  return entries;
 }
 
 int RemoveBelow(int dirFd, dev_t device, int depthLeft) {
   const int listFd = ::dup(dirFd);
   if (listFd < 0) return 0;
   int removed = 0;
-  for (const std::string& name : NamesIn(listFd)) {
+  for (const FolderEntry& entry : EntriesIn(listFd)) {
+    // A media folder holds many files: only leftovers' names and folders
+    // are looked at more closely.
+    const pid_t writer = LeftoverWriter(entry.name);
+    if (entry.type == DT_REG && writer == 0) continue;
+    if (entry.type != DT_REG && entry.type != DT_DIR && entry.type != DT_UNKNOWN) continue;
     struct stat st {};
-    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(dirFd, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISREG(st.st_mode)) {
-      if (WriterGone(LeftoverWriter(name)) && ::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+      if (WriterGone(writer) && ::unlinkat(dirFd, entry.name.c_str(), 0) == 0) ++removed;
       continue;
     }
     // Sub-folders of the same file system only: a mounted disk below is not
     // the program's to clean.
     if (!S_ISDIR(st.st_mode) || depthLeft <= 0 || st.st_dev != device) continue;
-    const int sub = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int sub = ::openat(dirFd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0) continue;
     removed += RemoveBelow(sub, device, depthLeft - 1);
     ::close(sub);
@@ -91,7 +102,8 @@ int RemoveStaleWorkFoldersIn(const std::string& parent) {
   const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return 0;
   int removed = 0;
-  for (const std::string& name : NamesIn(dirFd)) {
+  for (const FolderEntry& entry : EntriesIn(dirFd)) {
+    const std::string& name = entry.name;
     const pid_t folderOwner = WorkFolderOwner(name);
     const pid_t writer = folderOwner ? folderOwner : LeftoverWriter(name);
     if (!WriterGone(writer)) continue;
