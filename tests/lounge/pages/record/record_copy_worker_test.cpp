@@ -227,28 +227,36 @@ TEST_F(RecordCopyWorkerTest, FailedCopiesAreCountedAndLogged) {
   }
 }
 
-// A card pulled out in the middle of the copy: every file that was not
-// copied counts as failed, those listed before the card went and those of a
-// folder that could not be listed any more alike; it is no cancel.
+// A card pulled out in the middle of the copy, after each number of photos
+// in turn: every file that was not copied counts as failed, those listed
+// before the card went and those of a folder that could not be listed any
+// more alike; it is no cancel.
 TEST_F(RecordCopyWorkerTest, FilesOfACardPulledOutDuringTheCopyCountAsFailed) {
   DebugLog log;
-  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "sub/x.jpg", "sub/y.jpg", "sub/deeper/z.jpg"})
-    tree.File(std::string("card/DCIM/") + name, 3000);
-  TestListener listener;
-  CRecordCopyWorker worker({{tree.Path("card/DCIM")}, dest, ""}, listener, CRecordCopyWorker::Options{0ms});
-  // The card goes once the first photo is copied (on the worker's thread,
-  // between two files).
-  listener.onProgress = [&] {
-    std::error_code ec;
-    if (worker.CopiedCount() == 1) fs::remove_all(tree.Path("card"), ec);
-  };
-  ASSERT_TRUE(worker.Start());
-  ASSERT_TRUE(listener.WaitFinished());
-  worker.Stop();
-  EXPECT_FALSE(worker.WasCancelled());
-  EXPECT_EQ(worker.CopiedCount(), 1);
-  EXPECT_EQ(worker.FailedCount(), 5);
-  EXPECT_EQ(ListTree(dest), std::vector<std::string>{"card/DCIM/a.jpg"});
+  const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "sub/deeper/z.jpg", "sub/x.jpg", "sub/y.jpg"};
+  for (int pulledAfter = 0; pulledAfter < static_cast<int>(names.size()); ++pulledAfter) {
+    SCOPED_TRACE(pulledAfter);
+    const std::string card = "card" + std::to_string(pulledAfter);
+    for (const std::string& name : names) tree.File(card + "/DCIM/" + name, 3000);
+    const std::string into = tree.Path("dest" + std::to_string(pulledAfter));
+    TestListener listener;
+    CRecordCopyWorker worker({{tree.Path(card + "/DCIM")}, into, ""}, listener, CRecordCopyWorker::Options{0ms});
+    // The card goes once that many photos are copied (on the worker's
+    // thread, between two files; before the first one once the count is
+    // made).
+    listener.onProgress = [&] {
+      std::error_code ec;
+      if (worker.CopiedCount() == pulledAfter && worker.Progress().currentCopiedKiB == 0)
+        fs::remove_all(tree.Path(card), ec);
+    };
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(listener.WaitFinished());
+    worker.Stop();
+    EXPECT_FALSE(worker.WasCancelled());
+    EXPECT_EQ(worker.CopiedCount(), pulledAfter);
+    EXPECT_EQ(worker.FailedCount(), static_cast<int>(names.size()) - pulledAfter);
+    EXPECT_EQ(ListTree(into).size(), static_cast<std::size_t>(pulledAfter));
+  }
   EXPECT_GT(log.CountContaining("gone before it was copied"), 0);
 }
 
