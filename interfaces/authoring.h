@@ -12,8 +12,11 @@
 // window carries each status change to the thread that created the engine,
 // where it calls the sink's slot 7 with `a` = const AuthoringStatus* (valid
 // for the call) and `b` = 0. The same record is read with PublishStatus
-// (100). A job ends with stage kAuthoringStageDone, Failed or Cancelled;
-// failed and cancelled jobs write nothing and remove their work files.
+// (100). As a video disc's job starts on each photo or video, the engine
+// calls the sink's slot 0 with `a` = the element's index, for the caller to
+// show it in the preview. A job ends with stage kAuthoringStageDone, Failed
+// or Cancelled; failed and cancelled jobs write nothing and remove their
+// work files.
 #pragma once
 
 #include <cstddef>

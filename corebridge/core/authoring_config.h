@@ -33,6 +33,7 @@ class CAuthoringConfig {
   int m_nElapsedSeconds = 0;              // time the burning has run so far
   int m_nVideoQuality = 1;                // video-quality type 1..16: the format record of a video disc
   int m_nStage = 0;                       // the job's stage as the engine last reported it
+  std::string m_strFailure;               // why a failed job failed, in words; empty when unknown
 };
 
 // The authoring folders in the user's cache: the engine's work files, the

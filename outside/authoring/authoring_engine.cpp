@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kWindowClass = "MarivelAuthoringEngine";
 constexpr UINT kMsgStatus = WM_USER + 1;
+constexpr UINT kMsgPreview = WM_USER + 2;  // wParam: the element the job works on
 
 void CopyText(const std::string& text, char* out, std::size_t size) {
   const std::size_t n = std::min(text.size(), size - 1);
@@ -65,6 +66,11 @@ LRESULT CAuthoringEngine::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   auto* self = reinterpret_cast<CAuthoringEngine*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
   if (self && msg == kMsgStatus) {
     self->DeliverStatus();
+    return 0;
+  }
+  if (self && msg == kMsgPreview) {
+    // The sink's slot 0 shows the element in the preview.
+    if (self->m_pSink) self->m_pSink->Notify0(static_cast<SinkArg>(wParam), 0);
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -154,7 +160,12 @@ HRESULT CAuthoringEngine::Launch(authoring::Job job) {
     }
     if (post && window) PostMessage(window, kMsgStatus, 0, 0);
   };
-  auto control = std::make_shared<authoring::JobControl>(report);
+  // Each element the job starts on is shown in the preview, on the engine's
+  // thread.
+  auto working = [window](int element) {
+    if (window) PostMessage(window, kMsgPreview, static_cast<WPARAM>(element), 0);
+  };
+  auto control = std::make_shared<authoring::JobControl>(report, working);
   {
     std::lock_guard lock(m_mutex);
     m_status = AuthoringStatus{};

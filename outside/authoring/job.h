@@ -45,10 +45,17 @@ struct Job {
 class JobControl {
  public:
   using ReportFn = std::function<void(std::int32_t stage, std::int32_t percent, std::int64_t done, std::int64_t total)>;
-  explicit JobControl(ReportFn report) : report_(std::move(report)) {}
+  using ElementFn = std::function<void(int element)>;
+  explicit JobControl(ReportFn report, ElementFn element = {})
+      : report_(std::move(report)), element_(std::move(element)) {}
 
   void Report(std::int32_t stage, std::int32_t percent, std::int64_t done = 0, std::int64_t total = 0) const {
     if (report_) report_(stage, percent, done, total);
+  }
+  // The job starts on the picture of element `element` (a photo or video of
+  // a video disc), for a preview of what is being made.
+  void Working(int element) const {
+    if (element_) element_(element);
   }
   bool Cancelled() const { return cancel_.load(); }
   // Keeps the errno of the first write the job could not make (a full or
@@ -63,6 +70,7 @@ class JobControl {
 
  private:
   ReportFn report_;
+  ElementFn element_;
   std::atomic<bool> cancel_{false};
   mutable std::atomic<int> writeFailure_{0};
 };

@@ -13,6 +13,7 @@
 #include "outside/authoring/mpeg_writer.h"
 #include "outside/authoring/transcode.h"
 #include "outside/authoring/work_folder.h"
+#include "platform/sys/atomic_file.h"
 
 namespace authoring {
 namespace {
@@ -131,7 +132,9 @@ bool ReplaceFolder(const std::string& from, const std::string& dest) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(dest).parent_path(), ec);
-  const std::string fresh = dest + ".new";
+  // A partial name of this process: what a kill leaves goes at the next
+  // start.
+  const std::string fresh = plat::PartialFileName(dest);
   fs::remove_all(fresh, ec);
   fs::rename(from, fresh, ec);
   if (ec) {
@@ -168,6 +171,7 @@ JobOutcome Transcode(const Job& job, const JobControl& control, const std::strin
       control.Report(kAuthoringStageTranscoding, static_cast<int>(std::min(99.0, 100 * (static_cast<double>(i) + fraction) / count)), bytes);
     };
     report(0);
+    control.Working(static_cast<int>(i));
     MpegWriter writer(target);
     std::string error;
     if (!writer.Open(mpg, &error)) {

@@ -1,20 +1,18 @@
 #include "outside/authoring/work_folder.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 
+#include "platform/sys/work_folders.h"
+
 namespace authoring {
-namespace {
-std::atomic<unsigned> g_jobs{0};
-}
 
 JobFolder::JobFolder(const std::string& workFolder) {
   std::error_code ec;
   std::filesystem::create_directories(workFolder, ec);
-  const std::filesystem::path path = std::filesystem::path(workFolder) /
-                                     ("job-" + std::to_string(::getpid()) + "-" + std::to_string(g_jobs.fetch_add(1)));
+  // What jobs of killed processes left here goes first: it may hold
+  // gigabytes of a video disc.
+  plat::RemoveStaleWorkFoldersIn(workFolder);
+  const std::filesystem::path path = std::filesystem::path(workFolder) / plat::NewWorkFolderName();
   std::filesystem::remove_all(path, ec);
   if (std::filesystem::create_directory(path, ec)) path_ = path.string();
 }

@@ -1,5 +1,7 @@
-// A job's own folder inside the work folder, removed with everything in it
-// when the job ends, whatever the outcome.
+// A job's own folder inside the work folder, named after its process
+// ("job-<pid>-<n>") and removed with everything in it when the job ends,
+// whatever the outcome. One that a killed process left goes when the next
+// job of the work folder starts, or at the program's next start.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -35,6 +36,60 @@ int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t
   return rc;
 }
 
+// Starts argv[0], found on the PATH, with standard input empty and the
+// output and error going to `outputFd`, as a child that the kernel kills
+// when the calling thread (which waits for it) or the whole process dies.
+// 0 or the errno of the failed start.
+int SpawnTiedToCaller(const std::vector<std::string>& argv, int outputFd, pid_t* pid) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  // The child reports a failed start through this pipe (closed on exec).
+  int startFds[2] = {-1, -1};
+  if (::pipe2(startFds, O_CLOEXEC) != 0) return errno;
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(startFds[0]);
+    ::close(startFds[1]);
+    return error;
+  }
+  if (child == 0) {
+    // Only async-signal-safe calls from here to the exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int error = 0;
+    if (::getppid() != parent) ::_exit(127);  // the caller is gone already
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0) {
+      error = errno;
+    } else {
+      ::execvp(args[0], args.data());
+      error = errno;
+    }
+    (void)!::write(startFds[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  ::close(startFds[1]);
+  int error = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(startFds[0], &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  ::close(startFds[0]);
+  if (n == static_cast<ssize_t>(sizeof error) && error != 0) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return error;
+  }
+  *pid = child;
+  return 0;
+}
+
 }  // namespace
 
 bool SpawnDetached(const std::vector<std::string>& argv, std::string* error) {
@@ -62,14 +117,8 @@ int RunAndWait(const std::vector<std::string>& argv, std::string* output, const 
   if (argv.empty() || argv.front().empty()) return -1;
   int pipeFds[2] = {-1, -1};
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
   pid_t pid = 0;
-  const int rc = Spawn(argv, &actions, &pid);
-  posix_spawn_file_actions_destroy(&actions);
+  const int rc = SpawnTiedToCaller(argv, pipeFds[1], &pid);
   ::close(pipeFds[1]);
   if (rc != 0) {
     ::close(pipeFds[0]);

@@ -15,8 +15,10 @@ bool SpawnDetached(const std::vector<std::string>& argv, std::string* error = nu
 
 // Runs `argv` and waits for it to end. Its standard output and error go to
 // `output` when given (else nowhere); its standard input is empty. When
-// `cancel` becomes true the child is killed. Returns the exit status, or -1
-// when it could not be started, was killed or ended by a signal.
+// `cancel` becomes true the child is killed, and it is killed too when the
+// caller's process dies (a killed program leaves no tool writing on into
+// its work files). Returns the exit status, or -1 when it could not be
+// started, was killed or ended by a signal.
 int RunAndWait(const std::vector<std::string>& argv, std::string* output = nullptr,
                const std::atomic<bool>* cancel = nullptr);
 

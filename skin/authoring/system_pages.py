@@ -96,6 +96,8 @@ stop.action("Record Return To Device Selection", "Common/pill_stop_400.bmp", (76
 stop.text("Record Wait Message", (240, 700, 1440, 56), colours=DIM, fit=True)
 stop.text("Record Stop Button", (844, 837, 280, 50), align="LEFT", colours=ENTRY_COLOURS,
           dependency="Record Return To Device Selection", fit=True)
+# Shown only when part of the files to burn could not be gathered: burn the others.
+pill(stop, "Record Burn Copied", "BURN", (1220, 820, 400, 84), "burning")
 navigation_keys(p)
 
 # ---------------------------------------------------------------- authoring page
@@ -116,10 +118,12 @@ info.text("Authoring DiscRemains", (1420, 448, 380, 44), align="LEFT", colours=P
 info.text("Authoring FileSize", (1420, 552, 380, 44), align="LEFT", colours=PLAIN)
 info.text("Authoring Element Size", (1420, 656, 380, 44), align="CENTER", colours=PLAIN)
 p.text("Authoring BurningProgress Info", (120, 800, 1680, 52), align="CENTER", colours=PLAIN)
-menu = p.list("Authoring Menu", (120, 950, 1120, 84))
+menu = p.list("Authoring Menu", (120, 950, 1570, 84))
 pill(menu, "Authoring Burn", "BURN", (120, 950, 320, 84), "burning")
 pill(menu, "Authoring StopBurn", "STOPBURN", (470, 950, 420, 84), "stop")
 pill(menu, "Authoring Return", "RETURN", (920, 950, 320, 84), "back")
+# Steps the preview through the job's elements.
+pill(menu, "Authoring Preview", "NEXTPREVIEW", (1270, 950, 420, 84), "photo")
 navigation_keys(p)
 
 # ----------------------------------------------------------------- rename page

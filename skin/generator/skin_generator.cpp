@@ -613,8 +613,8 @@ void DrawAll(Writer& out) {
   const std::pair<const char*, int> pills[] = {
       {"help", 280},     {"topc", 280},    {"home", 300},   {"defaults", 400}, {"about", 300},
       {"back", 300},     {"back", 320},    {"back", 340},   {"stop", 400},     {"stop", 420},
-      {"burning", 320},  {"play", 420},    {"restart", 420}, {"menu", 420},    {"settings", 420},
-      {"eject", 420}};
+      {"burning", 320},  {"burning", 400}, {"play", 420},   {"restart", 420}, {"menu", 420},
+      {"settings", 420}, {"eject", 420}, {"photo", 420}};
   for (const auto& [icon, w] : pills) {
     out.Save("Common/pill_" + std::string(icon) + "_" + std::to_string(w) + ".bmp", Pill(icon, w, 84));
   }

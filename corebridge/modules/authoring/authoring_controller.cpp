@@ -4,6 +4,7 @@
 // succeeded; a failed step ends the handler with 0.
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "corebridge/core/ui_system_object.h"
 #include "corebridge/modules/authoring/authoring_controller.h"
 #include "corebridge/modules/authoring/authoring_format.h"
+#include "interfaces/last_failure.h"
 #include "platform/win/file_dialog.h"
 
 using plat::FAILED;
@@ -23,11 +25,40 @@ namespace {
 constexpr const char* kPhotoFilter = "Photo files (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp||";
 constexpr const char* kVideoFilter = "Video files (*.mpg;*.mpeg;*.avi;*.dat)|*.mpg;*.mpeg;*.avi;*.dat||";
 constexpr const char* kDvdFolderLabel = "Marivel Product";
+// How the engine reports a job bigger than the disc.
+constexpr plat::HRESULT kAuthoringDiscFull = plat::HRESULT_FROM_WIN32(112);  // ERROR_DISK_FULL
 
 // The engine is made once and kept: the core object hands out the same one.
 plat::ComPtr<IAuthoringEngine> EnsureEngine(CUISystem& system, plat::ComPtr<IAuthoringEngine>& kept) {
   if (!kept) kept = system.CoreService<IAuthoringEngine>();
   return kept;
+}
+
+// A job that has not run: no stage, no time, no failure.
+void ResetJobStatus(CAuthoringConfig& job) {
+  job.m_nStage = kAuthoringStageIdle;
+  job.m_nElapsedSeconds = 0;
+  job.m_strFailure.clear();
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The free space of the disc in the current writer, as a disc of the job's
+// type takes it: a blank disc's is its whole capacity.
+void ReadDiscSpace(IAuthoringEngine& engine, CAuthoringConfig& job) {
+  if (job.m_nDiscType >= AUTHORING_DISC_DVD && job.m_nDiscType <= AUTHORING_DISC_DATACD &&
+      FAILED(engine.SetDiscType(job.m_nDiscType - 1)))
+    return;
+  int writer = -1;
+  if (FAILED(engine.GetCurrentWriter(&writer)) || writer < 0) {
+    job.m_nDiscRemainMB = 0;  // no writer, no space
+    return;
+  }
+  AuthoringDiscInfo disc{};
+  if (SUCCEEDED(engine.GetDiscInfo(0, &disc))) job.m_nDiscRemainMB = disc.kind == kAuthoringMediaNone ? 0 : disc.freeMB;
 }
 
 }  // namespace
@@ -37,6 +68,8 @@ int CAuthoringController::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
   auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
   CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
   job.m_arrElements.clear();
+  job.m_llTotalBytes = 0;
+  ResetJobStatus(job);
   // A job starts as a DVD until the user picks another disc type; no type
   // at all would leave the engine's writer unchosen.
   if (job.m_nDiscType < AUTHORING_DISC_DVD || job.m_nDiscType > AUTHORING_DISC_DATACD)
@@ -48,6 +81,12 @@ int CAuthoringController::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
     request.flags = plat::OFN_ALLOWMULTISELECT | plat::OFN_FILEMUSTEXIST;
     std::vector<std::string> chosen;
     if (plat::GetOpenFileNames(request, chosen)) job.m_arrElements = std::move(chosen);
+  }
+  // Until the engine reports the job's figures: what the chosen files weigh.
+  for (const std::string& path : job.m_arrElements) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) job.m_llTotalBytes += static_cast<std::int64_t>(size);
   }
   if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->ShowAuthoringPage();
   if (!engine) return 0;
@@ -61,6 +100,11 @@ int CAuthoringController::OnAuthoringEntry(std::intptr_t, std::intptr_t) {
       FAILED(engine->SetStillSeconds(std::clamp(m_system.Config()->m_pPhoto->m_nSlideDuration, 1, 60))))
     return 0;
   if (FAILED(engine->SetEventSink(&m_authoringSink))) return 0;
+  // What the page shows before the burn: the disc's free space and the
+  // first chosen element's picture.
+  ReadDiscSpace(*engine, job);
+  if (!job.m_arrElements.empty()) AuthoringSinkSetWindow(0);
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
   if (m_system.UICallback()) m_system.UICallback()->NotifyCaptionBar(1);
   return 1;
 }
@@ -89,7 +133,7 @@ int CAuthoringController::OnAuthoringReturn(std::intptr_t, std::intptr_t) {
 int CAuthoringController::OnAuthoringBurn(std::intptr_t, std::intptr_t) {
   auto engine = EnsureEngine(m_system, m_pAuthoringEngine);
   if (!engine || !m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
-  const CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
+  CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
   int count = 0;
   if (FAILED(engine->GetElementCount(-1, &count)) || count <= 0) return 0;
   // The disc type may have changed on the page since the writer was chosen:
@@ -120,7 +164,16 @@ int CAuthoringController::OnAuthoringBurn(std::intptr_t, std::intptr_t) {
   if (FAILED(engine->SetVerify(1))) return 0;
   if (FAILED(engine->SetEjectAfter(1))) return 0;
   if (FAILED(engine->SetSimulate(0))) return 0;
-  engine->StartBurning(folder.c_str());
+  // The page shows the burn running from the start, or why it could not
+  // start (no writer, a job still running).
+  ResetJobStatus(job);
+  if (SUCCEEDED(engine->StartBurning(folder.c_str()))) {
+    job.m_nStage = kAuthoringStageChecking;
+  } else {
+    job.m_nStage = kAuthoringStageFailed;
+    job.m_strFailure = LastFailureOf(engine);
+  }
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
   return 0;
 }
 
@@ -152,7 +205,7 @@ int CAuthoringController::OnAuthoringDiscTypeLeft(std::intptr_t, std::intptr_t) 
   if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
   int& type = m_system.Config()->m_pAuthoring->m_nDiscType;
   type = type <= AUTHORING_DISC_DVD || type > AUTHORING_DISC_DATACD ? AUTHORING_DISC_DATACD : type - 1;
-  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
+  OnDiscTypeChanged();
   return 1;
 }
 
@@ -160,17 +213,32 @@ int CAuthoringController::OnAuthoringDiscTypeRight(std::intptr_t, std::intptr_t)
   if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
   int& type = m_system.Config()->m_pAuthoring->m_nDiscType;
   type = type >= AUTHORING_DISC_DATACD || type < AUTHORING_DISC_DVD ? AUTHORING_DISC_DVD : type + 1;
-  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
+  OnDiscTypeChanged();
   return 1;
 }
 
-// Shows an element of the job (the first without an argument) in the
-// Authoring page's preview area and plays it there.
+// Shows an element of the job in the Authoring page's preview area; a
+// negative element takes the preview away (the page is left).
 int CAuthoringController::OnAuthoringPreview(std::intptr_t element, std::intptr_t) {
+  if (element < 0) {
+    if (!m_pAuthoringEngine) return 0;
+    m_pAuthoringEngine->StopPreview(0);
+    m_pAuthoringEngine->ShowPreview(0);
+    return 1;
+  }
   if (!m_system.Config() || !m_system.Config()->m_pAuthoring) return 0;
   const auto count = static_cast<std::intptr_t>(m_system.Config()->m_pAuthoring->m_arrElements.size());
-  if (element < 0 || element >= count) return 0;
+  if (element >= count) return 0;
   return AuthoringSinkSetWindow(static_cast<int>(element));
+}
+
+void CAuthoringController::OnDiscTypeChanged() {
+  CAuthoringConfig& job = *m_system.Config()->m_pAuthoring;
+  // A job under way keeps its figures; otherwise the disc's free space is
+  // the one of the type now shown (a CD holds less than a DVD).
+  const bool running = job.m_nStage > kAuthoringStageIdle && job.m_nStage < kAuthoringStageDone;
+  if (m_pAuthoringEngine && !running) ReadDiscSpace(*m_pAuthoringEngine, job);
+  if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
 }
 
 int CAuthoringController::AuthoringSinkSetWindow(int element) {
@@ -200,8 +268,25 @@ int CAuthoringController::AuthoringSinkNotify(std::intptr_t) {
   job.m_nElapsedSeconds = status.elapsedSeconds;
   job.m_llTotalBytes = status.totalBytes;
   job.m_nDiscRemainMB = status.discRemainMB;
+  if (status.stage == kAuthoringStageFailed) job.m_strFailure = FailureCause(engine, status, job);
   if (m_system.AuthoringPageCallback()) m_system.AuthoringPageCallback()->Redraw(1);
   return 1;
+}
+
+// Why the job failed, in words: the write the engine could not make, the
+// element it could not use, or a disc too small for the job.
+std::string CAuthoringController::FailureCause(const plat::ComPtr<IAuthoringEngine>& engine,
+                                               const AuthoringStatus& status, const CAuthoringConfig& job) const {
+  if (std::string cause = LastFailureOf(engine); !cause.empty()) return cause;
+  auto text = [this](const char* key) {
+    std::string value;
+    if (m_system.UICallback()) m_system.UICallback()->LookupString(key, value);
+    return value;
+  };
+  if (status.element >= 0 && static_cast<std::size_t>(status.element) < job.m_arrElements.size())
+    return text("BURN_BAD_FILE") + " " + FileNameOf(job.m_arrElements[static_cast<std::size_t>(status.element)]);
+  if (status.result == kAuthoringDiscFull) return text("BURN_DISC_FULL");
+  return {};
 }
 
 int CAuthoringController::OnEngineSlot(int slot, SinkArg a) {

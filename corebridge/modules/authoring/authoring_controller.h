@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "corebridge/core/action_table.h"
 #include "corebridge/core/module_controller.h"
 #include "interfaces/authoring.h"
 #include "interfaces/slot_sink.h"
 #include "platform/com/com_ptr.h"
+
+class CAuthoringConfig;
 
 class CAuthoringController final : public CModuleController {
  public:
@@ -34,6 +37,10 @@ class CAuthoringController final : public CModuleController {
   void ReleaseEngine();
 
  private:
+  // After a disc type step: the free space of that type, then the redraw.
+  void OnDiscTypeChanged();
+  std::string FailureCause(const plat::ComPtr<IAuthoringEngine>& engine, const AuthoringStatus& status,
+                           const CAuthoringConfig& job) const;
   // The authoring engine's events: slot 0 shows an element in the preview,
   // slot 7 reports the job's status; the others do nothing.
   int OnEngineSlot(int slot, SinkArg a);

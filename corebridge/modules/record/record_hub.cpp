@@ -34,6 +34,10 @@ int CRecordHubController::RecordEnterOtherModule(std::intptr_t root, std::intptr
 int CRecordHubController::RecordGoBackDoor(std::intptr_t flag, std::intptr_t chosen) {
   if (!m_system.Config() || !m_system.Config()->m_pRecord) return 0;
   RecordEntry(0, 0);
+  // Showing the Record page ends the module that handed the files over, and
+  // with it the active module it names: coming back, the hub is active again
+  // (its page tells copying from burning by it).
+  m_system.Config()->m_nActiveModule = MODULE_RECORD;
   CRecordConfig& hub = *m_system.Config()->m_pRecord;
   const auto* files = reinterpret_cast<const ChosenFiles*>(chosen);
   if (flag == 1 && files && !files->files.empty()) {

@@ -1,5 +1,6 @@
 #include "lounge/pages/authoring/authoring_page.h"
 
+#include "corebridge/core/authoring_config.h"
 #include "corebridge/core/config.h"
 #include "lounge/shell/app_services.h"
 #include "lounge/pages/authoring/authoring_page_texts.h"
@@ -28,6 +29,8 @@ CConfig* CAuthoringPage::Config() const { return Host() ? Host()->GetConfig() : 
 
 int CAuthoringPage::ShowAuthoringPage() {
   Frame().SetActivePage(this);
+  // The system core shows the first element when the job is made.
+  m_previewElement = 0;
   return LoadLayout(kPreviewLayout);
 }
 
@@ -72,12 +75,46 @@ int CAuthoringPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect,
 }
 
 int CAuthoringPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) {
+  // The label of an entry that is disabled is drawn in its disabled colour.
+  std::string dependency;
+  int action = -1;
+  int shown = 1, enabled = 1, checked = 0;
+  if (Layout() && Layout()->GetListTextDependency(dependency, text, list) &&
+      Layout()->FindListAction(dependency, action, list) &&
+      QueryListActionState(list, action, &shown, &enabled, &checked) && !enabled) {
+    plat::COLORREF normal = 0, highlight = 0, pressed = 0;
+    Layout()->GetListTextColors(text, list, normal, highlight, pressed, colour);
+  }
   return DrawListTextChoice(
       text, dc, rect, list, colour, [this](const std::string& name) { return ListTextFor(name); },
       ListTextAlign);
 }
 
+int CAuthoringPage::QueryListActionState(int list, int action, int*, int* enabled, int*) {
+  std::string name;
+  if (!Layout() || !Layout()->GetListActionName(name, action, list) || name != "Authoring StopBurn") return 0;
+  // Only a burn under way can be stopped.
+  CConfig* config = Config();
+  if (enabled) *enabled = config && AuthoringJobRunning(*config) ? 1 : 0;
+  return 1;
+}
+
 int CAuthoringPage::OnAction(const std::string& name) {
   if (name == "Close") Frame().Services().QuitApplication();
-  return Host() ? Host()->ExecuteAction(name, 0, 0) : 0;
+  if (!Host()) return 0;
+  if (name == "Authoring Preview") {
+    // Each press shows the next element of the job, after the last the first.
+    CConfig* config = Config();
+    const int count = config && config->m_pAuthoring ? static_cast<int>(config->m_pAuthoring->m_arrElements.size()) : 0;
+    if (count == 0) return 0;
+    m_previewElement = (m_previewElement + 1) % count;
+    return Host()->ExecuteAction(name, m_previewElement, 0);
+  }
+  return Host()->ExecuteAction(name, 0, 0);
+}
+
+int CAuthoringPage::OnLeave() {
+  // The preview lies over the frame's window: it goes with the page.
+  if (Host() && IsLoaded()) Host()->ExecuteAction("Authoring Preview", -1, 0);
+  return CShellPage::OnLeave();
 }

@@ -1,7 +1,10 @@
 // CAuthoringPage: the disc-authoring and burning progress page (layout
 // "Authoring\Preview"). It shows the job the system core runs, read in place
 // from the authoring job section, and tells the core where the video
-// preview goes. Every action goes to the system core.
+// preview goes. Every action goes to the system core; "Authoring Preview"
+// carries the element to show, the next one at each press, and leaving the
+// page takes the preview away (element -1). "Authoring StopBurn" is enabled
+// only while a burn runs.
 #pragma once
 
 #include <optional>
@@ -33,9 +36,14 @@ class CAuthoringPage : public CShellPage, public IAuthoringPageEvents {
   int LoadLayout(const std::string& path) override;
   int DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) override;
   int DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) override;
+  int QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) override;
   int OnAction(const std::string& name) override;
+  int OnLeave() override;
 
 
  private:
   CConfig* Config() const;
+
+  // The element the preview shows, as this page last asked for it.
+  int m_previewElement = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "corebridge/core/authoring_config.h"
 #include "corebridge/core/config.h"
+#include "interfaces/authoring.h"
 #include "lounge/shell/app_services.h"
 #include "platform/core/checked_format.h"
 
@@ -53,12 +54,26 @@ std::string NumberAndText(long long number, const std::string& text) {
   return CheckedFormat("%d %s", {number, text}).value_or(std::string{});
 }
 
-// "<BURNINGTO> <disc type> -- hh:mm:ss" with the time the burning has run.
-std::string BurningProgressText(const CAuthoringConfig& job) {
+// "<lead> <disc type> -- hh:mm:ss" with the time the burning has run.
+std::string TimedText(const std::string& lead, const CAuthoringConfig& job) {
   const int seconds = job.m_nElapsedSeconds > 0 ? job.m_nElapsedSeconds : 0;
-  return CheckedFormat("%s %s -- %02d:%02d:%02d", {Text("BURNINGTO"), Text(DiscTypeKey(job.m_nDiscType)),
-                                                  seconds / 3600, seconds / 60 % 60, seconds % 60})
+  return CheckedFormat("%s %s -- %02d:%02d:%02d",
+                       {lead, Text(DiscTypeKey(job.m_nDiscType)), seconds / 3600, seconds / 60 % 60, seconds % 60})
       .value_or(std::string{});
+}
+
+// While the job runs (and before it): "Burning to DVD -- 00:01:02"; at its
+// end what came of it: written, stopped, or failed and why.
+std::string BurningProgressText(const CAuthoringConfig& job) {
+  switch (job.m_nStage) {
+    case kAuthoringStageDone: return TimedText(Text("BURNEDTO"), job);
+    case kAuthoringStageCancelled: return TimedText(Text("BURN_STOPPED"), job);
+    case kAuthoringStageFailed: {
+      const std::string text = Text("BURN_FAILED");
+      return job.m_strFailure.empty() ? text : text + " (" + job.m_strFailure + ")";
+    }
+    default: return TimedText(Text("BURNINGTO"), job);
+  }
 }
 
 }  // namespace
@@ -81,6 +96,11 @@ std::optional<std::string> AuthoringText(const CConfig& config, const std::strin
     return BurningProgressText(*config.m_pAuthoring);
   }
   return std::nullopt;
+}
+
+bool AuthoringJobRunning(const CConfig& config) {
+  const CAuthoringConfig* job = config.m_pAuthoring.get();
+  return job && job->m_nStage > kAuthoringStageIdle && job->m_nStage < kAuthoringStageDone;
 }
 
 std::optional<std::string> AuthoringListText(const CConfig& config, const std::string& name) {

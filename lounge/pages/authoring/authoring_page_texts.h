@@ -13,5 +13,8 @@ std::optional<std::string> AuthoringText(const CConfig& config, const std::strin
 // A list text's text, or nullopt for other names.
 std::optional<std::string> AuthoringListText(const CConfig& config, const std::string& name);
 
+// A burn is under way (stopping it means something).
+bool AuthoringJobRunning(const CConfig& config);
+
 // The string-table key of a disc type (1 DVD .. 5 data CD); empty otherwise.
 std::string DiscTypeKey(int discType);

@@ -169,11 +169,14 @@ void CRecordCopyWorker::Run() {
 
   // First pass: how much will be copied.
   std::vector<std::optional<Entry>> sources;
+  int missingSources = 0;
   for (const std::string& source : m_job.sources) {
     if (m_cancel.load()) break;
     const std::string path = ResolveRecordSource(source);
     const FoundEntry found = Find(path);
     if (!found.found) {
+      // Chosen but gone: one file the user will not find copied.
+      ++missingSources;
       LogFailure("source not found", path, ENOENT);
       sources.emplace_back();
       continue;
@@ -197,7 +200,16 @@ void CRecordCopyWorker::Run() {
     CopyEntry(*source, target, false);
   }
 
-  m_endedByCancel.store(m_cancel.load() != 0, std::memory_order_release);
+  const bool cancelled = m_cancel.load() != 0;
+  if (!cancelled) {
+    // Files the first pass found that were neither copied nor counted as
+    // failed went with a folder that could no longer be read (a card pulled
+    // out): they were not copied either.
+    const int unaccounted = m_plannedFiles.load() - m_copiedFiles.load() - m_failedFiles.load();
+    if (unaccounted > 0) m_failedFiles.fetch_add(unaccounted);
+    m_failedFiles.fetch_add(missingSources);
+  }
+  m_endedByCancel.store(cancelled, std::memory_order_release);
   m_finished.store(true, std::memory_order_release);
   m_listener.OnCopyFinished();
 }
@@ -216,7 +228,10 @@ std::int32_t CRecordCopyWorker::CopyEntry(const Entry& entry, const std::string&
     return 0;
   }
   if (!PassesExtensionFilter(entry.name, m_job.filter)) return 0;
-  if (counting) return SizeInKiB(entry.size);
+  if (counting) {
+    m_plannedFiles.fetch_add(1);
+    return SizeInKiB(entry.size);
+  }
   return CopyFile(entry, destination);
 }
 
@@ -251,7 +266,15 @@ std::int32_t CRecordCopyWorker::CopyFolder(const Entry& folder, const std::strin
     if (m_cancel.load()) break;
     const std::string path = JoinRecordPath(folder.path, name);
     const FoundEntry found = Find(path);
-    if (!found.found) continue;  // gone since the listing
+    if (!found.found) {
+      // Gone since the listing (the device was removed): in the copy it is
+      // a file that was not copied.
+      if (!counting) {
+        m_failedFiles.fetch_add(1);
+        LogFailure("gone before it was copied", path, ENOENT);
+      }
+      continue;
+    }
     sum = AddKiB(sum, CopyEntry(Entry{path, name, found.isFolder, found.isFile, found.size}, target, counting));
   }
   return sum;

@@ -82,7 +82,10 @@ class CRecordCopyWorker {
   // The source file being copied (empty before the first).
   std::string CurrentFile() const;
   // Files copied and files that could not be copied (cancelled ones are
-  // neither).
+  // neither). Once the run has finished uncancelled, every file the first
+  // pass found, and every chosen source that was missing, is one or the
+  // other: a file or folder that went away during the copy (a device
+  // pulled out) counts as failed.
   int CopiedCount() const { return m_copiedFiles.load(); }
   int FailedCount() const { return m_failedFiles.load(); }
   // Folders this run created, outermost first; read only after Stop or once
@@ -128,6 +131,7 @@ class CRecordCopyWorker {
   std::atomic<int> m_cancel{0};
   std::atomic<bool> m_finished{false};
   std::atomic<bool> m_endedByCancel{false};
+  std::atomic<int> m_plannedFiles{0};  // files the first pass counted
   std::atomic<int> m_copiedFiles{0};
   std::atomic<int> m_failedFiles{0};
 

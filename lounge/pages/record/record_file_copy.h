@@ -1,10 +1,12 @@
 // One-file copy for the record page's copy worker: the source is read and
-// the target written in chunks, a progress routine sees every chunk, a cancel
-// flag stops the copy between chunks, and the target must not exist yet (it
-// is created exclusively, so nothing the user already has is overwritten).
-// A copy that is cancelled or fails removes what it wrote: no partial file
-// is ever left behind. Symbolic links are never followed, neither at the
-// source nor at the target.
+// written in chunks to a partial file beside the target, a progress routine
+// sees every chunk, a cancel flag stops the copy between chunks, and only
+// the complete, flushed copy takes the target's name, never over a file
+// that has that name (nothing the user already has is overwritten). A copy
+// that is cancelled or fails removes its partial file; one that is killed
+// leaves only the partial file, which carries the process id and goes at the
+// next start. Symbolic links are never followed, neither at the source nor
+// at the target.
 #pragma once
 
 #include <atomic>

@@ -13,6 +13,7 @@
 #include "lounge/shell/shell_frame.h"
 #include "lounge/skin/skin_paths.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/work_folders.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -118,15 +119,11 @@ int CRecordPage::OnTimer(plat::UINT_PTR id) {
     return 1;
   }
   if (id != RECORD_COPY_DONE_TIMER) return 0;
-  // Only the end of the copy this page is still running navigates; the end
-  // of a copy that was stopped, or an old message, is ignored.
-  if (!m_worker || !m_worker->HasFinished() || m_worker->WasCancelled()) return 0;
-  // In the burning mode the copy only gathered the files: now they are burnt.
-  if (m_burn) {
-    if (m_burn->state() == CRecordBurn::State::Ready) StartBurn();
-    return 1;
-  }
-  return OnAction("Record Return To Device Selection");
+  // Only the end of the copy this page is still running counts; the end of
+  // a copy that was stopped, or an old message, is ignored.
+  if (!m_worker || !m_worker->HasFinished() || m_worker->WasCancelled() || m_end != End::None) return 0;
+  OnCopyEnded();
+  return 1;
 }
 
 // ---- CSkinPage ----
@@ -166,6 +163,23 @@ int CRecordPage::OnAction(const std::string& name) {
     ShowSubPage();
     return 1;
   }
+  if (name == "Record Burn Copied") {
+    // The answer to the question whether to burn a partial gathering.
+    if (m_end != End::AskToBurn || !m_burn || m_burn->state() != CRecordBurn::State::Ready) return 0;
+    m_end = End::None;
+    StartBurn();
+    CSkinPage::Redraw(0);
+    // The question's button is gone: the keys go on from the stop button.
+    int list = -1, action = -1;
+    if (Layout() && Layout()->FindList("Record Progress Menu", list) &&
+        Layout()->FindListAction("Record Return To Device Selection", action, list)) {
+      if (const int entry = EntryOf(list, ENTRY_ACTION, action); entry >= 0) {
+        SetFocus(list, entry);
+        ShowFocus();
+      }
+    }
+    return 1;
+  }
   if (name == "Record Return To Device Selection") {
     if (!hub) return 0;
     hub->m_nState = RECORD_SUBPAGE_DEVICE;
@@ -197,7 +211,7 @@ int CRecordPage::EnterDevice(int slot) {
 void CRecordPage::StartWorker() {
   CRecordConfig* hub = Hub();
   if (!hub) return;
-  m_burnFailed = false;
+  m_end = End::None;
   m_burnFailure.clear();
   RecordCopyJob job{hub->m_arrFiles, hub->m_strTargetPath, hub->m_strFilter};
   if (Mode() == MODULE_BURNING) {
@@ -208,17 +222,19 @@ void CRecordPage::StartWorker() {
       if (m_burn && m_burn->state() != CRecordBurn::State::Burning)
         plat::PostMessage(Owner(), plat::WM_TIMER, RECORD_BURN_DONE_TIMER, 0);
     });
-    const std::string staging = AuthoringStagingFolder();
+    // A gathering folder of this process: what a killed one gathered goes
+    // at the next start.
+    m_stagingFolder = AuthoringStagingFolder() + "/" + plat::NewWorkFolderName();
     std::error_code ec;
-    std::filesystem::remove_all(staging, ec);
-    if (!m_burn->Prepare() || !std::filesystem::create_directories(staging, ec)) {
+    std::filesystem::remove_all(m_stagingFolder, ec);
+    if (!m_burn->Prepare() || !std::filesystem::create_directories(m_stagingFolder, ec)) {
       plat::OutputDebugStringA("Record burn: no writer to burn to");
       m_burn.reset();
-      m_burnFailed = true;
-      plat::InvalidateRect(Owner(), nullptr, plat::FALSE);
+      RemoveStaging();
+      ShowEnd(End::BurnFailed);
       return;
     }
-    job.destination = staging;
+    job.destination = m_stagingFolder;
   }
   m_notifier.window = Owner();
   auto worker = std::make_unique<CRecordCopyWorker>(std::move(job), m_notifier);
@@ -230,22 +246,52 @@ void CRecordPage::StartWorker() {
 }
 
 void CRecordPage::StopWorker() {
+  m_end = End::None;
   if (m_worker) {
     m_worker->Stop();
     m_worker.reset();
   }
+  // Letting the engine go cancels its job and waits for it.
+  m_burn.reset();
+  RemoveStaging();
+}
+
+void CRecordPage::RemoveStaging() {
+  if (m_stagingFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(m_stagingFolder, ec);
+  m_stagingFolder.clear();
+}
+
+void CRecordPage::OnCopyEnded() {
+  const int failed = m_worker->FailedCount();
+  const int copied = m_worker->CopiedCount();
   if (m_burn) {
-    // Letting the engine go cancels its job and waits for it.
-    m_burn.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(AuthoringStagingFolder(), ec);
+    // The burning mode gathered the files: all of them are burnt at once; a
+    // partial gathering only when the user says so.
+    if (m_burn->state() != CRecordBurn::State::Ready) return;
+    if (failed == 0) {
+      StartBurn();
+    } else if (copied == 0) {
+      m_burn.reset();
+      RemoveStaging();
+      ShowEnd(End::NothingToBurn);
+    } else {
+      ShowEnd(End::AskToBurn);
+    }
+    return;
   }
+  if (failed > 0) {
+    ShowEnd(End::NotAllCopied);
+    return;
+  }
+  OnAction("Record Return To Device Selection");
 }
 
 void CRecordPage::StartBurn() {
   const CRecordConfig* hub = Hub();
   const std::string label = hub ? hub->m_strSelectionName : std::string();
-  if (!m_burn->Burn(AuthoringStagingFolder(), label)) {
+  if (!m_burn->Burn(m_stagingFolder, label)) {
     plat::OutputDebugStringA("Record burn: the burn did not start");
     OnBurnEnded();
   }
@@ -257,14 +303,16 @@ void CRecordPage::OnBurnEnded() {
   const bool done = m_burn->state() == CRecordBurn::State::Done;
   if (!done) m_burnFailure = m_burn->FailureCause();
   m_burn.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(AuthoringStagingFolder(), ec);
-  if (done) {
-    OnAction("Record Return To Device Selection");
-    return;
-  }
-  // The page stays with its failure text until the user leaves it.
-  m_burnFailed = true;
+  RemoveStaging();
+  // The page stays with its word on the burn until the user leaves it.
+  ShowEnd(done ? End::Written : End::BurnFailed);
+}
+
+void CRecordPage::ShowEnd(End end) {
+  m_end = end;
+  // The states change (the stop button becomes the way back, the burn
+  // question shows its button): asked anew, then painted.
+  if (IsLoaded()) CSkinPage::Redraw(0);
   plat::InvalidateRect(Owner(), nullptr, plat::FALSE);
 }
 

@@ -61,16 +61,30 @@ class CRecordPage : public CShellPage, public IRecordPageEvents {
   int DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) override;
   int DrawStillImage(int i, plat::HDC dc, const plat::RECT& rect) override;
   int DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int list, plat::COLORREF colour) override;
+  int QueryListActionState(int list, int action, int* shown, int* enabled, int* checked) override;
+  int QueryListTextShown(int list, int text, int* shown) override;
   int OnAction(const std::string& name) override;
 
 
   // ---- what the texts show (also for tests) ----
   bool IsCopying() const { return m_worker != nullptr; }
   bool IsBurning() const { return m_burn && m_burn->state() == CRecordBurn::State::Burning; }
-  // The burn of the burning mode failed (or found no writer).
-  bool BurnFailed() const { return m_burnFailed; }
+  // How the last copy or burn of the progress page ended, while the page
+  // shows it.
+  enum class End {
+    None,          // running, or nothing ran
+    NotAllCopied,  // some files could not be copied
+    AskToBurn,     // burning mode: some files could not be gathered; burn the others?
+    NothingToBurn, // burning mode: no file could be gathered
+    Written,       // burning mode: the disc was written
+    BurnFailed,    // burning mode: the burn failed (or found no writer)
+  };
+  End Ended() const { return m_end; }
+  bool BurnFailed() const { return m_end == End::BurnFailed; }
   // Where the authoring engine comes from (tests put their own).
   void SetEngineFactory(CRecordBurn::EngineFactory factory) { m_engineFactory = std::move(factory); }
+  // The folder the burning mode gathers the files in (empty when none).
+  const std::string& StagingFolder() const { return m_stagingFolder; }
   const CRecordCopyWorker* Worker() const { return m_worker.get(); }
   RecordCopyProgress Progress() const;
   std::string CurrentFile() const;
@@ -95,9 +109,17 @@ class CRecordPage : public CShellPage, public IRecordPageEvents {
   int Mode() const;
   void StartWorker();
   void StopWorker();
+  // The copy worker has ended uncancelled.
+  void OnCopyEnded();
   // Burning mode: the copy into the staging folder is done; burn it.
   void StartBurn();
   void OnBurnEnded();
+  // Removes the burning mode's gathering folder, if there is one.
+  void RemoveStaging();
+  // Keeps the progress page with the word on how the run ended.
+  void ShowEnd(End end);
+  // "<not copied text> <failed> / <all>" of the worker that ended.
+  std::string NotCopiedText() const;
   // Sets the two progress bars from the worker's counters (UI thread).
   void UpdateProgressBars();
   // "Record Enter Other Module" and its burning twin for device `slot` of
@@ -108,7 +130,8 @@ class CRecordPage : public CShellPage, public IRecordPageEvents {
 
   WorkerNotifier m_notifier;
   CRecordBurn::EngineFactory m_engineFactory = &CRecordBurn::CreateRegisteredEngine;
-  bool m_burnFailed = false;
+  End m_end = End::None;
+  std::string m_stagingFolder;  // where the burning mode gathers the files; empty when none
   std::string m_burnFailure;  // why the failed burn could not write, if known
   float m_shownFileFraction = -1.0f;
   float m_shownTotalFraction = -1.0f;

@@ -68,22 +68,61 @@ std::string CRecordPage::ListTextFor(const std::string& name) {
   }
   const int mode = Mode();
   if (name == "Record Wait Message") {
-    if (mode == MODULE_RECORD) return UIStringOrEmpty("RECORD_WAIT_RECORDING");
-    if (mode == MODULE_BURNING && m_burnFailed) {
-      // The failure text, with its cause when the engine knows it.
-      const std::string text = UIStringOrEmpty("BURN_FAILED");
-      return m_burnFailure.empty() ? text : text + " (" + m_burnFailure + ")";
+    if (mode == MODULE_RECORD)
+      return m_end == End::NotAllCopied ? NotCopiedText() : UIStringOrEmpty("RECORD_WAIT_RECORDING");
+    if (mode != MODULE_BURNING) return {};
+    switch (m_end) {
+      case End::BurnFailed: {
+        // The failure text, with its cause when the engine knows it.
+        const std::string text = UIStringOrEmpty("BURN_FAILED");
+        return m_burnFailure.empty() ? text : text + " (" + m_burnFailure + ")";
+      }
+      case End::Written: return UIStringOrEmpty("BURN_WRITTEN");
+      case End::AskToBurn: return NotCopiedText() + ". " + UIStringOrEmpty("BURN_ASK_COPIED");
+      case End::NothingToBurn:
+      case End::NotAllCopied: return NotCopiedText();
+      case End::None: break;
     }
-    if (mode == MODULE_BURNING) return UIStringOrEmpty("BURN_WAIT_BURNING");
-    return {};
+    return UIStringOrEmpty("BURN_WAIT_BURNING");
   }
   if (name == "Record Stop Button") {
+    // Once the run has ended the button leads back.
+    if (m_end != End::None && (mode == MODULE_RECORD || mode == MODULE_BURNING)) return UIStringOrEmpty("RETURN");
     if (mode == MODULE_RECORD) return UIStringOrEmpty("STOPRECORD");
     if (mode == MODULE_BURNING) return UIStringOrEmpty("STOPBURNING");
     return {};
   }
   if (const int slot = DeviceSlotOfTitle(name); slot > 0) return DeviceTitle(slot);
   return {};
+}
+
+std::string CRecordPage::NotCopiedText() const {
+  const int failed = m_worker ? m_worker->FailedCount() : 0;
+  const int all = failed + (m_worker ? m_worker->CopiedCount() : 0);
+  return UIStringOrEmpty("RECORD_NOT_COPIED") + " " + std::to_string(failed) + " / " + std::to_string(all);
+}
+
+int CRecordPage::QueryListActionState(int list, int action, int* shown, int* enabled, int*) {
+  std::string name;
+  if (!Layout() || !Layout()->GetListActionName(name, action, list) || name != "Record Burn Copied") return 0;
+  // Only the question whether to burn a partial gathering offers it.
+  const int asked = m_end == End::AskToBurn ? 1 : 0;
+  if (shown) *shown = asked;
+  if (enabled) *enabled = asked;
+  return 1;
+}
+
+int CRecordPage::QueryListTextShown(int list, int text, int* shown) {
+  std::string dependency;
+  int action = -1;
+  if (!shown || !Layout() || !Layout()->GetListTextDependency(dependency, text, list) ||
+      !Layout()->FindListAction(dependency, action, list))
+    return 0;
+  // A label goes with the entry it names: hidden when that entry is.
+  int actionShown = 1, enabled = 1, checked = 0;
+  if (!QueryListActionState(list, action, &actionShown, &enabled, &checked)) return 0;
+  *shown = actionShown;
+  return 1;
 }
 
 std::string CRecordPage::DeviceTitle(int slot) {

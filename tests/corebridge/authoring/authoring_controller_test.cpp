@@ -28,9 +28,13 @@ TEST_F(AuthoringControllerTest, EntryFromPhotoAddsTheChosenFilesAndHandsTheEngin
   EXPECT_EQ(requests_[0].filter, "Photo files (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp||");
   EXPECT_EQ(requests_[0].flags, plat::OFN_ALLOWMULTISELECT | plat::OFN_FILEMUSTEXIST);
   EXPECT_EQ(Job().m_arrElements, (Calls{a, b}));
+  EXPECT_EQ(Job().m_llTotalBytes, 2);  // what the chosen files weigh, until the engine tells
   EXPECT_EQ(Job().m_nDiscType, AUTHORING_DISC_DVD);  // a job without a disc type starts as a DVD
-  EXPECT_EQ(authoringPage_.calls, (Calls{"ShowAuthoringPage"}));
-  EXPECT_EQ(Engine().calls, (Calls{"3", "54 " + a, "54 " + b, "57 3", "5 sink"}));
+  EXPECT_EQ(authoringPage_.calls, (Calls{"ShowAuthoringPage", "GetPreviewArea", "Redraw 1"}));
+  // Then what the page shows before the burn: the disc's free space for a
+  // DVD and the first element in the preview.
+  EXPECT_EQ(Engine().calls, (Calls{"3", "54 " + a, "54 " + b, "57 3", "5 sink", "142 0", "146", "141 0", "106",
+                                   "9 0 0 1 1", "7 10 20 330 260", "12", "11 1", "64"}));
   // The photo section's picture duration, kept within what a disc can show.
   for (const auto& [duration, seconds] : {std::pair{7, "57 7"}, {0, "57 1"}, {600, "57 60"}}) {
     Config().m_pPhoto->m_nSlideDuration = duration;
@@ -51,14 +55,15 @@ TEST_F(AuthoringControllerTest, EntryFromVideoAsksForVideosAndACancelledDialogLe
   ASSERT_EQ(requests_.size(), 1u);
   EXPECT_EQ(requests_[0].filter, "Video files (*.mpg;*.mpeg;*.avi;*.dat)|*.mpg;*.mpeg;*.avi;*.dat||");
   EXPECT_TRUE(Job().m_arrElements.empty());
-  EXPECT_EQ(Engine().calls, (Calls{"3", "57 3", "5 sink"}));
+  // Nothing to preview; the free space is the one of the chosen type.
+  EXPECT_EQ(Engine().calls, (Calls{"3", "57 3", "5 sink", "142 2", "146", "141 0"}));
 
   // A path that is no existing file makes the dialog refuse the answer.
   ChooseFiles({MakeFile("c.mpg"), env_.path("missing.mpg")});
   Engine().calls.clear();
   ASSERT_EQ(Act("Authoring Entry"), S_OK);
   EXPECT_TRUE(Job().m_arrElements.empty());
-  EXPECT_EQ(Engine().calls, (Calls{"3", "57 3", "5 sink"}));
+  EXPECT_EQ(Engine().calls, (Calls{"3", "57 3", "5 sink", "142 2", "146", "141 0"}));
 }
 
 TEST_F(AuthoringControllerTest, EntryFailsWithoutTheEngineOrWhenAStepFails) {
@@ -235,8 +240,102 @@ TEST_F(AuthoringControllerTest, PreviewShowsAnElementOfTheJob) {
   EXPECT_EQ(Engine().calls, (Calls{"106", "9 1 0 1 1", "7 10 20 330 260", "12", "11 1", "64"}));
   Engine().calls.clear();
   EXPECT_EQ(Act("Authoring Preview", 2), E_FAIL);
-  EXPECT_EQ(Act("Authoring Preview", -1), E_FAIL);
   EXPECT_TRUE(Engine().calls.empty());
+  // No element: the preview is taken away (the page was left).
+  EXPECT_EQ(Act("Authoring Preview", -1), S_OK);
+  EXPECT_EQ(Engine().calls, (Calls{"104 0", "11 0"}));
+}
+
+// Before the burn the page shows the disc's free space: a blank disc's is
+// its capacity; without a writer or a disc there is none. A disc type step
+// reads it again, but not while a burn runs.
+TEST_F(AuthoringControllerTest, TheFreeSpaceIsTheDiscsForTheTypeShown) {
+  Config().m_nActiveModule = MODULE_VIDEO;
+  ChooseFiles({});
+  Engine().disc.kind = kAuthoringMediaDvd;
+  Engine().disc.blank = 1;
+  Engine().disc.capacityMB = Engine().disc.freeMB = 4489;
+  ASSERT_EQ(Act("Authoring Entry"), S_OK);
+  EXPECT_EQ(Job().m_nDiscRemainMB, 4489);
+
+  Engine().disc.kind = kAuthoringMediaCd;
+  Engine().disc.capacityMB = Engine().disc.freeMB = 703;
+  Engine().calls.clear();
+  Job().m_nDiscType = AUTHORING_DISC_DVD;
+  ASSERT_EQ(Act("Authoring DiscType Right"), S_OK);
+  EXPECT_EQ(Engine().calls, (Calls{"142 1", "146", "141 0"}));
+  EXPECT_EQ(Job().m_nDiscRemainMB, 703);
+
+  const struct {
+    const char* what;
+    std::set<int> failing;
+    int kind;
+  } kNone[] = {{"no writer", {146}, kAuthoringMediaCd}, {"no disc", {}, kAuthoringMediaNone}};
+  for (const auto& c : kNone) {
+    Engine().failing = c.failing;
+    Engine().disc.kind = c.kind;
+    Job().m_nDiscRemainMB = 99;
+    Act("Authoring DiscType Left");
+    EXPECT_EQ(Job().m_nDiscRemainMB, 0) << c.what;
+  }
+
+  Engine().failing = {};
+  Job().m_nStage = kAuthoringStageWriting;
+  Job().m_nDiscRemainMB = 12;
+  Engine().calls.clear();
+  authoringPage_.calls.clear();
+  Act("Authoring DiscType Left");
+  EXPECT_TRUE(Engine().calls.empty());
+  EXPECT_EQ(Job().m_nDiscRemainMB, 12);
+  EXPECT_EQ(authoringPage_.calls, (Calls{"Redraw 1"}));
+}
+
+// The page shows the burn running as soon as it starts, why it could not
+// start, and at its end why it failed.
+TEST_F(AuthoringControllerTest, TheJobShowsItRunsAndWhyItFailed) {
+  frame_.strings["BURN_BAD_FILE"] = "this file could not be used:";
+  frame_.strings["BURN_DISC_FULL"] = "the disc is too small for it";
+  const std::string a = MakeFile("a.mpg");
+  const std::string b = MakeFile("b ü.mpg");
+  ChooseFiles({a, b});
+  Config().m_nActiveModule = MODULE_VIDEO;
+  ASSERT_EQ(Act("Authoring Entry"), S_OK);
+  Job().m_nDiscType = AUTHORING_DISC_DVD;
+  authoringPage_.calls.clear();
+  Act("Authoring Burn");
+  EXPECT_EQ(Job().m_nStage, kAuthoringStageChecking);
+  EXPECT_EQ(authoringPage_.calls, (Calls{"Redraw 1"}));
+
+  const struct {
+    int element;
+    HRESULT result;
+    const char* failure;
+  } kCases[] = {{1, E_FAIL, "this file could not be used: b ü.mpg"},
+                {-1, HRESULT_FROM_WIN32(112), "the disc is too small for it"},
+                {-1, E_FAIL, ""},
+                {7, E_FAIL, ""}};
+  for (const auto& c : kCases) {
+    Engine().status.stage = kAuthoringStageFailed;
+    Engine().status.element = c.element;
+    Engine().status.result = c.result;
+    Engine().sink->Notify7(0, 0);
+    EXPECT_EQ(Job().m_nStage, kAuthoringStageFailed);
+    EXPECT_EQ(Job().m_strFailure, c.failure) << c.element;
+  }
+
+  // A new burn starts without the old failure; one the engine refuses
+  // (no writer) fails at once.
+  Act("Authoring Burn");
+  EXPECT_EQ(Job().m_nStage, kAuthoringStageChecking);
+  EXPECT_EQ(Job().m_strFailure, "");
+  Engine().failing = {84};
+  Act("Authoring Burn");
+  EXPECT_EQ(Job().m_nStage, kAuthoringStageFailed);
+  // A new job starts with nothing run.
+  Engine().failing = {};
+  ASSERT_EQ(Act("Authoring Entry"), S_OK);
+  EXPECT_EQ(Job().m_nStage, kAuthoringStageIdle);
+  EXPECT_EQ(Job().m_nElapsedSeconds, 0);
 }
 
 TEST_F(AuthoringControllerTest, SinkSlotSevenCopiesTheStatusFiguresAndRedraws) {

@@ -28,6 +28,7 @@ class FakeAuthoringEngine : public IAuthoringEngine {
   int currentWriter = 0;
   int elementCount = -1;  // -1: the number of added elements
   AuthoringStatus status;
+  AuthoringDiscInfo disc{};  // the disc in the current writer
 
   // --- What happened ---------------------------------------------------------
   std::vector<std::string> calls;
@@ -110,7 +111,7 @@ class FakeAuthoringEngine : public IAuthoringEngine {
     return Log(140, "");
   }
   HRESULT GetDiscInfo(int index, AuthoringDiscInfo* info) override {
-    *info = AuthoringDiscInfo{};
+    *info = disc;
     return Log(141, Join({index}));
   }
   HRESULT SetDiscType(int type) override { return Log(142, Join({type})); }

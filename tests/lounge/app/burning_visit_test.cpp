@@ -1,15 +1,16 @@
 // A burning visit end to end on the headless display: a sandbox with a
 // virtual writer D:, a virtual removable drive E: and two generated MP3s in
 // the music library. Home -> Burning -> "Record Audio" -> "Record USB" opens
-// Music on its music folder to pick files; the album's tracks go back with
-// "Music Copy"; the Record page copies and burns them as a data disc and
-// returns to its device list; after the program closes the writer's image
-// holds both MP3s, byte for byte.
+// Music on its music folder to pick files; the album's tracks go back with "Music Copy"; the
+// Record page copies and burns them as a data disc and says the disc was
+// written; its button leads back to the device list; after the program
+// closes the writer's image holds both MP3s, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,27 @@ class BurningVisitTest : public LoungeProgramTest {
                            2.0, &mp3s_) >= 0;
   }
 
+  // The texts are drawn as the program draws them: the installed skin's
+  // font and strings (for the test's length).
+  void UseInstalledSkin() {
+    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
+    strings_ = std::make_unique<CStringTable>(fs::path(MARIVEL_TEST_BIN_DIR));
+    SetUIStringTable(strings_.get());
+  }
+  void TearDown() override {
+    if (strings_) {
+      SetUIStringTable(nullptr);
+      SetSkinBaseFolder({});
+    }
+  }
+  // Whether the Record page's message reads `text`, as the program draws it.
+  static bool RecordMessageReads(const plat::Surface& s, const std::string& text) {
+    static const auto message = LayoutElementOf("Record/Recording", "Record Wait Message");
+    const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Record/record_bg.bmp";
+    return message && TextMatches(s, message->box, background, text, message->align, message->colour, 0.03,
+                                  SKIN_FIT_SHRINK);
+  }
+
   // Runs the steps; each "check NAME" is answered once its picture meets
   // `ready[NAME]` and kept in `shots`.
   int Run(const std::string& steps, const std::map<std::string, ScreenReady>& ready,
@@ -97,23 +119,37 @@ class BurningVisitTest : public LoungeProgramTest {
 
   std::string image_;
   std::vector<std::string> mp3s_;
+  std::unique_ptr<CStringTable> strings_;
 };
+
+// The Record page's button, which leads back once the burn has ended.
+constexpr Box kRecordButton{760, 820, 400, 84};
 
 TEST_F(BurningVisitTest, MusicChosenThroughTheBurningHubEndsOnTheWritersDisc) {
   ASSERT_TRUE(FillLibrary());
+  UseInstalledSkin();
+  const std::string written = UIStringOrEmpty("BURN_WRITTEN");
   std::map<std::string, plat::Surface> shots;
   std::map<std::string, ScreenReady> ready = ReadyToTheTracks(shots);
   ready["burning"] = ChangedSince(shots, "tracks", AtVisit({240, 360, 1440, 200}), 1000);
+  // The page says the disc was written and stays until the user goes back.
+  ready["written"] = [&](const plat::Surface& s) { return RecordMessageReads(s, written); };
   ready["finished"] = [&](const plat::Surface& s) {
     return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
   };
-  const std::string steps =
-      StepsToTheTracks() + ClickOnLayout({1360, 816, 440, 84}) + "check burning\ncheck finished\nclose\n";
+  const std::string steps = StepsToTheTracks() + ClickOnLayout({1360, 816, 440, 84}) +
+                            "check burning\ncheck written\n" + ClickOnLayout(kRecordButton) +
+                            "check finished\nclose\n";
   const int status = Run(steps, ready, shots);
   EXPECT_EQ(status, 0);
-  for (const char* name : {"home", "hub", "devices", "music", "albums", "tracks", "burning", "finished"})
+  for (const char* name : {"home", "hub", "devices", "music", "albums", "tracks", "burning", "written", "finished"})
     EXPECT_TRUE(shots.count(name)) << name;
-  if (shots.size() == 8) {
+  if (shots.count("written")) {
+    EXPECT_TRUE(RecordMessageReads(shots["written"], written)) << "no word that the disc was written";
+    EXPECT_FALSE(RecordMessageReads(shots["written"], UIStringOrEmpty("BURN_WAIT_BURNING")))
+        << "the check cannot tell the end from the burn under way";
+  }
+  if (shots.size() == 9) {
     // Each step changed the screen: the hub with its title over the home
     // page, the devices, Music, its tracks, the progress, the device list.
     EXPECT_GT(DifferingPixels(shots["home"], shots["hub"], AtVisit({120, 124, 96, 96})), 500) << "no burn title";
@@ -122,9 +158,9 @@ TEST_F(BurningVisitTest, MusicChosenThroughTheBurningHubEndsOnTheWritersDisc) {
     EXPECT_GT(DifferingPixels(shots["music"], shots["tracks"], kMusicRow0), 100);
     // "Music Copy" leaves Music for the Record page: its progress while the
     // files are copied and burnt (two short tones often finish before the
-    // shot, which then shows the device list of the end).
+    // shot, which then shows the end).
     EXPECT_GT(DifferingPixels(shots["tracks"], shots["burning"], AtVisit({240, 360, 1440, 200})), 1000);
-    // Done: back on the device list the visit chose from.
+    // Back: on the device list the visit chose from.
     EXPECT_LT(DifferingPixels(shots["devices"], shots["finished"], AtVisit({160, 240, 1600, 560})), 200);
   }
 
@@ -233,18 +269,23 @@ TEST_F(PhotoBurningVisitTest, TwoMarkedPicturesAreBurntAndNothingElse) {
   // Each mark shows on the pictures before the next key.
   ready["first"] = ChangedSince(shots, "folder", AtVisit({640, 220, 1200, 220}), 200);
   ready["marked"] = ChangedSince(shots, "first", AtVisit({640, 220, 1200, 220}), 200);
-  // Burnt: back on the device list the visit chose from.
+  // Burnt: the page says the disc was written; its button leads back to
+  // the device list the visit chose from.
+  UseInstalledSkin();
+  const std::string written = UIStringOrEmpty("BURN_WRITTEN");
+  ready["written"] = [&](const plat::Surface& s) { return RecordMessageReads(s, written); };
   ready["finished"] = [&](const plat::Surface& s) {
     return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
   };
   // Into DCIM; the focus on the way up, then a, b, c: a and c are marked.
   const std::string steps = ToTheStick() + "key Return\ncheck folder\nkey Right\nkey Return\ncheck first\n" +
                             "key Right\nkey Right\nkey Return\ncheck marked\n" + ClickOnLayout({120, 220, 420, 84}) +
-                            "check finished\nclose\n";
+                            "check written\n" + ClickOnLayout(kRecordButton) + "check finished\nclose\n";
   EXPECT_EQ(Run(steps, ready, shots), 0);
-  for (const char* name : {"folder", "marked", "finished"}) ASSERT_TRUE(shots.count(name)) << name;
+  for (const char* name : {"folder", "marked", "written", "finished"}) ASSERT_TRUE(shots.count(name)) << name;
   // The marks show on the pictures.
   EXPECT_GT(DifferingPixels(shots["folder"], shots["marked"], AtVisit({640, 220, 1200, 220})), 200);
+  EXPECT_TRUE(RecordMessageReads(shots["written"], written)) << "no word that the disc was written";
 
   const authoring_test::IsoContents disc = authoring_test::ReadIso(image_);
   ASSERT_TRUE(disc.ok) << "no disc image at " << image_;
@@ -312,6 +353,54 @@ TEST_F(PhotoBurningVisitTest, ACardThatArrivesOpensTheRecordHub) {
   // Photos: the USB cell names the card instead of "No media"; the other
   // reader cells stay as they are.
   EXPECT_GT(usbVersusEmpty(shots["devices"]), 300) << "the USB cell reads like an empty slot";
+}
+
+// The record hub's copy of photos from the stick, one of which is gone by the
+// time the copy runs: the page says how many of how many could not be
+// copied and stays until the user goes back; the other photo is copied.
+TEST_F(PhotoBurningVisitTest, ACopyThatMissesAPhotoSaysHowManyWereNotCopied) {
+  PutPictures();
+  UseInstalledSkin();
+  // A card that arrives once the home page is up opens the record hub.
+  DeclareVirtualDrive('F', dir() + "/card", "removable", "\"Label\"=\"CARD\"\n");
+  const std::string told = UIStringOrEmpty("RECORD_NOT_COPIED") + " 1 / 2";
+  std::map<std::string, plat::Surface> shots;
+  auto ready = StickReady(shots);
+  ready["home"] = [&](const plat::Surface& s) {
+    if (BrightShare(s, kMovieEntry) <= 0.3) return false;
+    fs::create_directories(dir() + "/card/DCIM");
+    return true;
+  };
+  // a and c marked; c goes before the copy starts.
+  ready["first"] = ChangedSince(shots, "folder", AtVisit({640, 220, 1200, 220}), 200);
+  ready["marked"] = [&](const plat::Surface& s) {
+    if (DifferingPixels(shots["first"], s, AtVisit({640, 220, 1200, 220})) <= 200) return false;
+    fs::remove(pictures_[2]);
+    return true;
+  };
+  ready["told"] = [&](const plat::Surface& s) { return RecordMessageReads(s, told); };
+  ready["back"] = [&](const plat::Surface& s) {
+    return DifferingPixels(shots["devices"], s, AtVisit({160, 240, 1600, 560})) < 200;
+  };
+  // Home, the hub that opens by itself, its photos, the stick, DCIM.
+  const std::string steps = "check home\ncheck hub\n" + ClickOnLayout({1280, 300, 400, 400}) + "check devices\n" +
+                            ClickOnLayout({740, 260, 440, 240}) + "check stick\nkey Return\ncheck folder\n" +
+                            "key Right\nkey Return\ncheck first\nkey Right\nkey Right\nkey Return\ncheck marked\n" +
+                            ClickOnLayout({120, 220, 420, 84}) + "check told\n" + ClickOnLayout(kRecordButton) +
+                            "check back\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots), 0);
+  for (const char* name : {"hub", "devices", "stick", "folder", "marked", "told", "back"})
+    ASSERT_TRUE(shots.count(name)) << name;
+  EXPECT_TRUE(RecordMessageReads(shots["told"], told)) << "no word of the photo that was not copied";
+  EXPECT_FALSE(RecordMessageReads(shots["told"], UIStringOrEmpty("RECORD_WAIT_RECORDING")))
+      << "the check cannot tell the end from the copy under way";
+  // The photo that was there is copied whole into the photos' folder.
+  std::vector<std::string> copied;
+  for (const auto& entry : fs::recursive_directory_iterator(dir() + "/home"))
+    if (entry.is_regular_file() && entry.path().extension() == ".png") copied.push_back(entry.path().string());
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(fs::path(copied[0]).filename(), "a.png");
+  EXPECT_EQ(ReadAll(copied[0]), ReadAll(pictures_[0]));
 }
 
 }  // namespace

@@ -91,4 +91,12 @@ bool TextMatches(const plat::Surface& shot, Box box, const std::string& backgrou
 // box may differ. Needs the string table, as TextMatches does.
 bool OsdShows(const plat::Surface& shot, const std::string& text, double tolerance = 0.02);
 
+// As TextMatches, for a text with parts that change while it shows (a
+// running time): `variant` is the text with other values in those parts,
+// drawn the same width (digits are), and the columns where the two differ
+// are not compared.
+bool TextMatchesBeside(const plat::Surface& shot, Box box, const std::string& background, const std::string& text,
+                       const std::string& variant, int align, plat::COLORREF colour, double tolerance = 0.03,
+                       int fit = 0);
+
 }  // namespace app_test

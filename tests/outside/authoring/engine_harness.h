@@ -23,17 +23,24 @@
 
 namespace authoring_test {
 
-// Records every status and the thread it arrived on.
+// Records every status and preview request and the thread each arrived on.
 class RecordingSink final : public StatusSink {
  public:
   bool Ended() const { return !statuses.empty() && statuses.back().stage >= kAuthoringStageDone; }
   std::vector<AuthoringStatus> statuses;
   std::vector<std::thread::id> threads;
+  // The elements the engine asked to preview, and the threads it asked on.
+  std::vector<int> previews;
+  std::vector<std::thread::id> previewThreads;
 
  protected:
   void OnStatus(const AuthoringStatus& status) override {
     statuses.push_back(status);
     threads.push_back(std::this_thread::get_id());
+  }
+  void OnPreview(int element) override {
+    previews.push_back(element);
+    previewThreads.push_back(std::this_thread::get_id());
   }
 };
 

@@ -66,6 +66,10 @@ TEST_F(VideoDiscTest, ThreePhotosMakeADvdOfOneTitleWithAChapterEach) {
   RecordingSink sink;
   ASSERT_TRUE(Burn(sink, Path("work")));
   ASSERT_EQ(sink.statuses.back().stage, kAuthoringStageDone) << std::hex << sink.statuses.back().result;
+  // Each photo was shown in the preview as the job came to it, on this
+  // thread.
+  EXPECT_EQ(sink.previews, (std::vector<int>{0, 1, 2}));
+  for (const std::thread::id& thread : sink.previewThreads) EXPECT_EQ(thread, std::this_thread::get_id());
 
   const DvdSummary dvd = ReadDvd(iso);
   ASSERT_TRUE(dvd.ok);

@@ -3,11 +3,14 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "platform/sys/spawn.h"
@@ -93,6 +96,43 @@ TEST(RunAndWait, CancelKillsTheChild) {
   EXPECT_EQ(plat::RunAndWait({"sleep", "30"}, nullptr, &cancel), -1);
   canceller.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// A process killed while it waits for a tool takes the tool with it: nothing
+// goes on writing into the work files of a program that is gone.
+TEST(RunAndWait, TheChildEndsWhenItsCallerIsKilled) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "spawn-tool-pid.txt";
+  std::filesystem::remove(file);
+  const pid_t caller = ::fork();
+  ASSERT_GE(caller, 0);
+  if (caller == 0) {
+    plat::RunAndWait({"sh", "-c", "echo $$ > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 60", file.string()});
+    ::_exit(0);
+  }
+  std::string text;
+  for (int i = 0; i < 3000 && text.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ::kill(caller, SIGKILL);
+  ::waitpid(caller, nullptr, 0);
+  ASSERT_FALSE(text.empty()) << "the tool did not start";
+  const pid_t tool = static_cast<pid_t>(std::stol(text));
+  bool gone = false;
+  for (int i = 0; i < 3000 && !gone; ++i) {
+    // The tool is no child of ours: it is gone once it can no longer be
+    // signalled (or is a zombie of its new parent).
+    std::ifstream stat("/proc/" + std::to_string(tool) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    gone = !stat || close == std::string::npos || line.compare(close + 2, 1, "Z") == 0;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone) << "the tool " << tool << " runs on";
+  if (!gone) ::kill(tool, SIGKILL);
+  std::filesystem::remove(file);
 }
 
 }  // namespace

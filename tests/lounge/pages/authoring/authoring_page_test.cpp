@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "corebridge/core/authoring_config.h"
+#include "interfaces/authoring.h"
 #include "lounge/pages/authoring/authoring_page.h"
 #include "lounge/pages/authoring/authoring_page_texts.h"
 #include "tests/lounge/pages/setting/setting_pages_fixture.h"
@@ -87,6 +88,79 @@ TEST_F(AuthoringPageTest, DiscTypesSizesAndTheBurningProgress) {
   Job().m_nElapsedSeconds = 0;
   EXPECT_EQ(AuthoringText(*env.config, "Authoring BurningProgress Info"),
             "Burning to " + env.Text("DATACD") + " -- 00:00:00");
+}
+
+// The progress line says how the burn ended, and only a burn under way can
+// be stopped.
+TEST_F(AuthoringPageTest, TheProgressLineTellsTheEndAndStopIsOnlyForARunningBurn) {
+  ASSERT_EQ(page->ShowAuthoringPage(), 1);
+  int list = -1, stop = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Authoring Menu", list));
+  ASSERT_TRUE(page->Layout()->FindListAction("Authoring StopBurn", stop, list));
+  const std::string failed = "The disc could not be burned. Check the writer and its disc.";
+  struct Case {
+    int stage;
+    const char* failure;
+    std::string text;
+    int stopEnabled;
+  };
+  const Case cases[] = {
+      {kAuthoringStageIdle, "", "Burning to DVD -- 00:01:05", 0},
+      {kAuthoringStageChecking, "", "Burning to DVD -- 00:01:05", 1},
+      {kAuthoringStageTranscoding, "", "Burning to DVD -- 00:01:05", 1},
+      {kAuthoringStageWriting, "", "Burning to DVD -- 00:01:05", 1},
+      {kAuthoringStageDone, "", "Written to DVD -- 00:01:05", 0},
+      {kAuthoringStageCancelled, "", "Stopped burning to DVD -- 00:01:05", 0},
+      {kAuthoringStageFailed, "no space left on the disk", failed + " (no space left on the disk)", 0},
+      {kAuthoringStageFailed, "", failed, 0},
+  };
+  Job().m_nDiscType = AUTHORING_DISC_DVD;
+  Job().m_nElapsedSeconds = 65;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    Job().m_nStage = c.stage;
+    Job().m_strFailure = c.failure;
+    EXPECT_EQ(AuthoringText(*env.config, "Authoring BurningProgress Info"), c.text);
+    int shown = 1, enabled = -1, checked = 0;
+    EXPECT_EQ(page->QueryListActionState(list, stop, &shown, &enabled, &checked), 1);
+    EXPECT_EQ(enabled, c.stopEnabled);
+  }
+  // The other entries keep their state.
+  int burn = -1;
+  ASSERT_TRUE(page->Layout()->FindListAction("Authoring Burn", burn, list));
+  int shown = 1, enabled = 1, checked = 0;
+  EXPECT_EQ(page->QueryListActionState(list, burn, &shown, &enabled, &checked), 0);
+}
+
+// "Authoring Preview" steps through the job's elements, round again after
+// the last; leaving the page takes the preview away.
+TEST_F(AuthoringPageTest, PreviewStepsThroughTheElementsAndGoesWithThePage) {
+  Job().m_arrElements = {"/a.jpg", "/b.jpg", "/c.jpg"};
+  ASSERT_EQ(page->ShowAuthoringPage(), 1);
+  env.frame.executed.clear();
+  for (int i = 0; i < 4; ++i) page->OnAction("Authoring Preview");
+  ASSERT_EQ(env.frame.executed.size(), 4u);
+  const long expected[] = {1, 2, 0, 1};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(env.frame.executed[i].name, "Authoring Preview");
+    EXPECT_EQ(env.frame.executed[i].a, expected[i]) << i;
+  }
+  // Shown anew, the page starts from the first element the core shows.
+  page->ShowAuthoringPage();
+  env.frame.executed.clear();
+  page->OnAction("Authoring Preview");
+  ASSERT_EQ(env.frame.executed.size(), 1u);
+  EXPECT_EQ(env.frame.executed[0].a, 1);
+  // A job without elements has nothing to show.
+  Job().m_arrElements.clear();
+  env.frame.executed.clear();
+  EXPECT_EQ(page->OnAction("Authoring Preview"), 0);
+  EXPECT_TRUE(env.frame.executed.empty());
+
+  page->Deactivate();
+  ASSERT_EQ(env.frame.executed.size(), 1u);
+  EXPECT_EQ(env.frame.executed[0].name, "Authoring Preview");
+  EXPECT_EQ(env.frame.executed[0].a, -1);
 }
 
 TEST_F(AuthoringPageTest, ShowingThePageLoadsThePreviewWithTheCaptionBar) {

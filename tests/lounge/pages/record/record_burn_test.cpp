@@ -116,11 +116,19 @@ TEST_F(RecordBurnTest, ChosenFilesWithUtf8NamesBecomeADataDiscOnTheVirtualWriter
   EXPECT_TRUE(page->IsCopying());
   EXPECT_EQ(page->ListTextFor("Record Wait Message"), "Burning the disc, please wait...");
   EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Stop burning");
-  // Done: the page goes back to the device choice and the staging is gone.
-  ASSERT_TRUE(PumpUntil([&] { return Hub().m_nState == RECORD_SUBPAGE_DEVICE; })) << "the burn did not end";
-  EXPECT_FALSE(page->BurnFailed());
+  const std::string staging = page->StagingFolder();
+  EXPECT_EQ(fs::path(staging).parent_path(), AuthoringStagingFolder());
+  // Done: the page says the disc was written, its button leads back, and
+  // the gathering is gone.
+  ASSERT_TRUE(PumpUntil([&] { return page->Ended() != CRecordPage::End::None; })) << "the burn did not end";
+  EXPECT_EQ(page->Ended(), CRecordPage::End::Written);
   EXPECT_FALSE(page->IsBurning());
-  EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
+  EXPECT_EQ(page->CurrentPath(), "Record\\Recording");
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"), "The disc was written.");
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Back");
+  EXPECT_FALSE(fs::exists(staging));
+  EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
+  EXPECT_EQ(page->CurrentPath(), "Record\\RecordDevice");
 
   const authoring_test::IsoContents disc = authoring_test::ReadIso(image);
   ASSERT_TRUE(disc.ok);
@@ -137,7 +145,8 @@ TEST_F(RecordBurnTest, WithoutAWriterThePageShowsItsFailureAndCopiesNothing) {
   EXPECT_FALSE(page->IsCopying());
   EXPECT_TRUE(page->BurnFailed());
   EXPECT_EQ(page->ListTextFor("Record Wait Message"), "The disc could not be burned. Check the writer and its disc.");
-  EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
+  EXPECT_TRUE(page->StagingFolder().empty());
+  EXPECT_TRUE(!fs::exists(AuthoringStagingFolder()) || fs::is_empty(AuthoringStagingFolder()));
   // Leaving the page clears the failure for the next burn.
   EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
   EXPECT_EQ(page->CurrentPath(), "Record\\RecordDevice");
@@ -163,10 +172,12 @@ TEST_F(RecordBurnTest, AFailedBurnKeepsTheWritersOldImageAndRemovesTheStaging) {
   fs::create_directories(source);
   test_support::WriteFile((source / "big.mp3").string(), std::string(3 * 1024 * 1024, 'x'));
   StartBurn({(source / "big.mp3").string()}, "Big");
+  const std::string staging = page->StagingFolder();
   ASSERT_TRUE(PumpUntil([&] { return page->BurnFailed(); })) << "the burn did not fail";
   EXPECT_EQ(Hub().m_nState, RECORD_SUBPAGE_RECORDING);
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Back");
   EXPECT_EQ(test_support::ReadFile(image), "old image");
-  EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
+  EXPECT_FALSE(fs::exists(staging));
 }
 
 TEST_F(RecordBurnTest, AWriterWhoseImageFillsTheDiskSaysWhy) {
@@ -198,7 +209,8 @@ TEST_F(RecordBurnTest, TheStopButtonCancelsTheBurnAndLetsTheEngineGo) {
   test_support::WriteFile((source / "a.mp3").string(), "abc");
   StartBurn({(source / "a.mp3").string()}, "Stick");
   ASSERT_TRUE(PumpUntil([&] { return page->IsBurning(); })) << "the burn did not start";
-  const std::vector<std::string> started{"3", "146", "121 0 1", "142 4", "54 " + AuthoringStagingFolder() + "/Stick",
+  const std::string staging = page->StagingFolder();
+  const std::vector<std::string> started{"3", "146", "121 0 1", "142 4", "54 " + staging + "/Stick",
                                          "150 Stick", "5 sink", "84 " + AuthoringWorkFolder()};
   EXPECT_EQ(engine->calls, started);
   EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Stop burning");
@@ -217,7 +229,66 @@ TEST_F(RecordBurnTest, TheStopButtonCancelsTheBurnAndLetsTheEngineGo) {
   EXPECT_FALSE(page->IsBurning());
   EXPECT_FALSE(page->BurnFailed());
   EXPECT_EQ(page->CurrentPath(), "Record\\RecordDevice");
-  EXPECT_FALSE(fs::exists(AuthoringStagingFolder()));
+  EXPECT_FALSE(fs::exists(staging));
+}
+
+// Files that could not be gathered: nothing is burnt until the user says
+// so, and then only what was gathered; with nothing gathered there is
+// nothing to ask.
+TEST_F(RecordBurnTest, APartialGatheringIsBurntOnlyWhenTheUserSaysSo) {
+  const std::string image = env_.path("writer/disc.iso");
+  fs::create_directories(env_.path("writer"));
+  DeclareWriter('D', image);
+  const fs::path source = env_.path("Stick");
+  fs::create_directories(source);
+  test_support::WriteFile((source / "a.mp3").string(), "kept");
+  StartBurn({(source / "a.mp3").string(), (source / "gone.mp3").string()}, "Stick");
+  ASSERT_TRUE(PumpUntil([&] { return page->Ended() != CRecordPage::End::None; })) << "the copy did not end";
+  ASSERT_EQ(page->Ended(), CRecordPage::End::AskToBurn);
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"),
+            "Files that could not be copied: 1 / 2. Burn the files that were copied?");
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Back");
+  EXPECT_FALSE(page->IsBurning());
+  EXPECT_FALSE(fs::exists(image));
+  int list = -1, action = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Record Progress Menu", list));
+  ASSERT_TRUE(page->Layout()->FindListAction("Record Burn Copied", action, list));
+  int shown = 0, enabled = 0, checked = 0;
+  page->QueryListActionState(list, action, &shown, &enabled, &checked);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(enabled, 1);
+
+  // Yes: what was gathered is burnt; the keys go on from the stop button.
+  EXPECT_EQ(page->OnAction("Record Burn Copied"), 1);
+  EXPECT_EQ(page->FocusedListActionName(), "Record Return To Device Selection");
+  ASSERT_TRUE(PumpUntil([&] { return page->Ended() == CRecordPage::End::Written; })) << "the burn did not end";
+  const authoring_test::IsoContents disc = authoring_test::ReadIso(image);
+  ASSERT_TRUE(disc.ok);
+  EXPECT_EQ(disc.files.size(), 1u);
+  EXPECT_EQ(disc.files.at("Stick/a.mp3"), "kept");
+  page->QueryListActionState(list, action, &shown, &enabled, &checked);
+  EXPECT_EQ(shown, 0);
+
+  // No: going back burns nothing and leaves nothing gathered.
+  fs::remove(image);
+  EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
+  StartBurn({(source / "a.mp3").string(), (source / "gone.mp3").string()}, "Stick");
+  std::string staging = page->StagingFolder();
+  ASSERT_TRUE(PumpUntil([&] { return page->Ended() == CRecordPage::End::AskToBurn; }));
+  EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
+  EXPECT_FALSE(fs::exists(staging));
+  EXPECT_FALSE(fs::exists(image));
+
+  // Nothing gathered at all: no question, nothing burnt.
+  StartBurn({(source / "gone.mp3").string()}, "Stick");
+  staging = page->StagingFolder();
+  ASSERT_TRUE(PumpUntil([&] { return page->Ended() != CRecordPage::End::None; }));
+  EXPECT_EQ(page->Ended(), CRecordPage::End::NothingToBurn);
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"), "Files that could not be copied: 1 / 1");
+  EXPECT_EQ(page->OnAction("Record Burn Copied"), 0);
+  EXPECT_FALSE(fs::exists(staging));
+  for (int i = 0; i < 20; ++i) Pump();
+  EXPECT_FALSE(fs::exists(image));
 }
 
 }  // namespace

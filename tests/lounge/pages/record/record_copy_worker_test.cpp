@@ -15,6 +15,7 @@
 
 #include "lounge/pages/record/record_file_copy.h"
 #include "lounge/pages/record/record_progress_text.h"
+#include "platform/sys/atomic_file.h"
 #include "tests/lounge/pages/record/record_test_support.h"
 
 namespace {
@@ -178,10 +179,13 @@ TEST_F(RecordCopyWorkerTest, ACancelInTheMiddleOfALargeFileRemovesThePartialFile
     std::unique_lock lock(mutex);
     ASSERT_TRUE(cv.wait_for(lock, 60s, [&] { return reached; }));
   }
-  EXPECT_TRUE(fs::exists(dest + "/Videos/big.mpg"));  // partly written
+  // Partly written, under a partial name only: never a torn file under the
+  // final name.
+  EXPECT_FALSE(fs::exists(dest + "/Videos/big.mpg"));
+  EXPECT_EQ(ListTree(dest + "/Videos").size(), 1u);
   worker.Stop();
 
-  EXPECT_FALSE(fs::exists(dest + "/Videos/big.mpg"));
+  EXPECT_TRUE(ListTree(dest).empty());
   EXPECT_TRUE(worker.HasFinished());
   EXPECT_TRUE(worker.WasCancelled());
   EXPECT_EQ(worker.Progress().totalKiB, 64 * 1024);
@@ -214,12 +218,46 @@ TEST_F(RecordCopyWorkerTest, FailedCopiesAreCountedAndLogged) {
     EXPECT_EQ(run.worker->FailedCount(), 2);
     EXPECT_EQ(log.CountContaining("cannot create the folder"), 2);
   }
-  // A missing source is skipped with a notice.
+  // A missing source is skipped with a notice, and not copied.
   {
     CompletedRun run({{tree.Path("card3/gone.jpg"), first}, tree.Path("dest2"), ""});
     EXPECT_EQ(run.worker->CopiedCount(), 1);
+    EXPECT_EQ(run.worker->FailedCount(), 1);
     EXPECT_EQ(log.CountContaining("source not found"), 1);
   }
+}
+
+// A card pulled out in the middle of the copy, after each number of photos
+// in turn: every file that was not copied counts as failed, those listed
+// before the card went and those of a folder that could not be listed any
+// more alike; it is no cancel.
+TEST_F(RecordCopyWorkerTest, FilesOfACardPulledOutDuringTheCopyCountAsFailed) {
+  DebugLog log;
+  const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "sub/deeper/z.jpg", "sub/x.jpg", "sub/y.jpg"};
+  for (int pulledAfter = 0; pulledAfter < static_cast<int>(names.size()); ++pulledAfter) {
+    SCOPED_TRACE(pulledAfter);
+    const std::string card = "card" + std::to_string(pulledAfter);
+    for (const std::string& name : names) tree.File(card + "/DCIM/" + name, 3000);
+    const std::string into = tree.Path("dest" + std::to_string(pulledAfter));
+    TestListener listener;
+    CRecordCopyWorker worker({{tree.Path(card + "/DCIM")}, into, ""}, listener, CRecordCopyWorker::Options{0ms});
+    // The card goes once that many photos are copied (on the worker's
+    // thread, between two files; before the first one once the count is
+    // made).
+    listener.onProgress = [&] {
+      std::error_code ec;
+      if (worker.CopiedCount() == pulledAfter && worker.Progress().currentCopiedKiB == 0)
+        fs::remove_all(tree.Path(card), ec);
+    };
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(listener.WaitFinished());
+    worker.Stop();
+    EXPECT_FALSE(worker.WasCancelled());
+    EXPECT_EQ(worker.CopiedCount(), pulledAfter);
+    EXPECT_EQ(worker.FailedCount(), static_cast<int>(names.size()) - pulledAfter);
+    EXPECT_EQ(ListTree(into).size(), static_cast<std::size_t>(pulledAfter));
+  }
+  EXPECT_GT(log.CountContaining("gone before it was copied"), 0);
 }
 
 TEST_F(RecordCopyWorkerTest, SymbolicLinksAreNeitherCountedNorFollowed) {
@@ -257,6 +295,45 @@ TEST(CopyFileWithProgressTest, ReportsEveryChunkAndNeverOverwrites) {
   const std::uint64_t size = 600 * 1024;
   EXPECT_EQ(calls, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
                        {size, 0}, {size, 256 * 1024}, {size, 512 * 1024}, {size, size}}));
+
+  // While the copy runs the target has no name yet; its data goes to a
+  // partial file of this process beside it.
+  const std::string late = tree.Path("late.bin");
+  std::vector<bool> namedDuringCopy;
+  std::vector<std::string> besideDuringCopy;
+  outcome = CopyFileWithProgress(
+      source, late,
+      [&](std::uint64_t, std::uint64_t) {
+        namedDuringCopy.push_back(fs::exists(late));
+        for (const auto& entry : fs::directory_iterator(tree.root()))
+          if (entry.path().extension() == ".part") besideDuringCopy.push_back(entry.path().filename().string());
+      },
+      noCancel);
+  EXPECT_EQ(outcome.result, FileCopyResult::kCopied);
+  EXPECT_EQ(namedDuringCopy, std::vector<bool>(4, false));
+  ASSERT_FALSE(besideDuringCopy.empty());
+  EXPECT_EQ(plat::LeftoverWriter(besideDuringCopy.front()), ::getpid());
+  EXPECT_EQ(ReadAll(late), ReadAll(source));
+
+  // A file that takes the target's name while the copy runs is kept, the
+  // copy fails and its partial file goes.
+  const std::string taken = tree.Path("taken.bin");
+  outcome = CopyFileWithProgress(
+      source, taken,
+      [&](std::uint64_t, std::uint64_t copied) {
+        if (copied > 0 && !fs::exists(taken)) std::ofstream(taken) << "theirs";
+      },
+      noCancel);
+  EXPECT_EQ(outcome.result, FileCopyResult::kFailed);
+  EXPECT_EQ(outcome.error, EEXIST);
+  EXPECT_EQ(ReadAll(taken), "theirs");
+  for (const auto& entry : fs::directory_iterator(tree.root()))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+
+  // A very long name still gets a partial name that fits.
+  const std::string longName = tree.Path(std::string(250, 'n') + ".jpg");
+  EXPECT_EQ(CopyFileWithProgress(source, longName, nullptr, noCancel).result, FileCopyResult::kCopied);
+  EXPECT_EQ(ReadAll(longName), ReadAll(source));
 
   // An existing target is kept as it is.
   tree.File("keep.bin", 7);

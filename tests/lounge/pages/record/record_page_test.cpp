@@ -256,6 +256,38 @@ TEST_F(RecordPageTest, AFinishedCopyShowsItsSizesThenReturnsToTheDeviceChoice) {
   EXPECT_TRUE(frame.executed.empty());
 }
 
+// Files that could not be copied keep the progress page, with how many of
+// how many, until the user goes back: the copy does not end as a success.
+TEST_F(RecordPageTest, ACopyThatMissedFilesSaysHowManyAndWaitsForTheUser) {
+  TempTree tree;
+  const std::string a = tree.File("card/Photos/a.jpg", 3000);
+  page->ShowRecordPage();
+  StartCopy({a, tree.Path("card/Photos/gone.jpg"), tree.Path("card/Photos/gone too.jpg")}, tree.Path("dest"));
+  ASSERT_TRUE(PumpUntil([&] { return page->Ended() != CRecordPage::End::None; }));
+  EXPECT_EQ(page->Ended(), CRecordPage::End::NotAllCopied);
+  Pump();
+  EXPECT_EQ(page->CurrentPath(), "Record\\Recording");
+  EXPECT_EQ(Hub().m_nState, RECORD_SUBPAGE_RECORDING);
+  EXPECT_EQ(page->ListTextFor("Record Wait Message"), "Files that could not be copied: 2 / 3");
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Back");
+  EXPECT_EQ(ListTree(tree.Path("dest")), std::vector<std::string>{"Photos/a.jpg"});
+  // The burning question is not the copy's.
+  int list = -1, action = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Record Progress Menu", list));
+  ASSERT_TRUE(page->Layout()->FindListAction("Record Burn Copied", action, list));
+  int shown = 1, enabled = 1, checked = 0;
+  page->QueryListActionState(list, action, &shown, &enabled, &checked);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(page->OnAction("Record Burn Copied"), 0);
+
+  // The button leads back to the device choice; the next copy starts afresh.
+  EXPECT_EQ(page->OnAction("Record Return To Device Selection"), 1);
+  EXPECT_EQ(page->CurrentPath(), "Record\\RecordDevice");
+  EXPECT_EQ(page->Ended(), CRecordPage::End::None);
+  EXPECT_EQ(page->ListTextFor("Record Stop Button"), "Stop copying");
+  EXPECT_TRUE(frame.executed.empty());
+}
+
 TEST_F(RecordPageTest, LeavingDuringACopyCancelsItAndItsEndNeverNavigates) {
   TempTree tree;
   const off_t size = 64 << 20;
