@@ -284,8 +284,10 @@ int CPhotoPage::OpenPhotoFolder(const char* folder, const char* root) {
   }
   // A folder of many thousand pictures is read away from the page: the
   // browser shows it empty until its listing comes.
-  if (!m_lister.Request(shown, path, kPhotoFilter, m_photoBrowser.GetSortMode()))
-    m_photoBrowser.OpenFolder(shown, CFileListSource::Listing{.folder = shown});
+  if (m_lister.Request(shown, path, kPhotoFilter, m_photoBrowser.GetSortMode())) return 1;
+  CFileListSource::Listing waiting;
+  waiting.folder = shown;
+  m_photoBrowser.OpenFolder(shown, std::move(waiting));
   return 1;
 }
 
