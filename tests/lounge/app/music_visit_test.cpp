@@ -254,4 +254,43 @@ TEST_F(MusicVisitTest, TheRecordingSourceIsOneOfTheMixersInputsAndTheChoiceHolds
   EXPECT_TRUE(settings("Line In")(shots["again"])) << "the mixer did not keep the input chosen";
 }
 
+// A music folder of 20,000 files: the folder row shows its first page,
+// counted, and a file of it plays at once, while the player's playlist of
+// the rest is still being made.
+TEST_F(MusicVisitTest, AFolderOfTwentyThousandFilesOpensAndPlays) {
+  const std::string folder = dir() + "/home/Music";
+  std::filesystem::create_directories(folder);
+  std::ofstream(dir() + "/config/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+  const std::string tone = dir() + "/tone.mp3";
+  ASSERT_TRUE(wmhost_test::WriteTone(tone, wmhost_test::AudioFormat::Mp3, 30.0));
+  for (int i = 0; i < 20000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/s%05d.mp3", i);
+    std::filesystem::create_hard_link(tone, folder + name);
+  }
+  const auto counted = [&](const char* position) {
+    return [&, position](const plat::Surface& s) {
+      const auto index = LayoutElementOf("Music/Tracks", "item index");
+      return index && TextMatches(s, index->box, std::string(MARIVEL_TEST_BIN_DIR) + kMusicBackground, position,
+                                  ALIGN_CENTER, 0x00FFFFFF);
+    };
+  };
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", MusicVisitHomeShown},
+      {"devices", MusicDevicesShown},
+      {"folder", counted("1 / 20000")},
+      {"third", counted("3 / 20000")},
+      {"playing", [&](const plat::Surface& s) { return BrightShare(s, kMusicTime, 100) > 0.01; }},
+  };
+  EXPECT_EQ(Run("check home\nkey Right\nkey Return\ncheck devices\nkey Return\ncheck folder\nkey Down\nkey Down\n"
+                "check third\nkey Return\ncheck playing\nclose\n",
+                ready, shots),
+            0);
+  for (const char* name : {"folder", "third", "playing"}) ASSERT_TRUE(shots.count(name)) << name;
+  EXPECT_TRUE(counted("1 / 20000")(shots["folder"]));
+  EXPECT_GT(BrightShare(shots["folder"], kMusicRow2, 100), 0.005);
+  EXPECT_GT(BrightShare(shots["playing"], kMusicTime, 100), 0.01) << "the file did not play";
+}
+
 }  // namespace
