@@ -3,7 +3,11 @@
 // audio effect), and the language chosen is kept in "Config.xml" across a
 // restart.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -120,6 +124,51 @@ TEST_F(SettingVisitTest, EverySettingChangedIsReadBackAsSavedAfterARestart) {
   for (int row = 0; row < kSettingRows; ++row)
     EXPECT_EQ(DifferingPixels(first["changed"], second["restarted"], SettingValue(row)), 0) << "row " << row;
   EXPECT_EQ(DifferingPixels(first["changed"], second["restarted"], kRatioPreview), 0);
+}
+
+// The name of the account the tests run as, as the About page names it:
+// its real name, else its login name.
+std::string AccountName() {
+  const passwd* pw = ::getpwuid(::getuid());
+  if (!pw) return {};
+  std::string real = pw->pw_gecos ? pw->pw_gecos : "";
+  real = real.substr(0, real.find(','));
+  if (real.find_first_not_of(' ') != std::string::npos) return real;
+  return pw->pw_name ? pw->pw_name : "";
+}
+
+TEST_F(SettingVisitTest, AboutNamesTheAccountWhenTheMachineNamesNoUser) {
+  const Box content = AtVisit({120, 260, 1680, 180});
+  const std::string account = AccountName();
+  ASSERT_FALSE(account.empty());
+  const auto about = [&](const std::string& name) {
+    std::map<std::string, plat::Surface> shots;
+    Visit(ClickOnLayout({880, 950, 300, 84}) + "check about\n", name,
+          {{"about", [&](const plat::Surface& s) { return BrightShare(s, content, 100) > 0.01; }}}, shots);
+    return shots["about"];
+  };
+  // The machine hive names nobody: the text names the account.
+  const plat::Surface unnamed = about("unnamed");
+  ASSERT_GT(unnamed.width(), 0);
+  // The hive naming the account draws the same text, and naming someone
+  // else a different one: the account's name stands where the user's would.
+  const std::string hive = dir_ + "/registry/machine.reg";
+  std::string machine;
+  {
+    std::ifstream in(hive);
+    machine.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto nameUser = [&](const std::string& user) {
+    std::ofstream(hive, std::ios::trunc) << machine << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n"
+                                         << "\"UserName\"=\"" << user << "\"\n";
+  };
+  nameUser(account);
+  const plat::Surface named = about("named");
+  ASSERT_GT(named.width(), 0);
+  EXPECT_EQ(DifferingPixels(unnamed, named, content), 0) << account;
+  nameUser("Q");
+  const plat::Surface other = about("other");
+  EXPECT_GT(DifferingPixels(unnamed, other, content), 50);
 }
 
 }  // namespace
