@@ -577,12 +577,16 @@ TEST_F(RadioPageTest, RowTextsReadOnTheirRowsInEveryState) {
   Stations(3);
   Radio().m_fmStations[0].nPresetId = 0;
   Radio().m_fmStations[1].nPresetId = 1;
+  for (int hour : {7, 8, 9}) schedules_.Add(RadioSchedule(hour, 0, 30, 98500000));
   struct Case {
     int page;
-    const char* text;  // a list text of the row, or null for the row's own text
+    // A list text of the row ("%d": the row's number), or null for the
+    // row's own text.
+    const char* text;
   } cases[] = {{RADIO_ID_MAIN, nullptr}, {RADIO_ID_MAIN_STATIONS, nullptr},
                {RADIO_ID_FAVORITES, "Radio Station Name Position"},
-               {RADIO_ID_GENERAL_STATIONS, "Radio Station Frequency Position"}};
+               {RADIO_ID_GENERAL_STATIONS, "Radio Station Frequency Position"},
+               {RADIO_ID_SCHEDULES, "Radio ScheduleTitle%d Text"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     Show(c.page);
@@ -598,8 +602,10 @@ TEST_F(RadioPageTest, RowTextsReadOnTheirRowsInEveryState) {
     for (int row = 0; row < (c.page == RADIO_ID_FAVORITES || c.page == RADIO_ID_MAIN_STATIONS ? 2 : 3); ++row) {
       plat::RECT r{};
       if (c.text) {
+        std::string name = c.text;
+        if (const auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(row + 1));
         int text = -1;
-        ASSERT_TRUE(page->Layout()->FindListText(c.text, text, list));
+        ASSERT_TRUE(page->Layout()->FindListText(name, text, list));
         ASSERT_TRUE(page->GetListTextScreenRect(text, list, &r));
         plat::RECT item{};
         ASSERT_TRUE(page->GetListItemTextScreenRect(row, list, &item));
