@@ -32,6 +32,9 @@ inline constexpr int kRadioKindTuner = 1;
 inline constexpr int kRadioKindComponent = 2;
 inline constexpr int kRadioDeviceTuner = 158;
 inline constexpr int kRadioDeviceComponent = 98;
+// The device value's bit for a tuner that switches between FM and AM: kind 1
+// reports it beside kRadioDeviceTuner when its tuner has an AM band.
+inline constexpr int kRadioDeviceSwitchesBand = 0x20;
 
 // Recording formats of StartRecord.
 enum RadioRecordFormat : int {

@@ -119,6 +119,9 @@ int CConfig::ConfigLoad(CXmlSettings& xml) {
   // The language chosen on the Setting page; a file without it keeps the
   // language of the texts.
   ReadIntOr(xml, "LANGUAGECONFIG", m_nLanguage, kSection, m_nLanguage, Between(1, 2));
+  // The display resolution chosen on the Setting page (0: the screen's own
+  // mode); a file without it keeps the screen's mode.
+  ReadIntOr(xml, "RESOLUTIONCONFIG", m_nResolution, kSection, m_nResolution, Between(0, 5));
   return 1;
 }
 
@@ -137,6 +140,7 @@ int CConfig::ConfigSave(CXmlSettings& xml) {
   xml.XmlSetInt("AUDIOPROFILECONFIG", m_nAudioProfile, kSection);
   xml.XmlSetUInt("SCREENRATIOCONFIG", static_cast<std::uint32_t>(m_nScreenRatio), kSection);
   xml.XmlSetInt("LANGUAGECONFIG", m_nLanguage, kSection);
+  xml.XmlSetInt("RESOLUTIONCONFIG", m_nResolution, kSection);
   return 1;
 }
 

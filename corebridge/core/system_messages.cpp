@@ -93,10 +93,11 @@ int CUISystem::SetScreenRatioMode(int flag) {
   return 1;
 }
 
-void CUISystem::ApplyDisplaySize(int width, int height, bool redraw) {
+void CUISystem::ApplyDisplaySize(int width, int height, bool redraw, bool keepSavedRatio) {
   if (!m_pConfig) return;
   CConfig& config = *m_pConfig;
-  config.m_nScreenRatio = (height > 0 && static_cast<double>(width) / height > 1.5) ? 2 : 1;
+  const bool saved = config.m_nScreenRatio == 1 || config.m_nScreenRatio == 2;
+  if (!keepSavedRatio || !saved) config.m_nScreenRatio = (height > 0 && static_cast<double>(width) / height > 1.5) ? 2 : 1;
   config.m_fScaleFactor = ScaleFactor(config.m_nScreenRatio, config.m_nDisplayMode);
   if (!redraw) return;
   // The active module's page, drawn again at the new size.

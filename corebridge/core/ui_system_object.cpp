@@ -168,9 +168,11 @@ HRESULT CUISystem::Start() {
   }
   CreateMediaFolders();
   if (VendorId() == 1) m_pConfig->m_nDisplayMode = 2;
+  // Without a saved file the screen ratio comes from the screen.
+  bool configLoaded = false;
   {
     CXmlSettings xml;
-    if (xml.XmlSettingsLoadFile(m_pConfig->ConfigFilePath())) m_pConfig->ConfigLoad(xml);
+    if (xml.XmlSettingsLoadFile(m_pConfig->ConfigFilePath())) configLoaded = m_pConfig->ConfigLoad(xml) != 0;
   }
   // Once the configuration names the folders: clear what writers killed in
   // an earlier run left there.
@@ -191,7 +193,7 @@ HRESULT CUISystem::Start() {
   {
     const int width = plat::GetSystemMetrics(plat::SM_CXSCREEN);
     const int height = plat::GetSystemMetrics(plat::SM_CYSCREEN);
-    ApplyDisplaySize(width, height, false);
+    ApplyDisplaySize(width, height, false, configLoaded);
   }
   if (auto keys = CoreService<IKeyInputSource>()) {
     keys->StartInput();

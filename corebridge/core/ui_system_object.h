@@ -130,7 +130,9 @@ class CUISystem : public IUISystem {
   int OnPowerStatusChange();
   int SetScreenRatioMode(int flag);
   // Screen ratio and picture scale of a display size; redraws the active page.
-  void ApplyDisplaySize(int width, int height, bool redraw);
+  // With `keepSavedRatio` a screen ratio read from Config.xml (1 or 2) is
+  // kept: the one chosen on the Setting page outlasts a restart.
+  void ApplyDisplaySize(int width, int height, bool redraw, bool keepSavedRatio = false);
   // Work of the hidden window, on the UI thread.
   plat::LRESULT OnDeviceChangeOnUiThread(int event, int drive);
   int PowerSourceCheck();

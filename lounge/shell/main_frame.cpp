@@ -3,6 +3,7 @@
 // operations the pages call.
 #include "lounge/shell/main_frame.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "corebridge/core/config.h"
@@ -36,7 +37,12 @@ constexpr WPARAM kRemoteCommandB = 6;
 constexpr WPARAM kRemoteCommandACode = 10;
 constexpr WPARAM kRemoteCommandBCode = 9;
 
-bool DefaultHelpLauncher(const std::string& path) { return plat::OpenWithDesktop(path); }
+// A help file that is not there is not handed to the desktop, which would
+// say nothing the program's screen shows.
+bool DefaultHelpLauncher(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) && plat::OpenWithDesktop(path);
+}
 
 }  // namespace
 
@@ -301,11 +307,18 @@ int CMainFrame::Restore() {
 int CMainFrame::OpenHelp() {
   CRegistryKey key(plat::HKEY_LOCAL_MACHINE);
   std::string file;
-  if (!key.Open(plat::HKEY_LOCAL_MACHINE, kProductKey, true) || !key.QueryString(HELP_FILE_VALUE, file) || file.empty())
+  // Help asked for is never met by nothing: without a help file the screen
+  // says so.
+  if (!key.Open(plat::HKEY_LOCAL_MACHINE, kProductKey, true) || !key.QueryString(HELP_FILE_VALUE, file) ||
+      file.empty()) {
+    ShowOsdStringId("NOHELPINSTALLED");
     return 0;
+  }
   // The help file lies beside the program; the name is kept relative to it.
   const std::string path = ExecutableFolder().string() + "/" + SkinNameToPosix(file);
-  return m_helpLauncher && m_helpLauncher(path) ? 1 : 0;
+  if (m_helpLauncher && m_helpLauncher(path)) return 1;
+  ShowOsdStringId("HELPNOTOPENED");
+  return 0;
 }
 
 void CMainFrame::StopPressRepeat() {

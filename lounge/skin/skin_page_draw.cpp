@@ -199,34 +199,38 @@ int CSkinPage::TextColourFor(const LayoutText& text, COLORREF* colour, bool list
   *colour = text.normalColor;
   int index = -1;
   const ElementState* state = nullptr;
+  bool highlighted = false;
   if (m_layout->FindButton(text.dependency, index)) {
-    if (index == m_highlightedButton) *colour = text.highlightColor;
+    highlighted = index == m_highlightedButton;
     state = ButtonState(index);
   } else if (m_layout->FindLink(text.dependency, index)) {
-    if (index == m_highlightedLink) *colour = text.highlightColor;
+    highlighted = index == m_highlightedLink;
     state = LinkState(index);
   } else if (listEntries) {
-    // A list action or list link of any list: only its highlight colours.
+    // A list action or list link of any list, in the state its plate is
+    // drawn in: a label never keeps the normal colour over a disabled or
+    // pressed plate, nor stands where its entry is hidden.
     for (int l = 0; l < static_cast<int>(m_listStates.size()); ++l) {
       const CListState& ls = m_listStates[static_cast<size_t>(l)];
       int j = -1;
       if (m_layout->FindListAction(text.dependency, j, l)) {
-        if (j == ls.highlightedListAction) *colour = text.highlightColor;
+        highlighted = j == ls.highlightedListAction;
+        if (InRange(j, ls.listActionStates)) state = &ls.listActionStates[static_cast<size_t>(j)];
         break;
       }
       if (m_layout->FindListLink(text.dependency, j, l)) {
-        if (j == ls.highlightedListLink) *colour = text.highlightColor;
+        highlighted = j == ls.highlightedListLink;
+        if (InRange(j, ls.listLinkStates)) state = &ls.listLinkStates[static_cast<size_t>(j)];
         break;
       }
     }
   }
-  if (state) {
-    if (!state->shown) return 0;
-    if (!state->enabled) {
-      *colour = text.disabledColor;
-    } else if (state->checked || state->pressed) {
-      *colour = text.pressedColor;
-    }
+  if (state && !state->shown) return 0;
+  switch (state ? StateCode(*state, highlighted) : highlighted ? STATE_HIGHLIGHTED : STATE_NORMAL) {
+    case STATE_HIGHLIGHTED: *colour = text.highlightColor; break;
+    case STATE_PRESSED: *colour = text.pressedColor; break;
+    case STATE_DISABLED: *colour = text.disabledColor; break;
+    default: break;
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 """The Radio module's pages."""
 from xml.sax.saxutils import quoteattr
 
-from skin_page import ACCENT, DIM, ENTRY_COLOURS, PLAIN, page
+from skin_page import ACCENT, DIM, ENTRY_COLOURS, ON_DISABLED, ON_HIGHLIGHT, ON_PRESSED, PLAIN, TEXT_ACCENT, page
 from shared_parts import navigation_keys, pill
 
 RADIO_BG = "Radio/radio_bg.bmp"
@@ -63,7 +63,7 @@ def radio_panel(p, transport_top=None, band=False, add=False, pills=(), menu=(),
                                             ("Radio BackScan", "previous"), ("Radio ForwardScan", "next"),
                                             ("Radio Finetune Down", "rewind"), ("Radio Finetune Up", "fastforward"),
                                             ("Radio AutoScan", "autoscan"))):
-            image = "Radio/btn_autoscan.bmp" if icon == "autoscan" else "Bar/btn_%s.bmp" % icon
+            image = "Radio/btn_%s.bmp" % icon
             panel.action(action, image, (120 + i * 100, transport_top, 88, 88))
         panel.text("Radio Finetune Down Text", (410, transport_top + 92, 200, 36), colours=DIM)
         panel.text("Radio Finetune Up Text", (620, transport_top + 92, 200, 36), colours=DIM)
@@ -168,8 +168,9 @@ def radio_schedule_rows(p, titles):
     area = radio_area(p, rows=5, w=1680, h=80, pitch=88)
     if titles:
         for i in range(5):
+            # On the row's plate: dark where the focused row is light.
             area.text("Radio ScheduleTitle%d Text" % (i + 1), (1360, 240 + i * 88 + 16, 420, 48), align="RIGHT",
-                      colours=ACCENT)
+                      colours=(TEXT_ACCENT, ON_HIGHLIGHT, ON_PRESSED, ON_DISABLED))
     return area
 
 p = radio_page("Radio\\SchedulePage", "scheduled radio recordings", "RADIO_SCHEDULES")
@@ -292,9 +293,14 @@ for path, comment, title, favourites in (
     area.text("Radio Station Name Position", (500, 248, 700, 40), align="LEFT", colours=ENTRY_COLOURS)
     entries = [("Radio Delete", "MUSIC_DELETE", "stop"), ("Radio Rename", "RENAME", "menu")]
     entries += [("Radio Move", "MOVE", "restart")] if favourites else [("Radio AddTo Favorite", "RADIO_ADDFAVORITE", "radio")]
-    # The band pills below the menu.
-    panel = radio_panel(p, band=True, pills=[(1360, 240 + (len(entries) + 1 + i) * 96, 440) for i in range(2)])
+    # The menu first, so a station chosen in the list hands the focus to its
+    # first entry; the band pills below it.
+    panel = radio_panel(p)
     for i, (action, key, icon) in enumerate(entries + RADIO_BACK):
         pill(panel, action, key, (1360, 240 + i * 96, 440, 84), icon)
         if action != "Radio Back":
             pill(panel, action + " Pressed", key, (1360, 240 + i * 96, 440, 84), icon)
+    for i, (name, key) in enumerate((("Radio Choose FM", "RADIO_FM"), ("Radio Choose AM", "RADIO_AM"))):
+        y = 240 + (len(entries) + 1 + i) * 96
+        pill(panel, name, key, (1360, y, 440, 84), "radio")
+        pill(panel, name + " Pressed", key, (1360, y, 440, 84), "radio")

@@ -437,7 +437,12 @@ void DrawRadioImages(Writer& out) {
   out.Save("Radio/row_up.bmp", RoundButton("channel_up", 56, kPage, 0.5));
   out.Save("Radio/row_down.bmp", RoundButton("channel_down", 56, kPage, 0.5));
   out.Save("Radio/row_delete.bmp", RoundButton("stop", 56, kPage, 0.4));
-  out.Save("Radio/btn_autoscan.bmp", RoundButton("restart", 88, kBar));
+  // The transport row's buttons, on the page's colour (the bar's own stand
+  // on the bar's).
+  out.Save("Radio/btn_autoscan.bmp", RoundButton("restart", 88, kPage));
+  for (const char* b : {"record", "stop", "previous", "next", "rewind", "fastforward"}) {
+    out.Save(std::string("Radio/btn_") + b + ".bmp", RoundButton(b, 88, kPage));
+  }
   out.Save("Radio/schedule_button.bmp", Strip(1680, 60, kPage, 14, nullptr));
   for (const char* icon : {"radio", "menu", "play", "settings", "burning", "stop", "restart", "record", "defaults"}) {
     out.Save("Common/pill_" + std::string(icon) + "_300.bmp", Pill(icon, 300, 84));

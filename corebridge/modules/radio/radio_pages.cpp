@@ -136,8 +136,10 @@ int Back(Ctx& c) {
       return 1;
     }
   }
+  // Each page goes back to the page it is opened from.
   switch (page) {
     case kPageNone:
+    case kPagePresetStore:
     case kPageMainStation: return c.sys.OnHome(0, 0);
     case kPageMain: return PageAction(c, kMainStationPage);
     case kPageRecorded: {
@@ -149,14 +151,21 @@ int Back(Ctx& c) {
       if (c.frame) c.frame->SetPlaybackBarVisible(1, 0);
       return result;
     }
+    case kPageBurnMaterial: return RecordingAction(c, kRecordedRadioPage);
+    // The station and favourite lists are opened from the main page's menu.
+    case kPageRadioText:
     case kPageSchedule:
-    case kPageSetting: return MainPage(c);
+    case kPageSetting:
+    case kPageGeneralStation:
+    case kPageFavoriteStation: return MainPage(c);
     case kPageSetSchedule:
     case kPageScheduleHistory:
+    case kPageSchedulePriority:
     case kPageEditSchedule: return PageAction(c, kSchedulePage);
-    case kPageAddStation:
-    case kPageGeneralStation:
-    case kPageFavoriteStation: return PageAction(c, kSettingPage);
+    case kPageRadioSetting:
+    case kPageFrequencySetting:
+    case kPageRecordSetting: return PageAction(c, kSettingPage);
+    case kPageAddStation: return PageAction(c, kFrequencySettingPage);
     case kPageConflict:
       c.SetPage(radio.m_nConflictReturnPage);
       c.ShowCurrent();
@@ -166,7 +175,7 @@ int Back(Ctx& c) {
       const int from = radio.m_nPrevPage == kPageFavoriteStation ? kPageFavoriteStation : kPageGeneralStation;
       return ShowPage(c, from);
     }
-    default: return 0;  // the other pages have no way back of their own
+    default: return 0;
   }
 }
 

@@ -308,7 +308,10 @@ int RecordingAction(Ctx& c, int id) {
   const int state = radio.m_nRecordState;
   switch (id) {
     case kRecordedRadioPage: return RecordedPage(c);
-    case kRecord: return c.sys.Radio().OnRadioRecord(0, 0);
+    case kRecord:
+      // Record pressed again while a recording runs stops it.
+      if (state == RADIO_RECORDING || state == RADIO_SCHEDULED_RECORDING) return c.sys.Radio().RadioStopRecording(0, 0);
+      return c.sys.Radio().OnRadioRecord(0, 0);
     case kStop: return c.sys.Radio().RadioStopRecording(0, 0);
     case kPlay:
       if (radio.m_nPage != kPageRecorded) return 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "corebridge/core/audio_profile.h"
 #include "platform/com/module_path.h"
@@ -52,19 +53,33 @@ int FindRadioLine(const CRadioConfig& radio) {
 
 // The area from the country code at start (area 0 automatic) and the AM
 // steps that fit it; the engine follows.
-void ApplyArea(Ctx& c) {
+void ResolveArea(Ctx& c) {
   CRadioConfig& radio = c.radio;
   if (radio.m_nCurArea == 0) {
     const int country = CountryCode(c.sys);
     radio.m_nCurArea = country == 1 ? 2 : country == 81 ? 3 : 1;
   }
   if (radio.m_nCurArea < 1 || radio.m_nCurArea > 3) radio.m_nCurArea = 1;
-  c.engine->SetArea(EngineArea(radio.m_nCurArea));
   FixAmSteps(radio, radio.m_nCurArea);
 }
 
+void ApplyArea(Ctx& c) {
+  ResolveArea(c);
+  c.engine->SetArea(EngineArea(c.radio.m_nCurArea));
+}
+
+// The name a station had in the saved list of its band, empty when none
+// had that frequency: a preset keeps the name it was given.
+std::string SavedName(const std::vector<RadioStation>& saved, int frequency) {
+  for (const RadioStation& s : saved)
+    if (s.nFrequency == frequency && s.nPresetId >= 0) return s.strName;
+  return {};
+}
+
 // The outside component's presets: entries 0-5 FM in MHz, 10-15 AM in kHz.
-void ReadPresets(Ctx& c) {
+// They are the favourites of their band, numbered in table order, each in
+// the place of its entry.
+void ReadPresets(Ctx& c, const std::vector<RadioStation>& savedFM, const std::vector<RadioStation>& savedAM) {
   std::array<double, kPresetCount> table{};
   if (FAILED(c.engine->SetComponentOption15(table.data()))) return;
   for (int band : {RADIO_BAND_FM, RADIO_BAND_AM}) {
@@ -73,24 +88,30 @@ void ReadPresets(Ctx& c) {
     int high = 0;
     if (FAILED(c.engine->GetBandLow(&low, engineBand)) || FAILED(c.engine->GetBandHigh(&high, engineBand))) continue;
     const int base = band == RADIO_BAND_FM ? 0 : kAmPresetBase;
+    int presetId = 0;
     for (int i = 0; i < kPresetsPerBand; ++i) {
       const double value = table[static_cast<std::size_t>(base + i)];
       // Out-of-range doubles never reach the integer conversion.
       if (!(value > 0.0) || value * 1e6 > 2147483647.0) continue;
       const int frequency = static_cast<int>(value * 1e6 + 0.5);
       if (frequency < low || frequency > high) continue;
-      c.radio.SetRadioStation(i, MakeRadioStation(FrequencyText(frequency, band), frequency, 1, -1), band);
+      std::string name = SavedName(band == RADIO_BAND_FM ? savedFM : savedAM, frequency);
+      if (name.empty()) name = FrequencyText(frequency, band);
+      c.radio.SetRadioStation(i, MakeRadioStation(name, frequency, 1, presetId++), band);
     }
   }
 }
 
+// Writes the favourites back in preset order: one deleted or moved on the
+// favourites page is gone from the table or in its new place.
 void WritePresets(Ctx& c) {
   std::array<double, kPresetCount> table{};
   for (int band : {RADIO_BAND_FM, RADIO_BAND_AM}) {
     const int base = band == RADIO_BAND_FM ? 0 : kAmPresetBase;
     for (int i = 0; i < kPresetsPerBand; ++i) {
       RadioStation station;
-      if (c.radio.GetRadioStation(i, station, band)) table[static_cast<std::size_t>(base + i)] = station.nFrequency * 1e-6;
+      if (c.radio.FindFavoriteStation(i, station, band) >= 0)
+        table[static_cast<std::size_t>(base + i)] = station.nFrequency * 1e-6;
     }
   }
   // A failed save says why, as the module closes ("Saving the presets
@@ -147,9 +168,13 @@ int StartRadio(CUISystem& system) {
   if (c.Component()) {
     ApplyArea(c);
     c.radio.m_nSourceLine = FindRadioLine(c.radio);
+    const std::vector<RadioStation> savedFM = c.radio.m_fmStations;
+    const std::vector<RadioStation> savedAM = c.radio.m_amStations;
     ResetStationSlots(c.radio);
-    ReadPresets(c);
+    ReadPresets(c, savedFM, savedAM);
   } else {
+    // A tuner with AM steps through it by the area's channel spacing.
+    if (c.Has(kCanSwitchBand)) ResolveArea(c);
     plat::HWND window = c.page ? c.page->GetWindowHandle() : nullptr;
     // The card value is opaque to the engine; the page window's low bits
     // keep the call's shape.

@@ -160,6 +160,9 @@ int EditList(Ctx& c, int id) {
     }
     default: return 0;
   }
+  // The favourites are the outside component's presets, written back as
+  // the module closes.
+  if (id != kRename) radio.m_bPresetsChanged = 1;
   RedrawList(c);
   return 1;
 }

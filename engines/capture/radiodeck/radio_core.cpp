@@ -100,12 +100,7 @@ HRESULT CRadioCore::Open(int kind, const char* folder) {
 
 HRESULT CRadioCore::OpenTuner() {
   std::shared_ptr<plat::radio::IRadioTuner> tuner = m_openTuner ? m_openTuner() : nullptr;
-  if (!tuner) return E_FAIL;
-  const auto band = plat::radio::FindBand(tuner->Bands(), Modulation::kFm);
-  if (!band) return E_FAIL;
-  // The tuner may sit outside FM (or nowhere yet): start at the band's foot.
-  const std::int64_t tuned = tuner->Frequency();
-  if (tuned < band->lowHz || tuned > band->highHz) tuner->SetFrequency(band->lowHz);
+  if (!tuner || !plat::radio::FindBand(tuner->Bands(), Modulation::kFm)) return E_FAIL;
   tuner->SetMute(false);
   auto pipeline = radiodeck::RadioPipeline::Start(tuner->MakeAudioSource());
   if (!pipeline) return E_FAIL;
@@ -113,8 +108,31 @@ HRESULT CRadioCore::OpenTuner() {
   m_pipeline = std::move(pipeline);
   m_nKind = kRadioKindTuner;
   m_nDevice = kRadioDeviceTuner;
-  m_nBandLow = static_cast<int>(band->lowHz);
-  m_nBandHigh = static_cast<int>(band->highHz);
+  if (TunerBand(2)) m_nDevice |= kRadioDeviceSwitchesBand;
+  // The tuner may sit outside FM (or nowhere yet): it starts at the band's foot.
+  return UseTunerBand(1);
+}
+
+std::optional<plat::radio::RadioBand> CRadioCore::TunerBand(int band) const {
+  if (!m_tuner || (band != 1 && band != 2)) return std::nullopt;
+  return plat::radio::FindBand(m_tuner->Bands(), band == 2 ? Modulation::kAm : Modulation::kFm);
+}
+
+HRESULT CRadioCore::UseTunerBand(int band) {
+  const auto found = TunerBand(band);
+  if (!found) return E_FAIL;
+  const std::int64_t units = band == 2 ? 1000 : 1;
+  // Engine values are 32-bit: a band beyond them cannot be offered.
+  if (found->highHz * units > 2147483647) return E_FAIL;
+  const std::int64_t tuned = m_tuner->Frequency();
+  if (tuned < found->lowHz || tuned > found->highHz) {
+    if (!m_tuner->SetFrequency(found->lowHz)) return E_FAIL;
+    ++m_nTuneGeneration;
+  }
+  m_nBand = band;
+  m_nUnitsPerHz = units;
+  m_nBandLow = static_cast<int>(found->lowHz * units);
+  m_nBandHigh = static_cast<int>(found->highHz * units);
   return S_OK;
 }
 
@@ -150,6 +168,8 @@ HRESULT CRadioCore::Close() {
   m_nKind = 0;
   m_nDevice = 0;
   m_nBandHigh = m_nBandLow = 0;
+  m_nBand = 1;
+  m_nUnitsPerHz = 1;
   m_nState = kRadioClosed;
   return S_OK;
 }
@@ -187,6 +207,10 @@ HRESULT CRadioCore::IsSignalStrong(int* strong) {
 
 HRESULT CRadioCore::GetBand(int* band) {
   if (!band) return E_POINTER;
+  if (m_nKind == kRadioKindTuner) {
+    *band = m_nBand;
+    return S_OK;
+  }
   if (m_nKind != kRadioKindComponent) return E_FAIL;
   int value = 0;
   const HRESULT hr = m_pComponent->GetBand(&value);
@@ -196,6 +220,11 @@ HRESULT CRadioCore::GetBand(int* band) {
 }
 
 HRESULT CRadioCore::SetBand(int band) {
+  if (m_nKind == kRadioKindTuner) {
+    // A band switch ends a running search of the other band.
+    if (m_nState == kRadioSearching) Stop();
+    return UseTunerBand(band);
+  }
   if (m_nKind != kRadioKindComponent) return E_FAIL;
   if (band == 1) return m_pComponent->SetBand(kRadioTunerFm);
   if (band == 2) return m_pComponent->SetBand(kRadioTunerAm);
@@ -215,7 +244,14 @@ HRESULT CRadioCore::ComponentRange(int band, bool high, int* frequency) {
 HRESULT CRadioCore::BandEdge(int band, bool high, int* frequency) {
   if (!frequency) return E_POINTER;
   if (m_nKind == kRadioKindTuner) {
-    *frequency = high ? m_nBandHigh : m_nBandLow;
+    // The band asked for, or the current one.
+    const auto other = band != m_nBand ? TunerBand(band) : std::nullopt;
+    if (other) {
+      const std::int64_t units = band == 2 ? 1000 : 1;
+      *frequency = static_cast<int>((high ? other->highHz : other->lowHz) * units);
+    } else {
+      *frequency = high ? m_nBandHigh : m_nBandLow;
+    }
     return S_OK;
   }
   if (m_nKind == kRadioKindComponent) return ComponentRange(band, high, frequency);
@@ -228,14 +264,16 @@ HRESULT CRadioCore::GetBandHigh(int* frequency, int band) { return BandEdge(band
 
 HRESULT CRadioCore::GetFrequency(int* frequency) {
   return ReadOpenRadio<double>(
-      frequency, [this] { return static_cast<int>(m_tuner->Frequency()); },
+      frequency, [this] { return static_cast<int>(m_tuner->Frequency() * m_nUnitsPerHz); },
       [this](double* value) { return m_pComponent->GetFrequency(value); },
       [](double value) { return ToInt(value * 1e6); });
 }
 
 HRESULT CRadioCore::SetFrequency(int frequency) {
   if (m_nKind == kRadioKindTuner) {
-    if (!m_tuner->SetFrequency(frequency)) return E_FAIL;
+    // Only inside the current band: an FM value is no AM frequency.
+    if (frequency < m_nBandLow || frequency > m_nBandHigh) return E_FAIL;
+    if (!m_tuner->SetFrequency(frequency / m_nUnitsPerHz)) return E_FAIL;
     // RDS of the station left behind is forgotten (the reader reports an
     // empty radio text).
     ++m_nTuneGeneration;

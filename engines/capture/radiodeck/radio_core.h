@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,6 +41,8 @@ inline constexpr int kRdsWaitCapMs = 9000;
 inline constexpr int kRdsWaitPollMs = 100;
 // Readings within this distance above a candidate belong to the same station.
 inline constexpr int kStationSpanHz = 400000;
+// On AM, where stations lie 9 or 10 kHz apart.
+inline constexpr int kAmStationSpanHz = 5000;
 inline constexpr int kStopWaitMs = 2000;
 
 }  // namespace radiodeck
@@ -100,6 +103,11 @@ class CRadioCore : public IRadioCore {
   // The lowest or highest frequency of `band`: the tuner's own band, else
   // the component's range of it.
   plat::HRESULT BandEdge(int band, bool high, int* frequency);
+  // The tuner's band of that engine number (1 FM, 2 AM), none when it has none.
+  std::optional<plat::radio::RadioBand> TunerBand(int band) const;
+  // Makes the tuner's band `band` current: its edges in engine units, the
+  // tuner inside it.
+  plat::HRESULT UseTunerBand(int band);
   // A reading handed out through `out`: from the tuner card (`tunerValue()`),
   // else the component's slot (`readComponent(Raw*)`) turned into the
   // answer by `convert` where it succeeded. E_POINTER without `out`, E_FAIL
@@ -118,7 +126,8 @@ class CRadioCore : public IRadioCore {
     return hr;
   }
   void SearchThread();
-  void ReportStation(int frequency);
+  // Reports the station at `hz` (the tuner's hertz) in engine units.
+  void ReportStation(int hz);
   void RdsThread();
   void StopRds();
   // Queues a sink call for the engine's thread.
@@ -135,6 +144,10 @@ class CRadioCore : public IRadioCore {
   IRadioEventSink* m_pSink = nullptr;
   int m_nBandHigh = 0;
   int m_nBandLow = 0;
+  // The tuner's band (1 FM, 2 AM) and how many engine units make a hertz
+  // in it: FM values are hertz, AM values thousandths of a hertz.
+  int m_nBand = 1;
+  std::int64_t m_nUnitsPerHz = 1;
 
   std::shared_ptr<plat::radio::IRadioTuner> m_tuner;
   std::unique_ptr<radiodeck::RadioPipeline> m_pipeline;

@@ -1,4 +1,5 @@
 // CRadioCore: the station search on its worker thread, and the RDS reader.
+#include <algorithm>
 #include <chrono>
 
 #include "engines/capture/radiodeck/radio_core.h"
@@ -40,9 +41,13 @@ void CRadioCore::SearchThread() {
   int candidate = 0;
   int candidateSignal = 0;
   int lastReported = -1;
-  const long long step = m_nScanStep;
-  for (long long f = m_nBandLow; f <= m_nBandHigh && !m_bStopScan; f += step) {
-    if (candidate && f - candidate >= radiodeck::kStationSpanHz) {
+  // The tuner counts hertz; the band's edges, the step and the stations
+  // found are in engine units (AM in thousandths of a hertz).
+  const long long units = m_nUnitsPerHz;
+  const long long step = std::max<long long>(1, m_nScanStep / units);
+  const long long span = units == 1 ? radiodeck::kStationSpanHz : radiodeck::kAmStationSpanHz;
+  for (long long f = m_nBandLow / units; f <= m_nBandHigh / units && !m_bStopScan; f += step) {
+    if (candidate && f - candidate >= span) {
       ReportStation(candidate);
       lastReported = candidate;
       candidate = 0;
@@ -50,12 +55,12 @@ void CRadioCore::SearchThread() {
     }
     if (!m_tuner->SetFrequency(f)) continue;
     ++m_nTuneGeneration;
-    m_nScanFrequency = static_cast<int>(f);
+    m_nScanFrequency = static_cast<int>(f * units);
     const int signal = m_tuner->Signal();
     if (plat::radio::SignalLevel(signal) < 5) continue;
     const auto actual = static_cast<int>(m_tuner->Frequency());
     if (actual < f || actual == lastReported) continue;
-    if (candidate && actual - candidate < radiodeck::kStationSpanHz) {
+    if (candidate && actual - candidate < span) {
       if (signal > candidateSignal) {
         candidate = actual;
         candidateSignal = signal;
@@ -75,15 +80,17 @@ void CRadioCore::SearchThread() {
   Post([](IRadioEventSink& s) { s.OnSearchEnded(); });
 }
 
-void CRadioCore::ReportStation(int frequency) {
-  if (m_bRdsAvailable) {
+void CRadioCore::ReportStation(int hz) {
+  const int frequency = static_cast<int>(hz * m_nUnitsPerHz);
+  // AM carries no RDS: nothing to wait for there.
+  if (m_bRdsAvailable && m_nBand == 1) {
     // Back on the station, its radio text gets up to three seconds of RDS
     // to come.
     {
       std::lock_guard lock(m_waitMutex);
       m_bRadioTextReceived = false;
     }
-    if (m_tuner->SetFrequency(frequency)) ++m_nTuneGeneration;
+    if (m_tuner->SetFrequency(hz)) ++m_nTuneGeneration;
     using Clock = std::chrono::steady_clock;
     const auto tuned = Clock::now();
     const long blocksAtTune = m_nRdsBlocksRead.load();

@@ -80,6 +80,8 @@ std::string CRootPage::ActionName(int list, int action) const {
 // ---- showing the page ----
 
 int CRootPage::ShowPage() {
+  // A new layout shows no entry's icon until the page draws one.
+  s_lastDrawnEntry.clear();
   Frame().SetActivePage(this);
   Create();
   const AppOptions& options = Frame().Options();

@@ -137,5 +137,8 @@ int CRootPage::DrawEntryHighlight(const std::string& name, int list, int action)
                               ALIGN_CENTER, RootTextColour("Module Name", vendor), SKIN_FIT_ELLIPSIS);
     });
   }
+  // Whatever drew it (a highlight, a paint of the page), the screen now
+  // names this entry.
+  s_lastDrawnEntry = name;
   return 1;
 }

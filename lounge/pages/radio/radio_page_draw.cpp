@@ -65,6 +65,17 @@ std::string At(const char* const* names, int count, int i) {
 
 bool IsEmpty(const plat::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// A list text's colour for a row drawn in `state` (normal, focused, pressed
+// or chosen, disabled): the row's plate changes with it.
+plat::COLORREF ColourInState(const LayoutText& element, int state) {
+  switch (state) {
+    case STATE_HIGHLIGHTED: return element.highlightColor;
+    case STATE_PRESSED: return element.pressedColor;
+    case STATE_DISABLED: return element.disabledColor;
+    default: return element.normalColor;
+  }
+}
+
 // The local date and time of a file time.
 plat::SYSTEMTIME LocalTimeOf(std::uint64_t ticks) {
   constexpr std::int64_t kUnixEpochSeconds = 11644473600;
@@ -252,7 +263,9 @@ int CRadioPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int
   plat::RECT text{};
   GetListItemTextScreenRect(item, list, &text);
   if (IsEmpty(text)) text = rect;
-  plat::COLORREF colour = kWhite;
+  // Texts in the colour that reads on the row's plate in its state.
+  const int state = ListItemStateCode(item, list);
+  const plat::COLORREF colour = GetSchemeColor(state);
   const int page = radio->m_nPage;
   if (page == RADIO_ID_RECORDED || page == RADIO_ID_BURN) {
     FileListDrawRecord record;
@@ -274,7 +287,8 @@ int CRadioPage::DrawListItem(int item, plat::HDC dc, const plat::RECT& rect, int
       // The template lies in the first row: moved to this row's height.
       r.top = text.top;
       r.bottom = text.bottom;
-      DrawSkinTextDefaultFont(dc, r.left, r.top, r.right, r.bottom, value, element.align, colour, SKIN_FIT_ELLIPSIS);
+      DrawSkinTextDefaultFont(dc, r.left, r.top, r.right, r.bottom, value, element.align,
+                              ColourInState(element, state), SKIN_FIT_ELLIPSIS);
     }
     return 1;
   }
@@ -304,8 +318,9 @@ int CRadioPage::DrawListText(int text, plat::HDC dc, const plat::RECT& rect, int
     if (slot < 0 || slot > 8 || !ScheduleOfRow(ItemOfRow(slot), schedule)) return 1;
     const std::string value = radio_text::ScheduleFrequency(schedule.GetRadioFrequency(), m_locale.DecimalPoint(),
                                                             Lookup("RADIO_MHZ"), Lookup("RADIO_KHZ"));
-    DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, value, element.align, colour,
-                            SKIN_FIT_ELLIPSIS);
+    // It stands on the row's plate: in the colour of the row's state.
+    DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, value, element.align,
+                            ColourInState(element, ListItemStateCode(slot, list)), SKIN_FIT_ELLIPSIS);
     return 1;
   }
   const bool rds = name.compare(0, 9, "RadioTxt ") == 0;

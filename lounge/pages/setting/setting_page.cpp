@@ -166,7 +166,7 @@ std::optional<std::string> CSettingPage::TextFor(const std::string& name) {
   CConfig* config = Config();
   const std::string version = config ? config->m_strVersion : std::string{};
   if (name != "Setting About Content") return SettingAboutText(name, version, {});
-  return SettingAboutText(name, version, RegisteredUserName());
+  return SettingAboutText(name, version, LicenseeName(RegisteredUserName(), AccountUserName()));
 }
 
 int CSettingPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {

@@ -1,7 +1,11 @@
 #include "lounge/pages/setting/setting_page_texts.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/movie_config.h"
@@ -115,4 +119,21 @@ std::string RegisteredUserName() {
     name.clear();
   key.Close();
   return name;
+}
+
+std::string AccountUserName() {
+  const long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(hint > 0 ? hint : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
+  // The comment field holds the real name before its first comma.
+  std::string real = found->pw_gecos ? found->pw_gecos : "";
+  real = real.substr(0, real.find(','));
+  if (real.find_first_not_of(' ') != std::string::npos) return real;
+  return found->pw_name ? found->pw_name : "";
+}
+
+std::string LicenseeName(const std::string& registered, const std::string& account) {
+  return registered.find_first_not_of(' ') != std::string::npos ? registered : account;
 }

@@ -23,3 +23,11 @@ std::optional<std::string> SettingAboutText(const std::string& name, const std::
 // The user name the About page shows: HKEY_LOCAL_MACHINE
 // "SoftWare\Kestrovia\Marivel" value "UserName" (empty when missing).
 std::string RegisteredUserName();
+
+// The name of the account the program runs as: its real name (the first
+// field of the account's comment), else its login name; empty when the
+// system names neither.
+std::string AccountUserName();
+
+// Whom the About page names: the registered user, else the account's name.
+std::string LicenseeName(const std::string& registered, const std::string& account);

@@ -162,13 +162,17 @@ TEST_F(ConfigTest, OutOfRangeValuesKeepTheCurrentValue) {
       {"LANGUAGECONFIG", "2", &CConfig::m_nLanguage, 2},
       {"LANGUAGECONFIG", "3", &CConfig::m_nLanguage, 2},
       {"LANGUAGECONFIG", "", &CConfig::m_nLanguage, 2},
+      // The resolution chosen is kept; anything else keeps the screen's mode.
+      {"RESOLUTIONCONFIG", "3", &CConfig::m_nResolution, 3},
+      {"RESOLUTIONCONFIG", "6", &CConfig::m_nResolution, 0},
+      {"RESOLUTIONCONFIG", "", &CConfig::m_nResolution, 0},
   };
   for (const Case& c : cases) {
     CConfig config;
     // The other keys are present and in range, so only `key` is under test.
     std::string text = "<MRVConfig><CONFIGURATION>";
     for (const char* key : {"OSDDURATIONCONFIG", "AUDIOPROFILECONFIG", "SOUNDEFFECTCONFIG", "SUBWOOFERCONFIG",
-                            "SCREENRATIOCONFIG", "LANGUAGECONFIG"}) {
+                            "SCREENRATIOCONFIG", "LANGUAGECONFIG", "RESOLUTIONCONFIG"}) {
       const std::string value = key == std::string(c.key) ? c.value
                                 : key == std::string("AUDIOPROFILECONFIG") ? "8"
                                 : key == std::string("OSDDURATIONCONFIG")  ? "2"

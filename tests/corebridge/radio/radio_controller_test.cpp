@@ -139,8 +139,38 @@ TEST_F(RadioControllerTest, ComponentStartAppliesTheAreaAndReadsThePresets) {
     EXPECT_EQ(Radio().m_fmStations[1].strName, "------");
     EXPECT_EQ(Radio().m_amStations[0].nFrequency, 999000000);
     EXPECT_EQ(Radio().m_amStations[0].strName, "999");
+    // The presets are the favourites of their band.
+    EXPECT_EQ(Radio().m_fmStations[0].nPresetId, 0);
+    EXPECT_EQ(Radio().m_fmStations[1].nPresetId, -1);
+    EXPECT_EQ(Radio().m_amStations[0].nPresetId, 0);
     Run("Radio Exit");
   }
+}
+
+TEST_F(RadioControllerTest, ComponentPresetsAreTheFavouritesAndTheirEditsAreWrittenBack) {
+  Engine().presets[0] = 98.5;
+  Engine().presets[2] = 100.0;  // a gap before it: still the second favourite
+  Engine().presets[3] = 104.2;
+  // A preset renamed before keeps its name.
+  Radio().m_fmStations = {MakeRadioStation("Beta", 100000000, 1, 1)};
+  ASSERT_EQ(EnterComponent(), 1);
+  EXPECT_EQ(Radio().m_fmStations[2].strName, "Beta");
+  EXPECT_EQ(Radio().m_fmStations[3].nPresetId, 2);
+  ASSERT_EQ(Run("Radio FavoriteStation Page"), 1);
+  ASSERT_EQ(Radio().m_favoriteStations.size(), 3u);
+  EXPECT_EQ(Radio().m_favoriteStations[1].strName, "Beta");
+
+  // The first goes, the last (now the second) moves to the top.
+  Radio().m_nSelectedStation = 0;
+  ASSERT_EQ(Run("Radio Delete"), 1);
+  Radio().m_nSelectedStation = 1;
+  ASSERT_EQ(Run("Radio Move"), 1);
+  ASSERT_TRUE(Radio().MoveRadioStation(1, 0, RADIO_BAND_FM));  // as the Up key does on the page
+  Radio().m_nMovingPresetId = 0;
+  ASSERT_EQ(Run("Radio Back"), 1);
+  EXPECT_EQ(Run("Radio Exit"), 1);
+  const double expected[6] = {104.2, 100.0, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(Engine().written[i], expected[i]) << i;
 }
 
 TEST_F(RadioControllerTest, AmStepsFollowTheAreaAtStart) {
@@ -161,12 +191,17 @@ TEST_F(RadioControllerTest, AmStepsFollowTheAreaAtStart) {
 }
 
 TEST_F(RadioControllerTest, ExitWritesChangedPresetsBackAndClosesTheEngine) {
+  Engine().presets[0] = 98.5;
+  Engine().presets[10] = 999.0;
   ASSERT_EQ(EnterComponent(), 1);
-  Radio().m_fmStations[2].nFrequency = 101100000;
+  Radio().m_fmStations[2] = MakeRadioStation("101.10", 101100000, 1, -1);
+  Radio().m_nPage = 18;
+  Radio().m_nSelectedStation = 2;
+  ASSERT_EQ(Run("Radio AddTo Favorite"), 1);
   Radio().m_amStations[0].nFrequency = 1602000000;
-  Radio().m_bPresetsChanged = 1;
   EXPECT_EQ(Run("Radio Exit"), 1);
-  EXPECT_DOUBLE_EQ(Engine().written[2], 101.1);
+  EXPECT_DOUBLE_EQ(Engine().written[0], 98.5);
+  EXPECT_DOUBLE_EQ(Engine().written[1], 101.1);
   EXPECT_DOUBLE_EQ(Engine().written[10], 1602.0);
   EXPECT_EQ(Radio().m_bPresetsChanged, 0);
   EXPECT_TRUE(Engine().Saw("4"));
@@ -348,9 +383,35 @@ TEST_F(RadioControllerTest, ChooseBandReadsTheEdgesAndTunesInside) {
   EXPECT_EQ(Radio().m_nCurBand, RADIO_BAND_FM);
   Run("Radio Exit");
 
-  // The tuner has no band switch.
+  // A tuner without AM has no band switch.
   ASSERT_EQ((frame_.vendor = 0, Engine().device = kRadioDeviceTuner, Enter()), 1);
   EXPECT_EQ(Run("Radio Choose AM"), 0);
+  Run("Radio Exit");
+}
+
+TEST_F(RadioControllerTest, ATunerWithAmSwitchesBandsAndStepsByTheAreasSpacing) {
+  frame_.vendor = 0;
+  Engine().device = kRadioDeviceTuner | kRadioDeviceSwitchesBand;
+  struct Case {
+    int area, step;
+  } cases[] = {{2, 10000000}, {1, 9000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    Radio().m_nCurArea = c.area;
+    Radio().m_nCurBand = RADIO_BAND_FM;
+    Radio().m_nCurAMFrequency = 999000000;
+    ASSERT_EQ(Enter(), 1);
+    EXPECT_EQ(Radio().m_nAMFineTuneScale, c.step);
+    EXPECT_FALSE(Engine().SawSlot(19)) << "the tuner has no area of its own";
+    EXPECT_EQ(Run("Radio Choose AM"), 1);
+    EXPECT_EQ(Engine().band, 2);
+    EXPECT_EQ(Engine().frequency, 999000000);
+    EXPECT_EQ(Run("Radio Finetune Up"), 1);
+    EXPECT_EQ(Radio().m_nCurAMFrequency, 999000000 + c.step);
+    EXPECT_EQ(Run("Radio Choose FM"), 1);
+    EXPECT_EQ(Engine().band, 1);
+    Run("Radio Exit");
+  }
 }
 
 TEST_F(RadioControllerTest, AreaCycles) {

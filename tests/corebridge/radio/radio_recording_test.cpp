@@ -105,13 +105,18 @@ TEST_F(RadioRecordingTest, ManualRecordingThroughTheEngine) {
   EXPECT_TRUE(page_.Saw("Redraw 0"));
   EXPECT_EQ(freeQueries_.back(), Folder());
 
-  // A second recording while one runs is refused.
-  EXPECT_EQ(Run("Radio Record"), 0);
-
-  EXPECT_EQ(Run("Radio Stop"), 1);
+  // Record again while it runs stops it: no second file is begun.
+  Engine().calls.clear();
+  EXPECT_EQ(Run("Radio Record"), 1);
+  EXPECT_FALSE(Engine().SawSlot(9));
   EXPECT_TRUE(Engine().Saw("10"));
   EXPECT_EQ(Radio().m_nRecordState, RADIO_LISTENING);
   EXPECT_EQ(MonitorTimer(), 0u);
+  // And so does Stop.
+  EXPECT_EQ(Run("Radio Record"), 1);
+  EXPECT_EQ(Run("Radio Stop"), 1);
+  EXPECT_EQ(Radio().m_nRecordState, RADIO_LISTENING);
+  std::filesystem::remove(first);
 
   // The same minute again: "(1)" before the extension.
   Radio().m_nRecordFormat = 0;

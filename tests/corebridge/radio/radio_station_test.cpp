@@ -225,9 +225,9 @@ TEST_F(RadioStationTest, FavouritesAndStationEditing) {
   Run("Radio Back");
   EXPECT_EQ(Radio().m_nPage, 19);
   EXPECT_EQ(Radio().m_nSelectedStation, -1);
-  // Nothing chosen: Back goes to the setting page.
+  // Nothing chosen: Back goes to the main page, whose menu opens the list.
   Run("Radio Back");
-  EXPECT_EQ(Radio().m_nPage, 11);
+  EXPECT_EQ(Radio().m_nPage, 2);
 
   // On the general page Delete removes the station itself.
   Run("Radio GeneralStation Page");
@@ -242,10 +242,14 @@ TEST_F(RadioStationTest, PageActionsAndTheWayBack) {
   struct Step {
     const char* action;
     int page;
-  } steps[] = {{"Radio Setting Page", 11},     {"Radio RadioSetting Page", 12}, {"Radio Back", 12},
-               {"Radio AddStation Page", 10},  {"Radio Back", 11},              {"Radio Back", 2},
-               {"Radio Schedule Page", 6},     {"Radio Back", 2},               {"Radio Back", 17},
-               {"Radio RadioText Page", 3},    {"Radio MainPage", 2}};
+  } steps[] = {{"Radio Setting Page", 11},          {"Radio RadioSetting Page", 12},    {"Radio Back", 11},
+               {"Radio RecordSetting Page", 14},    {"Radio Back", 11},                 {"Radio FrequencySetting Page", 13},
+               {"Radio AddStation Page", 10},       {"Radio Back", 13},                 {"Radio Back", 11},
+               {"Radio Back", 2},                   {"Radio FavoriteStation Page", 19}, {"Radio Back", 2},
+               {"Radio GeneralStation Page", 18},   {"Radio Back", 2},                  {"Radio Schedule Page", 6},
+               {"Radio ScheduleHistory Page", 9},   {"Radio Back", 6},                  {"Radio Back", 2},
+               {"Radio RadioText Page", 3},         {"Radio Back", 2},                  {"Radio Back", 17},
+               {"Radio RadioText Page", 3},         {"Radio MainPage", 2}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.action);
     Run(s.action);

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "tests/lounge/app/home_check.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
@@ -125,6 +126,47 @@ TEST_F(LoungeVisitTest, HomeSettingOsdChoiceHomeCloseAndRestart) {
   EXPECT_EQ(DifferingPixels(osd, again["setting"], kOsdOption), 0);
   EXPECT_GT(DifferingPixels(setting, again["setting"], kOsdOption), 20);
   EXPECT_NE(ReadConfig().find("<OSDDURATIONCONFIG value=\"1\"/>"), std::string::npos);
+}
+
+// The share of `box` the on-screen display's green text covers.
+double OsdTextShare(const plat::Surface& s, Box box) {
+  long green = 0;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      const std::uint32_t p = s.pixel(x, y);
+      green += ((p >> 8) & 0xFF) > 180 && ((p >> 16) & 0xFF) < 100 && (p & 0xFF) < 100;
+    }
+  return static_cast<double>(green) / (static_cast<double>(box.width) * box.height);
+}
+
+TEST_F(LoungeVisitTest, BackFromAModuleTheIconNamesTheFocusedEntryAndHelpSaysThereIsNone) {
+  // Where the on-screen display shows, at the top right of the home page.
+  const Box osd = AtVisit({1300, 80, 620, 80});
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5 && BrightShare(s, kTime) > 0.02; }},
+      {"right",
+       [&](const plat::Surface& s) {
+         return BrightShare(s, kMusicEntry) > 0.5 && DifferingPixels(shots["home"], s, kModuleIcon) > 1000;
+       }},
+      {"music", [&](const plat::Surface& s) { return !HomeShownLike(shots["home"], s); }},
+      {"back", [&](const plat::Surface& s) { return HomeShownLike(shots["home"], s) && BrightShare(s, kMovieEntry) > 0.5; }},
+      {"again", [](const plat::Surface& s) { return BrightShare(s, kMusicEntry) > 0.5; }},
+      {"help", [&](const plat::Surface& s) { return OsdTextShare(s, osd) > 0.01; }},
+  };
+  // Music and back with Escape; Right again; then F1.
+  EXPECT_EQ(Run("check home\nkey Right\ncheck right\nkey Return\ncheck music\nkey Escape\ncheck back\nkey Right\n"
+                "check again\nkey F1\ncheck help\nclose\n",
+                ready, shots, "help"),
+            0);
+  ASSERT_EQ(shots.size(), 6u);
+  // Back home with Movies focused, then Right: the big icon and the name are
+  // Music's, as when Music was first focused.
+  EXPECT_EQ(DifferingPixels(shots["right"], shots["again"], kModuleIcon), 0);
+  EXPECT_EQ(DifferingPixels(shots["right"], shots["again"], kModuleName), 0);
+  // No help file is installed: F1 says so on the screen.
+  EXPECT_LT(OsdTextShare(shots["again"], osd), 0.001);
+  EXPECT_GT(OsdTextShare(shots["help"], osd), 0.01);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // "MARIVEL" with a 440 Hz tone, 104.2 MHz) and the in-memory sound card.
 // From the home page "Radio Entry" shows the main page on the saved
 // 100.70 MHz with no signal; B seeks down to 98.5 MHz, whose RDS name and
-// full signal show; R and S record three seconds into "My Radio" of the
-// documents folder; the recorded radio page lists the file.
+// full signal show; R, and R again, record three seconds into "My Radio" of
+// the documents folder; the recorded radio page lists the file. With the AM
+// band the radio tunes in kHz by its own step; on the outside component's
+// road its presets are the favourites, edited on their page and written
+// back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,11 +152,50 @@ Box RecordedRowPart(const char* element, int row) {
 // The title's box in the row `row`.
 Box RecordedRow(int row) { return RecordedRowPart("Radio Title Position", row); }
 
+// Relative luminance of a screen pixel (0x00RRGGBB).
+double Luminance(std::uint32_t pixel) {
+  const auto channel = [](unsigned value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((pixel >> 16) & 0xFF) + 0.7152 * channel((pixel >> 8) & 0xFF) +
+         0.0722 * channel(pixel & 0xFF);
+}
+
+double Contrast(std::uint32_t a, std::uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How a text reads on the plate under it, in `box`: the plate is the colour
+// most of the box's pixels have; of the pixels that differ from it (the
+// text and its smoothed edges), the share that stands out by 3:1 or more.
+// A text drawn once in a colour that reads has most of its pixels solid;
+// light on light, or a light text under a dark one, has few. -1 when the
+// box holds no text.
+double SolidInkShare(const plat::Surface& s, Box box) {
+  std::map<std::uint32_t, long> counts;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) ++counts[s.pixel(x, y) & 0xFFFFFF];
+  if (counts.empty()) return -1;
+  const std::uint32_t plate =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  long ink = 0, solid = 0;
+  for (const auto& [colour, n] : counts) {
+    if (colour == plate || Contrast(colour, plate) < 1.05) continue;
+    ink += n;
+    if (Contrast(colour, plate) >= 3.0) solid += n;
+  }
+  return ink < 20 ? -1 : static_cast<double>(solid) / static_cast<double>(ink);
+}
+
 class RadioVisitTest : public LoungeProgramTest {
  protected:
+  explicit RadioVisitTest(bool withAm = false) : withAm_(withAm) {}
   void SetUp() override {
     LoungeProgramTest::SetUp();
-    DeclareVisitRadio(dir_ + "/registry/machine.reg");
+    DeclareVisitRadio(dir_ + "/registry/machine.reg", withAm_);
     // The documents folder, where "My Radio" is made.
     documents_ = dir_ + "/home/Documents";
     fs::create_directories(documents_);
@@ -179,6 +223,7 @@ class RadioVisitTest : public LoungeProgramTest {
     return RunVisitSteps(*this, steps, "radio", shots, run);
   }
 
+  bool withAm_ = false;
   std::string documents_;
   std::unique_ptr<CStringTable> strings_;
 };
@@ -206,7 +251,7 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
   const std::string steps = "check home\nkey Down\nkey Return\ncheck main\n"
                             "key B\ncheck rds\n" + volumeUp + volumeUp + volumeUp + volumeUp + volumeUp +
                             "check volume\n"
-                            "key R\ncheck recording\nkey S\nwait 1000\n"
+                            "key R\ncheck recording\nkey R\ncheck stopped\n"
                             "click " + std::to_string(clickX) + " " + std::to_string(clickY) + "\ncheck list\n"
                             "close\n";
   // The list is ready once the recording's row shows its length.
@@ -227,11 +272,13 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
        }},
       {"list", [&](const plat::Surface& s) { return BrightShare(s, length, 140) > 0.02; }},
       {"volume", [&](const plat::Surface& s) { return LitExtent(s, slider, 140) > 0.45; }},
-      {"recording", [&](const plat::Surface& s) { return ShownRecordTime(s, recordTime) >= "00:00:03"; }}};
+      {"recording", [&](const plat::Surface& s) { return ShownRecordTime(s, recordTime) >= "00:00:03"; }},
+      // R again stops the recording: the bar counts no more.
+      {"stopped", [&](const plat::Surface& s) { return BrightShare(s, recordTime, 140) < 0.002; }}};
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(steps, shots, ready), 0);
   const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  ASSERT_EQ(shots.size(), 6u);
+  ASSERT_EQ(shots.size(), 7u);
 
   // 1. The main page on the saved frequency, no station there: an empty bar.
   // The frequency box is wide: one other digit differs in less than 3 % of
@@ -264,6 +311,7 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
   // No recording time before the recording; while it runs, the bar counts it.
   EXPECT_LT(BrightShare(rds, recordTime, 140), 0.002);
   EXPECT_GE(ShownRecordTime(shots["recording"], recordTime), "00:00:03");
+  EXPECT_LT(BrightShare(shots["stopped"], recordTime, 140), 0.002) << "a second R stops the recording";
 
   // 3. One recording of the station, about three seconds of its tone.
   const std::string folder = documents_ + "/My Radio";
@@ -306,6 +354,139 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
 
   // The station is kept.
   EXPECT_NE(ReadConfig().find("<RADIO_CURFMFREQUENCY value=\"98500000\"/>"), std::string::npos);
+}
+
+class RadioAmVisitTest : public RadioVisitTest {
+ protected:
+  RadioAmVisitTest() : RadioVisitTest(true) {}
+};
+
+TEST_F(RadioAmVisitTest, TheAmPillTunesAmInKilohertzByItsOwnStep) {
+  const auto frequency = LayoutElement("MainPage", "Radio Frequency Text");
+  const auto signal = LayoutElement("MainPage", "Radio SignalLevel Position");
+  const auto fineUp = LayoutElement("MainPage", "Radio Finetune Up Text");
+  const auto amPill = LayoutElement("MainPage", "Radio Choose AM");
+  const auto amLabel = LayoutElement("MainPage", "RADIO_AM");
+  ASSERT_TRUE(frequency && signal && fineUp && amPill && amLabel);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
+  const auto shows = [&](const std::string& text) {
+    return [&, text](const plat::Surface& s) {
+      return TextMatches(s, frequency->box, background, text, frequency->align, frequency->colour, 0.01);
+    };
+  };
+  std::map<std::string, plat::Surface> shots;
+  // The AM pill clicked, then F seeks up from the band's foot (522 kHz) in
+  // 9 kHz steps to the station on 999 kHz. A band switch holds the radio's
+  // keys for a fifth of a second while the sound settles: F comes after it.
+  const std::string steps = "check home\nkey Down\nkey Return\ncheck main\n" + ClickOn(amPill->box) +
+                            "check am\nwait 500\nkey F\ncheck found\nclose\n";
+  const std::map<std::string, ScreenReady> ready = {
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"main", shows("100.70 MHz")},
+      {"am", shows("522 kHz")},
+      {"found", [&](const plat::Surface& s) { return shows("999 kHz")(s) && LitExtent(s, signal->box) >= 0.9; }}};
+  EXPECT_EQ(Run(steps, shots, ready), 0);
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(shows("100.70 MHz")(shots["main"]));
+  EXPECT_TRUE(shows("522 kHz")(shots["am"])) << "AM shows in kHz";
+  EXPECT_FALSE(shows("100.70 MHz")(shots["am"]));
+  // The fine-tuning step is the AM one.
+  EXPECT_TRUE(TextMatches(shots["am"], fineUp->box, background, "+9kHz", fineUp->align, fineUp->colour));
+  EXPECT_TRUE(shows("999 kHz")(shots["found"]));
+  EXPECT_GE(LitExtent(shots["found"], signal->box), 0.9);
+  // The focused AM pill's label reads on its light plate.
+  EXPECT_GT(SolidInkShare(shots["am"], amLabel->box), 0.5);
+  // The band and the AM station are kept.
+  EXPECT_NE(ReadConfig().find("<RADIO_CURBAND value=\"1\"/>"), std::string::npos);
+  EXPECT_NE(ReadConfig().find("<RADIO_CURAMFREQUENCY value=\"999000000\"/>"), std::string::npos);
+}
+
+// The outside radio component's road (vendor "RuvE"): its presets file lies
+// in the "Radio" folder beside the program, which the test fills and puts
+// back as it was.
+class RadioComponentVisitTest : public RadioVisitTest {
+ protected:
+  RadioComponentVisitTest() : RadioVisitTest(true) {}
+  void SetUp() override {
+    RadioVisitTest::SetUp();
+    std::ofstream(dir_ + "/registry/machine.reg", std::ios::app)
+        << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n\"Vendor\"=\"RuvE\"\n";
+    fs::create_directories(PresetsFolder());
+    std::error_code ec;
+    if (fs::exists(PresetsFile())) fs::copy_file(PresetsFile(), dir_ + "/presets.kept", ec);
+    // Two FM presets, 98.5 and 100.0 MHz.
+    std::ofstream presets(PresetsFile());
+    presets << "Marivel radio presets 1\n98.5\n100\n";
+    for (int i = 2; i < 20; ++i) presets << "0\n";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (fs::exists(dir_ + "/presets.kept")) fs::copy_file(dir_ + "/presets.kept", PresetsFile(),
+                                                          fs::copy_options::overwrite_existing, ec);
+    else fs::remove(PresetsFile(), ec);
+    RadioVisitTest::TearDown();
+  }
+  static std::string PresetsFolder() { return std::string(MARIVEL_TEST_BIN_DIR) + "/Radio"; }
+  static std::string PresetsFile() { return PresetsFolder() + "/RadioPresets.txt"; }
+  static std::vector<std::string> PresetLines() {
+    std::ifstream in(PresetsFile());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(RadioComponentVisitTest, ThePresetsAreTheFavouritesEditedThereAndBackLeadsToTheRadioPage) {
+  const auto frequency = LayoutElement("MainPage", "Radio Frequency Text");
+  const auto favourites = LayoutElement("MainPage", "Radio FavoriteStation Page");
+  const auto row1 = LayoutElement("FavoriteStationPage", "Radio Row 1");
+  const auto row2 = LayoutElement("FavoriteStationPage", "Radio Row 2");
+  const auto remove = LayoutElement("FavoriteStationPage", "Radio Delete");
+  // The first row's frequency and name.
+  const auto rowFrequency = LayoutElement("FavoriteStationPage", "Radio Station Frequency Position");
+  const auto rowName = LayoutElement("FavoriteStationPage", "Radio Station Name Position");
+  ASSERT_TRUE(frequency && favourites && row1 && row2 && remove && rowFrequency && rowName);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
+  const auto onMain = [&](const plat::Surface& s) {
+    return TextMatches(s, frequency->box, background, "100.70 MHz", frequency->align, frequency->colour, 0.01);
+  };
+  const auto rowShown = [](const plat::Surface& s, const VisitElement& row) { return BrightShare(s, row.box, 140) > 0.02; };
+  std::map<std::string, plat::Surface> shots;
+  // The favourites page lists both presets; Return chooses the focused
+  // first one, Delete removes it; Back lets go of the choice, and Back again
+  // leads to the Radio page.
+  const std::string steps = "check home\nkey Down\nkey Return\ncheck main\n" + ClickOn(favourites->box) +
+                            "check favourites\nkey Return\ncheck chosen\n" + ClickOn(remove->box) +
+                            "check deleted\nkey Back\nkey Back\ncheck back\nclose\n";
+  const std::map<std::string, ScreenReady> ready = {
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"main", onMain},
+      {"favourites", [&](const plat::Surface& s) { return !onMain(s) && rowShown(s, *row2); }},
+      {"chosen", ChangedSince(shots, "favourites", remove->box, 200)},
+      {"deleted", [&](const plat::Surface& s) { return !rowShown(s, *row2); }},
+      {"back", onMain}};
+  EXPECT_EQ(Run(steps, shots, ready), 0);
+  ASSERT_EQ(shots.size(), 6u);
+
+  // The two presets stand on the favourites page, the first focused and
+  // readable on its light plate.
+  EXPECT_TRUE(rowShown(shots["favourites"], *row1));
+  EXPECT_TRUE(rowShown(shots["favourites"], *row2));
+  EXPECT_GT(SolidInkShare(shots["favourites"], rowFrequency->box), 0.5) << "the focused row's frequency";
+  EXPECT_GT(SolidInkShare(shots["favourites"], rowName->box), 0.5) << "the focused row's name";
+  // Chosen, Delete is offered: its pill changes from the disabled look.
+  EXPECT_GT(DifferingPixels(shots["favourites"], shots["chosen"], remove->box), 200);
+  // Deleted: one row left.
+  EXPECT_TRUE(rowShown(shots["deleted"], *row1));
+  EXPECT_FALSE(rowShown(shots["deleted"], *row2));
+  // Back: the Radio page, not the radio settings.
+  EXPECT_TRUE(onMain(shots["back"]));
+
+  // The presets file holds the one left, 100 MHz, in the first place.
+  const std::vector<std::string> lines = PresetLines();
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[1], "100");
+  EXPECT_EQ(lines[2], "0");
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ class MainFrameTest : public ::testing::Test {
     return RECT{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)};
   }
 
+  // The text the on-screen display holds.
+  std::string OsdText() { return env.frame->Osd() ? env.frame->Osd()->Text() : std::string(); }
+  static std::string UIText(const std::string& key) {
+    std::string text;
+    LookupUIString(key, text);
+    return text;
+  }
+
   FrameEnvironment env;
 };
 
@@ -708,8 +716,10 @@ TEST_F(MainFrameTest, HelpOpensTheRegisteredFileBesideTheProgram) {
     opened.push_back(path);
     return true;
   });
-  EXPECT_EQ(env.frame->OpenHelp(), 0);  // nothing registered
+  // Nothing registered: the screen says that no help is installed.
+  EXPECT_EQ(env.frame->OpenHelp(), 0);
   EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(OsdText(), UIText("NOHELPINSTALLED"));
 
   plat::HKEY key = nullptr;
   ASSERT_EQ(plat::RegCreateKeyExA(plat::HKEY_LOCAL_MACHINE, "SoftWare\\Kestrovia\\Marivel", 0, nullptr, 0,
@@ -722,6 +732,11 @@ TEST_F(MainFrameTest, HelpOpensTheRegisteredFileBesideTheProgram) {
   EXPECT_EQ(env.frame->OpenHelp(), 1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], ExecutableFolder().string() + "/Help/Guide.html");
+
+  // A help file that will not open says so too.
+  env.frame->SetHelpLauncher([](const std::string&) { return false; });
+  EXPECT_EQ(env.frame->OpenHelp(), 0);
+  EXPECT_EQ(OsdText(), UIText("HELPNOTOPENED"));
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ inline std::string SideList() {
     body += "<list_item value=\"side\">" + Img("side.bmp") + Pos(205, 65 + 25 * r, 90, 20) + "</list_item>";
   body += "<list_link value=\"SideLink\">" + Img("sidelink.bmp") + "<hyperlink value=\"Test\\Sub\"/>" +
           Pos(205, 140, 90, 15) + "</list_link>";
+  // The link's label, in a colour for each of its states.
+  body += "<list_text value=\"Link Label\">" + Pos(210, 141, 80, 13) +
+          "<dependency value=\"SideLink\"/><color normalcolor=\"0x000011\" highlightcolor=\"0x000012\" "
+          "pressedcolor=\"0x000013\" disabledcolor=\"0x000014\"/></list_text>";
   return body + "</list>";
 }
 

@@ -257,6 +257,37 @@ TEST_F(SkinPageTest, TextColourFollowsItsDependency) {
   EXPECT_EQ(page->GetTextColour(1, &colour), 1);
 }
 
+TEST_F(SkinPageTest, AListEntrysLabelTakesTheColourOfTheStateItsPlateIsDrawnIn) {
+  ShowMain();
+  int side = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Side", side));
+  struct Case {
+    const char* what;
+    ElementState link;
+    bool highlighted;
+    int result;
+    plat::COLORREF colour;
+  };
+  const Case cases[] = {
+      {"normal", {1, 1, 0, 0}, false, 1, 0x000011},
+      {"focused", {1, 1, 0, 0}, true, 1, 0x000012},
+      {"checked, focused or not", {1, 1, 1, 0}, true, 1, 0x000013},
+      {"disabled", {1, 0, 0, 0}, false, 1, 0x000014},
+      {"disabled beats focus", {1, 0, 0, 0}, true, 1, 0x000014},
+      {"hidden: not drawn", {0, 1, 0, 0}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    page->listLinks[{side, 0}] = c.link;
+    page->Redraw(0);
+    page->HighlightListLink(c.highlighted ? 0 : -1, side);
+    plat::COLORREF colour = 0;
+    EXPECT_EQ(page->GetListTextColour(side, 0, &colour), c.result) << c.what;
+    if (c.result) {
+      EXPECT_EQ(colour, c.colour) << c.what;
+    }
+  }
+}
+
 TEST_F(SkinPageTest, ProgressSplitsTheBarImage) {
   ShowMain();
   // The bar covers x 20..220, y 80..100 on the screen.

@@ -124,9 +124,10 @@ TEST_F(RadioTunerServerTest, BandsAreasAndWhatKindTwoRefuses) {
   EXPECT_EQ(engine->SetMute(1), S_OK);
   EXPECT_EQ(engine->SetMute(0), S_OK);
 
-  // Opening kind 1 closes the component first.
+  // Opening kind 1 closes the component first; its tuner (the virtual
+  // radio with AM) switches bands.
   ASSERT_EQ(engine->Open(kRadioKindTuner, nullptr), S_OK);
-  EXPECT_EQ(Get(&IRadioCore::GetDeviceId), kRadioDeviceTuner);
+  EXPECT_EQ(Get(&IRadioCore::GetDeviceId), kRadioDeviceTuner | kRadioDeviceSwitchesBand);
   EXPECT_EQ(engine->SetArea(0), E_FAIL);
 }
 

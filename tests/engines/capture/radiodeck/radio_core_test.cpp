@@ -67,9 +67,12 @@ TEST_F(RadioCoreTest, OpensTheTunerAndTunes) {
   EXPECT_EQ(strong, 0);
   EXPECT_EQ(engine->SetFrequency(120'000'000), E_FAIL);
 
+  // An FM-only tuner stays on FM.
+  ASSERT_EQ(engine->GetBand(&value), S_OK);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(engine->SetBand(1), S_OK);
+  EXPECT_EQ(engine->SetBand(2), E_FAIL);
   // What only the outside component does.
-  EXPECT_EQ(engine->GetBand(&value), E_FAIL);
-  EXPECT_EQ(engine->SetBand(1), E_FAIL);
   EXPECT_EQ(engine->SetArea(0), E_FAIL);
   EXPECT_EQ(engine->GetStereo(&value), E_FAIL);
   double presets[20] = {};
@@ -85,6 +88,49 @@ TEST_F(RadioCoreTest, OpensTheTunerAndTunes) {
   ASSERT_EQ(engine->Close(), S_OK);
   EXPECT_EQ(State(), kRadioClosed);
   EXPECT_EQ(engine->SetFrequency(88'000'000), E_FAIL);
+}
+
+TEST_F(RadioCoreTest, ATunerWithAmSwitchesBandsAndCountsAmInThousandthsOfAHertz) {
+  DeclareVirtualRadio("FM,AM");
+  HKEY key = CreateMachineKey(std::string(plat::radio::kVirtualRadioKey) + "\\Stations\\D");
+  SetKeyDword(key, "Frequency", 999'000);
+  SetKeyDword(key, "Tone", 700);
+  RegCloseKey(key);
+  ASSERT_EQ(engine->Open(kRadioKindTuner, nullptr), S_OK);
+  int value = 0;
+  engine->GetDeviceId(&value);
+  EXPECT_EQ(value, kRadioDeviceTuner | kRadioDeviceSwitchesBand);
+  // Each band's edges, asked by band, whichever is current.
+  const auto edge = [&](bool high, int band) {
+    int v = -1;
+    EXPECT_EQ(high ? engine->GetBandHigh(&v, band) : engine->GetBandLow(&v, band), S_OK);
+    return v;
+  };
+  EXPECT_EQ(edge(false, 2), 522'000'000);
+  EXPECT_EQ(edge(true, 2), 1'710'000'000);
+
+  ASSERT_EQ(engine->SetBand(2), S_OK);
+  engine->GetBand(&value);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(edge(false, -1), 522'000'000);
+  EXPECT_EQ(edge(true, 1), 108'000'000);
+  ASSERT_EQ(engine->SetFrequency(999'000'000), S_OK);
+  engine->GetFrequency(&value);
+  EXPECT_EQ(value, 999'000'000);
+  EXPECT_EQ(Level(), 5);
+  EXPECT_EQ(engine->SetFrequency(98'500'000), E_FAIL) << "an FM value is no AM frequency";
+
+  // A search of the band in 9 kHz steps finds the station, told in AM units.
+  ASSERT_EQ(engine->StartScan(9'000'000, &sink), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return sink.Has(2); }, 20000));
+  EXPECT_EQ(sink.Found(), std::vector<int>{999'000'000});
+
+  // Back on FM, FM values again.
+  ASSERT_EQ(engine->SetBand(1), S_OK);
+  ASSERT_EQ(engine->SetFrequency(88'000'000), S_OK);
+  engine->GetFrequency(&value);
+  EXPECT_EQ(value, 88'000'000);
+  EXPECT_EQ(Level(), 5);
 }
 
 TEST_F(RadioCoreTest, WithoutARadioOpenFails) {

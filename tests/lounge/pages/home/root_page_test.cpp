@@ -230,6 +230,23 @@ TEST_F(RootPageTest, ArrowKeysMoveTheFocusAndTheModuleIconAndCaptionFollowOnce) 
   EXPECT_EQ(Pixels(module), movieIcon);
 }
 
+TEST_F(RootPageTest, ShownAgainTheIconAndCaptionNameTheFocusedEntry) {
+  Show(VENDOR_RORIDO);
+  const RECT module = TextRect("Module"), caption = TextRect("Module Name");
+  Key(plat::VK_RIGHT);
+  const auto musicIcon = Pixels(module), musicCaption = Pixels(caption);
+  // Back from a module: the page is shown anew with the focus on its first
+  // entry, which its paint draws.
+  ASSERT_EQ(page->ShowPage(), 1);
+  Settle();
+  ASSERT_EQ(Focused(), "Root Module List/Movie Entry");
+  ASSERT_NE(Pixels(module), musicIcon);
+  Key(plat::VK_RIGHT);
+  EXPECT_EQ(Focused(), "Root Module List/Music Entry");
+  EXPECT_EQ(Pixels(module), musicIcon);
+  EXPECT_EQ(Pixels(caption), musicCaption);
+}
+
 TEST_F(RootPageTest, VendorKeysMoveBetweenTheListsTheirOwnWay) {
   struct Case {
     int vendor;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include "corebridge/core/config.h"
@@ -542,6 +545,77 @@ TEST_F(RadioPageTest, StationRowsAndChoosingAStation) {
   frame.executed.clear();
   page->OnAction("Radio AddStation");
   EXPECT_EQ(Sent(), std::vector<std::string>{"Radio AddStation 100700000"});
+}
+
+// The contrast of the text in `box` with the plate under it: the plate is
+// the colour most of the box's pixels have, the text the pixel that stands
+// out from it most.
+double TextContrast(const plat::Surface& s, const app_test::Box& box) {
+  const auto luminance = [](std::uint32_t p) {
+    const auto channel = [](unsigned v) {
+      const double c = v / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((p >> 16) & 0xFF) + 0.7152 * channel((p >> 8) & 0xFF) + 0.0722 * channel(p & 0xFF);
+  };
+  std::map<std::uint32_t, int> counts;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) ++counts[s.pixel(x, y) & 0xFFFFFF];
+  if (counts.empty()) return 0;
+  const double plate = luminance(
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first);
+  double best = 1.0;
+  for (const auto& [colour, n] : counts) {
+    const double l = luminance(colour);
+    best = std::max(best, (std::max(l, plate) + 0.05) / (std::min(l, plate) + 0.05));
+  }
+  return best;
+}
+
+TEST_F(RadioPageTest, RowTextsReadOnTheirRowsInEveryState) {
+  Stations(3);
+  Radio().m_fmStations[0].nPresetId = 0;
+  Radio().m_fmStations[1].nPresetId = 1;
+  for (int hour : {7, 8, 9}) schedules_.Add(RadioSchedule(hour, 0, 30, 98500000));
+  struct Case {
+    int page;
+    // A list text of the row ("%d": the row's number), or null for the
+    // row's own text.
+    const char* text;
+  } cases[] = {{RADIO_ID_MAIN, nullptr}, {RADIO_ID_MAIN_STATIONS, nullptr},
+               {RADIO_ID_FAVORITES, "Radio Station Name Position"},
+               {RADIO_ID_GENERAL_STATIONS, "Radio Station Frequency Position"},
+               {RADIO_ID_SCHEDULES, "Radio ScheduleTitle%d Text"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    Show(c.page);
+    int list = -1;
+    ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, list));
+    // Row 0 focused, row 1 chosen, row 2 as it is (the favourites have two).
+    ASSERT_EQ(page->HighlightListItem(0, list), 1);
+    page->SetSelectedItem(1, list);
+    page->Redraw(1);
+    Pump();
+    const plat::SurfacePtr shot = plat::GetBitmapSurface(page->BackBuffer());
+    ASSERT_TRUE(shot);
+    for (int row = 0; row < (c.page == RADIO_ID_FAVORITES || c.page == RADIO_ID_MAIN_STATIONS ? 2 : 3); ++row) {
+      plat::RECT r{};
+      if (c.text) {
+        std::string name = c.text;
+        if (const auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(row + 1));
+        int text = -1;
+        ASSERT_TRUE(page->Layout()->FindListText(name, text, list));
+        ASSERT_TRUE(page->GetListTextScreenRect(text, list, &r));
+        plat::RECT item{};
+        ASSERT_TRUE(page->GetListItemTextScreenRect(row, list, &item));
+        r.top = item.top, r.bottom = item.bottom;
+      } else {
+        ASSERT_TRUE(page->GetListItemTextScreenRect(row, list, &r));
+      }
+      EXPECT_GE(TextContrast(*shot, {r.left, r.top, r.right - r.left, r.bottom - r.top}), 4.5) << "row " << row;
+    }
+  }
 }
 
 TEST_F(RadioPageTest, RenameOnBackIsCutToTheNameFieldAndNeverAFormat) {

@@ -420,6 +420,24 @@ TEST_F(SettingPageTest, AboutTextsFillTheStringTableFormatsWithVersionAndUser) {
   EXPECT_GT(env.BrightPixels(version), 20);
 }
 
+TEST_F(SettingPageTest, WithoutARegisteredUserTheAboutPageNamesTheAccount) {
+  const struct {
+    const char* registered;
+    const char* account;
+    const char* named;
+  } cases[] = {{"Ada", "bob", "Ada"}, {"", "bob", "bob"}, {"  ", "Bob Smith", "Bob Smith"}, {"", "", ""}};
+  for (const auto& c : cases) EXPECT_EQ(LicenseeName(c.registered, c.account), c.named) << c.registered;
+
+  // The machine hive names nobody: the page names the account it runs as.
+  const std::string account = AccountUserName();
+  ASSERT_FALSE(account.empty());
+  Show();
+  ASSERT_EQ(page->FollowLinkByName("Setting About Enter"), 1);
+  const auto content = page->TextFor("Setting About Content");
+  ASSERT_TRUE(content);
+  EXPECT_TRUE(content->ends_with("licensed to " + account + ".")) << *content;
+}
+
 // A string table whose formats ask for more than they are given.
 class HostileStrings : public IUIStringLookup {
  public:
