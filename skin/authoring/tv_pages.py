@@ -1,5 +1,5 @@
 """The TV module's pages."""
-from skin_page import ACCENT, DIM, PLAIN, page
+from skin_page import ACCENT, DIM, PLAIN, TEXT_MAIN, page
 from shared_parts import navigation_keys, pill
 
 TV_BG = "TV/tv_bg.bmp"
@@ -17,6 +17,7 @@ p = tv_page("TV\\Preview", "TV module: the live picture over the whole page")
 p.still("TV Video", "TV/video_full.bmp", (0, 0, 1920, 1080))
 p.text("TV Channel Name", (80, 48, 1000, 64), align="LEFT", colours=PLAIN, font="FONT2")
 p.text("TV Page Number", (80, 124, 400, 52), align="LEFT", colours=PLAIN)
+p.text("TV NoChannel Message", (160, 480, 1600, 120), align="MULTIPLELINE", colours=(TEXT_MAIN,) * 4)
 for d in range(10):
     p.hotkey("VK_%d_" % d, "TV Key %d" % d)
 for key, action in (("VK_PAGEUP_", "TV Next Channel"), ("VK_PAGEDOWN_", "TV Prev Channel"), ("VK_R_", "TV Record"),
@@ -111,16 +112,43 @@ for row in range(8):
     y = 220 + row * 100
     guide.item("TV NextView Item", "TV/guide_row.bmp", (120, y, 1680, 88), text_r=(520, y + 22, 1240, 44))
 p.note("list_item_count", "TV NextView List", "8")
+p.text("TV NoGuide Message", (120, 240, 1680, 200), align="MULTIPLELINE", colours=DIM)
 tv_back(p)
 
-p = tv_page("TV\\Schedule", "TV module: scheduled recordings")
+p = tv_page("TV\\Schedule", "TV module: the scheduled TV recordings and the way to a new one")
 tv_title(p, "TVSCHEDULE")
 sched = p.list("TV Schedule Menu", (120, 220, 420, 84))
 pill(sched, "TV SetSchedule Page", "NEWSCHEDULE", (120, 220, 420, 84), "settings", link="TV\\SetSchedule")
+stored = p.list("TV Schedule List", (120, 320, 1680, 568))
+for row in range(6):
+    y = 320 + row * 96
+    stored.item("TV Schedule Item", "TV/guide_row.bmp", (120, y, 1680, 88), text_r=(150, y + 22, 1620, 44))
+p.text("TV NoSchedule Message", (120, 340, 1680, 140), align="MULTIPLELINE", colours=DIM)
 tv_back(p)
 
-p = tv_page("TV\\SetSchedule", "TV module: one scheduled recording")
+p = tv_page("TV\\SetSchedule", "TV module: one scheduled recording: channel, repeat, quality, date, start and length")
 tv_title(p, "NEWSCHEDULE")
+fields = p.list("TV SetSchedule Fields", (120, 240, 1680, 520))
+# Each row: its label, then arrows around each of its values.
+SCHEDULE_ROWS = [("TVSCHEDULE_CHANNEL", [("Channel", 860, 1216)]),
+                 ("TVSCHEDULE_REPEAT", [("RepeatMode", 860, 1216)]),
+                 ("TVRECORDQUALITY", [("Quality", 860, 1216)]),
+                 ("TVSCHEDULE_DATE", [("Date", 860, 1216)]),
+                 ("TVSCHEDULE_START", [("StartHour", 860, 1100), ("StartMinute", 1180, 1420), ("StartAPM", 1500, 1740)]),
+                 ("TVSCHEDULE_LENGTH", [("StopHour", 860, 1100), ("StopMinute", 1180, 1420)])]
+for row, (label, values) in enumerate(SCHEDULE_ROWS):
+    y = 250 + row * 84
+    for value, left, right in values:
+        fields.action("TV Schedule %s Left" % value, "Common/arrow_left.bmp", (left, y, 64, 64))
+        fields.action("TV Schedule %s Right" % value, "Common/arrow_right.bmp", (right, y, 64, 64))
+for row, (label, values) in enumerate(SCHEDULE_ROWS):
+    y = 260 + row * 84
+    fields.text(label, (140, y, 700, 44), label=True, align="LEFT", colours=DIM)
+    for value, left, right in values:
+        wide = right - left == 356
+        fields.text("TV Schedule %s Text" % value, (left + 76, y, 268, 44) if wide else (left + 68, y, 168, 44),
+                    align="CENTER", colours=PLAIN)
+p.text("TV Schedule Message", (120, 780, 1680, 56), align="LEFT", colours=(ACCENT[0],) * 4)
 confirm = p.list("TV SetSchedule Menu", (120, 860, 880, 84))
 pill(confirm, "TV Confirm Schedule", "OK", (120, 860, 420, 84), "play")
 pill(confirm, "TV Cancel Schedule", "CANCEL", (580, 860, 420, 84), "stop")
