@@ -131,8 +131,8 @@ Canvas Tile(const std::string& icon, int w, int h, double icon_cy, double icon_s
   return Strip(w, h, kHomePage, 22, IconInk(icon, w / 2.0, icon_cy, icon_size));
 }
 
-Canvas Pill(const std::string& icon, int w, int h) {
-  return Strip(w, h, kPage, h / 2.0, IconInk(icon, h * 0.62, h / 2.0, h * 0.42));
+Canvas Pill(const std::string& icon, int w, int h, Rgb backdrop = kPage) {
+  return Strip(w, h, backdrop, h / 2.0, IconInk(icon, h * 0.62, h / 2.0, h * 0.42));
 }
 
 // A pill that looks pressed in all four frames: the current choice of a menu.
@@ -611,7 +611,10 @@ void DrawAll(Writer& out) {
   out.Save("Root/root_checkweb.bmp", ModulePicture("web", kAccent));
   for (const char* b : {"minimize", "maximize", "restore", "close"}) {
     out.Save(std::string("Common/btn_") + b + ".bmp", RoundButton(b, 72, kPage, 0.44));
+    // The home page's own, on its darker background.
+    out.Save(std::string("Root/btn_") + b + ".bmp", RoundButton(b, 72, kHomePage, 0.44));
   }
+  for (const char* icon : {"help", "topc"}) out.Save("Root/pill_" + std::string(icon) + ".bmp", Pill(icon, 280, 84, kHomePage));
 
   // Menu pills and arrows.
   const std::pair<const char*, int> pills[] = {
