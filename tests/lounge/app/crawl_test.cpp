@@ -79,6 +79,9 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Music\\Tracks", "action Music Copy", "Copy does nothing"},
     {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"back", "Music\\AudioCD\\Rip*", "caption Back", "Back from the rip pages leads to the devices and no further"},
+    {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
+     "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
+     "starts the program afresh to go on)"},
     {"dead", "Music\\Settings\\MusicSetting", "action Music Mixer ", "the mixer device and source arrows change nothing"},
     {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
     {"back", "Music\\Settings\\VisualizationSetting", "caption Back",

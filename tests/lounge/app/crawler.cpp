@@ -279,7 +279,8 @@ bool Crawler::Move(const std::string& layout, const std::string& key) {
     for (const auto& [id, text] : b) ids.insert(id);
     for (const std::string& id : ids) {
       const auto x = a.find(id), y = b.find(id);
-      if (x == a.end() || y == b.end() || x->second != y->second) k.followers.insert(id);
+      if ((x == a.end() || y == b.end() || x->second != y->second) && ++k.changedWithMoves[id] >= 2)
+        k.followers.insert(id);
     }
   }
   Note(layout);

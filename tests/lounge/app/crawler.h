@@ -121,6 +121,10 @@ class Crawler {
     // Texts (by rectangle) that changed when only the focus moved, and
     // those that changed while it stood still.
     std::set<std::string> followers, restless;
+    // How many moves of the focus each text changed with: a text is taken
+    // as following the focus from its second (one that changed once as the
+    // focus moved may have changed for another reason, a track starting).
+    std::map<std::string, int> changedWithMoves;
   };
 
   void Explore(const std::string& layout, int depth);
