@@ -21,11 +21,14 @@
 
 #include "lounge/shell/close_signals.h"
 #include "lounge/shell/main_app.h"
+#include "lounge/shell/main_frame.h"
+#include "lounge/shell/screen_description.h"
 #include "lounge/shell/script_runner.h"
 #include "lounge/shell/shell_pages_factory.h"
 #include "platform/display/display.h"
 #include "platform/display/sdl/sdl_module.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/text_trail.h"
 #include "platform/win/message.h"
 
 namespace {
@@ -147,6 +150,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lounge: %s\n", error.c_str());
     return 2;
   }
+  // A script may ask what the screen shows in words: the texts are followed
+  // from the first one drawn.
+  if (!args.script.empty()) plat::TrackDrawnTexts(true);
   if (!StartScreen(displayOptions)) return 1;
   const bool headless = plat::display::CurrentHeadless() != nullptr;
 
@@ -185,7 +191,8 @@ int main(int argc, char** argv) {
               }
               // On the headless display the program ends with its script.
               if (headless || !ok) app.RequestClose();
-            });
+            },
+            [&app] { return app.Frame() ? DescribeScreen(*app.Frame()) : std::string(); });
         runner->Start();
       }
       const int loopExit = app.Run();

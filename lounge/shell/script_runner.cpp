@@ -26,7 +26,7 @@ struct KeyName {
   std::string_view name;
   plat::UINT vk;
 };
-constexpr std::array<KeyName, 24> kKeyNames{{
+constexpr std::array<KeyName, 26> kKeyNames{{
     {"left", plat::VK_LEFT},     {"right", plat::VK_RIGHT},      {"up", plat::VK_UP},
     {"down", plat::VK_DOWN},     {"return", plat::VK_RETURN},    {"enter", plat::VK_RETURN},
     {"escape", plat::VK_ESCAPE}, {"esc", plat::VK_ESCAPE},       {"space", plat::VK_SPACE},
@@ -35,7 +35,7 @@ constexpr std::array<KeyName, 24> kKeyNames{{
     {"pageup", plat::VK_PRIOR},  {"next", plat::VK_NEXT},        {"pagedown", plat::VK_NEXT},
     {"insert", plat::VK_INSERT}, {"delete", plat::VK_DELETE},    {"volumeup", plat::VK_VOLUME_UP},
     {"volumedown", plat::VK_VOLUME_DOWN}, {"volumemute", plat::VK_VOLUME_MUTE},
-    {"playpause", plat::VK_MEDIA_PLAY_PAUSE},
+    {"playpause", plat::VK_MEDIA_PLAY_PAUSE}, {"add", plat::VK_ADD},  {"subtract", plat::VK_SUBTRACT},
 }};
 
 std::string Lower(std::string_view text) {
@@ -92,16 +92,17 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::string_vi
     step.kind = ScriptStep::Kind::Click;
     return {};
   }
-  if (command == "shot" || command == "mark" || command == "check") {
+  if (command == "shot" || command == "mark" || command == "check" || command == "describe") {
     // The file name is the rest of the line, so it may hold spaces.
     const std::size_t at = line.find(words[0]) + words[0].size();
     std::string_view rest = line.substr(at);
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
     if (rest.empty()) return "expected \"" + command + " FILE\"";
-    step.kind = command == "shot"   ? ScriptStep::Kind::Shot
-                : command == "mark" ? ScriptStep::Kind::Mark
-                                    : ScriptStep::Kind::Check;
+    step.kind = command == "shot"    ? ScriptStep::Kind::Shot
+                : command == "mark"  ? ScriptStep::Kind::Mark
+                : command == "check" ? ScriptStep::Kind::Check
+                                     : ScriptStep::Kind::Describe;
     step.path = std::string(rest);
     return {};
   }
@@ -137,6 +138,31 @@ bool WriteScreen(const std::string& path, const char* step, std::string& error) 
   return true;
 }
 
+// Writes `text` to `path` whole, as WriteScreen does.
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+  const std::string part = path + ".part";
+  std::error_code ec;
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      error = "cannot write " + path;
+      return false;
+    }
+  }
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    std::filesystem::remove(part, ec);
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string Where(const ScriptStep& step) {
+  return step.origin.empty() ? "line " + std::to_string(step.line) : step.origin + ":" + std::to_string(step.line);
+}
+
 }  // namespace
 
 std::optional<plat::UINT> KeyFromName(std::string_view name) {
@@ -153,6 +179,15 @@ std::optional<plat::UINT> KeyFromName(std::string_view name) {
     return plat::VK_F1 + static_cast<plat::UINT>(number - 1);
   }
   return std::nullopt;
+}
+
+std::string KeyNameOf(plat::UINT vk) {
+  for (const KeyName& key : kKeyNames)
+    if (key.vk == vk) return std::string(key.name);
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+    return std::string(1, static_cast<char>(std::tolower(static_cast<int>(vk))));
+  if (vk >= plat::VK_F1 && vk < plat::VK_F1 + 12) return "f" + std::to_string(vk - plat::VK_F1 + 1);
+  return {};
 }
 
 bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
@@ -196,8 +231,9 @@ bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::st
   return true;
 }
 
-CScriptRunner::CScriptRunner(std::vector<ScriptStep> steps, std::function<plat::HWND()> frame, Done done)
-    : steps_(std::move(steps)), frame_(std::move(frame)), done_(std::move(done)) {}
+CScriptRunner::CScriptRunner(std::vector<ScriptStep> steps, std::function<plat::HWND()> frame, Done done,
+                             Describe describe)
+    : steps_(std::move(steps)), frame_(std::move(frame)), done_(std::move(done)), describe_(std::move(describe)) {}
 
 CScriptRunner::~CScriptRunner() {
   if (answers_) plat::SetFileChooser({});
@@ -216,17 +252,21 @@ bool CScriptRunner::Start() {
   // A script that answers file dialogs is their only chooser while it runs.
   for (const ScriptStep& step : steps_) {
     if (step.kind != ScriptStep::Kind::Choose) continue;
-    answers_ = std::make_shared<std::vector<std::vector<std::string>>>();
-    plat::SetFileChooser([answers = answers_](const plat::OpenFileRequest&, std::vector<std::string>& paths) {
-      if (answers->empty()) return false;
-      paths = std::move(answers->front());
-      answers->erase(answers->begin());
-      return !paths.empty();
-    });
+    InstallChooser();
     break;
   }
   Schedule(kStepPauseMs);
   return true;
+}
+
+void CScriptRunner::InstallChooser() {
+  answers_ = std::make_shared<std::vector<std::vector<std::string>>>();
+  plat::SetFileChooser([answers = answers_](const plat::OpenFileRequest&, std::vector<std::string>& paths) {
+    if (answers->empty()) return false;
+    paths = std::move(answers->front());
+    answers->erase(answers->begin());
+    return !paths.empty();
+  });
 }
 
 void CScriptRunner::Schedule(unsigned ms) { plat::SetTimer(window_, kStepTimer, ms, nullptr); }
@@ -245,8 +285,9 @@ void CScriptRunner::OnTimer() {
   if (finished_) return;
   if (holding_) {
     std::string error;
-    if (!Check(steps_[next_ - 1], error)) {
-      Finish(false, "line " + std::to_string(steps_[next_ - 1].line) + ": " + error);
+    const ScriptStep held = steps_[next_ - 1];
+    if (!Check(held, error)) {
+      Finish(false, Where(held) + ": " + error);
       return;
     }
     Schedule(holding_ ? kCheckPollMs : kStepPauseMs);
@@ -259,7 +300,7 @@ void CScriptRunner::OnTimer() {
   const ScriptStep& step = steps_[next_++];
   std::string error;
   if (!Run(step, error)) {
-    Finish(false, "line " + std::to_string(step.line) + ": " + error);
+    Finish(false, Where(step) + ": " + error);
     return;
   }
   // A wait lets the program run on; other steps leave it a moment to react.
@@ -287,7 +328,8 @@ bool CScriptRunner::Run(const ScriptStep& step, std::string& error) {
       return static_cast<bool>(mark);
     }
     case ScriptStep::Kind::Check:
-      if (!WriteScreen(step.path, "check", error)) return false;
+    case ScriptStep::Kind::Describe:
+      if (!WriteHeld(step, error)) return false;
       holding_ = true;
       heldSince_ = std::chrono::steady_clock::now();
       return true;
@@ -307,18 +349,42 @@ bool CScriptRunner::Run(const ScriptStep& step, std::string& error) {
   return true;
 }
 
+bool CScriptRunner::WriteHeld(const ScriptStep& step, std::string& error) {
+  if (step.kind == ScriptStep::Kind::Check) return WriteScreen(step.path, "check", error);
+  if (!describe_) {
+    error = "describe has no description of the screen to write";
+    return false;
+  }
+  return WriteText(step.path, describe_(), error);
+}
+
+bool CScriptRunner::TakeAnswer(const std::string& path, std::string& error) {
+  std::vector<ScriptStep> more;
+  if (!LoadScript(path, more, error)) return false;
+  for (ScriptStep& step : more) step.origin = path;
+  // A dialog answer among them needs the chooser (Start installs it only
+  // for the script's own choose steps).
+  for (const ScriptStep& step : more) {
+    if (step.kind != ScriptStep::Kind::Choose || answers_) continue;
+    InstallChooser();
+    break;
+  }
+  steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_), more.begin(), more.end());
+  return true;
+}
+
 bool CScriptRunner::Check(const ScriptStep& step, std::string& error) {
   std::error_code ec;
   if (std::filesystem::exists(step.path + ".ok", ec)) {
     holding_ = false;
-    return true;
+    return TakeAnswer(step.path + ".ok", error);
   }
   if (std::chrono::steady_clock::now() - heldSince_ > std::chrono::milliseconds(kCheckMaxMs)) {
     error = "no answer to " + step.path;
     return false;
   }
   // The driver took the picture away: it wants a newer one.
-  if (!std::filesystem::exists(step.path, ec)) return WriteScreen(step.path, "check", error);
+  if (!std::filesystem::exists(step.path, ec)) return WriteHeld(step, error);
   return true;
 }
 

@@ -8,9 +8,11 @@
 #include "lounge/skin/gdi_handles.h"
 #include "lounge/skin/layout_records.h"
 #include "lounge/skin/string_table.h"
+#include "platform/core/utf8_encode.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/text_trail.h"
 
 namespace {
 
@@ -212,6 +214,7 @@ int MeasureSkinText(plat::RECT& measured, plat::HDC dc, int left, int top, int r
 
 int DrawSkinText(plat::HDC dc, int left, int top, int right, int bottom, const std::string& face,
                  const std::string& text, int align, plat::COLORREF colour, int fit) {
+  if (bottom > top) plat::NoteDrawnText(dc, plat::RECT{left, top, right, bottom}, text, colour);
   const std::string shown = DoubleAmpersands(text);
   return DrawWithDevice(dc, plat::RECT{left, top, right, bottom}, face, shown, 0, align, colour, fit);
 }
@@ -223,6 +226,8 @@ int DrawSkinTextDefaultFont(plat::HDC dc, int left, int top, int right, int bott
 
 int DrawWideText(plat::HDC dc, int left, int top, int right, int bottom, const std::string& face,
                  const std::u16string& text, int align, plat::COLORREF colour, int fit) {
+  if (bottom > top && plat::TracksDrawnTexts())
+    plat::NoteDrawnText(dc, plat::RECT{left, top, right, bottom}, plat::Utf16ToUtf8(text), colour);
   return DrawWithDevice(dc, plat::RECT{left, top, right, bottom}, face, text, plat::DT_NOPREFIX, align, colour, fit);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/blit_util.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/text_trail_hooks.h"
 
 namespace plat {
 
@@ -19,6 +20,7 @@ std::uint32_t BrushPixel(const HDC__& dc, HBRUSH brush, bool* hollow) {
 }
 
 void FillBox(const HDC__& dc, const Box& box, std::uint32_t pixel) {
+  TrailCover(dc, box);
   ForEachClipped(dc, box, [&](const RECT& r) {
     for (LONG y = r.top; y < r.bottom; ++y) {
       std::uint32_t* row = dc.surface->row(y);
@@ -114,6 +116,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x_src
   const Box src_bounds{-sx, -sy, src->surface->width() - sx, src->surface->height() - sy};
   const Box box = gdi::Intersect(dest, src_bounds);
   if (box.empty()) return TRUE;
+  if (rop == SRCCOPY) gdi::TrailCopy(*dc, box, src->surface, sx, sy);
 
   // Same surface: copy the source first so overlapping moves stay correct.
   const Surface* from = src->surface.get();

@@ -7,6 +7,7 @@
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/dc_object.h"
 #include "platform/gdi/stretch_map.h"
+#include "platform/gdi/text_trail_hooks.h"
 
 namespace plat::gdi {
 
@@ -22,6 +23,7 @@ bool StretchBmpFile(HDC hdc, int x, int y, int width, int height, std::span<cons
   StretchMap map;
   if (!MakeStretchMapFromPicture(*dst, x, y, width, height, reader->width(), reader->height(), &map))
     return true;  // nothing of it shows
+  TrailCover(*dst, map.dest);
   // One decoded row, kept while the next destination rows repeat it.
   std::vector<std::uint32_t> line(static_cast<std::size_t>(reader->width()));
   std::int64_t decoded = -1;

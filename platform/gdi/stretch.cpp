@@ -7,6 +7,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/stretch_map.h"
+#include "platform/gdi/text_trail_hooks.h"
 
 namespace plat {
 
@@ -245,6 +246,13 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x
   if (!src) return FALSE;
   StretchMap map;
   if (!MakeStretchMap(*dst, x, y, width, height, *src, x_src, y_src, width_src, height_src, &map)) return TRUE;
+  // A copy at the same size carries the source's texts along; a scaled one
+  // leaves none readable.
+  if (width == width_src && height == height_src && rop == SRCCOPY)
+    gdi::TrailCopy(*dst, map.dest, src->surface, src->SurfaceX(x_src) - dst->SurfaceX(x),
+                   src->SurfaceY(y_src) - dst->SurfaceY(y));
+  else
+    gdi::TrailCover(*dst, map.dest);
   // Copy the source first when it is the destination's own surface.
   SurfacePtr from = src->surface;
   if (from == dst->surface) from = std::make_shared<Surface>(*from);
@@ -286,6 +294,8 @@ BOOL AlphaBlend(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x
   if (from == dst->surface) from = std::make_shared<Surface>(*from);
   const std::uint32_t ca = blend.SourceConstantAlpha;
   const bool per_pixel = blend.AlphaFormat & AC_SRC_ALPHA;
+  // Only a blend that hides what lies under it takes its texts away.
+  if (ca == 255 && !per_pixel) gdi::TrailCover(*dst, map.dest);
   gdi::ForEachNearest(*dst, *from, map, [&](std::uint32_t& d, std::uint32_t s) {
     std::uint32_t out = 0;
     if (per_pixel) {

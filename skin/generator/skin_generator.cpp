@@ -33,6 +33,9 @@ namespace {
 
 // Palette.
 const Rgb kPage = Hex(0x0B1118);
+// The home page's, a shade darker: its module caption and the user's name
+// stand in a fixed blue that reads at 4.5:1 only on this.
+const Rgb kHomePage = Hex(0x070B10);
 const Rgb kBar = Hex(0x141E2D);
 const Rgb kLine = Hex(0x1E2C40);
 const Rgb kAccent = Hex(0x3D8BFF);
@@ -123,12 +126,13 @@ Canvas RoundButton(const std::string& icon, int size, Rgb backdrop, double icon_
   return Strip(size, size, backdrop, -1, IconInk(icon, size / 2.0, size / 2.0, size * icon_fraction));
 }
 
+// A home page tile.
 Canvas Tile(const std::string& icon, int w, int h, double icon_cy, double icon_size) {
-  return Strip(w, h, kPage, 22, IconInk(icon, w / 2.0, icon_cy, icon_size));
+  return Strip(w, h, kHomePage, 22, IconInk(icon, w / 2.0, icon_cy, icon_size));
 }
 
-Canvas Pill(const std::string& icon, int w, int h) {
-  return Strip(w, h, kPage, h / 2.0, IconInk(icon, h * 0.62, h / 2.0, h * 0.42));
+Canvas Pill(const std::string& icon, int w, int h, Rgb backdrop = kPage) {
+  return Strip(w, h, backdrop, h / 2.0, IconInk(icon, h * 0.62, h / 2.0, h * 0.42));
 }
 
 // A pill that looks pressed in all four frames: the current choice of a menu.
@@ -144,10 +148,10 @@ Canvas ChosenPill(const std::string& icon, int w, int h) {
 
 // ------------------------------------------------------------------ backgrounds
 
-Canvas PageBackground(int w, int h, const std::vector<int>& rules) {
-  Canvas c(w, h, kPage);
+Canvas PageBackground(int w, int h, const std::vector<int>& rules, Rgb page = kPage) {
+  Canvas c(w, h, page);
   // A faint lift towards the top edge, above everything the pages place.
-  c.FillGradient(0, 0, w, 110, Hex(0x101824), kPage);
+  c.FillGradient(0, 0, w, 110, Hex(0x101824), page);
   for (int y : rules) c.Fill(w / 16, y, w - w / 16, y + 2, kLine);
   return c;
 }
@@ -201,13 +205,13 @@ Canvas ProgressImage(int w, int h, Rgb backdrop, Rgb track, Rgb fill) {
 // A module's large picture for the home page: a soft halo and the icon.
 Canvas ModulePicture(const std::string& icon, Rgb ink) {
   const int s = 400;
-  Canvas c(s, s, kPage);
+  Canvas c(s, s, kHomePage);
   // A radial glow that fades into the page colour before the square's edge.
   const Rgb glow = Hex(0x1A2A45);
   for (int y = 0; y < s; ++y) {
     for (int x = 0; x < s; ++x) {
       const double d = std::hypot(x + 0.5 - s / 2.0, y + 0.5 - s / 2.0) / (s / 2.0 - 2);
-      if (d < 1.0) c.Set(x, y, Mix(kPage, glow, 1.0 - d * d));
+      if (d < 1.0) c.Set(x, y, Mix(kHomePage, glow, 1.0 - d * d));
     }
   }
   c.Paint(Ring(s / 2.0, s / 2.0, 150, 3), BoxOf(0, 0, s, s), Hex(0x2B4A7A));
@@ -575,7 +579,7 @@ void DrawPhoto(Writer& out) {
 
 void DrawAll(Writer& out) {
   // Page backgrounds.
-  out.Save("Root/root_bg.bmp", PageBackground(1920, 1080, {140, 966}));
+  out.Save("Root/root_bg.bmp", PageBackground(1920, 1080, {140, 966}, kHomePage));
   out.Save("Setting/setting_bg.bmp", PageBackground(1920, 1080, {206, 930}));
   out.Save("Record/record_bg.bmp", PageBackground(1920, 1080, {236}));
   out.Save("Authoring/authoring_bg.bmp", PageBackground(1920, 1080, {206, 930}));
@@ -612,7 +616,10 @@ void DrawAll(Writer& out) {
   out.Save("Root/root_checkweb.bmp", ModulePicture("web", kAccent));
   for (const char* b : {"minimize", "maximize", "restore", "close"}) {
     out.Save(std::string("Common/btn_") + b + ".bmp", RoundButton(b, 72, kPage, 0.44));
+    // The home page's own, on its darker background.
+    out.Save(std::string("Root/btn_") + b + ".bmp", RoundButton(b, 72, kHomePage, 0.44));
   }
+  for (const char* icon : {"help", "topc"}) out.Save("Root/pill_" + std::string(icon) + ".bmp", Pill(icon, 280, 84, kHomePage));
 
   // Menu pills and arrows.
   const std::pair<const char*, int> pills[] = {

@@ -30,19 +30,24 @@ function(lounge_page_bench name)
 endfunction()
 
 # lounge_program_test(<name> SOURCES <files...> LIBS <libs...>
-#                     [COMPONENTS <targets...>] [DEFINES <defs...>] [MEDIA|LONG])
+#                     [COMPONENTS <targets...>] [DEFINES <defs...>] [MEDIA|LONG]
+#                     [OWN_PROCESS <suites or cases...>])
 # Tests that run the lounge program of this build (LOUNGE_PROGRAM): they are
 # built after the program, the system core, the default skin and the
 # components they drive.
 function(lounge_program_test name)
-  cmake_parse_arguments(ARG "MEDIA;LONG" "" "SOURCES;LIBS;COMPONENTS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "MEDIA;LONG" "" "SOURCES;LIBS;COMPONENTS;DEFINES;OWN_PROCESS" ${ARGN})
   set(weight "")
   if(ARG_MEDIA)
     set(weight MEDIA)
   elseif(ARG_LONG)
     set(weight LONG)
   endif()
-  marivel_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ${weight})
+  set(own "")
+  if(ARG_OWN_PROCESS)
+    set(own OWN_PROCESS ${ARG_OWN_PROCESS})
+  endif()
+  marivel_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ${weight} ${own})
   add_dependencies(${name} lounge corebridge coreobject default_skin ${ARG_COMPONENTS})
   target_compile_definitions(${name} PRIVATE LOUNGE_PROGRAM="$<TARGET_FILE:lounge>" ${ARG_DEFINES})
 endfunction()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text_trail.h"
 #include "platform/sys/last_error.h"
 #include "platform/win/controls/paint_util.h"
 #include "platform/win/input.h"
@@ -136,6 +137,7 @@ LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT body{r.left + kMargin, r.top + kCaptionHeight + kMargin, r.right - kMargin,
                   r.bottom - kMargin - kButtonHeight - kMargin};
         DrawTextA(hdc, s->text.c_str(), static_cast<int>(s->text.size()), &body, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+        NoteDrawnText(hdc, body, s->text, kText);
       SelectObject(hdc, old);
       });
       return 0;

@@ -257,9 +257,7 @@ TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
 // on the capture page; its picture shows in the video region and a capture
 // lands in the captured folder.
 TEST_F(CaptureVisitTest, WebCameraShownAndCapturedToAFile) {
-  ASSERT_TRUE(
-      AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualWebcam]\n"
-                       "\"Name\"=\"Sandbox Webcam\"\n\"Pattern\"=dword:00000000\n"));
+  ASSERT_TRUE(DeclareVirtualWebcam());
   const std::string live = dir_ + "/cam-live.png", capturing = dir_ + "/cam-capturing.png";
   const std::string script = "wait 1000\nkey Right\nkey Right\nkey Right\nkey Return\nwait 1000\n" +
                              ClickOnLayout(kCaptureVideoPill) + "wait 1500\n" + ClickOnLayout(kCaptureWebcamPill) +

@@ -3,7 +3,7 @@
 // hive copied from the build, so that the component servers are found):
 // the home-page picture of a plain headless start, a second start that ends
 // at once while the first runs on, SIGTERM as a clean close that saves the
-// settings, and scripted input.
+// settings, and scripted input (with the describe step a driver reads).
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/lounge/app/crawl_session.h"
 #include "tests/lounge/app/lounge_program.h"
 
 namespace {
@@ -152,6 +153,42 @@ TEST_F(LoungeRunTest, ScriptDrivesTheProgramAndClosesIt) {
   ASSERT_TRUE(screen.has_value());
   EXPECT_EQ(screen->width(), 800);
   EXPECT_TRUE(fs::exists(ConfigFile()));
+}
+
+// The describe step, turn by turn: what the screen shows in words, the
+// texts among it following the focus as the page redraws a part of itself.
+TEST_F(LoungeRunTest, DescribeStepsTellWhatTheScreenShowsTurnByTurn) {
+  app_test::CrawlSession session(*this, 1280, 720);
+  ASSERT_TRUE(session.Started());
+  const auto text = [&](const std::string& element) {
+    for (const app_test::DescribedText& t : session.Now().texts)
+      if (t.window == "page" && t.element == element) return t.text;
+    return std::string("(none)");
+  };
+  const app_test::DescribedScreen& home = session.Now();
+  EXPECT_TRUE(home.home);
+  EXPECT_EQ(home.page, "root");
+  EXPECT_EQ(home.width, 1280);
+  EXPECT_EQ(home.active.focus.name, "Movie Entry");
+  EXPECT_EQ(text("Module Name"), "Movies");
+  EXPECT_FALSE(home.captionShown);
+  const std::string homeHash = home.hash;
+
+  // The focus moves, and with it the caption under the module's picture.
+  ASSERT_TRUE(session.Key("right"));
+  EXPECT_EQ(session.Now().active.focus.name, "Music Entry");
+  EXPECT_EQ(text("Module Name"), "Music");
+  EXPECT_NE(session.Now().hash, homeHash);
+
+  // Music's first page, with the caption bar and its Back button.
+  ASSERT_TRUE(session.Key("return"));
+  ASSERT_TRUE(session.Await([](const app_test::DescribedScreen& s) { return s.page == "music"; }, kStartMs));
+  EXPECT_FALSE(session.Now().home);
+  EXPECT_TRUE(session.Now().captionShown);
+  const app_test::DescribedElement* back = session.Now().caption.Find("button", "Back");
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->shown);
+  EXPECT_EQ(session.Close(), 0);
 }
 
 TEST_F(LoungeRunTest, BadScriptOrOptionIsRefusedBeforeStarting) {

@@ -94,6 +94,20 @@ class LoungeSandbox {
     return AddToMachineHive(std::string("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\") +
                             letter + "]\n\"Path\"=\"" + path + "\"\n\"Type\"=\"" + type + "\"\n" + values);
   }
+  // Declares the virtual tuner, preferred over any card, with one station
+  // "Alpha" on E5 (175.25 MHz, colour bars, a 440 Hz tone).
+  bool DeclareVirtualTuner() const {
+    return AddToMachineHive(
+        "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner]\n\"Prefer\"=dword:00000001\n"
+        "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner\\Stations\\A]\n"
+        "\"Frequency\"=dword:0002ac92\n\"Pattern\"=dword:00000000\n\"Tone\"=dword:000001b8\n\"Name\"=\"Alpha\"\n");
+  }
+  // Declares the machine's web camera "Sandbox Webcam" (colour bars).
+  bool DeclareVirtualWebcam() const {
+    return AddToMachineHive(
+        "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualWebcam]\n"
+        "\"Name\"=\"Sandbox Webcam\"\n\"Pattern\"=dword:00000000\n");
+  }
   // Declares the sandbox's virtual camcorder with the DV tape at `tape`.
   bool DeclareVirtualCamcorder(const std::string& tape) const {
     return AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualCamcorders\\0]\n\"Tape\"=\"" +

@@ -163,21 +163,15 @@ class PageSizesVisitTest : public LoungeProgramTest, public ::testing::WithParam
     const fs::path menuDisc = MadeFixture(TOVELAX_FIXTURE_SCRIPT, TOVELAX_FIXTURE_DIR);
     const fs::path blueDisc = MadeFixture(BLUE_DVD_FIXTURE_SCRIPT, BLUE_DVD_FIXTURE_DIR);
     ASSERT_FALSE(menuDisc.empty() || blueDisc.empty()) << "the test DVDs could not be made";
-    std::ofstream hive(dir_ + "/registry/machine.reg", std::ios::app);
-    for (const auto& [letter, disc] : {std::pair{'D', menuDisc / "dvd"}, std::pair{'E', blueDisc / "dvd"}})
-      hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualDrives\\" << letter << "]\n"
-           << "\"Path\"=\"" << disc.string() << "\"\n\"Type\"=\"cdrom\"\n";
+    ASSERT_TRUE(DeclareVirtualDrive('D', (menuDisc / "dvd").string(), "cdrom"));
+    ASSERT_TRUE(DeclareVirtualDrive('E', (blueDisc / "dvd").string(), "cdrom"));
     // The virtual tuner, preferred, with one station on E5 (colour bars) that
     // the TV tunes to; on the home page the TV, the radio and the burning hub
     // offered (bits 0 to 2), and burning available (bit 4), without which
     // the hub's entry is refused.
-    hive << "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n"
-            "\"RootFeatureset\"=dword:00000017\n\"TVFeatureset\"=dword:00000002\n"
-            "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner]\n\"Prefer\"=dword:00000001\n"
-            "\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel\\VirtualTuner\\Stations\\A]\n"
-            "\"Frequency\"=dword:0002ac92\n\"Pattern\"=dword:00000000\n\"Tone\"=dword:000001b8\n"
-            "\"Name\"=\"Alpha\"\n";
-    ASSERT_TRUE(hive);
+    ASSERT_TRUE(DeclareVirtualTuner());
+    ASSERT_TRUE(AddToMachineHive("\n[HKEY_LOCAL_MACHINE\\SoftWare\\Kestrovia\\Marivel]\n"
+                                 "\"RootFeatureset\"=dword:00000017\n\"TVFeatureset\"=dword:00000002\n"));
     // Folders of music, pictures and videos of their own (empty): the pages
     // list them besides the drives.
     for (const char* folder : {"Music", "Pictures", "Videos"}) fs::create_directories(dir_ + "/home/" + folder);

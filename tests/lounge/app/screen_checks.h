@@ -70,7 +70,8 @@ inline int DriveChecks(ChildProcess& child, const std::map<std::string, std::str
         // MARIVEL_KEEP_SHOTS names a folder to keep the answered pictures in.
         if (const char* keep = std::getenv("MARIVEL_KEEP_SHOTS"))
           fs::copy_file(file, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing, ec);
-        std::ofstream(file + ".ok") << "ok\n";
+        // An empty answer: the script goes on with its own next step.
+        std::ofstream(file + ".ok");
       } else {
         // Not yet: let the program run on a little, then ask for a newer one.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

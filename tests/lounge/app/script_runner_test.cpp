@@ -44,11 +44,13 @@ TEST(ScriptParseTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
       "   # indented comment\n"
       "shot out dir/out.png\n"
       "mark up.mark\n"
+      "describe the screen.txt\n"
+      "key Add\n"
       "close";
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(ParseScript(text, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 10u);
+  ASSERT_EQ(steps.size(), 12u);
   EXPECT_EQ(steps[0].kind, Kind::Key);
   EXPECT_EQ(steps[0].vk, plat::VK_RIGHT);
   EXPECT_EQ(steps[0].line, 3);
@@ -66,7 +68,16 @@ TEST(ScriptParseTest, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
   EXPECT_EQ(steps[7].line, 11);
   EXPECT_EQ(steps[8].kind, Kind::Mark);
   EXPECT_EQ(steps[8].path, "up.mark");
-  EXPECT_EQ(steps[9].kind, Kind::Close);
+  EXPECT_EQ(steps[9].kind, Kind::Describe);
+  EXPECT_EQ(steps[9].path, "the screen.txt");
+  EXPECT_EQ(steps[10].vk, plat::VK_ADD);
+  EXPECT_EQ(steps[11].kind, Kind::Close);
+  // The names a description gives hot keys are the script's own.
+  for (plat::UINT vk : {plat::VK_ESCAPE, plat::VK_BACK, plat::VK_NEXT, plat::VK_SUBTRACT, plat::VK_F1 + 11,
+                        static_cast<plat::UINT>('S'), static_cast<plat::UINT>('7')})
+    EXPECT_EQ(KeyFromName(KeyNameOf(vk)), vk) << KeyNameOf(vk);
+  EXPECT_EQ(KeyNameOf(plat::VK_ESCAPE), "escape");
+  EXPECT_EQ(KeyNameOf(0xFF), "");
 }
 
 TEST(ScriptParseTest, BadLinesAreRefusedWithTheirLineNumber) {
@@ -85,6 +96,7 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"click 10 y\n", "line 1: click needs two whole numbers"},
       {"shot\n", "line 1: expected \"shot FILE\""},
       {"check  \n", "line 1: expected \"check FILE\""},
+      {"describe\n", "line 1: expected \"describe FILE\""},
       {"close now\n", "line 1: expected \"close\""},
       {"type hello\n", "line 1: unknown command \"type\""},
       {"key F13\n", "line 1: unknown key \"F13\""},
@@ -287,8 +299,8 @@ TEST(ScriptRunnerTest, ACheckHoldsTheScriptUntilItsPictureIsAnswered) {
   EXPECT_TRUE(ReadPicture(picture).has_value());
   EXPECT_FALSE(sawLeft()) << "the script went on before its picture was answered";
   EXPECT_FALSE(done);
-  // Answered: the script goes on to its end.
-  std::ofstream(picture + ".ok") << "ok\n";
+  // Answered (an empty answer): the script goes on to its end.
+  std::ofstream(picture + ".ok");
   EXPECT_TRUE(PumpUntil([&] { return done; }));
   EXPECT_TRUE(ok) << error;
   std::vector<std::string> input;
@@ -297,6 +309,102 @@ TEST(ScriptRunnerTest, ACheckHoldsTheScriptUntilItsPictureIsAnswered) {
   EXPECT_EQ(input, (std::vector<std::string>{"key " + std::to_string(plat::VK_RIGHT), left, "close"}));
   std::filesystem::remove(picture);
   std::filesystem::remove(picture + ".ok");
+  plat::DestroyWindow(frame);
+  plat::display::StopDisplay();
+}
+
+// Writes `steps` as the answer `path` whole, as a driver must (the runner
+// may look at any moment).
+void Answer(const std::string& path, const std::string& steps) {
+  std::ofstream(path + ".part") << steps;
+  std::filesystem::rename(path + ".part", path);
+}
+
+TEST(ScriptRunnerTest, AnAnswerHoldsTheStepsThatRunNextAndADescribeHoldsAsACheck) {
+  plat::HWND frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerDescribed", frame));
+  const std::string first = ::testing::TempDir() + "/script-described-1.txt";
+  const std::string second = ::testing::TempDir() + "/script-described-2.txt";
+  for (const std::string& f : {first, second}) {
+    std::filesystem::remove(f);
+    std::filesystem::remove(f + ".ok");
+  }
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("describe " + first + "\nkey Return\nclose\n", steps, error)) << error;
+  // The description says what the window has seen so far.
+  const auto keysSeen = [] {
+    int keys = 0;
+    for (const std::string& e : g_seen.events) keys += e.rfind("key ", 0) == 0;
+    return "keys " + std::to_string(keys) + (g_seen.green ? " green" : " red") + "\n";
+  };
+  bool done = false, ok = false;
+  CScriptRunner runner(std::move(steps), [&] { return frame; }, RecordEnd(done, ok, error), keysSeen);
+  ASSERT_TRUE(runner.Start());
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(first); }));
+  EXPECT_EQ(read(first), "keys 0 red\n");
+  // Taken away: written anew, and the script still holds.
+  std::filesystem::remove(first);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(first); }));
+  EXPECT_FALSE(done);
+  // The answer's steps come before the script's own: Right, then a second
+  // description, which holds in turn.
+  Answer(first + ".ok", "# the driver's turn\nkey Right\ndescribe " + second + "\n");
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(second); }));
+  EXPECT_EQ(read(second), "keys 1 green\n");
+  EXPECT_FALSE(done);
+  Answer(second + ".ok", "");
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
+  EXPECT_TRUE(ok) << error;
+  std::vector<std::string> input;
+  for (const std::string& e : g_seen.events)
+    if (e != "timer") input.push_back(e);
+  EXPECT_EQ(input, (std::vector<std::string>{"key " + std::to_string(plat::VK_RIGHT),
+                                             "key " + std::to_string(plat::VK_RETURN), "close"}));
+  for (const std::string& f : {first, second}) {
+    std::filesystem::remove(f);
+    std::filesystem::remove(f + ".ok");
+  }
+  plat::DestroyWindow(frame);
+  plat::display::StopDisplay();
+}
+
+TEST(ScriptRunnerTest, ABadAnswerOrADescribeWithoutDescriptionEndsTheScript) {
+  const std::string held = ::testing::TempDir() + "/script-bad-answer.png";
+  std::filesystem::remove(held);
+  plat::HWND frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerBadAnswer", frame));
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("check " + held + "\nclose\n", steps, error)) << error;
+  bool done = false, ok = true;
+  {
+    CScriptRunner runner(std::move(steps), [&] { return frame; }, RecordEnd(done, ok, error));
+    ASSERT_TRUE(runner.Start());
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(held); }));
+    Answer(held + ".ok", "key Right\nkey Sideways\n");
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "line 1: " + held + ".ok:2: unknown key \"Sideways\"");
+    // Nothing of a bad answer ran.
+    EXPECT_TRUE(std::find(g_seen.events.begin(), g_seen.events.end(), "key " + std::to_string(plat::VK_RIGHT)) ==
+                g_seen.events.end());
+  }
+  // A runner with no way to describe the screen refuses describe steps.
+  ASSERT_TRUE(ParseScript("describe " + held + ".txt\n", steps, error)) << error;
+  done = false;
+  ok = true;
+  CScriptRunner runner(std::move(steps), [&] { return frame; }, RecordEnd(done, ok, error));
+  ASSERT_TRUE(runner.Start());
+  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, "line 1: describe has no description of the screen to write");
+  std::filesystem::remove(held);
+  std::filesystem::remove(held + ".ok");
   plat::DestroyWindow(frame);
   plat::display::StopDisplay();
 }

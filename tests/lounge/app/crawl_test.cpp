@@ -1,0 +1,258 @@
+// A crawl of the lounge program on a machine with every virtual device and
+// media in each user folder (crawl_machine.h): one case per home entry, each
+// going with the keyboard wherever a person can from there (crawler.h) and
+// checking on each page what a curious person would notice. Each finding
+// must be in one of two tables: the elements meant to do nothing on Return
+// (not pressed at all), and the faults known and not mended yet. A finding
+// in neither fails the case; a fault of the second table that is no longer
+// seen is only said in the case's output (it may have been mended: its
+// line goes).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lounge/shell/app_services.h"
+#include "lounge/skin/skin_paths.h"
+#include "lounge/skin/string_table.h"
+#include "tests/lounge/app/crawl_machine.h"
+#include "tests/lounge/app/crawl_session.h"
+#include "tests/lounge/app/crawler.h"
+#include "tests/lounge/app/lounge_program.h"
+
+namespace {
+
+using namespace app_test;
+
+// Elements meant to do nothing a crawl can see on Return: they are not
+// pressed. Layout ("*" any), element as the crawl names it, and why.
+struct MeantToDoNothing {
+  const char* layout;
+  const char* element;
+  const char* why;
+};
+const MeantToDoNothing kMeantToDoNothing[] = {
+    {"*", "action Help Entry", "opens the help file in the desktop's viewer, outside the program"},
+    {"*", "action Help", "opens the help file in the desktop's viewer, outside the program"},
+    {"*", "action To PC", "ends the program (the close tests cover it)"},
+    {"*", "action Web Entry", "asks the web service, which the test machine does not name: nothing shows"},
+    {"*", "action Updated Web Entry", "asks the web service, which the test machine does not name: nothing shows"},
+    {"Photo\\PhotoDriveSelector", "link Photo Archive", "the menu's entry for the page it is on"},
+    {"Photo\\PhotoBrowser", "action Photo Sort By Name Pressed", "marks the order shown; sorting by it again changes nothing"},
+    {"Video\\MyVideos", "action Video Sort By Name Tag", "marks the order shown; sorting by it again changes nothing"},
+    {"Video\\RecentVideos", "action Video Sort By Name Tag", "marks the order shown; sorting by it again changes nothing"},
+    {"*", "action Radio Choose FM Pressed", "marks the band played; choosing it again changes nothing"},
+};
+
+// Faults the crawl finds that are known and not mended yet: kind, layout
+// ('*' at the end: every layout it begins), a part of the element's name,
+// and what is seen. A known dead entry is not pressed and a known way home
+// not tried again (the crawl reports them as met); the line goes when the
+// fault is mended, and the crawl checks it again.
+struct KnownFault {
+  const char* kind;
+  const char* layout;
+  const char* element;
+  const char* seen;
+};
+const KnownFault kFaultsNotMendedYet[] = {
+    // Movie.
+    {"dead", "Movie\\POPUP", "action Movie Setting Entry",
+     "during playback S shows the pop-up; its Settings does nothing on Return"},
+    {"focus-text", "Movie\\DEVICESELECTION", "Movie Drive Item Count",
+     "the drive name and \"n / m\" under the drives name the drive played last, not the one with the focus "
+     "(on coming back after playing F: the frame is on D: while they say \"BLUE_DVD (F:) 2 / 2\")"},
+    {"back", "Movie\\MAIN", "caption Back", "during playback the caption's Back does nothing"},
+    // Music.
+    {"dead", "Music\\MusicDevice", "item <sandbox>/discs/MENU_DVD", "the DVD's row does nothing on Return (no message)"},
+    {"dead", "Music\\MusicDevice", "item <sandbox>/discs/BLUE_DVD", "the DVD's row does nothing on Return (no message)"},
+    {"dead", "Music\\MusicDevice", "item G:", "the blank writer's row does nothing on Return (no message)"},
+    {"stops", "Music\\Tracks", "caption Back", "Back from an album's or a folder's tracks stops the music"},
+    {"stops", "Music\\AudioCD\\Tracks", "caption Back", "Back from the audio CD's tracks stops the music"},
+    {"dead", "Music\\MusicDevice", "action Music Play On Control Panel", "Play with nothing chosen does nothing"},
+    {"dead", "Music\\SourceType", "action Music Next Track", "Next track (with something played) does nothing"},
+    {"dead", "Music\\SourceType", "action Music Previous Track", "Previous track (with something played) does nothing"},
+    {"dead", "Music\\Tracks", "action Music Copy", "Copy does nothing"},
+    {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
+    {"back", "Music\\AudioCD\\Rip*", "caption Back", "Back from the rip pages leads to the devices and no further"},
+    {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
+     "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
+     "starts the program afresh to go on)"},
+    {"dead", "Music\\Settings\\MusicSetting", "action Music Mixer ", "the mixer device and source arrows change nothing"},
+    {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
+    {"back", "Music\\Settings\\VisualizationSetting", "caption Back",
+     "Back leads to the music settings and stops there"},
+    {"back", "Music\\MusicFolderSelector", "caption Back", "Back leads to the music settings and stops there"},
+    {"focus-text", "Music\\*", "Music Highlight Item Name",
+     "the highlighted row's name lags the focus (on the tracks and, some runs, on the devices)"},
+    // Photo.
+    {"escape", "Photo\\*", "key escape",
+     "once a drive was opened Escape leads to the drive selector and no further; only Home leaves"},
+    {"back", "Photo\\*", "caption Back",
+     "once a drive was opened the caption's Back leads to the drive selector and no further"},
+    {"contrast", "Photo\\PhotoBrowser", "PHOTO_EDIT",
+     "Edit, checked and focused, is drawn pressed (blue) with its label in the focus colour (dark blue)"},
+    {"contrast", "Photo\\PhotoBrowser", "PHOTO_SORT_DATE",
+     "the hidden Sort by date's label stays drawn in the focus colour on the page's dark background"},
+    // Video.
+    {"first-focus", "Video\\MyVideos", "action Video Return to Device Selection",
+     "entering a folder puts the focus on \"Devices\", whose Return goes back up instead of playing a clip"},
+    {"focus-text", "Video\\*", "Video File Name", "the file name under the grid lags one key behind the focus"},
+    {"focus-text", "Video\\*", "Video Browser Item Count", "\"n / m\" over the grid lags one key behind the focus"},
+    {"dead", "Video\\BurnVideos\\SelectVideos", "item ", "choosing a clip to burn marks nothing"},
+    {"dead", "Video\\Archive\\Browse", "action Video Edit Page", "Edit does nothing"},
+    {"dead", "Video\\Archive\\Browse", "action Video Rename", "Rename does nothing"},
+    {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ", "the disc type and format arrows change nothing"},
+    {"dead", "Video\\Setting\\GeneralSetting", "action Video DefaultSetting Enter", "Default settings does nothing"},
+    {"escape", "Video\\*", "key escape", "Escape does nothing on the recent videos, burning choice, archive and settings pages"},
+    {"back", "Video\\*", "caption Back", "the caption's Back goes one page up, or nowhere, and not home"},
+    // TV.
+    {"contrast", "TV\\ChannelSetting", "focused)", "the focused channel row is white text on near-white"},
+    {"lost", "TV\\MainMenu", "key return on TV\\Preview",
+     "after the recorded TV page (in Video) was opened, Return on the live picture no longer opens the TV menu"},
+    {"dead", "TV\\SetSchedule", "action TV Confirm Schedule", "Confirm does nothing"},
+    {"dead", "TV\\SetSchedule", "action TV Cancel Schedule", "Cancel does nothing"},
+    {"dead", "TV\\SignalSetting", "action TV Record Quality ", "the record quality arrows change nothing"},
+    {"escape", "TV\\NextView", "key escape", "Escape does nothing on the next-view page"},
+    {"back", "TV\\*", "caption Back", "the caption's Back goes up a page or two, then does nothing"},
+    // Radio.
+    {"contrast", "Radio\\*", "RADIO_AM", "the focused AM pill is near-white on near-white"},
+    {"contrast", "Radio\\*", "RADIO_SORT", "the focused sort pills (\"Frequency\", ...) are near-white on near-white"},
+    {"contrast", "Radio\\GeneralStationPage", "Radio Station PresetId Position", "the focused preset row is white on near-white"},
+    {"contrast", "Radio\\*", "focused)", "the focused rows (recordings, frequencies) are white on near-white"},
+    {"dead", "Radio\\*", "action Radio Choose AM", "AM does nothing on the station and frequency pages"},
+    {"dead", "Radio\\MainPage", "action Radio Finetune ", "fine tuning does nothing"},
+    {"dead", "Radio\\MainPage", "action Radio AddStation", "Add station does nothing"},
+    {"dead", "Radio\\*", "action Radio Back", "the page's own Back does nothing"},
+    {"dead", "Radio\\RadioSettingPage", "action Radio Setting RadioArea ", "the area arrows change nothing"},
+    {"dead", "Radio\\RadioTextPage", "action Radio Record", "Record does nothing on the radio text page"},
+    {"dead", "Radio\\ScheduleHistoryPage", "action Radio Clear Schedule History", "Clear does nothing"},
+    {"dead", "Radio\\SchedulePage", "action Radio SortBy ", "sorting by category or status does nothing"},
+    {"dead", "Radio\\SetSchedulePage", "action Radio Sch ", "the schedule's field arrows change nothing"},
+    {"unreachable", "Radio\\RecordedRadioPage", "action Radio ", "the menu beside the recordings cannot be reached"},
+    {"back", "Radio\\*", "caption Back", "the caption's Back goes between the radio's pages, or nowhere, and not home"},
+    // Home.
+    {"contrast", "ROOT*", "list Root Module List",
+     "after Escape from the audio CD's ripping page, the first arrow on the home page shows the ripping page "
+     "again with only the two tiles it changed drawn over it (\"Complete\" in the ripped row's blue)"},
+    // Record hub, settings.
+    {"dead", "Record\\RecordDevice", "action Record ", "an empty card slot does nothing on Return (no message)"},
+    {"back", "Record\\RecordMain", "caption Back", "the caption's Back does nothing on the hub's first page"},
+    {"back", "Setting\\About", "caption Back", "the caption's Back leads to the settings and no further"},
+};
+
+struct Module {
+  const char* name;
+  const char* homeEntry;
+  std::vector<std::string> folders;
+};
+
+class CrawlTest : public LoungeProgramTest, public ::testing::WithParamInterface<Module> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // A crawl takes a thousand turns or more, each a described screen of the
+    // instrumented program: the longer modules run past their case's time
+    // limit in this build. The release build crawls every module; the visits
+    // run each page's roads under the sanitizers.
+    GTEST_SKIP() << "the crawl runs in the release build";
+#endif
+    LoungeProgramTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MakeCrawlMachine(*this));
+    SetSkinBaseFolder(MARIVEL_TEST_BIN_DIR);
+    strings_ = std::make_unique<CStringTable>(std::filesystem::path(MARIVEL_TEST_BIN_DIR));
+    SetUIStringTable(strings_.get());
+  }
+  void TearDown() override {
+    SetUIStringTable(nullptr);
+    SetSkinBaseFolder({});
+  }
+  std::unique_ptr<CStringTable> strings_;
+};
+
+// A layout ending in '*' stands for every layout it begins.
+bool LayoutMatches(const std::string& pattern, const std::string& layout) {
+  if (!pattern.empty() && pattern.back() == '*') return layout.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+  return layout == pattern;
+}
+
+bool Matches(const KnownFault& fault, const Finding& f) {
+  return f.kind == fault.kind && LayoutMatches(fault.layout, f.layout) && f.element.find(fault.element) != std::string::npos;
+}
+
+std::string Describe(const Finding& f) { return f.kind + " | " + f.layout + " | " + f.element + " | " + f.what; }
+
+TEST_P(CrawlTest, EveryPageAPersonCanReach) {
+  const Module& module = GetParam();
+  CrawlOptions options;
+  options.homeEntry = module.homeEntry;
+  options.folders = module.folders;
+  options.sandboxDir = dir();
+  options.stopText = UIStringOrEmpty("STOP");
+  for (const MeantToDoNothing& m : kMeantToDoNothing) options.skip.insert(std::string(m.layout) + "|" + m.element);
+  // MARIVEL_CRAWL_ALL=1 tries the known faults too: the crawl then shows
+  // all it finds, each known one waiting its bound out.
+  if (!std::getenv("MARIVEL_CRAWL_ALL"))
+    options.known = [](const Finding& f) {
+      return std::any_of(std::begin(kFaultsNotMendedYet), std::end(kFaultsNotMendedYet),
+                         [&](const KnownFault& k) { return Matches(k, f); });
+    };
+
+  std::vector<std::unique_ptr<CrawlSession>> sessions;
+  const auto start = [&] {
+    sessions.push_back(std::make_unique<CrawlSession>(*this, 1280, 720, std::vector<std::string>{"MARIVEL_MIXER=memory"}));
+    return sessions.back().get();
+  };
+  options.restart = [&](int& exitCode) {
+    exitCode = sessions.back()->Close();
+    return start();
+  };
+  CrawlSession& first = *start();
+  ASSERT_TRUE(first.Started()) << "the program showed nothing";
+  Crawler crawler(first, options);
+  const bool finished = crawler.Run();
+  int turns = 0, waited = 0;
+  for (const auto& s : sessions) turns += s->Turns(), waited += s->WaitedOutMs();
+  const int exitCode = sessions.back()->Close();
+
+  std::string explored;
+  for (const std::string& layout : crawler.Explored()) explored += " " + layout;
+  std::printf("crawl %s: %d turns, %.1f s waited out; explored%s\n", module.name, turns, waited / 1000.0,
+              explored.c_str());
+  std::vector<bool> seen(std::size(kFaultsNotMendedYet), false);
+  for (const Finding& f : crawler.Findings()) {
+    bool known = false;
+    for (std::size_t i = 0; i < std::size(kFaultsNotMendedYet); ++i)
+      if (Matches(kFaultsNotMendedYet[i], f)) known = seen[i] = true;
+    std::printf("  %s %s\n", known ? "known:" : "NEW:  ", Describe(f).c_str());
+    EXPECT_TRUE(known) << "a fault in neither table: " << Describe(f);
+  }
+  // A known fault not seen may have been mended: said, for the table's
+  // keeper; some show only in some runs (what plays when a key comes).
+  for (std::size_t i = 0; i < std::size(kFaultsNotMendedYet); ++i) {
+    const KnownFault& k = kFaultsNotMendedYet[i];
+    bool ours = false;
+    for (const std::string& folder : module.folders) ours = ours || std::string(k.layout).rfind(folder + "\\", 0) == 0;
+    if (ours && !seen[i] && finished)
+      std::printf("  not seen this time (mended?): %s | %s | %s\n", k.kind, k.layout, k.element);
+  }
+  EXPECT_TRUE(finished) << "the crawl lost its way";
+  EXPECT_EQ(exitCode, 0) << "the program did not end cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, CrawlTest,
+                         ::testing::Values(Module{"Movie", "Movie Entry", {"Movie"}},
+                                           Module{"Music", "Music Entry", {"Music"}},
+                                           Module{"Photo", "Photo Entry", {"Photo"}},
+                                           Module{"Video", "Video Entry", {"Video"}},
+                                           Module{"TV", "TV Entry", {"TV"}},
+                                           Module{"Radio", "Radio Entry", {"Radio"}},
+                                           Module{"Burning", "Burning Entry", {"Record", "Authoring"}},
+                                           Module{"Setting", "Setting Entry", {"Setting"}}),
+                         [](const ::testing::TestParamInfo<Module>& info) { return std::string(info.param.name); });
+
+}  // namespace
