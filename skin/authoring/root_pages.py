@@ -18,8 +18,9 @@ def root_page(path, tiles, comment, sx=1.0, sy=1.0, width=1920, height=1080):
     p.text("MARIVEL", S((72, 40, 520, 64)), label=True, align="LEFT", colours=ACCENT, font="FONT2")
     p.text("Time", S((960, 36, 620, 50)), align="CENTER", colours=PLAIN)
     p.text("Date", S((960, 90, 620, 36)), align="CENTER", colours=DIM)
+    # The home page's own window buttons, drawn on its darker background.
     for (action, image), left in zip(WINDOW_BUTTONS, (1620, 1708, 1708, 1796)):
-        p.button(action, image, S((left, 40, 72, 72)))
+        p.button(action, image.replace("Common/", "Root/"), S((left, 40, 72, 72)))
     p.text("Module", S((120, 250, 400, 400)))
     p.text("Module Name", S((60, 676, 520, 80)), align="CENTER", colours=ACCENT, font="FONT2")
     p.text("UserName", S((72, 990, 800, 44)), align="LEFT", colours=DIM)
@@ -39,8 +40,8 @@ def root_page(path, tiles, comment, sx=1.0, sy=1.0, width=1920, height=1080):
         tx, ty = tile_place(i)
         modules.text(key, S((tx + 8, ty + 184, 200, 44)), label=True, colours=ENTRY_COLOURS, dependency=action)
     accessory = p.list("Root Accessary List", S((1260, 860, 580, 84)))
-    for name, key, r, icon in (("Help", "HELP", (1260, 860, 280, 84), "Common/pill_help_280.bmp"),
-                               ("To PC", "TOPC", (1560, 860, 280, 84), "Common/pill_topc_280.bmp")):
+    for name, key, r, icon in (("Help", "HELP", (1260, 860, 280, 84), "Root/pill_help.bmp"),
+                               ("To PC", "TOPC", (1560, 860, 280, 84), "Root/pill_topc.bmp")):
         x, y, w, h = S(r)
         accessory.action(name, icon, (x, y, w, h))
         accessory.text(key, (x + h, y + h // 4, w - h - h // 3, h - 2 * (h // 4)), label=True, align="LEFT",
