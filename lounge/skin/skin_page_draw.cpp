@@ -104,9 +104,10 @@ int CSkinPage::PaintAll(HDC dc) {
     MemoryDC memory;
     if (!memory.SelectBitmap(m_backBuffer)) return 0;
     HDC back = memory.get();
-    std::string background;
-    if (m_backBufferHandedOver && (!m_layout->GetBackgroundImage(background) || background.empty()))
-      FillBlack(back, m_backBufferRect);  // no picture of the page before shows through
+    // Not every page covers the whole buffer (bands beside the page, pictures
+    // blended over what lies under them): no part of the page before shows
+    // through.
+    if (m_backBufferHandedOver) FillBlack(back, m_backBufferRect);
     m_backBufferHandedOver = false;
     m_textUnderlays.clear();
     m_paintingDC = back;
