@@ -155,34 +155,6 @@ class ImageCache {
   std::uint64_t clock_ = 0;
 };
 
-// A file mapped for reading, unmapped when it goes.
-class MappedFile {
- public:
-  explicit MappedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-      void* data = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (data != MAP_FAILED) {
-        data_ = static_cast<const std::uint8_t*>(data);
-        size_ = static_cast<std::size_t>(info.st_size);
-      }
-    }
-    ::close(fd);
-  }
-  ~MappedFile() {
-    if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-
- private:
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 // Never destroyed: pages may still draw while the program's statics go.
 ImageCache& Cache() {
   static ImageCache* cache = new ImageCache;
@@ -208,12 +180,19 @@ bool DrawLargeSkinBitmap(const std::string& path, plat::HDC dc, const plat::RECT
   if (path.empty() || width <= 0 || height <= 0) return false;
   const std::string normal = std::filesystem::path(path).lexically_normal().string();
   if (Cache().Holds(normal)) return false;
-  const MappedFile file(ResolveSkinPath(normal));
-  const std::optional<plat::SIZE> size = plat::gdi::BmpFileSize(file.bytes());
-  if (!size) return false;
-  const std::size_t bytes = static_cast<std::size_t>(size->cx) * static_cast<std::size_t>(size->cy) * 4;
+  // Read a few rows at a time as they are drawn: a mapping of the file
+  // would cost a page fault for every few pages of it at every draw.
+  struct File {
+    int fd;
+    ~File() {
+      if (fd >= 0) ::close(fd);
+    }
+  } const file{::open(ResolveSkinPath(normal).c_str(), O_RDONLY | O_CLOEXEC)};
+  const std::optional<plat::gdi::BmpRowReader> rows = plat::gdi::BmpRowReader::OpenFile(file.fd);
+  if (!rows) return false;
+  const std::size_t bytes = static_cast<std::size_t>(rows->width()) * static_cast<std::size_t>(rows->height()) * 4;
   if (bytes <= kSkinImageCacheLargestBytes) return false;
-  return plat::gdi::StretchBmpFile(dc, rect.left, rect.top, width, height, file.bytes());
+  return plat::gdi::StretchBmpRows(dc, rect.left, rect.top, width, height, *rows);
 }
 
 std::size_t SkinImageCacheBytes() { return Cache().Bytes(); }

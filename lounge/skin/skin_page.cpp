@@ -20,6 +20,14 @@ CSkinPage::CSkinPage(plat::HWND owner, ISkinPageHost* host)
 
 CSkinPage::~CSkinPage() {
   if (m_renameEdit && plat::IsWindow(m_renameEdit)) plat::DestroyWindow(m_renameEdit);
+  DropBackBuffer();
+}
+
+void CSkinPage::SetOwnerWindow(plat::HWND owner) {
+  if (owner == m_owner) return;
+  DropBackBuffer();
+  m_sharedBuffer.reset();
+  m_owner = owner;
 }
 
 int CSkinPage::OnLeave() { return 0; }
@@ -459,7 +467,7 @@ int CSkinPage::SetProgressValue(const std::string& name, float value, float star
   RECT rect;
   if (m_backBuffer && GetProgressScreenRect(i, &rect)) {
     MemoryDC dc;
-    if (dc.SelectBitmap(m_backBuffer.get())) {
+    if (dc.SelectBitmap(m_backBuffer)) {
       DrawProgress(i, dc.get(), rect);
       CopyToOwner(rect);
     }
@@ -477,9 +485,21 @@ void CSkinPage::CreateBackBuffer() {
   RECT client{};
   plat::GetClientRect(m_owner, &client);
   m_backBufferRect = client;
-  m_backBuffer.reset();
-  const int width = client.right - client.left, height = client.bottom - client.top;
-  if (width > 0 && height > 0) m_backBuffer.reset(plat::CreateCompatibleBitmap(nullptr, width, height));
+  if (!m_sharedBuffer) m_sharedBuffer = CSharedBackBuffer::For(m_owner);
+  bool handedOver = false;
+  m_backBuffer = m_sharedBuffer->Take(this, client.right - client.left, client.bottom - client.top,
+                                      [this] { OnBackBufferLost(); }, &handedOver);
+  m_backBufferHandedOver = m_backBufferHandedOver || handedOver;
+}
+
+void CSkinPage::DropBackBuffer() {
+  if (m_sharedBuffer) m_sharedBuffer->Release(this);
+  m_backBuffer = nullptr;
+}
+
+void CSkinPage::OnBackBufferLost() {
+  m_backBuffer = nullptr;
+  m_painted = 0;
 }
 
 void CSkinPage::CreateBackBuffer(int paint) {

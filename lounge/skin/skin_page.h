@@ -20,6 +20,7 @@
 #include "lounge/skin/gdi_handles.h"
 #include "lounge/skin/layout_reader.h"
 #include "lounge/skin/list_state.h"
+#include "lounge/skin/shared_back_buffer.h"
 #include "lounge/skin/skin_page_host.h"
 
 class CPageElementIndex;
@@ -248,7 +249,7 @@ class CSkinPage {
   int TextShown(int i) const;
   float ProgressValue(int i) const;
   float IndicatorPosition(int i) const;
-  plat::HBITMAP BackBuffer() const { return m_backBuffer.get(); }
+  plat::HBITMAP BackBuffer() const { return m_backBuffer; }
   const plat::RECT& BackBufferRect() const { return m_backBufferRect; }
   int BarHideTimer() const { return m_barHideTimer; }
   void SetBarHideTimer(int timer) { m_barHideTimer = timer; }
@@ -256,10 +257,11 @@ class CSkinPage {
 
  protected:
   // Pages made before their window exists get it here, before any drawing.
-  void SetOwnerWindow(plat::HWND owner) { m_owner = owner; }
-  // Lets the back buffer go; the next full paint makes it anew at the owner's
-  // size then (a page shown again after the frame was resized meanwhile).
-  void DropBackBuffer() { m_backBuffer.reset(); }
+  void SetOwnerWindow(plat::HWND owner);
+  // Lets the back buffer go; the next full paint takes it again at the
+  // owner's size then (a page shown again after the frame was resized
+  // meanwhile).
+  void DropBackBuffer();
   // Scales a layout rectangle to the owner's client area (texts: to the back
   // buffer), the page kept in proportion and centred (page_fit.h); 0 without
   // a layout or page size.
@@ -274,6 +276,11 @@ class CSkinPage {
   // buffer, then shows that rectangle; `list` >= 0 also redraws its list texts.
   void RefreshArea(bool found, const plat::RECT& rect, int list,
                    const std::function<void(plat::HDC)>& drawElement);
+  // Draws the texts and `list`'s list texts (-1 none) over `rect` anew on
+  // what the last full paint left under them, for values that change
+  // between paints; nothing while the page is not painted (its next full
+  // paint draws them).
+  void RefreshTextsInRect(const plat::RECT& rect, int list);
   void RefreshButton(int i);
   void RefreshLink(int i);
   void RefreshListItem(int item, int list);
@@ -363,6 +370,9 @@ class CSkinPage {
   void MoveHighlight(int i, const HighlightKind& kind, const HighlightKind& other);
 
   int CopyIfPainted(const plat::RECT& rect);
+  // Another page of the owner window took the back buffer: this one is no
+  // longer on the screen and paints in full when it is shown again.
+  void OnBackBufferLost();
   void SoundIfEnabled(bool highlight);
 
   int m_focusedList = -1;
@@ -374,7 +384,13 @@ class CSkinPage {
   std::vector<std::string> m_history;
   int m_loaded = 0;
   plat::RECT m_backBufferRect{};
-  BitmapPtr m_backBuffer;
+  // The owner window's buffer (shared_back_buffer.h), null while another
+  // page of the window holds it.
+  std::shared_ptr<CSharedBackBuffer> m_sharedBuffer;
+  plat::HBITMAP m_backBuffer = nullptr;
+  // The buffer holds another page's picture: what this page does not draw
+  // over is cleared at its next full paint.
+  bool m_backBufferHandedOver = false;
   int m_painted = 0;
   std::vector<TextUnderlay> m_textUnderlays;
   plat::HDC m_paintingDC = nullptr;  // the back buffer's DC while a full paint runs

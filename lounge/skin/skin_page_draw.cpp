@@ -102,8 +102,13 @@ int CSkinPage::PaintAll(HDC dc) {
   int copied = 0;
   {
     MemoryDC memory;
-    if (!memory.SelectBitmap(m_backBuffer.get())) return 0;
+    if (!memory.SelectBitmap(m_backBuffer)) return 0;
     HDC back = memory.get();
+    // Not every page covers the whole buffer (bands beside the page, pictures
+    // blended over what lies under them): no part of the page before shows
+    // through.
+    if (m_backBufferHandedOver) FillBlack(back, m_backBufferRect);
+    m_backBufferHandedOver = false;
     m_textUnderlays.clear();
     m_paintingDC = back;
     DrawBackground(back);
@@ -128,7 +133,7 @@ int CSkinPage::PaintAll(HDC dc) {
 int CSkinPage::BlitBackBuffer(HDC dc, const RECT& rect) {
   if (!m_backBuffer) return 0;
   MemoryDC memory;
-  if (!memory.SelectBitmap(m_backBuffer.get())) return 0;
+  if (!memory.SelectBitmap(m_backBuffer)) return 0;
   return plat::BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory.get(), rect.left,
                       rect.top, plat::SRCCOPY);
 }
@@ -305,7 +310,7 @@ int CSkinPage::DrawTextAtPlace(const RECT& rect, const std::function<void(HDC)>&
   if (!plat::IsWindow(m_owner)) return 0;
   if (m_painted && m_backBuffer) {
     MemoryDC back;
-    if (back.SelectBitmap(m_backBuffer.get()) && RestoreTextUnderlays(back.get(), rect)) {
+    if (back.SelectBitmap(m_backBuffer) && RestoreTextUnderlays(back.get(), rect)) {
       // The place is a text's: the back buffer keeps what the window shows,
       // so a later copy of it does not bring the old text back.
       drawText(back.get());
@@ -565,7 +570,7 @@ void CSkinPage::RefreshArea(bool found, const RECT& rect, int list,
   if (!m_backBuffer || !found) return;
   {
     MemoryDC dc;
-    if (!dc.SelectBitmap(m_backBuffer.get())) return;
+    if (!dc.SelectBitmap(m_backBuffer)) return;
     drawElement(dc.get());
     UpdateTextUnderlays(dc.get(), rect);
     // Texts lying over the element are drawn again on top of it.
@@ -573,6 +578,18 @@ void CSkinPage::RefreshArea(bool found, const RECT& rect, int list,
     if (list >= 0) DrawListTextsInRect(dc.get(), rect, list);
   }
   CopyToOwner(rect);
+}
+
+void CSkinPage::RefreshTextsInRect(const RECT& rect, int list) {
+  if (!m_painted || IsEmptyRect(rect)) return;
+  RefreshArea(true, rect, list, [&](HDC dc) {
+    if (RestoreTextUnderlays(dc, rect)) return;
+    // No text lay there at the last paint: the page background, drawn where
+    // the clip lets it.
+    if (!plat::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom)) return;
+    DrawBackground(dc);
+    plat::SelectClipRgn(dc, nullptr);
+  });
 }
 
 void CSkinPage::RefreshButton(int i) {

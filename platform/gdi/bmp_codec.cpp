@@ -1,7 +1,11 @@
 #include "platform/gdi/bmp_codec.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 namespace plat::gdi {
@@ -189,6 +193,32 @@ void DecodeRow(const Format& f, const std::uint8_t* row, std::uint32_t* o) {
   }
 }
 
+// Pixel x of a stored row, as DecodeRow gives it.
+std::uint32_t DecodePixel(const Format& f, const std::uint8_t* row, std::int64_t x) {
+  switch (f.bpp) {
+    case 1:
+    case 4:
+    case 8: {
+      const std::int64_t per_byte = 8 / f.bpp;
+      const unsigned mask = (1u << f.bpp) - 1;
+      const unsigned shift = static_cast<unsigned>(8 - f.bpp * (x % per_byte + 1));
+      return f.palette[(row[x / per_byte] >> shift) & mask];
+    }
+    case 24: {
+      const std::uint8_t* p = row + 3 * x;
+      return 0xFF000000u | p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
+    }
+    case 16:
+    case 32: {
+      const Channel r(f.masks[0]), g(f.masks[1]), b(f.masks[2]), a(f.masks[3]);
+      const std::uint32_t v = f.bpp == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
+      const std::uint32_t alpha = f.masks[3] ? a(v) : 0xFF;
+      return b(v) | (g(v) << 8) | (r(v) << 16) | (alpha << 24);
+    }
+  }
+  return 0xFF000000u;
+}
+
 bool DecodeUncompressed(const Format& f, std::span<const std::uint8_t> px, Surface& out, std::string* error) {
   const std::uint64_t stride = Stride(f);
   const std::uint64_t last_row = (static_cast<std::uint64_t>(f.width) * f.bpp + 7) / 8;
@@ -293,7 +323,42 @@ struct BmpRowReader::Impl {
   Format f;
   std::span<const std::uint8_t> px;
   std::uint64_t stride = 0;
+  // Read from a file instead: where its pixels start, and the stored rows
+  // last read (`block_rows` of them from `block_first`).
+  int fd = -1;
+  std::uint64_t pixel_offset = 0;
+  mutable std::vector<std::uint8_t> block;
+  mutable std::int64_t block_first = -1;
+  mutable std::int64_t block_rows = 0;
+
+  // Stored row `stored`'s bytes; from the file, read with the rows around
+  // it in the direction the picture's rows run through the file.
+  const std::uint8_t* StoredRow(std::int64_t stored) const;
 };
+
+const std::uint8_t* BmpRowReader::Impl::StoredRow(std::int64_t stored) const {
+  if (fd < 0) return px.data() + stride * static_cast<std::uint64_t>(stored);
+  if (stored < block_first || stored >= block_first + block_rows) {
+    // About 64 KiB at a time: few calls, and little read that is not shown.
+    const std::int64_t rows = std::clamp<std::int64_t>(static_cast<std::int64_t>((64 << 10) / std::max<std::uint64_t>(stride, 1)), 1, f.height);
+    // Pictures are drawn from the top, which a bottom-up file stores last.
+    block_first = f.top_down ? stored : std::max<std::int64_t>(0, stored - rows + 1);
+    block_rows = std::min<std::int64_t>(rows, f.height - block_first);
+    const std::size_t bytes = static_cast<std::size_t>(stride * static_cast<std::uint64_t>(block_rows));
+    block.resize(bytes);
+    std::size_t done = 0;
+    while (done < bytes) {
+      const ssize_t n = ::pread(fd, block.data() + done, bytes - done,
+                                static_cast<off_t>(pixel_offset + stride * static_cast<std::uint64_t>(block_first) + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    // A file cut short meanwhile: what is missing reads as black.
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(done), block.end(), std::uint8_t{0});
+  }
+  return block.data() + stride * static_cast<std::uint64_t>(stored - block_first);
+}
 
 BmpRowReader::BmpRowReader(std::unique_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 BmpRowReader::~BmpRowReader() = default;
@@ -311,6 +376,35 @@ std::optional<BmpRowReader> BmpRowReader::Open(std::span<const std::uint8_t> fil
   return BmpRowReader(std::move(impl));
 }
 
+std::optional<BmpRowReader> BmpRowReader::OpenFile(int fd, std::string* error) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(error, "not a regular file");
+  const std::uint64_t file_size = static_cast<std::uint64_t>(st.st_size);
+  // The headers with the palette (the file header, at most a 124-byte info
+  // header with its masks, and 256 colours) and what a writer may leave
+  // before the pixels; a file whose pixels start further on is refused.
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file_size, 4096)));
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Refuse(error, "cannot read the bitmap file");
+    got += static_cast<std::size_t>(n);
+  }
+  auto impl = std::make_unique<Impl>();
+  std::span<const std::uint8_t> px;
+  if (!ParseFile(head, impl->f, px, error)) return std::nullopt;
+  const Format& f = impl->f;
+  if (f.compression == BI_RLE4 || f.compression == BI_RLE8) return Refuse(error, "run-length data is decoded whole");
+  impl->pixel_offset = static_cast<std::uint64_t>(px.data() - head.data());
+  impl->stride = Stride(f);
+  const std::uint64_t last_row = (static_cast<std::uint64_t>(f.width) * f.bpp + 7) / 8;
+  if (file_size - impl->pixel_offset < impl->stride * (f.height - 1) + last_row)
+    return Refuse(error, "truncated pixel data");
+  impl->fd = fd;
+  return BmpRowReader(std::move(impl));
+}
+
 int BmpRowReader::width() const { return static_cast<int>(impl_->f.width); }
 int BmpRowReader::height() const { return static_cast<int>(impl_->f.height); }
 
@@ -318,7 +412,29 @@ void BmpRowReader::ReadRow(int y, std::uint32_t* out) const {
   const Format& f = impl_->f;
   if (y < 0 || y >= f.height) return;
   // Picture row y (from the top) is stored row RowOf(y): the mapping is its own inverse.
-  DecodeRow(f, impl_->px.data() + impl_->stride * static_cast<std::uint64_t>(RowOf(f, y)), out);
+  DecodeRow(f, impl_->StoredRow(RowOf(f, y)), out);
+}
+
+void BmpRowReader::ReadColumns(int y, std::span<const std::int64_t> columns, std::uint32_t* out) const {
+  const Format& f = impl_->f;
+  if (y < 0 || y >= f.height) return;
+  const std::uint8_t* row = impl_->StoredRow(RowOf(f, y));
+  const std::size_t n = columns.size();
+  const std::int64_t w = f.width;
+  if (f.bpp == 24) {
+    // The skin's pictures: the format's own loop, without a switch per pixel.
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int64_t x = columns[i];
+      if (x < 0 || x >= w) continue;
+      const std::uint8_t* p = row + 3 * x;
+      out[i] = 0xFF000000u | p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int64_t x = columns[i];
+    if (x >= 0 && x < w) out[i] = DecodePixel(f, row, x);
+  }
 }
 
 std::optional<Surface> DecodeDib(const BITMAPINFO& info, const void* bits, std::string* error) {

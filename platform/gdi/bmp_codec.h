@@ -31,6 +31,12 @@ class BmpRowReader {
  public:
   // Nullopt for a bad file and for run-length data, which is decoded whole.
   static std::optional<BmpRowReader> Open(std::span<const std::uint8_t> file, std::string* error = nullptr);
+  // The same over an open file (left open, and to outlive the reader): the
+  // rows are read as they are asked for, a few at a time, instead of the
+  // file being mapped, whose every page costs a fault when first touched.
+  // The file must not change meanwhile: rows past a shortened end read as
+  // black.
+  static std::optional<BmpRowReader> OpenFile(int fd, std::string* error = nullptr);
   ~BmpRowReader();
   BmpRowReader(BmpRowReader&&) noexcept;
   BmpRowReader& operator=(BmpRowReader&&) noexcept;
@@ -40,6 +46,10 @@ class BmpRowReader {
   // Row y counted from the top (0 <= y < height) into `out` (width pixels),
   // exactly as DecodeBmp gives it.
   void ReadRow(int y, std::uint32_t* out) const;
+  // Only the pixels of row y at `columns` (each 0 <= x < width; others are
+  // left alone) into out[0 .. columns.size()): a picture drawn smaller than
+  // it is, or only in part, reads no more of its rows than it shows.
+  void ReadColumns(int y, std::span<const std::int64_t> columns, std::uint32_t* out) const;
 
  private:
   struct Impl;

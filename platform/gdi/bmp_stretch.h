@@ -19,4 +19,9 @@ namespace plat::gdi {
 bool StretchBmpFile(HDC dc, int x, int y, int width, int height, std::span<const std::uint8_t> file,
                     std::string* error = nullptr);
 
+class BmpRowReader;
+// The same from a reader over a bitmap file's rows (bmp_codec.h).
+bool StretchBmpRows(HDC dc, int x, int y, int width, int height, const BmpRowReader& reader,
+                    std::string* error = nullptr);
+
 }  // namespace plat::gdi

@@ -198,10 +198,9 @@ class CRadioPage : public CShellPage,
   // The page background stretched to the back buffer, kept and made again
   // only for another background or size: decoding and stretching the
   // full-screen bitmap costs far more than copying it, and the page is drawn
-  // again at every step of a seek and for each RDS update.
+  // again at every station found and recording step. Null for a background
+  // painted for the first time (drawn from its file then).
   plat::HBITMAP PageBackground(plat::HDC dc);
-  // Copies the page background under `rect` of the back buffer.
-  void DrawBackgroundPart(plat::HDC dc, const plat::RECT& rect);
   std::string Lookup(const std::string& key) const;
   std::string SkinFile(const std::string& relative);
   // The length in seconds of a recorded file as its header gives it, below 0
@@ -217,6 +216,7 @@ class CRadioPage : public CShellPage,
   std::string m_confirmStatus;  // "Radio ConfirmSchedule Status Text"
   BitmapPtr m_background;  // see PageBackground
   std::string m_backgroundKey;
+  std::string m_lastBackgroundKey;  // the background of the last paint
   struct KnownLength {
     std::uint64_t lastWrite = 0;
     double seconds = -1.0;

@@ -364,18 +364,25 @@ plat::HBITMAP CRadioPage::PageBackground(plat::HDC dc) {
   const plat::RECT& buffer = BackBufferRect();
   if (buffer.right <= 0 || buffer.bottom <= 0) return nullptr;
   const std::string key = path + "|" + std::to_string(buffer.right) + "x" + std::to_string(buffer.bottom);
-  if (key != m_backgroundKey || !m_background) {
-    m_background.reset();
-    m_backgroundKey.clear();
-    BitmapPtr page(plat::CreateCompatibleBitmap(dc, buffer.right, buffer.bottom));
-    {
-      MemoryDC whole;
-      if (!whole || !page || !whole.SelectBitmap(page.get()) || !CShellPage::DrawBackground(whole.get()))
-        return nullptr;
-    }
-    m_background = std::move(page);
-    m_backgroundKey = key;
+  if (key == m_backgroundKey && m_background) return m_background.get();
+  // A background painted for the first time is drawn from its file: the
+  // window-sized copy is made once a page paints the same background again
+  // (a station found, the module entered again), so a first entry costs no
+  // window-sized bitmap.
+  const bool again = IsPainted() || key == m_lastBackgroundKey;
+  m_lastBackgroundKey = key;
+  if (!again) return nullptr;
+  m_backgroundKey.clear();
+  int width = 0, height = 0;
+  if (!m_background || !GetBitmapSize(m_background.get(), width, height) || width != buffer.right ||
+      height != buffer.bottom)
+    m_background.reset(plat::CreateCompatibleBitmap(dc, buffer.right, buffer.bottom));
+  {
+    MemoryDC whole;
+    if (!whole || !m_background || !whole.SelectBitmap(m_background.get()) || !CShellPage::DrawBackground(whole.get()))
+      return nullptr;
   }
+  m_backgroundKey = key;
   return m_background.get();
 }
 
@@ -387,14 +394,6 @@ int CRadioPage::DrawBackground(plat::HDC dc) {
   return plat::BitBlt(dc, 0, 0, buffer.right, buffer.bottom, source.get(), 0, 0, plat::SRCCOPY) ? 1 : 0;
 }
 
-void CRadioPage::DrawBackgroundPart(plat::HDC dc, const plat::RECT& rect) {
-  const plat::HBITMAP background = PageBackground(dc);
-  MemoryDC source;
-  if (!background || !source || !source.SelectBitmap(background)) return;
-  plat::BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source.get(), rect.left,
-               rect.top, plat::SRCCOPY);
-}
-
 int CRadioPage::DrawRadioText() {
   const int list = DisplayList();
   if (list < 0 || !BackBuffer() || !Radio()) return 0;
@@ -402,7 +401,7 @@ int CRadioPage::DrawRadioText() {
     int text = -1;
     plat::RECT rect{};
     if (!Layout()->FindListText(name, text, list) || !GetListTextScreenRect(text, list, &rect)) continue;
-    RefreshArea(true, rect, list, [&](plat::HDC dc) { DrawBackgroundPart(dc, rect); });
+    RefreshTextsInRect(rect, list);
   }
   // The bar shows the frequency too: it follows each step of a seek.
   Frame().RefreshPlaybackBarText("Radio Frequency Text");

@@ -314,6 +314,40 @@ TEST_F(SkinPageTest, ProgressSplitsTheBarImage) {
   EXPECT_EQ(page->SetProgressValue("Nothing", 0.5f, 0), 0);
 }
 
+TEST_F(SkinPageTest, PagesOfOneWindowTakeOverOneBackBuffer) {
+  ShowMain();
+  const plat::HBITMAP buffer = page->BackBuffer();
+  ASSERT_NE(buffer, nullptr);
+  TablePage other(env.owner, &host);
+  RoutedPage() = &other;
+  ASSERT_EQ(other.LoadLayout("Test\\Sub"), 1);
+  other.CreateBackBuffer(1);
+  env.Settle();
+  // The page entered draws into the bitmap the page before drew into: an
+  // entry makes no window-sized bitmap of its own.
+  EXPECT_EQ(other.BackBuffer(), buffer);
+  EXPECT_TRUE(other.IsPainted());
+  EXPECT_EQ(page->BackBuffer(), nullptr);
+  EXPECT_FALSE(page->IsPainted());
+  EXPECT_EQ(ElementAt(50, 40), kSubButton);
+  EXPECT_EQ(env.Screen(410, 30), kBackground);  // the main page's logo is gone
+  // The page that gave the buffer up draws nothing into the page shown.
+  EXPECT_EQ(page->SetProgressValue("Pos", 1.0f, 0), 1);
+  env.Settle();
+  EXPECT_EQ(env.Screen(30, 90), kBackground);
+
+  // Shown again, the first page takes the same bitmap back and paints in full.
+  RoutedPage() = page.get();
+  page->CreateBackBuffer(1);
+  env.Settle();
+  EXPECT_EQ(page->BackBuffer(), buffer);
+  EXPECT_EQ(other.BackBuffer(), nullptr);
+  EXPECT_TRUE(page->IsPainted());
+  EXPECT_EQ(env.Screen(410, 30), kLogo);
+  EXPECT_EQ(env.Screen(30, 90), kFullBar);
+  EXPECT_EQ(ElementAt(50, 40), kPlay);
+}
+
 TEST_F(SkinPageTest, IndicatorKnob) {
   ShowMain();
   // The dial covers x 240..440, y 80..100; the 4x8 knob is drawn 10 wide.

@@ -1,6 +1,8 @@
 #include "platform/gdi/bmp_codec.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -234,15 +236,33 @@ TEST(BmpWriter, RoundTripsAt24And32Bits) {
 }
 
 
-// Drawing straight from the file gives the pixels a nearest-pixel StretchBlt
-// of the decoded picture gives, for every depth it streams and every way a
-// rectangle can lie: the same size, enlarged, shrunk, mirrored, partly off
-// the target, clipped.
+// `bytes` in a file of its own, closed when it goes.
+struct BytesFile {
+  explicit BytesFile(const std::vector<std::uint8_t>& bytes) : fd(::memfd_create("bmp", MFD_CLOEXEC)) {
+    if (fd >= 0 && ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~BytesFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+};
+
+// Drawing straight from the file's bytes, or from the file read a few rows
+// at a time, gives the pixels a nearest-pixel StretchBlt of the decoded
+// picture gives, for every depth it streams and every way a rectangle can
+// lie: the same size, enlarged, shrunk, mirrored, partly off the target,
+// clipped; a picture larger than the rows read at once is read in parts.
 TEST(BmpStretch, DrawsWhatAStretchOfTheDecodedPictureDraws) {
-  Surface coords(40, 30);
+  Surface coords(40, 30), tall(250, 300);
   test::FillCoordinates(coords);
+  test::FillCoordinates(tall);
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
-      {"24-bit coordinates", EncodeBmp(coords, 24)}, {"32-bit coordinates", EncodeBmp(coords, 32)}};
+      {"24-bit coordinates", EncodeBmp(coords, 24)},
+      {"32-bit coordinates", EncodeBmp(coords, 32)},
+      {"24-bit over several reads", EncodeBmp(tall, 24)}};
   for (const DepthCase& c : DepthCases())
     if (c.bmp.compression != BI_RLE4 && c.bmp.compression != BI_RLE8) files.emplace_back(c.name, c.bmp.Build());
   struct Rect {
@@ -271,10 +291,25 @@ TEST(BmpStretch, DrawsWhatAStretchOfTheDecodedPictureDraws) {
       StretchBlt(want.dc(), r.x, r.y, r.w, r.h, source.dc(), 0, 0, decoded->width(), decoded->height(), SRCCOPY);
       std::string error;
       ASSERT_TRUE(StretchBmpFile(got.dc(), r.x, r.y, r.w, r.h, bytes, &error)) << name << ": " << error;
-      int differences = 0;
+      test::MemoryCanvas fromFile(64, 48, 0xFF123456u);
+      if (r.clip) {
+        HRGN region = CreateRectRgn(5, 6, 30, 20);
+        SelectClipRgn(fromFile.dc(), region);
+        DeleteObject(region);
+      }
+      const BytesFile file(bytes);
+      const std::optional<BmpRowReader> rows = BmpRowReader::OpenFile(file.fd, &error);
+      ASSERT_TRUE(rows) << name << ": " << error;
+      ASSERT_TRUE(StretchBmpRows(fromFile.dc(), r.x, r.y, r.w, r.h, *rows, &error)) << name << ": " << error;
+      int differences = 0, fileDifferences = 0;
       for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) differences += want.at(x, y) != got.at(x, y);
+        for (int x = 0; x < 64; ++x) {
+          differences += want.at(x, y) != got.at(x, y);
+          fileDifferences += want.at(x, y) != fromFile.at(x, y);
+        }
       EXPECT_EQ(differences, 0) << name << " into " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      EXPECT_EQ(fileDifferences, 0) << name << " from the file into " << r.x << "," << r.y << " " << r.w << "x"
+                                    << r.h;
     }
     const std::optional<SIZE> size = BmpFileSize(bytes);
     ASSERT_TRUE(size) << name;
@@ -297,6 +332,8 @@ TEST(BmpStretch, RunLengthAndBrokenFilesDrawNothing) {
   for (const auto& bytes : files) {
     test::MemoryCanvas canvas(16, 16, 0xFF123456u);
     EXPECT_FALSE(StretchBmpFile(canvas.dc(), 0, 0, 16, 16, bytes));
+    const BytesFile file(bytes);
+    EXPECT_FALSE(BmpRowReader::OpenFile(file.fd));
     EXPECT_EQ(canvas.at(0, 0), 0xFF123456u);
     EXPECT_EQ(canvas.at(15, 15), 0xFF123456u);
   }
