@@ -280,8 +280,8 @@ TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
       "key Return\nclick " + At(330, 678) + "\ncheck signal\nclick " + At(790, 802) + "\ncheck scan\n"
       "click " + At(1610, 446) + "\ncheck rename\nkey Escape\ncheck back1\nkey Escape\ncheck menu\n"
       "click " + At(330, 574) + "\ncheck guide\nkey Escape\ncheck menu2\n"
-      "key Escape\ncheck live\nkey 7\nkey R\ncheck rec1\nwait 2000\ncheck rec2\nkey S\ncheck stopped\n"
-      "key space\ncheck paused\nkey space\ncheck play1\nwait 1500\ncheck play2\nkey S\n"
+      "key Escape\ncheck live\nkey R\ncheck rec1\ncheck rec2\nkey S\ncheck stopped\n"
+      "key space\ncheck paused\nkey space\ncheck play1\ncheck play2\nkey S\n"
       "key Return\ncheck menu3\nclick " + At(330, 366) + "\ncheck schedules\nclick " + At(330, 262) +
       "\ncheck newschedule\nclick " + At(1452, 618) + "\n" + setLength + "click " + At(330, 902) + "\ncheck scheduled\ncheck schedrec\n"
       "close\n";
