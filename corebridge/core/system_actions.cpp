@@ -136,6 +136,10 @@ int CUISystem::OnHideOsd(std::intptr_t, std::intptr_t) {
     case MODULE_VIDEO:
       if (lastingPause && m_pStates->nVideoPlayState == 3) return ShowNamedItem("PAUSE");
       break;
+    case MODULE_TV:
+      // A running recording's mark over the live picture.
+      if (Tv().TVOnOsdHidden()) return 1;
+      break;
     default: break;
   }
   if (config.m_bKeepMuteOsd) {

@@ -17,7 +17,10 @@ p = tv_page("TV\\Preview", "TV module: the live picture over the whole page")
 p.still("TV Video", "TV/video_full.bmp", (0, 0, 1920, 1080))
 p.text("TV Channel Name", (80, 48, 1000, 64), align="LEFT", colours=PLAIN, font="FONT2")
 p.text("TV Page Number", (80, 124, 400, 52), align="LEFT", colours=PLAIN)
-p.text("TV NoChannel Message", (160, 480, 1600, 120), align="MULTIPLELINE", colours=(TEXT_MAIN,) * 4)
+# Shown alone on the dark page before any channel is stored. Its font shrinks
+# until the wrapped text fits the rectangle: a font of the rectangle's whole
+# height would spill over it on every screen.
+p.text("TV NoChannel Message", (160, 440, 1600, 200), align="MULTIPLELINE", colours=(TEXT_MAIN,) * 4, fit=True)
 for d in range(10):
     p.hotkey("VK_%d_" % d, "TV Key %d" % d)
 for key, action in (("VK_PAGEUP_", "TV Next Channel"), ("VK_PAGEDOWN_", "TV Prev Channel"), ("VK_R_", "TV Record"),

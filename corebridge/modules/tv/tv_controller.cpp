@@ -71,6 +71,16 @@ void Notice(CUISystem& system, int type) {
   frame->ShowOsdText(text);
 }
 
+void ShowRecordingMark(CUISystem& system, const CTVConfig& tv) {
+  IFrameServices* frame = system.UICallback();
+  if (!frame) return;
+  // Shown without a time limit: it stands until something else is shown.
+  const int shownMs = frame->GetOsdOption();
+  frame->SetOsdOption2(0);
+  Notice(system, tv.m_bBurn ? 2 : 0);
+  frame->SetOsdOption2(shownMs);
+}
+
 void MuteSourceLines(CUISystem& system, int mute) {
   auto audio = system.CoreService<ICoreAudio>();
   if (!audio) return;
@@ -346,6 +356,13 @@ int CTvController::TVShowRecordStatus(const char* kind) {
   std::string text;
   if (!m_system.UICallback()->LookupString(kind, text)) return 0;
   m_system.UICallback()->ShowOsdText(text);
+  return 1;
+}
+
+int CTvController::TVOnOsdHidden() {
+  const CTVConfig* tv = Section(m_system);
+  if (!tv || tv->m_nTVMode != kModeRecording || tv->m_nPageType != kPagePreview) return 0;
+  ShowRecordingMark(m_system, *tv);
   return 1;
 }
 

@@ -35,6 +35,9 @@ class CTvController final : public CModuleController {
   // The schedule tick's part for TV schedules at `now` (civil seconds).
   void TVScheduleTick(const CScheduleList& list, std::int64_t now);
   int TVShowRecordStatus(const char* kind);
+  // The OSD hid a notice: on the live picture of a running recording its
+  // mark stands again. 1 when the mark was shown.
+  int TVOnOsdHidden();
 
   // The engine's events as the controller handles them.
   void TVOnSearchFinished();

@@ -61,6 +61,10 @@ plat::ComPtr<IGrabber> Engine(CUISystem& system);
 ITvPageEvents* Page(CUISystem& system);
 // Shows OSD notice `type` (10 the channel name).
 void Notice(CUISystem& system, int type);
+// The mark of a running recording or burn over the live picture (a page
+// shown meanwhile, or the stop's notice, takes it away; a notice shown over
+// it brings it back when it hides).
+void ShowRecordingMark(CUISystem& system, const CTVConfig& tv);
 void MuteSourceLines(CUISystem& system, int mute);
 // Mutes the output while the engine starts, scans or shows the wall; the
 // unmute only undoes the TV's own mute, so a mute of the user's stays.

@@ -43,14 +43,7 @@ int Record(CUISystem& system, IGrabber& engine, CTVConfig& tv) {
   }
   if (!ok) return 0;
   if (tv.m_nPageType != kPagePreview) ShowPreviewPage(system);
-  // The recording's mark stays on the picture for as long as it records (a
-  // page shown meanwhile, or the stop's notice, takes it away).
-  if (IFrameServices* frame = system.UICallback()) {
-    const int shownMs = frame->GetOsdOption();
-    frame->SetOsdOption2(0);
-    Notice(system, tv.m_bBurn ? 2 : 0);
-    frame->SetOsdOption2(shownMs);
-  }
+  ShowRecordingMark(system, tv);
   tv.m_nTVMode = kModeRecording;
   PlaybackBar(system);
   PageActivate(system);

@@ -228,7 +228,10 @@ int CTvPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::
   const bool vendor4 = Frame().Services().GetVendorId() == 4;
   if (element.name == "TV AutoScan Channel Name") align = vendor4 ? ALIGN_LEFT : ALIGN_CENTER;
   if (element.name == "TV AutoScan Percentage") align = vendor4 ? ALIGN_RIGHT : ALIGN_CENTER;
-  DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, text, align, colour, SKIN_FIT_ELLIPSIS);
+  // A text laid out to fit its rectangle (a wrapped message) shrinks its
+  // font until it does; the others are cut with an ellipsis.
+  DrawSkinTextDefaultFont(dc, rect.left, rect.top, rect.right, rect.bottom, text, align, colour,
+                          element.dynamicFit ? SKIN_FIT_SHRINK : SKIN_FIT_ELLIPSIS);
   return 1;
 }
 

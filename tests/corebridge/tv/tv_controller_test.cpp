@@ -551,5 +551,36 @@ TEST_F(TvControllerTest, ARecordingThatEndsByItselfTakesItsMarkAway) {
   EXPECT_TRUE(frame_.Saw("ShowOsdText STOPRECORD @2000"));
 }
 
+// A notice shown over the recording's mark (the channel name at the end of a
+// typed number, the volume) hides after its time; the mark then stands again
+// on the live picture, for as long as it records. On another page, or once
+// the recording stopped, the hiding brings nothing back.
+TEST_F(TvControllerTest, TheRecordingsMarkStandsAgainWhenANoticeOverItHides) {
+  const struct {
+    const char* what;
+    int pageType;
+    bool stopFirst;
+    bool mark;
+  } cases[] = {
+      {"live picture", 1, false, true},
+      {"main menu", 2, false, false},
+      {"stopped", 1, true, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Enter(), 1) << c.what;
+    ASSERT_EQ(Run("TV Record"), 1) << c.what;
+    if (c.stopFirst) {
+      ASSERT_EQ(Run("TV Stop"), 1) << c.what;
+    }
+    TV().m_nPageType = c.pageType;
+    frame_.calls.clear();
+    EXPECT_EQ(system_->ExecuteAction("On Hide OSD", 0, 0), S_OK) << c.what;
+    EXPECT_EQ(frame_.Saw("ShowOsdText TV_RECORD @0"), c.mark) << c.what;
+    if (!c.stopFirst) {
+      ASSERT_EQ(Run("TV Stop"), 1) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tv_test

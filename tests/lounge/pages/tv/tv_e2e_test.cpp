@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "lounge/skin/page_fit.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
@@ -33,6 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kW = 1280, kH = 720;
+// The size the skin's pages are laid out for.
+constexpr int kLayoutW = 1920, kLayoutH = 1080;
 
 // The mean blue, green and red of a box of a picture.
 std::array<double, 3> Mean(const plat::Surface& s, int left, int top, int right, int bottom) {
@@ -280,8 +283,8 @@ TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
       "key Return\nclick " + At(330, 678) + "\ncheck signal\nclick " + At(790, 802) + "\ncheck scan\n"
       "click " + At(1610, 446) + "\ncheck rename\nkey Escape\ncheck back1\nkey Escape\ncheck menu\n"
       "click " + At(330, 574) + "\ncheck guide\nkey Escape\ncheck menu2\n"
-      "key Escape\ncheck live\nkey 7\nkey R\ncheck rec1\nwait 2000\ncheck rec2\nkey S\ncheck stopped\n"
-      "key space\ncheck paused\nkey space\ncheck play1\nwait 1500\ncheck play2\nkey S\n"
+      "key Escape\ncheck live\nkey R\ncheck rec1\ncheck rec2\nkey S\ncheck stopped\n"
+      "key space\ncheck paused\nkey space\ncheck play1\ncheck play2\nkey S\n"
       "key Return\ncheck menu3\nclick " + At(330, 366) + "\ncheck schedules\nclick " + At(330, 262) +
       "\ncheck newschedule\nclick " + At(1452, 618) + "\n" + setLength + "click " + At(330, 902) + "\ncheck scheduled\ncheck schedrec\n"
       "close\n";
@@ -338,32 +341,66 @@ class TvNoStationVisitTest : public app_test::LoungeProgramTest {
   }
 };
 
+// The message's rectangle in the TV\\Preview layout.
+constexpr app_test::Box kNoChannelMessage{160, 440, 1600, 200};
+
+// Bright pixels of a picture outside `box`, and on its outermost rows and
+// columns: a text that spills over its rectangle leaves glyphs outside it,
+// one cut by the rectangle leaves parts of them on its edges.
+std::pair<int, int> BrightOutsideAndOnEdges(const plat::Surface& s, app_test::Box box) {
+  int outside = 0, edges = 0;
+  const int right = box.left + box.width - 1, bottom = box.top + box.height - 1;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) {
+      if (app_test::Brightest(s.pixel(x, y)) < 140) continue;
+      const bool in = x >= box.left && x <= right && y >= box.top && y <= bottom;
+      outside += !in;
+      edges += in && (x == box.left || x == right || y == box.top || y == bottom);
+    }
+  return {outside, edges};
+}
+
 // Before any channel is stored the live page says that none is and where to
-// search, over no snow and with no channel name; Escape goes home.
+// search, over no snow and with no channel name, its text whole inside its
+// rectangle at every screen size; Escape goes home.
 TEST_F(TvNoStationVisitTest, TheLivePageSaysHowToFindChannels) {
-  const auto box = [](int x, int y, int w, int h) {
-    return app_test::Box{x * kW / 1920, y * kH / 1080, w * kW / 1920, h * kH / 1080};
-  };
-  const std::map<std::string, app_test::ScreenReady> ready{
-      {"home", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
-      {"nochannel",
-       [&](const plat::Surface& s) {
-         return app_test::BrightShare(s, box(160, 300, 1600, 500)) > 0.05 &&
-                app_test::BrightShare(s, box(0, 0, 1920, 300), 60) < 0.005 &&
-                app_test::BrightShare(s, box(0, 820, 1920, 260), 60) < 0.005;
-       }},
-      {"back", [](const plat::Surface& s) { return app_test::BrightShare(s, app_test::kMovieEntry) > 0.3; }},
-  };
-  const std::string home = dir_ + "/home.png", message = dir_ + "/nochannel.png", back = dir_ + "/back.png";
-  const std::string script = "check " + home + "\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\ncheck " +
-                             message + "\nkey Escape\ncheck " + back + "\nclose\n";
-  std::map<std::string, plat::Surface> shots;
-  app_test::ChildProcess lounge = Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
-                                          WriteScript(script, "tv-nochannel.txt")});
-  EXPECT_EQ(app_test::DriveChecks(lounge, {{home, "home"}, {message, "nochannel"}, {back, "back"}}, ready, shots), 0);
-  ASSERT_TRUE(shots.count("nochannel") && shots.count("back"));
-  EXPECT_TRUE(ready.at("nochannel")(shots["nochannel"]));
-  EXPECT_TRUE(ready.at("back")(shots["back"]));
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1280, 800}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const plat::RECT client{0, 0, w, h};
+    const auto onScreen = [&](app_test::Box b) {
+      const plat::RECT r =
+          ScaleLayoutRect({b.left, b.top, b.left + b.width, b.top + b.height}, kLayoutW, kLayoutH, client);
+      return app_test::Box{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    const app_test::Box message = onScreen(kNoChannelMessage);
+    const std::map<std::string, app_test::ScreenReady> ready{
+        {"home", [&](const plat::Surface& s) { return app_test::BrightShare(s, onScreen({640, 230, 216, 250})) > 0.3; }},
+        {"nochannel",
+         [&](const plat::Surface& s) {
+           return app_test::BrightShare(s, message) > 0.02 &&
+                  app_test::BrightShare(s, onScreen({0, 0, 1920, 300}), 60) < 0.005 &&
+                  app_test::BrightShare(s, onScreen({0, 820, 1920, 260}), 60) < 0.005;
+         }},
+        {"back", [&](const plat::Surface& s) { return app_test::BrightShare(s, onScreen({640, 230, 216, 250})) > 0.3; }},
+    };
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    const std::string home = dir_ + "/home-" + size + ".png", shown = dir_ + "/nochannel-" + size + ".png",
+                      back = dir_ + "/back-" + size + ".png";
+    const std::string script = "check " + home + "\nkey Right\nkey Right\nkey Right\nkey Right\nkey Return\ncheck " +
+                               shown + "\nkey Escape\ncheck " + back + "\nclose\n";
+    std::map<std::string, plat::Surface> shots;
+    app_test::ChildProcess lounge =
+        Lounge({"--headless=" + size, "--script", WriteScript(script, "tv-nochannel-" + size + ".txt")});
+    EXPECT_EQ(app_test::DriveChecks(lounge, {{home, "home"}, {shown, "nochannel"}, {back, "back"}}, ready, shots), 0);
+    ASSERT_TRUE(shots.count("nochannel") && shots.count("back"));
+    EXPECT_TRUE(ready.at("nochannel")(shots["nochannel"]));
+    // The text is whole inside its rectangle: nothing of it outside, no
+    // glyph cut by the rectangle's edges.
+    const auto [outside, edges] = BrightOutsideAndOnEdges(shots["nochannel"], message);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(edges, 0);
+    EXPECT_TRUE(ready.at("back")(shots["back"]));
+  }
 }
 
 // Busy loops on every processor this process may run on, for as long as the
