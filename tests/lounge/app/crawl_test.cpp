@@ -42,6 +42,12 @@ const MeantToDoNothing kMeantToDoNothing[] = {
     {"*", "action Web Entry", "asks the web service, which the test machine does not name: nothing shows"},
     {"*", "action Updated Web Entry", "asks the web service, which the test machine does not name: nothing shows"},
     {"Photo\\PhotoDriveSelector", "link Photo Archive", "the menu's entry for the page it is on"},
+    {"Movie\\SETTING\\VIDEOSETTING", "link Movie Video Setting", "the menu's entry for the page it is on"},
+    {"Movie\\SETTING\\AUDIOSETTING", "link Movie Audio Setting", "the menu's entry for the page it is on"},
+    {"Movie\\SETTING\\LANGUAGESETTING", "link Movie Language Setting", "the menu's entry for the page it is on"},
+    {"Movie\\SETTING\\LANGUAGESETTING", "action Movie RestoreLanguageSetting Enter",
+     "restores the default languages, which a fresh machine shows already"},
+    {"TV\\SetSchedule", "action TV Schedule Date Left", "a new schedule starts today, the earliest date it can have"},
     {"Photo\\PhotoBrowser", "action Photo Sort By Name Pressed", "marks the order shown; sorting by it again changes nothing"},
     {"Video\\MyVideos", "action Video Sort By Name Tag", "marks the order shown; sorting by it again changes nothing"},
     {"Video\\RecentVideos", "action Video Sort By Name Tag", "marks the order shown; sorting by it again changes nothing"},
@@ -61,18 +67,18 @@ struct KnownFault {
 };
 const KnownFault kFaultsNotMendedYet[] = {
     // Movie.
-    {"dead", "Movie\\POPUP", "action Movie Setting Entry",
-     "during playback S shows the pop-up; its Settings does nothing on Return"},
-    {"focus-text", "Movie\\DEVICESELECTION", "Movie Drive Item Count",
-     "the drive name and \"n / m\" under the drives name the drive played last, not the one with the focus "
-     "(on coming back after playing F: the frame is on D: while they say \"BLUE_DVD (F:) 2 / 2\")"},
     {"back", "Movie\\MAIN", "caption Back", "during playback the caption's Back does nothing"},
+    {"back", "Movie\\SETTING*", "caption Back",
+     "Back from the settings leads to the pop-up menu, where the caption's Back does nothing during playback"},
+    {"dead", "Movie\\SETTING\\AUDIOSETTING", "action Movie AudioProfile Right", "the next audio profile changes nothing"},
+    {"dead", "Movie\\SETTING\\LANGUAGESETTING", "action Movie SelectLanguage Right", "the next language changes nothing"},
+    {"dead", "Movie\\SETTING\\PLCSETTING\\PLCEnterPIN", "action Movie Back",
+     "Return on the new PIN page's Return changes nothing"},
     // Music.
-    {"dead", "Music\\MusicDevice", "item <sandbox>/discs/MENU_DVD", "the DVD's row does nothing on Return (no message)"},
-    {"dead", "Music\\MusicDevice", "item <sandbox>/discs/BLUE_DVD", "the DVD's row does nothing on Return (no message)"},
-    {"dead", "Music\\MusicDevice", "item G:", "the blank writer's row does nothing on Return (no message)"},
     {"stops", "Music\\Tracks", "caption Back", "Back from an album's or a folder's tracks stops the music"},
     {"stops", "Music\\AudioCD\\Tracks", "caption Back", "Back from the audio CD's tracks stops the music"},
+    {"stops", "Music\\AudioCD\\RipCDTrackSel", "caption Back",
+     "some runs, Back from the rip choice to the CD's tracks stops the music"},
     {"dead", "Music\\MusicDevice", "action Music Play On Control Panel", "Play with nothing chosen does nothing"},
     {"dead", "Music\\SourceType", "action Music Next Track", "Next track (with something played) does nothing"},
     {"dead", "Music\\SourceType", "action Music Previous Track", "Previous track (with something played) does nothing"},
@@ -90,18 +96,14 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"focus-text", "Music\\*", "Music Highlight Item Name",
      "the highlighted row's name lags the focus (on the tracks and, some runs, on the devices)"},
     // Photo.
-    {"escape", "Photo\\*", "key escape",
-     "once a drive was opened Escape leads to the drive selector and no further; only Home leaves"},
     {"back", "Photo\\*", "caption Back",
-     "once a drive was opened the caption's Back leads to the drive selector and no further"},
+     "the caption's Back from the folder choice and the background music's browser leads to the drive selector, "
+     "whose caption Back does nothing"},
     {"contrast", "Photo\\PhotoBrowser", "PHOTO_EDIT",
      "Edit, checked and focused, is drawn pressed (blue) with its label in the focus colour (dark blue)"},
     {"contrast", "Photo\\PhotoBrowser", "PHOTO_SORT_DATE",
      "the hidden Sort by date's label stays drawn in the focus colour on the page's dark background"},
     // Video.
-    {"first-focus", "Video\\MyVideos", "action Video Return to Device Selection",
-     "entering a folder puts the focus on \"Devices\", whose Return goes back up instead of playing a clip"},
-    {"focus-text", "Video\\*", "Video File Name", "the file name under the grid lags one key behind the focus"},
     {"focus-text", "Video\\*", "Video Browser Item Count", "\"n / m\" over the grid lags one key behind the focus"},
     {"dead", "Video\\BurnVideos\\SelectVideos", "item ", "choosing a clip to burn marks nothing"},
     {"dead", "Video\\Archive\\Browse", "action Video Edit Page", "Edit does nothing"},
@@ -111,20 +113,15 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"escape", "Video\\*", "key escape", "Escape does nothing on the recent videos, burning choice, archive and settings pages"},
     {"back", "Video\\*", "caption Back", "the caption's Back goes one page up, or nowhere, and not home"},
     // TV.
-    {"contrast", "TV\\ChannelSetting", "focused)", "the focused channel row is white text on near-white"},
     {"lost", "TV\\MainMenu", "key return on TV\\Preview",
      "after the recorded TV page (in Video) was opened, Return on the live picture no longer opens the TV menu"},
-    {"dead", "TV\\SetSchedule", "action TV Confirm Schedule", "Confirm does nothing"},
-    {"dead", "TV\\SetSchedule", "action TV Cancel Schedule", "Cancel does nothing"},
     {"dead", "TV\\SignalSetting", "action TV Record Quality ", "the record quality arrows change nothing"},
-    {"escape", "TV\\NextView", "key escape", "Escape does nothing on the next-view page"},
+    {"dead", "TV\\SetSchedule", "action TV Schedule Channel Right", "the next channel of a new schedule changes nothing"},
     {"back", "TV\\*", "caption Back", "the caption's Back goes up a page or two, then does nothing"},
     // Radio.
-    {"contrast", "Radio\\*", "RADIO_AM", "the focused AM pill is near-white on near-white"},
     {"contrast", "Radio\\*", "RADIO_SORT", "the focused sort pills (\"Frequency\", ...) are near-white on near-white"},
     {"contrast", "Radio\\GeneralStationPage", "Radio Station PresetId Position", "the focused preset row is white on near-white"},
     {"contrast", "Radio\\*", "focused)", "the focused rows (recordings, frequencies) are white on near-white"},
-    {"dead", "Radio\\*", "action Radio Choose AM", "AM does nothing on the station and frequency pages"},
     {"dead", "Radio\\MainPage", "action Radio Finetune ", "fine tuning does nothing"},
     {"dead", "Radio\\MainPage", "action Radio AddStation", "Add station does nothing"},
     {"dead", "Radio\\*", "action Radio Back", "the page's own Back does nothing"},
@@ -134,6 +131,7 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Radio\\SchedulePage", "action Radio SortBy ", "sorting by category or status does nothing"},
     {"dead", "Radio\\SetSchedulePage", "action Radio Sch ", "the schedule's field arrows change nothing"},
     {"unreachable", "Radio\\RecordedRadioPage", "action Radio ", "the menu beside the recordings cannot be reached"},
+    {"escape", "Radio\\AddStationPage", "key escape", "Escape does nothing on the page that adds a station"},
     {"back", "Radio\\*", "caption Back", "the caption's Back goes between the radio's pages, or nowhere, and not home"},
     // Home.
     {"contrast", "ROOT*", "list Root Module List",
@@ -197,10 +195,15 @@ TEST_P(CrawlTest, EveryPageAPersonCanReach) {
   // MARIVEL_CRAWL_ALL=1 tries the known faults too: the crawl then shows
   // all it finds, each known one waiting its bound out.
   if (!std::getenv("MARIVEL_CRAWL_ALL"))
-    options.known = [](const Finding& f) {
-      return std::any_of(std::begin(kFaultsNotMendedYet), std::end(kFaultsNotMendedYet),
-                         [&](const KnownFault& k) { return Matches(k, f); });
-    };
+    // A known dead entry or way home is not tried again, which spares the
+    // crawl the waits it would wait out; MARIVEL_CRAWL_RECHECK=1 tries them
+    // all, to learn which of the known faults were mended.
+    if (!std::getenv("MARIVEL_CRAWL_RECHECK")) {
+      options.known = [](const Finding& f) {
+        return std::any_of(std::begin(kFaultsNotMendedYet), std::end(kFaultsNotMendedYet),
+                           [&](const KnownFault& k) { return Matches(k, f); });
+      };
+    }
 
   std::vector<std::unique_ptr<CrawlSession>> sessions;
   const auto start = [&] {
