@@ -197,6 +197,14 @@ plat::LRESULT CCaptionBar::OnMessage(plat::UINT msg, plat::WPARAM wParam, plat::
       plat::InvalidateRect(m_frame.FrameWindow(), nullptr, plat::FALSE);
       return 0;
     case plat::WM_LBUTTONDBLCLK:
+      // The second press of two quick ones on a button presses it again
+      // (Back twice goes back twice): the window's double-click message
+      // takes the place of that press's button-down.
+      if (HitTestButton(point) >= 0) {
+        plat::SetCapture(hwnd);
+        OnMouseDown(point);
+        return 0;
+      }
       // Reaches the client only while maximised: the empty area is the
       // caption otherwise.
       if (OnEmptyArea(point))

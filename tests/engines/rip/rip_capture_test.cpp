@@ -2,6 +2,9 @@
 // device monitor lists and the virtual inputs declared in the registry.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+
 #include "platform/media/audio_inputs.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/clock.h"
@@ -37,6 +40,18 @@ class RipCaptureTest : public ::testing::Test {
 
   void TearDown() override { plat::SetClock(nullptr); }
 
+  // A busy machine may take long to start a graph: waits are bounded by
+  // this, never by how long a quiet machine takes.
+  static constexpr int kStartBoundMs = 60'000;
+  // Seconds the ripper reports recorded, 0 when it cannot say.
+  static double Recorded(RipperClient& ripper) {
+    std::int64_t position = 0;
+    return ripper.GetPosition(&position) == S_OK ? static_cast<double>(position) / 1e7 : 0.0;
+  }
+  static double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
   ServerEnvironment environment_;
   TempDir dir_;
   // Progress timers run on this clock; the inputs keep GStreamer's.
@@ -59,19 +74,23 @@ TEST_F(RipCaptureTest, AVirtualToneInputRecordsUntilStopped) {
     std::int64_t duration = -1;
     ASSERT_EQ(ripper.GetDuration(&duration), S_OK);
     EXPECT_EQ(duration, 0);  // a live input has no length
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(ripper.Run(), S_OK);
-    PumpFor(1000);
+    ASSERT_TRUE(PumpUntil([&] { return Recorded(ripper) >= 1.0; }, kStartBoundMs)) << "nothing was recorded";
     // A progress period passes: with no length there is nothing to report.
     clock_->advance(3000);
-    PumpFor(1000);
+    ASSERT_TRUE(PumpUntil([&] { return Recorded(ripper) >= 2.0; }, kStartBoundMs)) << "the recording stopped";
     ASSERT_EQ(ripper.Stop(), S_OK);
+    const double elapsed = SecondsSince(started);
     std::int64_t position = 0;
     ASSERT_EQ(ripper.GetPosition(&position), S_OK);
     ripper.Uninitialize();
     EXPECT_TRUE(sink.log.empty());
     const Decoded decoded = Decode(output);
     ASSERT_TRUE(decoded.ok);
-    EXPECT_NEAR(decoded.seconds(), 2.0, 0.4);
+    // What was read until Stop is in the file, and no more than the time it ran.
+    EXPECT_GE(decoded.seconds(), 1.9);
+    EXPECT_LE(decoded.seconds(), elapsed + 0.1);
     EXPECT_NEAR(decoded.seconds(), static_cast<double>(position) / 1e7, 0.08);
     EXPECT_TRUE(ToneDominant(decoded.samples, 1000));
   }
@@ -84,15 +103,22 @@ TEST_F(RipCaptureTest, AVirtualFileInputLoopsAtTheClocksPace) {
   ASSERT_EQ(ripper.FindCaptureFilter("Looped File"), S_OK);
   const std::string output = dir_ / "looped.wma";
   ASSERT_EQ(ripper.BuildRipGraph(output), S_OK);
+  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(ripper.Run(), S_OK);
+  // The position follows the file, so it starts again with each loop: the
+  // reading is timed from its first sample.
+  ASSERT_TRUE(PumpUntil([&] { return Recorded(ripper) > 0.0; }, kStartBoundMs)) << "nothing was read";
   PumpFor(2500);
   ASSERT_EQ(ripper.Stop(), S_OK);
+  const double elapsed = SecondsSince(started);
   ripper.Uninitialize();
   EXPECT_TRUE(sink.log.empty());
   const Decoded decoded = Decode(output);
   ASSERT_TRUE(decoded.ok);
-  // Read past the file's own second, at the clock's pace.
-  EXPECT_NEAR(decoded.seconds(), 2.5, 0.3);
+  // Read past the file's own second, and at the clock's pace: never more
+  // than the time it ran.
+  EXPECT_GE(decoded.seconds(), 2.4);
+  EXPECT_LE(decoded.seconds(), elapsed + 0.1);
   EXPECT_TRUE(ToneDominant(decoded.samples, 700));
 }
 

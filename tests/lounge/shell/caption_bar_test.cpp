@@ -231,11 +231,23 @@ TEST_F(CaptionBarTest, DoubleClickOnTheEmptyAreaTogglesMaximised) {
   EXPECT_EQ(env.frame.calls[0], "Maximize");
   EXPECT_EQ(env.frame.calls[1], "Restore");
 
-  // On a button a double click is two clicks, not a toggle.
+  // On a button a double click is two clicks, not a toggle: each presses it.
+  PlaceBar();
+  env.Settle();
   env.Advance(1000);
+  env.frame.calls.clear();
   Click(CentreOf("Help"));
   Click(CentreOf("Help"));
   EXPECT_FALSE(plat::IsZoomed(env.frame.window));
+  EXPECT_EQ(std::count(env.frame.calls.begin(), env.frame.calls.end(), "OpenHelp"), 2) << ::testing::PrintToString(env.frame.calls);
+  env.frame.rootActive = false;
+  PlaceBar();
+  bar->Redraw(0);
+  env.Settle();
+  env.Advance(1000);
+  Click(CentreOf("Back"));
+  Click(CentreOf("Back"));
+  EXPECT_EQ(env.host.executed, (std::vector<std::string>{"Back", "Back"}));
 }
 
 TEST_F(CaptionBarTest, HoverOverAButtonAsksTheActivePage) {
