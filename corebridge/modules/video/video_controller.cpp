@@ -291,14 +291,19 @@ int CVideoController::VideoBack(std::intptr_t, std::intptr_t) {
     case VIDEO_VIEW_CAPTURE:
     case VIDEO_VIEW_NO_CAPTURE_DEVICE:
       return plat::SUCCEEDED(m_system.ExecuteAction("Video Capture Video Return", 0, 0)) ? 1 : 0;
-    case VIDEO_VIEW_CAPTURE_SETTING: return VideoSettingReturn(0, 0);
+    case VIDEO_VIEW_CAPTURE_SETTING:
+    case VIDEO_VIEW_GENERAL_SETTING: return VideoSettingReturn(0, 0);
     case VIDEO_VIEW_SELECT_FOLDER:
       VideoCancelSelectFolder(0, 0);
       return 0;
-    case VIDEO_VIEW_BROWSE:
-      // Opened on a volume by another module: back to that module.
-      if (!video->m_strPendingAction.empty()) return VideoReturnToDeviceSelection(0, 0);
-      return 0;
+    case VIDEO_VIEW_BURN: return VideoBurnSelectReturn(0, 0);
+    // Each of these pages offers the way back to the device selection (or,
+    // opened on a volume by another module, to that module) as its Return.
+    case VIDEO_VIEW_RECENT:
+    case VIDEO_VIEW_BROWSE: return VideoReturnToDeviceSelection(0, 0);
+    // The archive's edit and mark pages return to the archive.
+    case VIDEO_VIEW_EDIT:
+    case VIDEO_VIEW_MARK: return VideoArchive(0, 0);
     default: return 0;
   }
 }

@@ -141,22 +141,30 @@ TEST_F(ControllerTest, BackFollowsThePageState) {
     int state, previous;
     int after;  // page state afterwards; -1: the module was left for Home
   } cases[] = {
-      {2, 2, 1},   // my videos: the device selection
-      {8, 7, 7},   // capture settings: the previous page
-      {9, 7, 7},   // folder selection: cancelled
-      {10, 10, 10},  // browse without a pending action: stays
-      {1, 1, -1},  // device selection: Home
+      {2, 2, 1},     // my videos: the device selection
+      {3, 3, 1},     // recent videos: the device selection
+      {6, 2, 2},     // burn choice: the folder it was opened from
+      {6, 3, 3},     // burn choice: the recent videos it was opened from
+      {7, 2, 2},     // general settings: the page they were opened from
+      {7, 1, 1},     // general settings opened on the device selection
+      {8, 7, 7},     // capture settings: the previous page
+      {9, 7, 7},     // folder selection: cancelled
+      {10, 10, 1},   // archive browse: the device selection
+      {15, 10, 10},  // archive edit: the archive
+      {16, 10, 10},  // archive mark: the archive
+      {1, 1, -1},    // device selection: Home
   };
   for (const Case& c : cases) {
     Config().m_nActiveModule = MODULE_VIDEO;
     Video().m_nView = c.state;
     Video().m_nPreviousView = c.previous;
     Video().m_nFolderKind = 0;
+    SCOPED_TRACE("state " + std::to_string(c.state) + " previous " + std::to_string(c.previous));
     ASSERT_EQ(Act("Back"), S_OK);
     if (c.after < 0) {
-      EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE) << c.state;
+      EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE);
     } else {
-      EXPECT_EQ(Video().m_nView, c.after) << c.state;
+      EXPECT_EQ(Video().m_nView, c.after);
     }
   }
 }

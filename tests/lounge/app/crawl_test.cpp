@@ -110,8 +110,9 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Video\\Archive\\Browse", "action Video Rename", "Rename does nothing"},
     {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ", "the disc type and format arrows change nothing"},
     {"dead", "Video\\Setting\\GeneralSetting", "action Video DefaultSetting Enter", "Default settings does nothing"},
-    {"escape", "Video\\*", "key escape", "Escape does nothing on the recent videos, burning choice, archive and settings pages"},
-    {"back", "Video\\*", "caption Back", "the caption's Back goes one page up, or nowhere, and not home"},
+    {"back", "Video\\*", "caption Back",
+     "the caption's Back goes one page back, but pressed again at once on the same spot it lands as a double click, "
+     "which the bar takes as no press"},
     // TV.
     {"lost", "TV\\MainMenu", "key return on TV\\Preview",
      "after the recorded TV page (in Video) was opened, Return on the live picture no longer opens the TV menu"},
