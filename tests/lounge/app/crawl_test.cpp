@@ -68,8 +68,6 @@ struct KnownFault {
 const KnownFault kFaultsNotMendedYet[] = {
     // Movie.
     {"back", "Movie\\MAIN", "caption Back", "during playback the caption's Back does nothing"},
-    {"back", "Movie\\SETTING*", "caption Back",
-     "Back from the settings leads to the pop-up menu, where the caption's Back does nothing during playback"},
     {"dead", "Movie\\SETTING\\AUDIOSETTING", "action Movie AudioProfile Right", "the next audio profile changes nothing"},
     {"dead", "Movie\\SETTING\\LANGUAGESETTING", "action Movie SelectLanguage Right", "the next language changes nothing"},
     {"dead", "Movie\\SETTING\\PLCSETTING\\PLCEnterPIN", "action Movie Back",
@@ -84,21 +82,14 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Music\\SourceType", "action Music Previous Track", "Previous track (with something played) does nothing"},
     {"dead", "Music\\Tracks", "action Music Copy", "Copy does nothing"},
     {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
-    {"back", "Music\\AudioCD\\Rip*", "caption Back", "Back from the rip pages leads to the devices and no further"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
      "starts the program afresh to go on)"},
     {"dead", "Music\\Settings\\MusicSetting", "action Music Mixer ", "the mixer device and source arrows change nothing"},
     {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
-    {"back", "Music\\Settings\\VisualizationSetting", "caption Back",
-     "Back leads to the music settings and stops there"},
-    {"back", "Music\\MusicFolderSelector", "caption Back", "Back leads to the music settings and stops there"},
     {"focus-text", "Music\\*", "Music Highlight Item Name",
      "the highlighted row's name lags the focus (on the tracks and, some runs, on the devices)"},
     // Photo.
-    {"back", "Photo\\*", "caption Back",
-     "the caption's Back from the folder choice and the background music's browser leads to the drive selector, "
-     "whose caption Back does nothing"},
     {"contrast", "Photo\\PhotoBrowser", "PHOTO_EDIT",
      "Edit, checked and focused, is drawn pressed (blue) with its label in the focus colour (dark blue)"},
     {"contrast", "Photo\\PhotoBrowser", "PHOTO_SORT_DATE",
@@ -110,15 +101,11 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Video\\Archive\\Browse", "action Video Rename", "Rename does nothing"},
     {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ", "the disc type and format arrows change nothing"},
     {"dead", "Video\\Setting\\GeneralSetting", "action Video DefaultSetting Enter", "Default settings does nothing"},
-    {"back", "Video\\*", "caption Back",
-     "the caption's Back goes one page back, but pressed again at once on the same spot it lands as a double click, "
-     "which the bar takes as no press"},
     // TV.
     {"lost", "TV\\MainMenu", "key return on TV\\Preview",
      "after the recorded TV page (in Video) was opened, Return on the live picture no longer opens the TV menu"},
     {"dead", "TV\\SignalSetting", "action TV Record Quality ", "the record quality arrows change nothing"},
     {"dead", "TV\\SetSchedule", "action TV Schedule Channel Right", "the next channel of a new schedule changes nothing"},
-    {"back", "TV\\*", "caption Back", "the caption's Back goes up a page or two, then does nothing"},
     // Radio.
     {"contrast", "Radio\\*", "RADIO_SORT", "the focused sort pills (\"Frequency\", ...) are near-white on near-white"},
     {"contrast", "Radio\\GeneralStationPage", "Radio Station PresetId Position", "the focused preset row is white on near-white"},
@@ -133,15 +120,14 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Radio\\SetSchedulePage", "action Radio Sch ", "the schedule's field arrows change nothing"},
     {"unreachable", "Radio\\RecordedRadioPage", "action Radio ", "the menu beside the recordings cannot be reached"},
     {"escape", "Radio\\AddStationPage", "key escape", "Escape does nothing on the page that adds a station"},
-    {"back", "Radio\\*", "caption Back", "the caption's Back goes between the radio's pages, or nowhere, and not home"},
     // Home.
     {"contrast", "ROOT*", "list Root Module List",
      "after Escape from the audio CD's ripping page, the first arrow on the home page shows the ripping page "
      "again with only the two tiles it changed drawn over it (\"Complete\" in the ripped row's blue)"},
+    {"contrast", "ROOT*", " Entry", "the same stale ripping page, its \"Incomplete\" under a tile the focus moved to"},
     // Record hub, settings.
     {"dead", "Record\\RecordDevice", "action Record ", "an empty card slot does nothing on Return (no message)"},
     {"back", "Record\\RecordMain", "caption Back", "the caption's Back does nothing on the hub's first page"},
-    {"back", "Setting\\About", "caption Back", "the caption's Back leads to the settings and no further"},
 };
 
 struct Module {
