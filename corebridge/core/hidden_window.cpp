@@ -6,6 +6,7 @@
 #include "corebridge/modules/movie/movie_controller.h"
 #include "corebridge/modules/music/music_controller.h"
 #include "corebridge/modules/photo/photo_controller.h"
+#include "corebridge/modules/radio/radio_controller.h"
 #include "platform/sys/power_status.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
@@ -92,6 +93,9 @@ LRESULT CHiddenWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MEDIA_STARTED:
       m_owner.OnMediaStarted();
+      return 0;
+    case WM_RADIO_DEFERRED:
+      m_owner.Radio().RunDeferredActions();
       return 0;
     case WM_TIMER:
       if (wParam == kBatteryTimer || wParam == kCriticalBatteryTimer) m_owner.OnBatteryTimer(wParam);

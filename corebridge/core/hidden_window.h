@@ -38,6 +38,8 @@ inline constexpr plat::UINT kCriticalBatteryPeriodMs = 10000;
 inline constexpr plat::UINT WM_SCHEDULE_TICK = plat::WM_USER + 849;
 // The music worker has collected its files.
 inline constexpr plat::UINT WM_MUSIC_WORKER_DONE = plat::WM_USER + 850;
+// Radio actions kept during a radio wait are run.
+inline constexpr plat::UINT WM_RADIO_DEFERRED = plat::WM_USER + 852;
 // The next step of the Music folder's browsing playlist.
 inline constexpr plat::UINT_PTR kMusicFillTimer = 7671;
 

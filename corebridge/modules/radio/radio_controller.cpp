@@ -9,9 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "corebridge/core/hidden_window.h"
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/wait_pumping.h"
 #include "corebridge/modules/radio/radio_controller_internal.h"
+#include "platform/win/message.h"
 
 namespace radio_controller {
 
@@ -196,9 +198,9 @@ void Mute(Ctx& c, int mute) {
 }
 
 void Wait(Ctx& c, int ms) {
-  ++c.sys.Radio().m_nRadioWaits;
+  c.sys.Radio().BeginWait();
   WaitPumpingMessages(static_cast<unsigned>(ms));
-  --c.sys.Radio().m_nRadioWaits;
+  c.sys.Radio().EndWait();
 }
 
 void ReadBandLimits(Ctx& c) {
@@ -383,12 +385,35 @@ using namespace radio_controller;
 
 int CRadioController::RadioRun(int id, std::intptr_t a, std::intptr_t) {
   // A seek or retune waits with the messages flowing; a radio action that
-  // arrives meanwhile would retune under it.
-  if (m_nRadioWaits > 0) return 0;
+  // arrives meanwhile would retune under it, so it runs after.
+  if (m_nRadioWaits > 0) {
+    if (m_deferredActions.size() >= kMaxDeferredActions) return 0;
+    m_deferredActions.emplace_back(id, a);
+    return 1;
+  }
   if (id == kEntry) return StartRadio(m_system);
   auto c = MakeCtx(m_system);
   if (!c || !c->engine) return 0;
   return Dispatch(*c, id, a);
+}
+
+void CRadioController::EndWait() {
+  if (--m_nRadioWaits > 0 || m_deferredActions.empty()) return;
+  // Posted, so the kept actions run after the action that waited returns.
+  if (m_pHiddenWindow) plat::PostMessage(m_pHiddenWindow->Handle(), WM_RADIO_DEFERRED, 0, 0);
+}
+
+void CRadioController::RunDeferredActions() {
+  // Another wait began before the message came: its end posts again.
+  if (m_nRadioWaits > 0) return;
+  const bool active = m_pConfig && m_pConfig->m_nActiveModule == MODULE_RADIO;
+  while (!m_deferredActions.empty() && m_nRadioWaits == 0) {
+    const auto [id, a] = m_deferredActions.front();
+    m_deferredActions.pop_front();
+    // The radio left meanwhile: what was pressed for it no longer applies.
+    if (!active) continue;
+    RadioRun(id, a, 0);
+  }
 }
 
 int CRadioController::RadioStart(std::intptr_t, std::intptr_t) {

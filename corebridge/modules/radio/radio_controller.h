@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <utility>
 #include <string>
 
 #include "corebridge/core/action_table.h"
@@ -27,8 +29,15 @@ class CRadioController final : public CModuleController {
     return RadioRun(kId, a, b);
   }
   int RadioRun(int id, std::intptr_t a, std::intptr_t b);
-  // Set while a radio wait pumps messages: radio actions are refused then.
-  int m_nRadioWaits = 0;
+  // A radio wait pumps messages between these two. A radio action that
+  // arrives meanwhile would retune under the wait: it is kept and run once
+  // the wait's own action is over (a click during the radio's start is not
+  // lost).
+  void BeginWait() { ++m_nRadioWaits; }
+  void EndWait();
+  // Runs the kept actions; the hidden window calls it after the outermost
+  // wait has ended and the action that waited has returned.
+  void RunDeferredActions();
   ActionFunction RadioStopModule;
   ActionFunction RadioBack;
   int RadioOnDeviceChange(int event, int drive);
@@ -65,4 +74,9 @@ class CRadioController final : public CModuleController {
     CRadioController& owner_;
   };
   RadioSinkTable m_radioSink{*this};
+  // Radio actions that came during a wait, oldest first; a person's few
+  // presses, so the queue is short and what comes beyond it is dropped.
+  static constexpr std::size_t kMaxDeferredActions = 8;
+  std::deque<std::pair<int, std::intptr_t>> m_deferredActions;
+  int m_nRadioWaits = 0;
 };

@@ -1,6 +1,7 @@
 // The Radio controller's stations on a scripted radio engine: the band scan
 // and its events, adding stations, favourites, the RDS texts, the signal
 // poll, and actions that arrive while a retune waits.
+#include "corebridge/core/wait_pumping.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/corebridge/radio/radio_test_support.h"
@@ -282,7 +283,7 @@ LRESULT ActionWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(h, msg, wp, lp);
 }
 
-TEST_F(RadioStationTest, ActionsAreRefusedWhileARetuneWaits) {
+TEST_F(RadioStationTest, AnActionThatComesWhileARetuneWaitsRunsAfterIt) {
   ASSERT_EQ(Enter(), 1);
   HWND window = test_support::CreateTestWindow("RadioActionTestWindow", &ActionWindowProc, WS_POPUP, 0, 0);
   ASSERT_NE(window, nullptr);
@@ -291,8 +292,12 @@ TEST_F(RadioStationTest, ActionsAreRefusedWhileARetuneWaits) {
   Radio().m_nCurFMFrequency = 98000000;
   PostMessage(window, WM_USER + 77, 0, 0);
   EXPECT_EQ(Run("Radio Finetune Down"), 1);
-  EXPECT_EQ(answer, 0);  // the action that came during the wait was refused
+  EXPECT_EQ(answer, 1);  // kept, not refused
+  // It did not retune under the wait: the step down is whole.
   EXPECT_EQ(Radio().m_nCurFMFrequency, 97950000);
+  // Once the waiting action is over, the kept one runs.
+  WaitPumpingMessages(400);
+  EXPECT_EQ(Radio().m_nCurFMFrequency, 98000000);
   OnActionMessage() = nullptr;
   DestroyWindow(window);
 }
