@@ -28,6 +28,10 @@ constexpr std::uint32_t kLongestPath = 64 * 1024;
 constexpr std::uint32_t kLongestReason = 4096;
 constexpr int kLargestSide = 4096;
 constexpr int kStopPollMs = 50;
+// How long an idle helper gets to end by itself once its input is closed;
+// one that takes longer (a loaded machine, a checking build's exit) is
+// killed, so it never holds up the program's own end.
+constexpr int kEndGraceMs = 2000;
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -128,7 +132,16 @@ void VideoThumbnailProcess::End(bool kill) {
   if (kill || busy_) ::kill(pid_, SIGKILL);
   if (socket_ >= 0) ::close(socket_);
   int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  bool ended = false;
+  for (int waited = 0; !ended && waited < kEndGraceMs; waited += 10) {
+    const pid_t rc = ::waitpid(pid_, &status, WNOHANG);
+    ended = rc == pid_ || (rc < 0 && errno != EINTR);
+    if (!ended) ::usleep(10 * 1000);
+  }
+  if (!ended) {
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   pid_ = -1;
   socket_ = -1;

@@ -1,11 +1,13 @@
 #include "lounge/pages/video/video_thumbnail_worker.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/objects.h"
@@ -15,10 +17,15 @@
 
 namespace {
 
-// Helper programs making pictures at once: a few, fewer than the processors.
+// Helper programs making pictures at once: a few, fewer than the processors
+// this program may run on (its affinity, not the machine's count: on two of
+// eight processors, four helpers would only crowd each other).
 std::size_t HelperCount() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(processors / 2, 1, 4);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int processors =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(processors, 0)) / 2, 1, 4);
 }
 
 void Tell(const std::string& path, const std::string& reason) {
