@@ -98,3 +98,22 @@ TEST_F(VideoThumbnailHelper, AHelperThatEndedIsReplacedAndAStopGivesTheRequestUp
   EXPECT_FALSE(helper.Running());
   EXPECT_TRUE(helper.Extract(kHelperClips + "/green.avi", nullptr));
 }
+
+// An idle helper that does not end when its input closes (here frozen with
+// SIGSTOP, as a loaded machine or a slow exit would hold it) is killed after
+// a short grace: the owner's end is not held up by it.
+TEST(VideoThumbnailHelperEnd, AHelperThatDoesNotEndIsKilledAfterAShortGrace) {
+  pid_t pid = -1;
+  const auto began = std::chrono::steady_clock::now();
+  {
+    VideoThumbnailProcess helper;
+    ASSERT_TRUE(helper.Start());
+    pid = helper.ProcessId();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  EXPECT_LT(seconds, 10.0);
+  // Reaped by the owner: no such child is left.
+  EXPECT_NE(::kill(pid, 0), 0);
+}
