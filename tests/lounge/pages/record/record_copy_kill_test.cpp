@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -65,6 +66,8 @@ TEST(RecordCopyKill, AKilledCopyLeavesOnlyWholeFilesAndTheStartClearsTheRest) {
   CConfig config;
   config.m_pPhoto->m_strBrowseFolder = tree.Folder("pictures");
   const std::string pictures = config.m_pPhoto->m_strBrowseFolder;
+  // The sources, read once.
+  std::map<fs::path, std::string> sourceBytes;
 
   test_support::KillWhileWriting(
       8, 300000,
@@ -92,7 +95,9 @@ TEST(RecordCopyKill, AKilledCopyLeavesOnlyWholeFilesAndTheStartClearsTheRest) {
           // <pictures>/card(n)/DCIM/... holds the copy of card/DCIM/...
           const fs::path relative = fs::relative(path, pictures);
           const fs::path source = tree.root() / "card" / fs::relative(relative, *relative.begin());
-          ASSERT_TRUE(ReadAll(path.string()) == ReadAll(source.string()))
+          auto known = sourceBytes.find(source);
+          if (known == sourceBytes.end()) known = sourceBytes.emplace(source, ReadAll(source.string())).first;
+          ASSERT_TRUE(ReadAll(path.string()) == known->second)
               << "round " << round << ": " << path << " is not a whole copy of " << source;
         }
         EXPECT_LE(partial, 1) << "round " << round;
