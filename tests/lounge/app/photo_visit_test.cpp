@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,26 +115,20 @@ class PhotoVisitTest : public app_test::LoungeProgramTest {
     return RunVisitSteps(*this, steps, "photo", shots, run);
   }
 
-  // Steps that take a picture of the screen every `everyMs` until `count`
-  // pictures named "<name>-0" ... are taken; Settled picks from them.
-  static std::string Poll(const std::string& name, int count = 24, int everyMs = 250) {
-    std::string steps;
-    for (int i = 0; i < count; ++i)
-      steps += "shot " + name + "-" + std::to_string(i) + "\nwait " + std::to_string(everyMs) + "\n";
-    return steps;
-  }
-  // The first of the polled pictures that shows the awaited state and
-  // stands still over `region` (the next picture the same there), or null
-  // when the state never came.
-  template <typename Awaited>
-  static const plat::Surface* Settled(const std::map<std::string, plat::Surface>& shots, const std::string& name,
-                                      Box region, Awaited awaited) {
-    for (int i = 0;; ++i) {
-      const auto now = shots.find(name + "-" + std::to_string(i));
-      const auto next = shots.find(name + "-" + std::to_string(i + 1));
-      if (now == shots.end() || next == shots.end()) return nullptr;
-      if (DifferingPixels(now->second, next->second, region) == 0 && awaited(now->second)) return &now->second;
-    }
+  // Ready once the screen shows what `awaited` looks for and stands still
+  // over `region`: the same there as the picture before it (a text that
+  // lags the focus would still be moving).
+  static ScreenReady Settled(Box region, std::function<bool(const plat::Surface&)> awaited) {
+    auto last = std::make_shared<std::optional<plat::Surface>>();
+    return [region, awaited = std::move(awaited), last](const plat::Surface& s) {
+      if (!awaited(s)) {
+        last->reset();
+        return false;
+      }
+      const bool still = last->has_value() && DifferingPixels(**last, s, region) == 0;
+      *last = s;
+      return still;
+    };
   }
   // The skin's strings, for drawing the texts a picture should show.
   void LoadStrings() {
@@ -487,20 +483,39 @@ TEST_F(PhotoVisitTest, ATurnThatCannotBeSavedIsRefusedAndTheScreenSaysWhy) {
 TEST_F(PhotoVisitTest, PositionTextsAndFocusedCaptionsAreDrawnCleanly) {
   LoadStrings();
   std::map<std::string, plat::Surface> shots;
-  const std::string steps = std::string("check start\nkey Right\nkey Right\nkey Return\n") + Poll("selector") +
-                            "key Return\n" + Poll("browser") + "key Right\n" + Poll("second") + "key Right\nkey Right\n" +
-                            Poll("fourth") + "key Left\n" + Poll("third") + "key Right\nkey Return\n" + Poll("full") +
-                            "close\n";
-  EXPECT_EQ(Run(steps, {{"start", PhotoVisitHomeShown}}, shots), 0);
+  // Shows one position text, "1 / n", for a few drives.
+  const auto selectorShown = [](const plat::Surface& shot) {
+    for (int count = 1; count <= 12; ++count)
+      if (ShowsPosition(shot, count, 1)) return count;
+    return 0;
+  };
+  const int w = kVisitScreenW, h = kVisitScreenH;
+  // The browser: ten entries; each focus move leaves exactly its position.
+  const struct {
+    const char* name;
+    int position;
+  } moves[] = {{"browser", 1}, {"second", 2}, {"fourth", 4}, {"third", 3}};
+  std::map<std::string, ScreenReady> ready{
+      {"start", PhotoVisitHomeShown},
+      {"selector", Settled(kPositionText, [&](const plat::Surface& s) { return selectorShown(s) > 0; })},
+      {"full", Settled(Box{0, 0, w, h}, [&](const plat::Surface& s) {
+         return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen);
+       })}};
+  for (const auto& move : moves)
+    ready[move.name] = Settled(kPositionText, [position = move.position](const plat::Surface& s) {
+      return ShowsPosition(s, 10, position);
+    });
+  const std::string steps =
+      "check start\nkey Right\nkey Right\nkey Return\ncheck selector\nkey Return\ncheck browser\nkey Right\n"
+      "check second\nkey Right\nkey Right\ncheck fourth\nkey Left\ncheck third\nkey Right\nkey Return\ncheck full\n"
+      "close\n";
+  EXPECT_EQ(Run(steps, ready, shots), 0);
 
   // The drive selector: its position once, right-aligned in its place.
-  int drives = 0;
-  const plat::Surface* selector = Settled(shots, "selector", kPositionText, [&](const plat::Surface& shot) {
-    for (int count = 1; count <= 12 && !drives; ++count)
-      if (ShowsPosition(shot, count, 1)) drives = count;
-    return drives > 0;
-  });
-  ASSERT_NE(selector, nullptr) << "the drive selector never showed one position text";
+  ASSERT_TRUE(shots.count("selector"));
+  const plat::Surface* selector = &shots["selector"];
+  const int drives = selectorShown(*selector);
+  ASSERT_GT(drives, 0) << "the drive selector never showed one position text";
   // "Pictures", focused: its caption is drawn dark on the light plate.
   EXPECT_GT(DarkShare(*selector, kFirstCaption), 0.08);
   EXPECT_LT(DarkShare(*selector, kFirstCaption), 0.7);
@@ -509,26 +524,15 @@ TEST_F(PhotoVisitTest, PositionTextsAndFocusedCaptionsAreDrawnCleanly) {
   if (drives == 2) {
     EXPECT_GT(BrightAspect(*selector, AtVisit({950, 230, 260, 154})), 1.4) << "the second drive is drawn as a disc";
   }
-
-  // The browser: ten entries; each focus move leaves exactly its position.
-  const struct {
-    const char* name;
-    int position;
-  } moves[] = {{"browser", 1}, {"second", 2}, {"fourth", 4}, {"third", 3}};
-  for (const auto& move : moves) {
-    const plat::Surface* shot = Settled(shots, move.name, kPositionText, [&](const plat::Surface& s) {
-      return ShowsPosition(s, 10, move.position);
-    });
-    EXPECT_NE(shot, nullptr) << move.name << ": the position " << move.position << " / 10 never stood alone";
-  }
+  for (const auto& move : moves)
+    EXPECT_TRUE(shots.count(move.name) && ShowsPosition(shots[move.name], 10, move.position))
+        << move.name << ": the position " << move.position << " / 10 never stood alone";
 
   // The 4:3 green photo on the 16:9 screen keeps its shape: black bars left
   // and right; its date, on the picture, is outlined dark.
-  const int w = kVisitScreenW, h = kVisitScreenH;
-  const plat::Surface* full = Settled(shots, "full", Box{0, 0, w, h}, [&](const plat::Surface& s) {
-    return Near(MeanColour(s, Around(w / 2, h / 2)), kGreen);
-  });
-  ASSERT_NE(full, nullptr) << "the green photo never showed full screen";
+  ASSERT_TRUE(shots.count("full"));
+  const plat::Surface* full = &shots["full"];
+  ASSERT_TRUE(Near(MeanColour(*full, Around(w / 2, h / 2)), kGreen)) << "the green photo never showed full screen";
   EXPECT_TRUE(Near(MeanColour(*full, Around(60, h / 2)), {0, 0, 0}, 24)) << Text(MeanColour(*full, Around(60, h / 2)));
   EXPECT_TRUE(Near(MeanColour(*full, Around(w - 60, h / 2)), {0, 0, 0}, 24));
   EXPECT_TRUE(Near(MeanColour(*full, Around(w / 2 - h * 2 / 3 + 30, h / 2)), kGreen)) << "the photo's left edge";
@@ -548,31 +552,46 @@ TEST_F(PhotoVisitTest, EditOpensAPhotoAndTheMusicPickerShowsMusic) {
   const Box edit = AtVisit({120, 508, 420, 84});
   const Box settings = AtVisit({120, 604, 420, 84});
   const Box music = AtVisit({640, 540, 420, 84});
-  const std::string steps = std::string("check start\nkey Right\nkey Right\nkey Return\n") + Poll("selector", 12) +
-                            "key Return\n" + Poll("browser", 12) + ClickOn(edit) + Poll("edit") + "key Return\n" +
-                            Poll("editing") + "key Escape\n" + Poll("back", 12) + ClickOn(settings) + Poll("settings") +
-                            ClickOn(music) + Poll("music") + "close\n";
-  EXPECT_EQ(Run(steps, {{"start", PhotoVisitHomeShown}}, shots), 0);
-
-  // Edit: the first photo (the sideways one, third entry) takes the focus.
-  const plat::Surface* edited = Settled(shots, "edit", kPositionText, [&](const plat::Surface& s) {
-    return ShowsPosition(s, 10, 3);
-  });
-  ASSERT_NE(edited, nullptr) << "Edit did not move to a photo";
-  // Return: the editing view with the photo upright, red above blue.
   const Box area = AtVisit({640, 220, 1200, 675});
-  const plat::Surface* editing = Settled(shots, "editing", area, [&](const plat::Surface& s) {
+  const Box duration = AtVisit({640, 240, 340, 44});
+  const Box screen{0, 0, kVisitScreenW, kVisitScreenH};
+  const auto anyPosition = [](const plat::Surface& s) {
+    for (int count = 1; count <= 12; ++count)
+      if (ShowsPosition(s, count, 1)) return true;
+    return false;
+  };
+  const auto photoUpright = [area](const plat::Surface& s) {
     return Near(MeanColour(s, Around(area.left + area.width / 2, area.top + area.height * 3 / 10)), kRed);
-  });
-  ASSERT_NE(editing, nullptr) << "the editing view never showed the photo";
+  };
+  const auto settingsShown = [duration](const plat::Surface& s) { return BrightShare(s, duration, 100) > 0.02; };
+  const std::map<std::string, ScreenReady> ready{
+      {"start", PhotoVisitHomeShown},
+      {"selector", Settled(kPositionText, anyPosition)},
+      {"browser", Settled(kPositionText, [](const plat::Surface& s) { return ShowsPosition(s, 10, 1); })},
+      // Edit: the first photo (the sideways one, third entry) takes the focus.
+      {"edit", Settled(kPositionText, [](const plat::Surface& s) { return ShowsPosition(s, 10, 3); })},
+      // Return: the editing view with the photo upright, red above blue.
+      {"editing", Settled(area, photoUpright)},
+      // Escape: back in the browser, the edited photo in focus.
+      {"back", Settled(kPositionText, [photoUpright](const plat::Surface& s) {
+         return !photoUpright(s) && ShowsPosition(s, 10, 3);
+       })},
+      {"settings", Settled(duration, settingsShown)},
+      // The music choice: the picker over the settings.
+      {"music", Settled(screen, ChangedSince(shots, "settings", screen, 2000))}};
+  const std::string steps = "check start\nkey Right\nkey Right\nkey Return\ncheck selector\nkey Return\ncheck browser\n" +
+                            ClickOn(edit) + "check edit\nkey Return\ncheck editing\nkey Escape\ncheck back\n" +
+                            ClickOn(settings) + "check settings\n" + ClickOn(music) + "check music\nclose\n";
+  EXPECT_EQ(Run(steps, ready, shots), 0);
+
+  ASSERT_TRUE(shots.count("edit") && ShowsPosition(shots["edit"], 10, 3)) << "Edit did not move to a photo";
+  ASSERT_TRUE(shots.count("editing") && photoUpright(shots["editing"])) << "the editing view never showed the photo";
+  const plat::Surface* editing = &shots["editing"];
   EXPECT_TRUE(Near(MeanColour(*editing, Around(area.left + area.width / 2, area.top + area.height * 7 / 10)), kBlue));
 
   // The settings' labels are whole, shrunk to their place if need be.
-  const Box duration = AtVisit({640, 240, 340, 44});
-  const plat::Surface* settingsShot = Settled(shots, "settings", duration, [&](const plat::Surface& s) {
-    return BrightShare(s, duration, 100) > 0.02;
-  });
-  ASSERT_NE(settingsShot, nullptr) << "the settings page never showed";
+  ASSERT_TRUE(shots.count("settings") && settingsShown(shots["settings"])) << "the settings page never showed";
+  const plat::Surface* settingsShot = &shots["settings"];
   EXPECT_TRUE(TextMatches(*settingsShot, duration, kPhotoBackground, UIStringOrEmpty("PHOTO_DURATION"), ALIGN_LEFT,
                           0xBFA38F, 0.03, 3))
       << "the picture duration's label is cut";
