@@ -96,7 +96,9 @@ class CaptureVisitTest : public LoungeProgramTest {
   void SetUp() override {
     LoungeProgramTest::SetUp();
     tape_ = dir_ + "/tape.dv";
-    ASSERT_NO_FATAL_FAILURE(DeclareCamcorderOnTestTape(*this, tape_));
+    // The long tape: every check may take seconds on a busy machine, and the
+    // tape must still be playing at the last one.
+    ASSERT_NO_FATAL_FAILURE(DeclareCamcorderOnTestTape(*this, tape_, TestTape::kPalLong));
     captured_ = dir_ + "/captured";
     videos_ = dir_ + "/videos";
     fs::create_directories(videos_);

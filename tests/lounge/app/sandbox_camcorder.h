@@ -13,12 +13,16 @@
 
 namespace app_test {
 
-// Copies the PAL tape to `tape` and declares the sandbox's camcorder on it;
+// The PAL tapes: 10 s, and 40 s for visits that must not meet the tape's end.
+enum class TestTape { kPal, kPalLong };
+
+// Copies a PAL tape to `tape` and declares the sandbox's camcorder on it;
 // a fatal failure when the tapes could not be made.
-inline void DeclareCamcorderOnTestTape(const LoungeSandbox& sandbox, const std::string& tape) {
+inline void DeclareCamcorderOnTestTape(const LoungeSandbox& sandbox, const std::string& tape,
+                                       TestTape which = TestTape::kPal) {
   static const std::string tapes = MadeFixture(DV_TAPES_SCRIPT, DV_TAPES_DIR);
   ASSERT_FALSE(tapes.empty()) << "the tapes could not be made";
-  std::filesystem::copy_file(tapes + "/pal.dv", tape);
+  std::filesystem::copy_file(tapes + (which == TestTape::kPalLong ? "/pal-long.dv" : "/pal.dv"), tape);
   sandbox.DeclareVirtualCamcorder(tape);
 }
 
