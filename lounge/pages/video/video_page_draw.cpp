@@ -171,6 +171,12 @@ int CVideoPage::QueryListActionState(int list, int action, int* shown, int* enab
     *shown = *enabled = m_browser.CanGoUp() ? 1 : 0;
     return 1;
   }
+  // Edit opens the chosen videos: nothing to open before one is chosen.
+  if (name == "Video Edit Page") {
+    const CVideoConfig* video = Video();
+    *enabled = video && video->m_bEditList ? 1 : 0;
+    return 1;
+  }
   const int vendor = Vendor();
   if (vendor == 4 && (name == "Video DV" || name == "Video Composite In" || name == "Video SVideo In")) {
     *shown = 0;
