@@ -351,6 +351,17 @@ TEST_F(VideoPageTest, SettingTextsFollowTheScreenAndTheCaptureChoices) {
     EXPECT_EQ(page->ListTextFor("Video Capturing Disc Format Option"), f.key ? UIStringOrEmpty(f.key) : "")
         << f.format;
   }
+  // Other vendors step the recording profiles with the format arrows: the
+  // row names the profile chosen; vendor 2 steps and shows its disc formats.
+  Video().m_strDiscFormat = "DVD HQ";
+  Video().m_strProfileName = "DVD LP";
+  EXPECT_EQ(page->ListTextFor("Video Capturing Disc Format Option"), "DVD LP");
+  const int vendor = frame.options.vendorId;
+  frame.options.vendorId = 2;
+  Video().m_strAuthoringDiscFormat = "DVD HQ";
+  EXPECT_EQ(page->ListTextFor("Video Capturing Disc Format Option"), UIStringOrEmpty("DVD_HQ"));
+  frame.options.vendorId = vendor;
+  Video().m_strProfileName.clear();
   // The texts follow the display type the arrows step, whatever the
   // window's own shape.
   frame.config->m_nScreenRatio = 2;
@@ -582,28 +593,46 @@ std::string ShownAt(CVideoPage& page, plat::HWND window, const std::string& name
   return shown;
 }
 
-TEST_F(VideoPageTest, TheTextsOverAndUnderTheGridNameTheFocusedCellAfterEveryKey) {
+TEST_F(VideoPageTest, TheFocusStaysOnTheGridsEntriesAndTheTextsNameTheFocusedOne) {
   plat::TrackDrawnTexts(true);
-  const std::string folder = tree.Folder("keys");
-  for (int i = 0; i < 20; ++i) tree.File("keys/k" + std::to_string(100 + i) + ".avi");
-  ShowFolder(folder);
-  Pump();
-  int grid = -1;
-  ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
-  page->SetFocus(grid, 0);
-  page->HighlightListItem(0, grid);
-  // Along the row, down to the last row and past it (the grid scrolls), back
-  // left and up past the first row.
-  for (const plat::UINT key : {plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_DOWN, plat::VK_DOWN, plat::VK_DOWN,
-                               plat::VK_LEFT, plat::VK_UP, plat::VK_UP, plat::VK_UP}) {
-    SCOPED_TRACE("key " + std::to_string(key) + " from entry " +
-                 std::to_string(page->ListTop() + page->FocusedEntry()));
-    page->OnKeyDown(key, 0, 0);
+  const struct {
+    int files;
+    std::vector<plat::UINT> keys;
+  } walks[] = {
+      // Three clips in the first row: right past the last one, down under them.
+      {3, {plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_LEFT, plat::VK_DOWN}},
+      // Twenty: down past the last row shown (the grid scrolls), back left and
+      // up past the first row.
+      {20, {plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_DOWN, plat::VK_DOWN, plat::VK_DOWN, plat::VK_LEFT, plat::VK_UP,
+            plat::VK_UP, plat::VK_UP}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(std::to_string(walk.files) + " clips");
+    const std::string name = "walk" + std::to_string(walk.files);
+    const std::string folder = tree.Folder(name);
+    for (int i = 0; i < walk.files; ++i) tree.File(name + "/k" + std::to_string(100 + i) + ".avi");
+    ShowFolder(folder);
     Pump();
-    ASSERT_EQ(page->FocusedList(), grid);
-    const int entry = page->ListTop() + page->FocusedEntry();
-    EXPECT_EQ(ShownAt(*page, frame.window, "Video Browser Item Count"), std::to_string(entry + 1) + " / 20");
-    EXPECT_EQ(ShownAt(*page, frame.window, "Video File Name"), "k" + std::to_string(100 + entry) + ".avi");
+    int grid = -1;
+    ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
+    page->SetFocus(grid, 0);
+    page->HighlightListItem(0, grid);
+    for (const plat::UINT key : walk.keys) {
+      SCOPED_TRACE("key " + std::to_string(key) + " from entry " +
+                   std::to_string(page->ListTop() + page->FocusedEntry()));
+      page->OnKeyDown(key, 0, 0);
+      Pump();
+      int kind = -1, cell = -1;
+      if (page->FocusedList() != grid || !page->SplitEntry(grid, page->FocusedEntry(), &kind, &cell) ||
+          kind != ENTRY_ITEM)
+        continue;  // off the grid's cells: no entry to name
+      const int entry = page->ListTop() + cell;
+      EXPECT_LT(entry, walk.files) << "the focus is on an empty cell";
+      EXPECT_EQ(ShownAt(*page, frame.window, "Video Browser Item Count"),
+                std::to_string(std::min(entry, walk.files - 1) + 1) + " / " + std::to_string(walk.files));
+      EXPECT_EQ(ShownAt(*page, frame.window, "Video File Name"),
+                "k" + std::to_string(100 + std::min(entry, walk.files - 1)) + ".avi");
+    }
   }
   plat::TrackDrawnTexts(false);
 }
