@@ -699,7 +699,6 @@ int CVideoPage::OnFileActivated(int sourceId, int fileIndex) {
       OnAction("Video Play");
       break;
     case VIDEO_VIEW_BURN:
-      // The clip's cell shows its check box at once, as on the archive page.
       if (fileIndex >= 0 && fileIndex < static_cast<int>(video->m_folderFiles.size())) ToggleChosen(fileIndex);
       break;
     case VIDEO_VIEW_BROWSE:
