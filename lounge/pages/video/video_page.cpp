@@ -495,7 +495,11 @@ int CVideoPage::OnListReset(int sourceId) {
     video->m_nHighlightedFolder = -1;
   }
   FreeThumbnails(video->m_videoThumbnails);
-  if (Vendor() == 4) video->m_selectedFiles.clear();
+  if (Vendor() == 4) {
+    video->m_selectedFiles.clear();
+    video->m_arrEditList.clear();
+    video->m_bEditList = 0;
+  }
   if (m_worker) m_worker->Clear();
   return 1;
 }
@@ -695,22 +699,32 @@ int CVideoPage::OnFileActivated(int sourceId, int fileIndex) {
       OnAction("Video Play");
       break;
     case VIDEO_VIEW_BURN:
-      if (fileIndex >= 0 && fileIndex < static_cast<int>(video->m_folderFiles.size()))
-        video_lists::ToggleSelectedVideo(video->m_selectedFiles, video->m_folderFiles[fileIndex]);
+      if (fileIndex >= 0 && fileIndex < static_cast<int>(video->m_folderFiles.size())) ToggleChosen(fileIndex);
       break;
     case VIDEO_VIEW_BROWSE:
       video->m_nFolderIndex = fileIndex;
       if (video->m_bArchivePlay == 1) {
         OnAction("Video Play");
       } else if (fileIndex >= 0 && fileIndex < static_cast<int>(video->m_folderFiles.size())) {
-        video_lists::ToggleSelectedVideo(video->m_selectedFiles, video->m_folderFiles[fileIndex]);
-        CSkinPage::Redraw(0);
+        ToggleChosen(fileIndex);
       }
       break;
     default:
       break;
   }
   return 1;
+}
+
+void CVideoPage::ToggleChosen(int fileIndex) {
+  CVideoConfig* video = Video();
+  if (!video) return;
+  video_lists::ToggleSelectedVideo(video->m_selectedFiles, video->m_folderFiles[static_cast<std::size_t>(fileIndex)]);
+  // The chosen videos are the edit list: Edit opens on them, and is offered
+  // only while there are some.
+  video->m_arrEditList = video->m_selectedFiles;
+  video->m_bEditList = video->m_arrEditList.empty() ? 0 : 1;
+  // The clip's cell shows its check box at once.
+  CSkinPage::Redraw(0);
 }
 
 // ---- IModulePage ----

@@ -178,6 +178,9 @@ class CVideoPage : public CShellPage, public IVideoPageEvents, public IFileBrows
   void SendPendingAction();
   void PostRemoteMode(int mode);
   void RunVideoEditor();
+  // Chooses the file `fileIndex` of the folder's videos, or unchooses it
+  // (the burn and archive pages), and shows its mark.
+  void ToggleChosen(int fileIndex);
   // Checks `tag` ("Video Sort By Name Tag" or "... Date Tag") in the focused
   // list and clears the other.
   void CheckSortTag(const std::string& tag);

@@ -98,6 +98,9 @@ std::string CVideoPage::ListTextFor(const std::string& name) {
     return {};
   }
   if (name == "Video Capturing Disc Format Option") {
+    // Other vendors capture with a recording profile, and the arrows step
+    // through those: the row names the one chosen.
+    if (Vendor() != 2 && !video->m_strProfileName.empty()) return video->m_strProfileName;
     const std::string key = DiscFormatKey(Vendor() == 2 ? video->m_strAuthoringDiscFormat : video->m_strDiscFormat);
     return key.empty() ? std::string() : UIStringOrEmpty(key);
   }
@@ -171,6 +174,12 @@ int CVideoPage::QueryListActionState(int list, int action, int* shown, int* enab
     *shown = *enabled = m_browser.CanGoUp() ? 1 : 0;
     return 1;
   }
+  // Edit opens the chosen videos: nothing to open before one is chosen.
+  if (name == "Video Edit Page") {
+    const CVideoConfig* video = Video();
+    *enabled = video && video->m_bEditList ? 1 : 0;
+    return 1;
+  }
   const int vendor = Vendor();
   if (vendor == 4 && (name == "Video DV" || name == "Video Composite In" || name == "Video SVideo In")) {
     *shown = 0;
@@ -196,12 +205,17 @@ bool CVideoPage::FolderHasNoVideos() {
 }
 
 int CVideoPage::QueryListItemState(int list, int item, int* shown, int*, int*) {
-  // A folder without videos says so in place of the grid's empty cells; an
+  // A cell of the grids past their entries shows nothing and never takes the
+  // focus, so the focus is always on an entry the texts over and under the
+  // grid can name. A folder without videos says so in their place; an
   // up-level cell stays.
-  int grid = -1;
-  if (shown && item >= m_itemCount && FolderHasNoVideos() && Layout() && Layout()->FindList(kThumbnailBrowserList, grid) &&
-      list == grid)
-    *shown = 0;
+  int grid = -1, devices = -1;
+  if (!shown || !Layout()) return 0;
+  Layout()->FindList(kThumbnailBrowserList, grid);
+  Layout()->FindList("Video Device Browser", devices);
+  if (list < 0 || (list != grid && list != devices)) return 0;
+  int valid = 1;
+  if (ElementIndex().IsRowValid(list, item, &valid) && !valid) *shown = 0;
   return 0;
 }
 

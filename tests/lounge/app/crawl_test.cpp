@@ -51,6 +51,9 @@ const MeantToDoNothing kMeantToDoNothing[] = {
     {"Photo\\PhotoBrowser", "action Photo Sort By Name Pressed", "marks the order shown; sorting by it again changes nothing"},
     {"Video\\MyVideos", "action Video Sort By Name Tag", "marks the order shown; sorting by it again changes nothing"},
     {"Video\\RecentVideos", "action Video Sort By Name Tag", "marks the order shown; sorting by it again changes nothing"},
+    {"Video\\Archive\\Browse", "action Video Rename", "renaming is offered but accepted without any effect"},
+    {"Video\\Setting\\GeneralSetting", "action Video DefaultSetting Enter",
+     "restores the default screen modes and sort order, which a fresh machine shows already"},
     {"*", "action Radio Choose FM Pressed", "marks the band played; choosing it again changes nothing"},
 };
 
@@ -95,12 +98,9 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"contrast", "Photo\\PhotoBrowser", "PHOTO_SORT_DATE",
      "the hidden Sort by date's label stays drawn in the focus colour on the page's dark background"},
     // Video.
-    {"focus-text", "Video\\*", "Video Browser Item Count", "\"n / m\" over the grid lags one key behind the focus"},
-    {"dead", "Video\\BurnVideos\\SelectVideos", "item ", "choosing a clip to burn marks nothing"},
-    {"dead", "Video\\Archive\\Browse", "action Video Edit Page", "Edit does nothing"},
-    {"dead", "Video\\Archive\\Browse", "action Video Rename", "Rename does nothing"},
-    {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ", "the disc type and format arrows change nothing"},
-    {"dead", "Video\\Setting\\GeneralSetting", "action Video DefaultSetting Enter", "Default settings does nothing"},
+    {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ",
+     "the disc type and format arrows change nothing: the camcorder's live picture of the capture page goes on being "
+     "drawn over the settings page, over the texts the arrows change"},
     // TV.
     {"lost", "TV\\MainMenu", "key return on TV\\Preview",
      "after the recorded TV page (in Video) was opened, Return on the live picture no longer opens the TV menu"},

@@ -30,6 +30,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/text_trail.h"
 #include "platform/display/display.h"
 #include "platform/win/keys.h"
 #include "platform/win/display_link.h"
@@ -350,6 +351,17 @@ TEST_F(VideoPageTest, SettingTextsFollowTheScreenAndTheCaptureChoices) {
     EXPECT_EQ(page->ListTextFor("Video Capturing Disc Format Option"), f.key ? UIStringOrEmpty(f.key) : "")
         << f.format;
   }
+  // Other vendors step the recording profiles with the format arrows: the
+  // row names the profile chosen; vendor 2 steps and shows its disc formats.
+  Video().m_strDiscFormat = "DVD HQ";
+  Video().m_strProfileName = "DVD LP";
+  EXPECT_EQ(page->ListTextFor("Video Capturing Disc Format Option"), "DVD LP");
+  const int vendor = frame.options.vendorId;
+  frame.options.vendorId = 2;
+  Video().m_strAuthoringDiscFormat = "DVD HQ";
+  EXPECT_EQ(page->ListTextFor("Video Capturing Disc Format Option"), UIStringOrEmpty("DVD_HQ"));
+  frame.options.vendorId = vendor;
+  Video().m_strProfileName.clear();
   // The texts follow the display type the arrows step, whatever the
   // window's own shape.
   frame.config->m_nScreenRatio = 2;
@@ -564,6 +576,118 @@ TEST_F(VideoPageTest, TheGridScrollsByARowAtItsEdgesAndWithTheWheel) {
   // Elsewhere the wheel does nothing.
   EXPECT_EQ(page->OnMouseWheel(0, 120, 2, 2), 0);
   EXPECT_EQ(page->ListTop(), 4);
+}
+
+// What the screen shows at the text element `name` of the page, as the
+// screen description reads it: the texts lying there, joined by "|".
+std::string ShownAt(CVideoPage& page, plat::HWND window, const std::string& name) {
+  int i = -1;
+  plat::RECT rect{};
+  if (!page.Layout()->FindText(name, i) || !page.GetTextScreenRect(i, &rect)) return "(no element)";
+  const plat::SurfacePtr surface = plat::GetWindowSurface(window);
+  std::string shown;
+  for (const plat::TrailText& t : plat::TrailTextsOn(surface.get())) {
+    const int x = (t.rect.left + t.rect.right) / 2, y = (t.rect.top + t.rect.bottom) / 2;
+    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) shown += (shown.empty() ? "" : "|") + t.text;
+  }
+  return shown;
+}
+
+TEST_F(VideoPageTest, TheFocusStaysOnTheGridsEntriesAndTheTextsNameTheFocusedOne) {
+  plat::TrackDrawnTexts(true);
+  const struct {
+    int files;
+    std::vector<plat::UINT> keys;
+  } walks[] = {
+      // Three clips in the first row: right past the last one, down under them.
+      {3, {plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_LEFT, plat::VK_DOWN}},
+      // Twenty: down past the last row shown (the grid scrolls), back left and
+      // up past the first row.
+      {20, {plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_DOWN, plat::VK_DOWN, plat::VK_DOWN, plat::VK_LEFT, plat::VK_UP,
+            plat::VK_UP, plat::VK_UP}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(std::to_string(walk.files) + " clips");
+    const std::string name = "walk" + std::to_string(walk.files);
+    const std::string folder = tree.Folder(name);
+    for (int i = 0; i < walk.files; ++i) tree.File(name + "/k" + std::to_string(100 + i) + ".avi");
+    ShowFolder(folder);
+    Pump();
+    int grid = -1;
+    ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
+    page->SetFocus(grid, 0);
+    page->HighlightListItem(0, grid);
+    for (const plat::UINT key : walk.keys) {
+      SCOPED_TRACE("key " + std::to_string(key) + " from entry " +
+                   std::to_string(page->ListTop() + page->FocusedEntry()));
+      page->OnKeyDown(key, 0, 0);
+      Pump();
+      int kind = -1, cell = -1;
+      if (page->FocusedList() != grid || !page->SplitEntry(grid, page->FocusedEntry(), &kind, &cell) ||
+          kind != ENTRY_ITEM)
+        continue;  // off the grid's cells: no entry to name
+      const int entry = page->ListTop() + cell;
+      EXPECT_LT(entry, walk.files) << "the focus is on an empty cell";
+      EXPECT_EQ(ShownAt(*page, frame.window, "Video Browser Item Count"),
+                std::to_string(std::min(entry, walk.files - 1) + 1) + " / " + std::to_string(walk.files));
+      EXPECT_EQ(ShownAt(*page, frame.window, "Video File Name"),
+                "k" + std::to_string(100 + std::min(entry, walk.files - 1)) + ".avi");
+    }
+  }
+  plat::TrackDrawnTexts(false);
+}
+
+TEST_F(VideoPageTest, ChoosingAClipMarksItAtOnceAndOffersEditOnTheChosenClips) {
+  const std::string folder = tree.Folder("chosen");
+  for (const char* clip : {"chosen/a.avi", "chosen/b.avi", "chosen/c.avi"}) tree.File(clip);
+  ShowFolder(folder);
+  int grid = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Video Thumbnail Browser", grid));
+  // The middle of the check box drawn at the first cell's top-left corner.
+  const auto checkPixel = [&] {
+    plat::RECT cell{};
+    EXPECT_TRUE(page->GetListItemScreenRect(0, grid, &cell));
+    const plat::SurfacePtr screen = plat::GetWindowSurface(frame.window);
+    return screen ? screen->pixel(cell.left + 12 + 8, cell.top + 10 + 8) & 0xFFFFFFu : 0u;
+  };
+  const auto editState = [&] {
+    int menu = -1, j = -1;
+    EXPECT_TRUE(page->Layout()->FindList("Video Main Menu", menu));
+    EXPECT_TRUE(page->Layout()->FindListAction("Video Edit Page", j, menu));
+    int shown = 1, enabled = 1, checked = 0;
+    page->QueryListActionState(menu, j, &shown, &enabled, &checked);
+    return enabled;
+  };
+  for (const int view : {VIDEO_VIEW_BURN, VIDEO_VIEW_BROWSE}) {
+    SCOPED_TRACE(view);
+    Video().m_selectedFiles.clear();
+    Video().m_arrEditList.clear();
+    Video().m_bEditList = 0;
+    Video().m_nView = view;
+    page->ShowStatePage();
+    Pump();
+    if (view == VIDEO_VIEW_BROWSE) {
+      EXPECT_EQ(editState(), 0) << "nothing chosen: nothing to edit";
+    }
+    const std::uint32_t unmarked = checkPixel();
+    // Return on the first clip: it is chosen and its cell shows the mark.
+    page->OnFileActivated(0, 0);
+    Pump();
+    EXPECT_EQ(Video().m_selectedFiles, std::vector<std::string>{Video().m_folderFiles[0]});
+    EXPECT_NE(checkPixel(), unmarked);
+    if (view == VIDEO_VIEW_BROWSE) {
+      EXPECT_EQ(Video().m_arrEditList, Video().m_selectedFiles);
+      EXPECT_EQ(editState(), 1);
+    }
+    // Again: unchosen, unmarked, and Edit has nothing to open again.
+    page->OnFileActivated(0, 0);
+    Pump();
+    EXPECT_TRUE(Video().m_selectedFiles.empty());
+    EXPECT_EQ(checkPixel(), unmarked);
+    if (view == VIDEO_VIEW_BROWSE) {
+      EXPECT_EQ(editState(), 0);
+    }
+  }
 }
 
 TEST_F(VideoPageTest, ListEntriesFollowTheBrowserTheSectionAndTheScreen) {

@@ -1,6 +1,7 @@
 // The Video settings page as a person meets it on a 16:9 screen: the page
 // opens on the 4:3 display type with its letter-box text, and the
-// screen-size arrow switches the texts to the 16:9 type.
+// screen-size arrow switches the texts to the 16:9 type. Default settings
+// brings back the screen mode an arrow changed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,37 @@ TEST_F(VideoSettingsVisit, TheScreenSizeArrowChangesTheShownDisplayType) {
   // The arrow steps to 16:9: both texts follow.
   EXPECT_NE(Polled("after", shows(*size, "SCREENRATIO169")), nullptr);
   EXPECT_NE(Polled("after", shows(*mode, "ORIGINAL")), nullptr);
+}
+
+TEST_F(VideoSettingsVisit, DefaultSettingsBringBackTheScreenModeAnArrowChanged) {
+  const auto mode = LayoutElementOf(kGeneralSetting, "Video ScreenMode Option");
+  const auto right = LayoutElementOf(kGeneralSetting, "Video ScreenMode Right");
+  const auto defaults = LayoutElementOf(kGeneralSetting, "Video DefaultSetting Enter");
+  const auto settings = LayoutElementOf("Video/SelectDevice", "Video General Setting");
+  ASSERT_TRUE(mode && right && defaults && settings);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + kVideoBackground;
+  const auto shows = [&](const char* key) {
+    return [&, key](const plat::Surface& s) {
+      return TextMatches(s, mode->box, background, Word(key), mode->align, mode->colour);
+    };
+  };
+  // The 4:3 display type of a fresh machine shows its default letter box;
+  // the arrow steps to pan and scan, Default settings steps back.
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"select", [](const plat::Surface& s) { return BrightShare(s, AtVisit({660, 390, 240, 36})) > 0.6; }},
+      {"before", shows("LETTERBOX")},
+      {"changed", shows("PANSCAN")},
+      {"restored", shows("LETTERBOX")},
+  };
+  const int status = RunVisit("video-defaults",
+                              "poll home\nkey Right\nkey Right\nkey Right\nkey Return\npoll select\n" +
+                                  ClickOn(settings->box) + "poll before\n" + ClickOn(right->box) + "poll changed\n" +
+                                  ClickOn(defaults->box) + "poll restored\nclose\n",
+                              {}, ready);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(Polled("changed", shows("PANSCAN")), nullptr);
+  EXPECT_NE(Polled("restored", shows("LETTERBOX")), nullptr);
 }
 
 }  // namespace
