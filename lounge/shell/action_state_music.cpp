@@ -1,6 +1,8 @@
 #include "lounge/shell/action_state_music.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/music_config.h"
@@ -8,12 +10,16 @@
 
 namespace {
 
+constexpr int kViewDevices = 4;
 constexpr int kViewFolder = 6;
 constexpr int kViewAlbum = 9;
 constexpr int kViewArtist = 10;
 constexpr int kViewGenre = 11;
 constexpr int kViewPlaylist = 12;
+constexpr int kViewSettings = 14;
 constexpr int kViewCd = 19;
+constexpr int kViewVisualizationSettings = 20;
+constexpr int kViewSearch = 21;
 constexpr int kViewVisualization = 24;
 constexpr int kViewRipping = 25;
 
@@ -52,8 +58,10 @@ int QueryMusicStopState(const CMusicConfig& music, int& shown, int& enabled, int
   return music.MusicNotStopped(enabled);
 }
 
+// The track steps and rewind: the controller refuses them while stopped, so
+// they are enabled only while something plays.
 int QueryMusicTrackStepState(const CMusicConfig& music, int&, int& enabled, int&) {
-  enabled = (music.m_bCanRewind != 0 && VendorOf(music) != 1) ? 1 : 0;
+  enabled = (music.m_bCanRewind != 0 && VendorOf(music) != 1 && music.m_nMusicState != MUSIC_STOPPED) ? 1 : 0;
   return 1;
 }
 
@@ -74,9 +82,18 @@ int QueryMusicBrowseByPathState(const CMusicConfig& music, int&, int& enabled, i
   return 1;
 }
 
+// The views where the controller refuses to start playing: the device
+// choice, the settings, the visualisation choice and the media search.
+bool PlayRefusedIn(int view) {
+  return view == kViewDevices || view == kViewSettings || view == kViewVisualizationSettings || view == kViewSearch;
+}
+
 int QueryMusicPlayOnControlPanelState(const CMusicConfig& music, int& shown, int& enabled, int&) {
-  // Shown while stopped; in the folder view enabled only with something to play.
-  return music.MusicQueryPlayPause(shown, enabled);
+  // Shown while stopped; in the folder view enabled only with something to
+  // play, and not where nothing can be played from.
+  music.MusicQueryPlayPause(shown, enabled);
+  if (shown && PlayRefusedIn(ViewOf(music))) enabled = 0;
+  return 1;
 }
 
 int QueryMusicPlayOnControlPanelFocusState(const CMusicConfig& music, int& shown, int& enabled, int&) {
@@ -120,6 +137,14 @@ int QueryMusicCloseSearchState(const CMusicConfig& music, int& shown, int&, int&
   return 1;
 }
 
+// The mixer arrows step through a list with wrap: with fewer than two
+// entries a step lands where it started, so they are not offered.
+template <std::vector<std::string> CMusicConfig::*List>
+int StepsThrough(const CMusicConfig& music, int&, int& enabled, int&) {
+  enabled = (music.*List).size() > 1 ? 1 : 0;
+  return 1;
+}
+
 using Row = ActionStateRow<CMusicConfig>;
 constexpr std::array kMusicRows{
     Row{"Music Play", QueryMusicPlayState},
@@ -158,6 +183,10 @@ constexpr std::array kMusicRows{
     Row{"Music Browse By Album", Row::Disabled},
     Row{"Music Browse By Artist", Row::Disabled},
     Row{"Music Browse By Song", Row::Disabled},
+    Row{"Music Mixer Device Left", StepsThrough<&CMusicConfig::m_arrMixerDevices>},
+    Row{"Music Mixer Device Right", StepsThrough<&CMusicConfig::m_arrMixerDevices>},
+    Row{"Music Mixer Source Left", StepsThrough<&CMusicConfig::m_arrMixerSources>},
+    Row{"Music Mixer Source Right", StepsThrough<&CMusicConfig::m_arrMixerSources>},
 };
 
 }  // namespace

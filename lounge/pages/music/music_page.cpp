@@ -155,6 +155,9 @@ int CMusicPage::RefreshListPanel() {
   if (!Music() || PanelList() < 0) return 0;
   ElementIndex().SetItemCountByName(kPanel, ListItemCount());
   ElementIndex().SetTopIndexByName(kPanel, 0);
+  // The rows may be others now (a device came or went): the focused one is
+  // named again.
+  RefreshHighlight();
   return 1;
 }
 
@@ -218,6 +221,7 @@ int CMusicPage::ShowListPanelItem() {
   int top = 0;
   ElementIndex().GetTopIndex(list, &top);
   if (FocusedList() == list && row - top >= 0) SetFocus(list, EntryOf(list, 0, row - top));
+  UpdateHighlight(false);
   Redraw(1);
   return 1;
 }
@@ -306,6 +310,7 @@ void CMusicPage::OnFolderListed(const std::string& folder, CFileListSource::List
   const int top = m_listedTop > 0 && m_listedTop < count ? m_listedTop : 0;
   ElementIndex().SetTopIndexByName(kPanel, top);
   if (!m_listedEntered && m_listedLeft.empty()) {
+    UpdateHighlight(false);  // other rows under the same focus
     CSkinPage::Redraw(0);
     return;  // a folder opened afresh keeps the focus its page gave it
   }
@@ -321,6 +326,7 @@ void CMusicPage::OnFolderListed(const std::string& folder, CFileListSource::List
     }
   }
   OnSelectionChanged(0, display);
+  UpdateHighlight(false);
   CSkinPage::Redraw(0);
 }
 
@@ -498,6 +504,7 @@ int CMusicPage::OnListItemAction(int list, int item) {
       if (row >= static_cast<int>(music->m_arrVisualEffects.size())) return 0;
       music->m_arrVisualEffects[static_cast<std::size_t>(row)].bSelected ^= 1;
       Frame().Services().NotifyPlaybackBar(0);
+      RefreshListItem(item, list);  // the row shows its new mark
       break;
     case 22:
       music->m_nCurrentItem = row;
@@ -506,6 +513,7 @@ int CMusicPage::OnListItemAction(int list, int item) {
     case 23:
       if (row >= static_cast<int>(music->m_vecLibraryTracks.size())) return 0;
       music->m_vecLibraryTracks[static_cast<std::size_t>(row)].bChecked ^= 1;
+      RefreshListItem(item, list);
       break;
     default:
       break;
@@ -721,6 +729,12 @@ int CMusicPage::QueryListActionState(int list, int action, int* shown, int* enab
   }
   if (name == "Music Settings") {
     if (shown) *shown = ActiveModule() == MODULE_MUSIC ? 1 : 0;
+    return 0;
+  }
+  if (name == "Music Copy") {
+    // Copy hands the marked files to the module that opened Music to copy or
+    // burn them: entered from the home page there is none to hand them to.
+    if (shown) *shown = music && (music->m_bCopyToDriveMode || music->m_bCopyToFolderMode) ? 1 : 0;
     return 0;
   }
   if (!music || !shown || !enabled || !checked) return 0;

@@ -136,6 +136,13 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   // Refreshes the highlighted item's name and texts for the focused row;
   // `askAlbumArt`: and asks for the focused file's or album's cover.
   void UpdateHighlight(bool askAlbumArt = true);
+  // The same for the panel's visible slot `slot` (-1 none).
+  void UpdateHighlightOfSlot(int slot, bool askAlbumArt);
+  // Draws the texts naming the highlighted row again.
+  void DrawHighlightTexts();
+  // Names the focused row again after the page moved the focus or changed
+  // the rows under it.
+  void RefreshHighlight();
   // Draws the album art of the music state straight into the frame window.
   void DrawAlbumArt();
   // Draws one row of "Music List Panel" (data item `row`) into the rects of
@@ -168,6 +175,7 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   std::string m_albumArtKey;
   plat::UINT m_rollbackPeriod = MUSIC_DEFAULT_ROLLBACK_MS;
   std::string m_highlightName;
+  int m_highlightRow = -1;  // the data row the highlight texts name, -1 none
   std::unique_ptr<CFileListSource> m_musicBrowser;
   std::unique_ptr<CFileListSource> m_folderBrowser;
   // The way the user came down the folder page's folders, and what the

@@ -190,8 +190,12 @@ void CMusicPage::DrawPanelRow(int slot, int row, plat::HDC dc, plat::COLORREF co
   if (id == 25 || id == 26) WidenForStatus(dc, title, duration, status);
   Text(dc, title, OrUnknown(record.strTexts[0]), ALIGN_LEFT, colour);
   Text(dc, duration, status, ALIGN_RIGHT, colour);
-  if (vendor == 4 && hasCheck && record.bChecked && (id == 2 || id == 19 || id == 23))
+  if (vendor == 4 && hasCheck && record.bChecked && (id == 2 || id == 19))
     DrawRowIcon("Layout\\Img\\Music\\st_check.BMP", dc, check);
+  // The rip choice marks each track to rip or to leave.
+  if (hasCheck && id == MUSIC_PAGE_RIP_SELECTION)
+    DrawRowIcon(record.bChecked ? "Layout\\Img\\Music\\st_check.BMP" : "Layout\\Img\\Music\\st_uncheck.BMP", dc,
+                check);
   if (id == 2 || (id >= 13 && id <= 19)) playIcon(row);
   if (id == MUSIC_PAGE_ALBUM_TRACKS) {
     KillTimer(m_albumArtTimer);
@@ -269,11 +273,8 @@ std::string CMusicPage::TextFor(const std::string& name) {
   }
   if (name == "Music Current Activated Track" || name == "Music Artist on Title Bar" ||
       name == "Music Album on Title Bar") {
-    if (!(id == 13 || (id >= 15 && id <= 19)) || FocusedList() != PanelList()) return {};
-    int kind = 0, slot = 0, row = -1;
-    if (!SplitEntry(FocusedList(), FocusedEntry(), &kind, &slot) || kind != ENTRY_ITEM ||
-        !ElementIndex().RowToItem(FocusedList(), slot, &row) || row < 0 ||
-        row >= static_cast<int>(music->m_vecLibraryTracks.size()))
+    const int row = m_highlightRow;
+    if (!(id == 13 || (id >= 15 && id <= 19)) || row < 0 || row >= static_cast<int>(music->m_vecLibraryTracks.size()))
       return {};
     const MusicRecord& record = music->m_vecLibraryTracks[static_cast<std::size_t>(row)];
     if (name == "Music Current Activated Track") return record.strTexts[0];
@@ -368,6 +369,13 @@ int CMusicPage::DrawTexts(plat::HDC dc) {
 }
 
 int CMusicPage::UpdateListIndexText(int list, int row) {
+  if (list == PanelList()) {
+    // Every move of the panel's highlight (keys, the pointer, the page's own
+    // moves) names the row it lands on, before the focus itself is moved.
+    const int before = m_highlightRow;
+    UpdateHighlightOfSlot(row, false);
+    if (m_highlightRow != before) DrawHighlightTexts();
+  }
   if (list != PanelList() || MusicPageId() != MUSIC_PAGE_FOLDERS) return CSkinPage::UpdateListIndexText(list, row);
   // On the folder page only the files count.
   const CMusicConfig* music = Music();
@@ -389,14 +397,21 @@ int CMusicPage::UpdateListIndexText(int list, int row) {
 // ---- highlighted item ----
 
 void CMusicPage::UpdateHighlight(bool askAlbumArt) {
+  const int list = PanelList();
+  int kind = 0, slot = -1;
+  const bool onRow = list >= 0 && FocusedList() == list && SplitEntry(list, FocusedEntry(), &kind, &slot) &&
+                     kind == ENTRY_ITEM;
+  UpdateHighlightOfSlot(onRow ? slot : -1, askAlbumArt);
+}
+
+void CMusicPage::UpdateHighlightOfSlot(int slot, bool askAlbumArt) {
   CMusicConfig* music = Music();
   const int list = PanelList();
   m_highlightName.clear();
-  if (!music || list < 0) return;
-  int kind = 0, slot = 0, row = -1;
-  if (FocusedList() != list || !SplitEntry(list, FocusedEntry(), &kind, &slot) || kind != ENTRY_ITEM ||
-      !ElementIndex().RowToItem(list, slot, &row) || row < 0)
-    return;
+  m_highlightRow = -1;
+  int row = -1;
+  if (!music || list < 0 || slot < 0 || !ElementIndex().RowToItem(list, slot, &row) || row < 0) return;
+  m_highlightRow = row;
   const int id = MusicPageId();
   auto recordName = [&](const std::vector<MusicRecord>& records) {
     return row < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(row)].strTexts[0] : std::string();
@@ -440,8 +455,21 @@ void CMusicPage::UpdateHighlight(bool askAlbumArt) {
 
 int CMusicPage::OnListEntryHook() {
   UpdateHighlight();
-  // The texts that follow the focus are drawn again, in the back buffer too:
-  // a later paint of the page copies them from there.
+  DrawHighlightTexts();
+  KillTimer(m_albumArtTimer);
+  StartTimer(m_albumArtTimer, MUSIC_ALBUM_ART_TIMER, 300);
+  return CSkinPage::OnListEntryHook();
+}
+
+void CMusicPage::RefreshHighlight() {
+  UpdateHighlight(false);
+  DrawHighlightTexts();
+}
+
+// The texts that follow the focus are drawn again, in the back buffer too:
+// a later paint of the page copies them from there.
+void CMusicPage::DrawHighlightTexts() {
+  if (!IsPainted()) return;
   for (const char* name : {"Music Highlight Item Name", "Music Current Activated Track", "Music Artist on Title Bar",
                            "Music Album on Title Bar"}) {
     int text = -1;
@@ -451,9 +479,6 @@ int CMusicPage::OnListEntryHook() {
       continue;
     DrawTextAtPlace(rect, [&](plat::HDC dc) { DrawTextElement(text, dc, rect, colour); });
   }
-  KillTimer(m_albumArtTimer);
-  StartTimer(m_albumArtTimer, MUSIC_ALBUM_ART_TIMER, 300);
-  return CSkinPage::OnListEntryHook();
 }
 
 // ---- album art and time ----

@@ -138,6 +138,65 @@ TEST_F(AudioCdVisitTest, TheCdRowOpensTheTracksOneOfThemPlaysAndTheDiscRipsToMp3
       << "the second track did not play";
 }
 
+// The caption bar's Back, clicked while a track of the disc plays, leaves the
+// disc's tracks for the device page; the track plays on.
+TEST_F(AudioCdVisitTest, TheCaptionsBackLeavesTheDiscsTracksAndTheTrackPlaysOn) {
+  InsertDisc({kShortTrack, kPlayedTrack, kShortTrack});
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"devices", [](const plat::Surface& s) { return CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001; }},
+      {"tracks",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow0) > 100 && BrightShare(s, kMusicRow2, 100) > 0.005;
+       }},
+      {"playing",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["tracks"], s, kMusicRow1) > 100 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      // The device rows again, the play time still shown.
+      {"devices-again",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow0) < 100 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      {"playing-on",
+       [&](const plat::Surface& s) { return DifferingPixels(shots["devices-again"], s, kMusicTime) > 20; }},
+  };
+  const std::string steps =
+      "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Return\ncheck tracks\n"
+      "key Down\nkey Return\ncheck playing\n" +
+      ClickOnLayout({100, 12, 72, 72}) + "check devices-again\ncheck playing-on\nclose\n";
+  EXPECT_EQ(CdRun(steps, "cd-back", {}, ready, shots), 0);
+  ASSERT_TRUE(shots.count("devices-again")) << "Back did not lead to the device page with the track playing";
+  EXPECT_FALSE(OsdShows(shots["devices-again"], Word("STOP"))) << "Back from the disc's tracks stopped the music";
+  ASSERT_TRUE(shots.count("playing-on")) << "the track stopped";
+}
+
+// The rip choice marks every track of the disc; Return on the focused first
+// track takes its mark away, on the screen at once.
+TEST_F(AudioCdVisitTest, TheRipChoiceShowsATrackUnmarkedOnReturn) {
+  InsertDisc({kShortTrack, kShortTrack, kShortTrack});
+  const Box firstMark = AtVisit({134, 254, 48, 48});
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      {"devices", [](const plat::Surface& s) { return CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001; }},
+      {"tracks",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow0) > 100 && BrightShare(s, kMusicRow2, 100) > 0.005;
+       }},
+      // "Rip now" in place of "Rip CD".
+      {"select",
+       [&](const plat::Surface& s) { return DifferingPixels(shots["tracks"], s, AtVisit({1368, 248, 420, 70})) > 200; }},
+      {"unmarked", [&](const plat::Surface& s) { return DifferingPixels(shots["select"], s, firstMark) > 50; }},
+  };
+  const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Return\n"
+                            "check tracks\n" +
+                            ClickOnLayout({1368, 248, 420, 70}) + "check select\nkey Left\nkey Return\ncheck unmarked\nclose\n";
+  EXPECT_EQ(CdRun(steps, "cd-rip-marks", {}, ready, shots), 0);
+  ASSERT_TRUE(shots.count("unmarked")) << "Return on the first track left its mark as it was";
+}
+
 // A disc image the player refuses: its row says why, and the device page
 // stays.
 TEST_F(AudioCdVisitTest, ARefusedDiscImageSaysWhyItCannotBeRead) {

@@ -80,18 +80,11 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"stops", "Music\\AudioCD\\Tracks", "caption Back", "Back from the audio CD's tracks stops the music"},
     {"stops", "Music\\AudioCD\\RipCDTrackSel", "caption Back",
      "some runs, Back from the rip choice to the CD's tracks stops the music"},
-    {"dead", "Music\\MusicDevice", "action Music Play On Control Panel", "Play with nothing chosen does nothing"},
-    {"dead", "Music\\SourceType", "action Music Next Track", "Next track (with something played) does nothing"},
-    {"dead", "Music\\SourceType", "action Music Previous Track", "Previous track (with something played) does nothing"},
-    {"dead", "Music\\Tracks", "action Music Copy", "Copy does nothing"},
     {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
      "starts the program afresh to go on)"},
-    {"dead", "Music\\Settings\\MusicSetting", "action Music Mixer ", "the mixer device and source arrows change nothing"},
     {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
-    {"focus-text", "Music\\*", "Music Highlight Item Name",
-     "the highlighted row's name lags the focus (on the tracks and, some runs, on the devices)"},
     // Photo.
     {"contrast", "Photo\\PhotoBrowser", "PHOTO_EDIT",
      "Edit, checked and focused, is drawn pressed (blue) with its label in the focus colour (dark blue)"},

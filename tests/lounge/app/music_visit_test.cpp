@@ -63,6 +63,9 @@ class MusicVisitTest : public app_test::ScriptedVisit {
   static constexpr const char* kMusicBackground = "/Layout/Img/Music/music_bg.bmp";
 };
 
+// The caption bar's Back button, in the bar's layout (as wide as a page's).
+constexpr Box kCaptionBackButton{100, 12, 72, 72};
+
 // The home page before any key, the first entry in focus.
 bool MusicVisitHomeShown(const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; }
 
@@ -159,6 +162,44 @@ TEST_F(MusicVisitTest, LibraryAlbumTrackPlaysAndHomeAgain) {
   EXPECT_EQ(DifferingPixels(home, shots["back"], kCaptionArea), 0);
 }
 
+// The caption bar's Back, clicked, goes back from an album's tracks as the
+// Back key does: the album list, and the music plays on.
+TEST_F(MusicVisitTest, TheCaptionsBackLeavesTheTracksAndTheMusicPlaysOn) {
+  ASSERT_TRUE(FillLibrary());
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"home", MusicVisitHomeShown},
+      {"devices", MusicDevicesShown},
+      {"albums",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow1) > 300 && BrightShare(s, kMusicRow1, 100) > 0.005;
+       }},
+      {"tracks",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["albums"], s, kMusicRow1) > 100 && BrightShare(s, kMusicCover, 240) > 0.9;
+       }},
+      {"playing",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["tracks"], s, kMusicRow0) > 100 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      {"albums-again",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["albums"], s, kMusicRow1) < 100 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      {"playing-on", [&](const plat::Surface& s) { return DifferingPixels(shots["albums-again"], s, kMusicTime) > 20; }},
+  };
+  const int status = Run("check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Return\ncheck albums\n"
+                         "key Return\ncheck tracks\nkey Return\ncheck playing\n" +
+                             ClickOnLayout(kCaptionBackButton) + "check albums-again\ncheck playing-on\nclose\n",
+                         ready, shots);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(shots.count("albums-again"));
+  EXPECT_LT(DifferingPixels(shots["albums"], shots["albums-again"], kMusicRow1), 100);
+  EXPECT_FALSE(OsdShows(shots["albums-again"], Word("STOP"))) << "Back from the tracks stopped the music";
+  ASSERT_TRUE(shots.count("playing-on")) << "the music stopped";
+  EXPECT_GT(DifferingPixels(shots["albums-again"], shots["playing-on"], kMusicTime), 20) << "the music stopped";
+}
+
 // The default folder's row browses the home folder; its "Music" folder
 // lists the three files under the up-level row, and one of them plays.
 TEST_F(MusicVisitTest, TheFolderRowBrowsesToAFileThatPlays) {
@@ -201,6 +242,41 @@ TEST_F(MusicVisitTest, TheFolderRowBrowsesToAFileThatPlays) {
   // The file plays: its row gets the play mark and the time runs.
   EXPECT_GT(DifferingPixels(music, shots["playing"], kMusicRow1), 50);
   EXPECT_GT(BrightShare(shots["playing"], kMusicTime, 100), 0.01);
+}
+
+// A file of a folder plays; the caption bar's Back leaves the folder for the
+// device page and the file plays on.
+TEST_F(MusicVisitTest, TheCaptionsBackLeavesAFolderAndItsFilePlaysOn) {
+  ASSERT_TRUE(FillLibrary());
+  std::map<std::string, plat::Surface> shots;
+  const std::map<std::string, ScreenReady> ready{
+      {"start", MusicVisitHomeShown},
+      {"devices", MusicDevicesShown},
+      {"home-folder",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["devices"], s, kMusicRow0) > 100 && BrightShare(s, kMusicRow2, 100) > 0.005;
+       }},
+      {"music-folder",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["home-folder"], s, kMusicRow0) > 100 && BrightShare(s, kMusicRow1, 100) > 0.005 &&
+                BrightShare(s, kMusicRow2, 100) > 0.005;
+       }},
+      {"playing",
+       [&](const plat::Surface& s) {
+         return DifferingPixels(shots["music-folder"], s, kMusicRow1) > 50 && BrightShare(s, kMusicTime, 100) > 0.01;
+       }},
+      {"devices-again",
+       [&](const plat::Surface& s) { return MusicDevicesShown(s) && BrightShare(s, kMusicTime, 100) > 0.01; }},
+      {"playing-on", [&](const plat::Surface& s) { return DifferingPixels(shots["devices-again"], s, kMusicTime) > 20; }},
+  };
+  const int status = Run("check start\nkey Right\nkey Return\ncheck devices\nkey Return\ncheck home-folder\n"
+                         "key Return\ncheck music-folder\nkey Down\nkey Down\nkey Return\ncheck playing\n" +
+                             ClickOnLayout(kCaptionBackButton) + "check devices-again\ncheck playing-on\nclose\n",
+                         ready, shots);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(shots.count("devices-again")) << "Back did not lead to the device page with the file playing";
+  EXPECT_FALSE(OsdShows(shots["devices-again"], Word("STOP"))) << "Back from the folder stopped the music";
+  ASSERT_TRUE(shots.count("playing-on")) << "the music stopped";
 }
 
 // The media search's page says what its two figures are. The library is

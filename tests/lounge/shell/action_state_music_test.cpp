@@ -28,6 +28,14 @@ auto View(int view, int vendor = 0) {
   };
 }
 
+// The player can rewind (`canRewind`) in the play state `state`.
+auto Steps(int canRewind, int state) {
+  return [=](CConfig&, M& m) {
+    m.m_bCanRewind = canRewind;
+    m.m_nMusicState = state;
+  };
+}
+
 TEST(MusicActionState, TransportButtons) {
   auto visual = [](int state, bool selected, int sel, int view) {
     return [=](CConfig&, M& m) {
@@ -47,7 +55,12 @@ TEST(MusicActionState, TransportButtons) {
       {"Music Pause", State(MUSIC_FAST_FORWARD), {0, kKept, kKept}},
       {"Music Stop", State(MUSIC_STOPPED), {1, 0, kKept}},
       {"Music Stop", State(MUSIC_PAUSED), {1, 1, kKept}},
-      {"Music Next Track", [](CConfig&, M& m) { m.m_bCanRewind = 1; }, {kKept, 1, kKept}},
+      {"Music Next Track", Steps(1, MUSIC_PLAYING), {kKept, 1, kKept}},
+      // Stopped, the controller refuses the steps: after something played
+      // (the player could rewind it) they are not offered.
+      {"Music Next Track", Steps(1, MUSIC_STOPPED), {kKept, 0, kKept}},
+      {"Music Previous Track", Steps(1, MUSIC_PAUSED), {kKept, 1, kKept}},
+      {"Music Rewind", Steps(1, MUSIC_STOPPED), {kKept, 0, kKept}},
       {"Music Previous Track", [](CConfig& r, M& m) { r.m_nVendorId = 1; m.m_bCanRewind = 1; }, {kKept, 0, kKept}},
       {"Music Rewind", nullptr, {kKept, 0, kKept}},
       {"Music Fastforward", [](CConfig&, M& m) { m.m_bCanFastForward = 1; m.m_nMusicState = 0; }, {kKept, 1, kKept}},
@@ -91,12 +104,33 @@ TEST(MusicActionState, ViewsOfTheBrowser) {
        },
        {0, 1, kKept}},
       {"Music Play On Control Panel", View(9), {1, kKept, kKept}},
+      // Stopped where the controller plays nothing (the device choice, the
+      // settings), Play is shown but not offered.
+      {"Music Play On Control Panel", View(4), {1, 0, kKept}},
+      {"Music Play On Control Panel", View(14), {1, 0, kKept}},
+      {"Music Play On Control Panel", View(21), {1, 0, kKept}},
       {"Music Play On Control Panel Focus", View(9), {0, kKept, kKept}},
       {"Music Play On Control Panel Focus", [](CConfig&, M& m) { m.m_nMusicState = 1; m.PushMusicPage(6); },
        {1, 0, kKept}},
       {"Music Browse By Album", nullptr, {kKept, 0, kKept}},
       {"Music Browse By Artist", nullptr, {kKept, 0, kKept}},
       {"Music Browse By Song", nullptr, {kKept, 0, kKept}},
+  });
+}
+
+TEST(MusicActionState, MixerArrowsNeedSomewhereToStep) {
+  auto mixer = [](int devices, int sources) {
+    return [=](CConfig&, M& m) {
+      m.m_arrMixerDevices.assign(static_cast<std::size_t>(devices), "device");
+      m.m_arrMixerSources.assign(static_cast<std::size_t>(sources), "line");
+    };
+  };
+  Check({
+      {"Music Mixer Device Left", mixer(1, 3), {kKept, 0, kKept}},
+      {"Music Mixer Device Right", mixer(2, 3), {kKept, 1, kKept}},
+      {"Music Mixer Source Left", mixer(1, 3), {kKept, 1, kKept}},
+      {"Music Mixer Source Right", mixer(1, 1), {kKept, 0, kKept}},
+      {"Music Mixer Source Right", mixer(0, 0), {kKept, 0, kKept}},
   });
 }
 

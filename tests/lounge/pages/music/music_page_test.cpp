@@ -288,6 +288,14 @@ TEST_F(MusicPageTest, DeviceRowKSelectsTheEntryDrawnAtRowK) {
     ASSERT_EQ(ClickLists(), 1);
     EXPECT_EQ(frame.executed.back().a, k);
   }
+  // A move of the highlight that no key made (the pointer, the page itself)
+  // names its row too.
+  Pump();
+  ASSERT_TRUE(page->IsPainted());
+  for (int k = 0; k < static_cast<int>(rows.size()) && k < 7; ++k) {
+    ASSERT_TRUE(page->HighlightListItem(k, list)) << k;
+    EXPECT_EQ(page->HighlightName(), rows[static_cast<std::size_t>(k)].name) << k;
+  }
 }
 
 TEST(MusicFileDelete, AFolderTreeGoesWithoutFollowingLinksAndReadOnlyFilesGoToo) {
@@ -623,6 +631,27 @@ TEST_F(MusicPageTest, SettingsRowsDrawTheirValues) {
   EXPECT_GT(written, 20);
 }
 
+// Copy is offered only while Music picks files for the record hub or for
+// burning: otherwise there is no one to hand them to.
+TEST_F(MusicPageTest, CopyIsOfferedOnlyWhilePickingFilesForAnotherModule) {
+  MakePage();
+  ShowMusicPage(15);
+  int list = -1, action = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Music Menu", list));
+  ASSERT_TRUE(page->Layout()->FindListAction("Music Copy", action, list));
+  const auto shown = [&] {
+    int s = -1, e = 1, c = 0;
+    page->QueryListActionState(list, action, &s, &e, &c);
+    return s;
+  };
+  EXPECT_EQ(shown(), 0);
+  Music().m_bCopyToDriveMode = 1;
+  EXPECT_EQ(shown(), 1);
+  Music().m_bCopyToDriveMode = 0;
+  Music().m_bCopyToFolderMode = 1;
+  EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(MusicPageTest, GoingUpKeepsTheScrollAndFocusesTheFolderLeft) {
   MakePage();
   TempFolder folder;
@@ -654,6 +683,7 @@ TEST_F(MusicPageTest, GoingUpKeepsTheScrollAndFocusesTheFolderLeft) {
   ASSERT_TRUE(page->SplitEntry(list, page->FocusedEntry(), &kind, &slot));
   EXPECT_EQ(kind, ENTRY_ITEM);
   EXPECT_EQ(slot, 7);
+  EXPECT_EQ(page->HighlightName(), "f11") << "the name of the row focused is not the folder left";
 }
 
 }  // namespace
