@@ -76,10 +76,6 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Movie\\SETTING\\PLCSETTING\\PLCEnterPIN", "action Movie Back",
      "Return on the new PIN page's Return changes nothing"},
     // Music.
-    {"stops", "Music\\Tracks", "caption Back", "Back from an album's or a folder's tracks stops the music"},
-    {"stops", "Music\\AudioCD\\Tracks", "caption Back", "Back from the audio CD's tracks stops the music"},
-    {"stops", "Music\\AudioCD\\RipCDTrackSel", "caption Back",
-     "some runs, Back from the rip choice to the CD's tracks stops the music"},
     {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "

@@ -403,8 +403,11 @@ bool Crawler::Homeward(const std::string& how) {
     const std::string was = Signature(before);
     const bool moved = S().Await([&](const DescribedScreen& now) { return Signature(now) != was; }, o_.effectBoundMs);
     const DescribedScreen& now = S().Now();
+    // A stop notice already up before the press (the crawl's own Stop a
+    // moment ago, or Rip now stopping a track) says nothing about Back.
+    const bool stoppedBefore = before.osdShown && before.osdText == o_.stopText;
     if (!now.home && now.page == before.page && now.active.layout != before.active.layout && now.osdShown &&
-        now.osdText == o_.stopText)
+        now.osdText == o_.stopText && !stoppedBefore)
       Report({"stops", before.active.layout, how == "escape" ? "key escape" : "caption Back",
               "going back to " + now.active.layout + " stopped what played"});
     if (!moved) break;  // the next press would do nothing either
