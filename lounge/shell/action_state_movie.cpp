@@ -140,6 +140,8 @@ constexpr std::array kMovieRows{
     Row{"Vol Down", QueryMovieVolumeState},
     Row{"Movie AudioProfile Left", QueryMovieAudioProfileState},
     Row{"Movie AudioProfile Right", QueryMovieAudioProfileState},
+    Row{"Movie SelectLanguage Left", QueryMovieLanguageStepState},
+    Row{"Movie SelectLanguage Right", QueryMovieLanguageStepState},
     Row{"Movie AudioChannelExpander Left", QueryMovieAudioChannelExpanderState},
     Row{"Movie AudioChannelExpander Right", QueryMovieAudioChannelExpanderState},
     Row{"Movie SelectPLCLevel Left", QueryMoviePinEnteredState},
@@ -171,7 +173,13 @@ int QueryMovieVolumeState(const CMovieConfig& movie, int& shown, int& enabled, i
 int QueryMovieAudioProfileState(const CMovieConfig& movie, int&, int& enabled, int&) {
   const std::optional<std::uint32_t> speaker = SelectedSpeaker(movie);
   const bool fixed = VendorOf(movie) == 4 || speaker == 2u || speaker == 3u || speaker == 4u;
-  enabled = fixed ? 0 : 1;
+  // A single profile (or none) leaves the arrows nothing to step to.
+  enabled = fixed || movie.m_arrAudioProfiles.size() < 2 ? 0 : 1;
+  return 1;
+}
+
+int QueryMovieLanguageStepState(const CMovieConfig& movie, int&, int& enabled, int&) {
+  enabled = movie.m_listLanguageProfiles.size() < 2 ? 0 : 1;
   return 1;
 }
 

@@ -12,7 +12,12 @@ class CMovieConfig;
 int QueryMovieVolumeState(const CMovieConfig& movie, int& shown, int& enabled, int& checked);
 
 // Settings and menu entries of the Movie page.
+// "Movie AudioProfile Left/Right": disabled for fixed speaker modes and
+// with fewer than two profiles to step through.
 int QueryMovieAudioProfileState(const CMovieConfig& movie, int& shown, int& enabled, int& checked);
+// "Movie SelectLanguage Left/Right": disabled with fewer than two default
+// audio languages to step through.
+int QueryMovieLanguageStepState(const CMovieConfig& movie, int& shown, int& enabled, int& checked);
 int QueryMovieAudioChannelExpanderState(const CMovieConfig& movie, int& shown, int& enabled, int& checked);
 // "Movie SelectPLCLevel Left/Right", "Movie ChangePINNumber Enter",
 // "Movie RemovePINNumber Enter": only with a parental PIN.

@@ -37,6 +37,9 @@ int HubShowChoices(CUISystem& system, const char* titleImage, std::initializer_l
   if (!config || !config->m_pRecord) return 0;
   CRecordConfig& hub = *config->m_pRecord;
   hub.m_strTitleImage = titleImage;
+  // The page shown is the hub's first one: Back from it goes Home, whichever
+  // page the hub was left on before (the Home button leaves it as it was).
+  hub.m_nState = 0;
   hub.m_arrChoices.clear();
   for (const char* key : choiceKeys) {
     std::string text;

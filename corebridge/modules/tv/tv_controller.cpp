@@ -396,7 +396,13 @@ int CTvController::TVBack(std::intptr_t, std::intptr_t) {
 int CTvController::TVRun(int id, std::intptr_t a, std::intptr_t b) {
   CTVConfig* tv = Section(m_system);
   if (!m_system.Config() || !tv) return 0;
-  if (id == kEntry) return tv_controller::Entry(m_system);
+  if (id == kEntry) {
+    // The recorded-TV list was left some other way than back to the TV menu
+    // (Home, another module): the TV starts afresh on its live picture.
+    if (tv->m_nPageType == kPageRecorded && m_system.Config()->m_nActiveModule != MODULE_TV)
+      tv->m_nPageType = kPagePreview;
+    return tv_controller::Entry(m_system);
+  }
   auto engine = Engine(m_system);
   if (!engine) return 0;
   return tv_controller::Dispatch(m_system, *engine, *tv, id, a, b);

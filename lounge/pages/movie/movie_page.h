@@ -134,7 +134,12 @@ class CMoviePage : public CShellPage, public IMoviePageEvents, public IFileBrows
   void SetPinBoxStates();
   void OnPinTextChanged(plat::HWND window);
   void GoToPinPage(int pageId, const char* path);
+  // The list and focus entry of the PIN box `window` on the page shown.
+  bool BoxEntry(plat::HWND window, int& list, int& entry);
   void NoteFocusOf(plat::HWND window);
+  // Return typed into a PIN box while the focus is on another entry: that
+  // entry is pressed (true). False while the focus is on the box's own entry.
+  bool PressFocusedEntryFromBox(plat::HWND window);
 
   std::unique_ptr<CEditWrapper> m_pinEdit;
   std::unique_ptr<CEditWrapper> m_confirmEdit;

@@ -128,18 +128,41 @@ void CMoviePage::SetPinBoxStates() {
   }
 }
 
-void CMoviePage::NoteFocusOf(plat::HWND window) {
+bool CMoviePage::BoxEntry(plat::HWND window, int& list, int& entry) {
   const bool confirm = m_confirmEdit && window == m_confirmEdit->Window();
-  int list = -1, action = -1;
-  if (!Layout()) return;
+  int action = -1;
+  if (!Layout()) return false;
   if (Layout()->FindList(kPlcList, list)) {
-    if (!Layout()->FindListAction(confirm ? kConfirmEntry : kPinEntry, action, list)) return;
+    if (!Layout()->FindListAction(confirm ? kConfirmEntry : kPinEntry, action, list)) return false;
   } else if (!Layout()->FindList(kPinList, list) || !Layout()->FindListAction(kPinEntry, action, list)) {
-    return;
+    return false;
   }
+  entry = EntryOf(list, ENTRY_ACTION, action);
+  return true;
+}
+
+void CMoviePage::NoteFocusOf(plat::HWND window) {
+  int list = -1, entry = -1;
+  if (!BoxEntry(window, list, entry)) return;
   m_pinList = list;
-  m_pinEntry = EntryOf(list, ENTRY_ACTION, action);
+  m_pinEntry = entry;
   SetFocus(m_pinList, m_pinEntry);
+}
+
+bool CMoviePage::PressFocusedEntryFromBox(plat::HWND window) {
+  int list = -1, entry = -1;
+  const plat::HWND frame = Frame().FrameWindow();
+  if (!frame || FocusedList() < 0 || (BoxEntry(window, list, entry) && FocusedList() == list && FocusedEntry() == entry))
+    return false;
+  // The keys moved the focus off the box to another entry (the page's Return,
+  // say) while the box kept the keyboard: Return presses that entry. The
+  // keyboard goes back to the frame first, so the second report of the same
+  // Return (its character) finds the box without it and is dropped.
+  if (plat::GetFocus() == window) {
+    plat::SetFocus(frame);
+    plat::PostMessage(frame, plat::WM_KEYDOWN, static_cast<plat::WPARAM>(plat::VK_RETURN), 0);
+  }
+  return true;
 }
 
 void CMoviePage::GoToPinPage(int pageId, const char* path) {
@@ -152,6 +175,7 @@ int CMoviePage::OnRenameEditKey(plat::HWND window, int key) {
   const bool pin = m_pinEdit && window && window == m_pinEdit->Window();
   const bool confirm = m_confirmEdit && window && window == m_confirmEdit->Window();
   if (!pin && !confirm) return CShellPage::OnRenameEditKey(window, key);
+  if (key == plat::VK_RETURN && PressFocusedEntryFromBox(window)) return 1;
   NoteFocusOf(window);
   if (!TextOf(m_pinEdit.get()).empty()) {
     LayOutPinBoxes();

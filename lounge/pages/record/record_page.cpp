@@ -203,7 +203,11 @@ int CRecordPage::EnterDevice(int slot) {
   // The handler reads the root path through this address (a C string owned
   // by the configuration root).
   const char* root = config->m_szDriveRoots[static_cast<std::size_t>(slot)].c_str();
-  return Host()->ExecuteAction(action, reinterpret_cast<long>(root), 0);
+  if (const int result = Host()->ExecuteAction(action, reinterpret_cast<long>(root), 0)) return result;
+  // The hub refuses a slot with nothing in it: the user is told so, in the
+  // words of the slot's title.
+  if (DeviceName(slot).empty()) Frame().Services().ShowOsdText(EmptySlotNotice(slot));
+  return 0;
 }
 
 // ---- the copy worker ----

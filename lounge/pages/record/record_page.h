@@ -127,6 +127,12 @@ class CRecordPage : public CShellPage, public IRecordPageEvents {
   int EnterDevice(int slot);
   // The title of a device slot, or its "no disc"/"no media" text.
   std::string DeviceTitle(int slot);
+  // The shown name of the volume in device slot `slot`; empty when the slot
+  // holds none (its title then says so with EmptySlotKey's text).
+  std::string DeviceName(int slot);
+  static const char* EmptySlotKey(int slot);
+  // What the OSD says when an empty slot is chosen.
+  std::string EmptySlotNotice(int slot);
 
   WorkerNotifier m_notifier;
   CRecordBurn::EngineFactory m_engineFactory = &CRecordBurn::CreateRegisteredEngine;

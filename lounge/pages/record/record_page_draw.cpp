@@ -1,4 +1,5 @@
 // CRecordPage: what the texts, list texts, title image and progress bars show.
+#include <cctype>
 #include <cstdlib>
 
 #include "corebridge/core/config.h"
@@ -125,23 +126,39 @@ int CRecordPage::QueryListTextShown(int list, int text, int* shown) {
   return 1;
 }
 
-std::string CRecordPage::DeviceTitle(int slot) {
+std::string CRecordPage::DeviceName(int slot) {
   const CConfig* config = Config();
   const std::string root = config ? config->m_szDriveRoots[static_cast<std::size_t>(slot)] : std::string();
-  std::string title;
-  if (!root.empty()) {
-    const plat::UINT type = plat::GetDriveTypeA(root.c_str());
-    if (slot == 1) {
-      // The optical drive is named only when the system core knows it too.
-      int kind = 0;
-      const int drive = DriveNumberOf(root);
-      if (type == plat::DRIVE_CDROM && drive >= 0 && plat::SUCCEEDED(Frame().GetDriveInfo(drive, &kind)))
-        title = DriveDisplayName(root);
-    } else if (type != plat::DRIVE_UNKNOWN && type != plat::DRIVE_NO_ROOT_DIR) {
-      title = DriveDisplayName(root);
-    }
+  if (root.empty()) return {};
+  const plat::UINT type = plat::GetDriveTypeA(root.c_str());
+  if (slot == 1) {
+    // The optical drive is named only when the system core knows it too.
+    int kind = 0;
+    const int drive = DriveNumberOf(root);
+    if (type == plat::DRIVE_CDROM && drive >= 0 && plat::SUCCEEDED(Frame().GetDriveInfo(drive, &kind)))
+      return DriveDisplayName(root);
+    return {};
   }
-  return title.empty() ? UIStringOrEmpty(slot == 1 ? "NODISCS" : "NOMEDIA") : title;
+  return type != plat::DRIVE_UNKNOWN && type != plat::DRIVE_NO_ROOT_DIR ? DriveDisplayName(root) : std::string();
+}
+
+const char* CRecordPage::EmptySlotKey(int slot) { return slot == 1 ? "NODISCS" : "NOMEDIA"; }
+
+std::string CRecordPage::EmptySlotNotice(int slot) {
+  std::string text = UIStringOrEmpty(EmptySlotKey(slot));
+  // The slot's drive letter, as a volume's title shows it ("No media (J:)"):
+  // a second empty slot pressed while the first one's notice still shows
+  // is seen to answer too.
+  const CConfig* config = Config();
+  const std::string root = config ? config->m_szDriveRoots[static_cast<std::size_t>(slot)] : std::string();
+  if (root.size() >= 2 && std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':')
+    text += " (" + root.substr(0, 2) + ")";
+  return text;
+}
+
+std::string CRecordPage::DeviceTitle(int slot) {
+  const std::string name = DeviceName(slot);
+  return name.empty() ? UIStringOrEmpty(EmptySlotKey(slot)) : name;
 }
 
 int CRecordPage::DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) {

@@ -377,6 +377,12 @@ int CTvPage::QueryListActionState(int list, int action, int* shown, int* enabled
     *shown = 1, *enabled = 0, *checked = 0;
   } else if (name == "TV Move") {
     *shown = 1, *enabled = mode == 1 || mode == 2 ? 1 : 0, *checked = mode == 2 ? 1 : 0;
+  } else if (name == "TV Schedule Channel Left" || name == "TV Schedule Channel Right") {
+    // One channel, or none before a scan, leaves the arrows nothing to step to.
+    *shown = 1, *enabled = tv->m_arrEnabledChannels.size() > 1 ? 1 : 0, *checked = 0;
+  } else if (name == "TV Schedule Quality Left" || name == "TV Schedule Quality Right" ||
+             name == "TV Record Quality Left" || name == "TV Record Quality Right") {
+    *shown = 1, *enabled = tv->m_arrProfileNames.size() > 1 ? 1 : 0, *checked = 0;
   } else {
     return 0;
   }

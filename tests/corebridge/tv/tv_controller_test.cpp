@@ -467,6 +467,22 @@ TEST_F(TvControllerTest, BackByPageType) {
   EXPECT_TRUE(page_.Saw("OnDisplayResize"));
 }
 
+// The recordings list (in the Video module) left by Home instead of Back to
+// the TV menu: the next start of the TV opens on the live picture, where
+// Return opens the menu, as every start does.
+TEST_F(TvControllerTest, TheTvLeftFromItsRecordingsStartsAgainOnTheLivePicture) {
+  ASSERT_EQ(Enter(), 1);
+  Run("TV RecordedTV Page");
+  ASSERT_EQ(TV().m_nPageType, 11);
+  ASSERT_EQ(Run("Home"), 1);
+  page_.calls.clear();
+  ASSERT_EQ(Enter(), 1);
+  EXPECT_EQ(Config().m_nActiveModule, MODULE_TV);
+  EXPECT_EQ(TV().m_nPageType, 1);
+  EXPECT_EQ(TV().m_nTVMode, 2);
+  EXPECT_EQ(TV().m_arrEnabledChannels, (std::vector<std::uint32_t>{5, 7, 21}));
+}
+
 // Leaving the TV from the live picture, by Back or Home, takes the picture
 // and the teletext off the screen before the preview stops: a stopped
 // preview's window would otherwise stay over the home page.

@@ -175,6 +175,25 @@ TEST_F(RecordHubTest, ChosenFilesAreCopiedByThePageAndBackClimbsToHome) {
   EXPECT_EQ(home_.shown, 1);
 }
 
+// Left through Home from its volume list, the hub shows its first page when
+// it is entered again, and Back from there goes Home, in both its modes.
+TEST_F(RecordHubTest, EnteringAgainStartsOnTheFirstPageWhoseBackGoesHome) {
+  for (const char* entry : {"Record Entry", "Burning Entry"}) {
+    ASSERT_EQ(Act(entry), S_OK) << entry;
+    Hub().m_nState = RECORD_SUBPAGE_DEVICE;
+    ASSERT_EQ(Act("Home"), S_OK);
+    EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE);
+
+    ASSERT_EQ(Act(entry), S_OK) << entry;
+    EXPECT_EQ(Hub().m_nState, RECORD_SUBPAGE_MAIN) << entry;
+    EXPECT_EQ(recordPage_->CurrentPath(), "Record\\RecordMain") << entry;
+    home_.shown = 0;
+    ASSERT_EQ(Act("Back"), S_OK);
+    EXPECT_EQ(Config().m_nActiveModule, MODULE_NONE) << entry;
+    EXPECT_EQ(home_.shown, 1) << entry;
+  }
+}
+
 TEST_F(RecordHubTest, UnknownDrivesAndKindsAreRefused) {
   ASSERT_EQ(Act("Record Entry"), S_OK);
   Hub().m_nChosenKind = RECORD_MEDIA_VIDEO;

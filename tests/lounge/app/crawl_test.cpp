@@ -71,10 +71,6 @@ struct KnownFault {
 const KnownFault kFaultsNotMendedYet[] = {
     // Movie.
     {"back", "Movie\\MAIN", "caption Back", "during playback the caption's Back does nothing"},
-    {"dead", "Movie\\SETTING\\AUDIOSETTING", "action Movie AudioProfile Right", "the next audio profile changes nothing"},
-    {"dead", "Movie\\SETTING\\LANGUAGESETTING", "action Movie SelectLanguage Right", "the next language changes nothing"},
-    {"dead", "Movie\\SETTING\\PLCSETTING\\PLCEnterPIN", "action Movie Back",
-     "Return on the new PIN page's Return changes nothing"},
     // Music.
     {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
@@ -90,11 +86,6 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ",
      "the disc type and format arrows change nothing: the camcorder's live picture of the capture page goes on being "
      "drawn over the settings page, over the texts the arrows change"},
-    // TV.
-    {"lost", "TV\\MainMenu", "key return on TV\\Preview",
-     "after the recorded TV page (in Video) was opened, Return on the live picture no longer opens the TV menu"},
-    {"dead", "TV\\SignalSetting", "action TV Record Quality ", "the record quality arrows change nothing"},
-    {"dead", "TV\\SetSchedule", "action TV Schedule Channel Right", "the next channel of a new schedule changes nothing"},
     // Radio.
     {"contrast", "Radio\\*", "RADIO_SORT", "the focused sort pills (\"Frequency\", ...) are near-white on near-white"},
     {"contrast", "Radio\\GeneralStationPage", "Radio Station PresetId Position", "the focused preset row is white on near-white"},
@@ -115,8 +106,9 @@ const KnownFault kFaultsNotMendedYet[] = {
      "again with only the two tiles it changed drawn over it (\"Complete\" in the ripped row's blue)"},
     {"contrast", "ROOT*", " Entry", "the same stale ripping page, its \"Incomplete\" under a tile the focus moved to"},
     // Record hub, settings.
-    {"dead", "Record\\RecordDevice", "action Record ", "an empty card slot does nothing on Return (no message)"},
-    {"back", "Record\\RecordMain", "caption Back", "the caption's Back does nothing on the hub's first page"},
+    {"dead", "Record\\RecordDevice", "action Record ",
+     "an empty card slot says \"No media\" on the OSD, but a second one chosen while that notice still shows "
+     "changes nothing (the slots without a drive have the same words)"},
 };
 
 struct Module {

@@ -2,6 +2,9 @@
 // settings arrows by speaker and profile, the vendor-1 setting tabs.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <string>
+
 #include "corebridge/core/movie_config.h"
 #include "lounge/shell/action_state_movie.h"
 #include "tests/lounge/shell/action_state_cases.h"
@@ -102,16 +105,27 @@ TEST(MovieActionState, SpeakersProfilesAndVolume) {
       {"Vol Up", speakers({}, 0), {kKept, kKept, kKept}},
       // A stale index past the list answers as if nothing were selected.
       {"Vol Unmute", speakers({2}, 3), {kKept, kKept, kKept}},
-      {"Movie AudioProfile Left", speakers({1}, 0), {kKept, 1, kKept}},
-      {"Movie AudioProfile Right", speakers({1, 3}, 1), {kKept, 0, kKept}},
-      {"Movie AudioProfile Left", speakers({1}, 0, {}, 0, 4), {kKept, 0, kKept}},
-      {"Movie AudioProfile Right", speakers({}, 0), {kKept, 1, kKept}},
+      {"Movie AudioProfile Left", speakers({1}, 0, {1, 2}), {kKept, 1, kKept}},
+      {"Movie AudioProfile Right", speakers({1, 3}, 1, {9, 1}), {kKept, 0, kKept}},
+      {"Movie AudioProfile Left", speakers({1}, 0, {1, 2}, 0, 4), {kKept, 0, kKept}},
+      {"Movie AudioProfile Right", speakers({}, 0, {1, 2}), {kKept, 1, kKept}},
+      // One profile, or none, leaves nothing to step to.
+      {"Movie AudioProfile Right", speakers({1}, 0, {1}), {kKept, 0, kKept}},
+      {"Movie AudioProfile Left", speakers({5}, 0, {}), {kKept, 0, kKept}},
       {"Movie AudioChannelExpander Left", speakers({4}, 0), {kKept, 1, kKept}},
       {"Movie AudioChannelExpander Right", speakers({1}, 0, {3, 2}, 1), {kKept, 0, kKept}},
       {"Movie AudioChannelExpander Left", speakers({5}, 0, {3, 2}, 0), {kKept, 1, kKept}},
       {"Movie AudioChannelExpander Left", speakers({1}, 0, {1}, 7), {kKept, 1, kKept}},
       {"Movie AudioChannelExpander Right", speakers({2}, 0), {kKept, 0, kKept}},
       {"Movie AudioChannelExpander Right", speakers({}, 0), {kKept, 0, kKept}},
+  });
+  // The default audio language's arrows, by the languages to step through.
+  auto languages = [](std::list<std::string> list) { return [=](CConfig&, M& m) { m.m_listLanguageProfiles = list; }; };
+  Check({
+      {"Movie SelectLanguage Right", languages({"Title default"}), {kKept, 0, kKept}},
+      {"Movie SelectLanguage Left", languages({}), {kKept, 0, kKept}},
+      {"Movie SelectLanguage Left", languages({"Title default", "English"}), {kKept, 1, kKept}},
+      {"Movie SelectLanguage Right", languages({"Title default", "English"}), {kKept, 1, kKept}},
   });
 }
 

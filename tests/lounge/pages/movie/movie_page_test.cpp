@@ -176,6 +176,40 @@ TEST_F(MoviePageTest, StoredPinIsShownDisabledOnTheNewPinPage) {
   EXPECT_FALSE(plat::IsWindowVisible(page->ConfirmBox()));
 }
 
+// Return typed while the PIN box keeps the keyboard but the focus was moved to
+// the page's Return presses that entry: the keyboard goes back to the frame
+// and Return reaches it once, though the box reports it twice (key and
+// character). On the box's own entry Return stays in the box.
+TEST_F(MoviePageTest, ReturnInAPinBoxPressesTheEntryInFocus) {
+  page->ShowPinEntry();
+  const plat::HWND box = page->PinBox();
+  ASSERT_EQ(plat::GetFocus(), box);
+  int list = -1, back = -1, pin = -1;
+  ASSERT_TRUE(page->Layout()->FindList("Movie PLC Setting", list));
+  ASSERT_TRUE(page->Layout()->FindListAction("Movie Back", back, list));
+  ASSERT_TRUE(page->Layout()->FindListAction("Movie Input PIN", pin, list));
+  auto returns = [&] {
+    int n = 0;
+    for (plat::MSG msg{}; plat::PeekMessage(&msg, env.frame.window, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE);)
+      n += msg.wParam == plat::VK_RETURN;
+    return n;
+  };
+  returns();
+
+  page->SetFocus(list, page->EntryOf(list, ENTRY_ACTION, pin));
+  page->OnRenameEditKey(box, plat::VK_RETURN);
+  page->OnRenameEditKey(box, plat::VK_RETURN);
+  EXPECT_EQ(plat::GetFocus(), box);
+  EXPECT_EQ(returns(), 0);
+
+  page->SetFocus(list, page->EntryOf(list, ENTRY_ACTION, back));
+  page->OnRenameEditKey(box, plat::VK_RETURN);
+  page->OnRenameEditKey(box, plat::VK_RETURN);
+  EXPECT_EQ(plat::GetFocus(), env.frame.window);
+  EXPECT_EQ(returns(), 1);
+  EXPECT_EQ(page->FocusedEntry(), page->EntryOf(list, ENTRY_ACTION, back)) << "the focus stays on the entry pressed";
+}
+
 // Leaving the module from a parental-lock page (Escape goes home from the PIN
 // pages) takes the PIN boxes with it: none stays over the home page.
 TEST_F(MoviePageTest, PinBoxesGoWithTheModule) {

@@ -225,6 +225,39 @@ TEST_F(RecordPageTest, DeviceTitlesNameTheVolumeOrSayThereIsNone) {
   EXPECT_EQ(page->ListTextFor("Record CDDVD Title Text"), "No disc");
 }
 
+// A device the hub refuses because its slot is empty says so on the OSD, in
+// the words of the slot's title with its drive letter; a volume it refuses
+// for another reason, or one it opens, shows no such word.
+TEST_F(RecordPageTest, AnEmptySlotThatIsRefusedSaysSo) {
+  TempTree tree;
+  VolumeTable table({Volume('K', plat::DRIVE_REMOVABLE, tree.Folder("k"), "CAMERA")});
+  config_->m_szDriveRoots = {"C:\\", "D:\\", "K:\\", "J:\\", "H:\\", "", "G:\\"};
+  config_->m_nActiveModule = MODULE_BURNING;
+  frame.driveResult = plat::E_FAIL;  // no disc in the optical drive
+  const struct {
+    const char* action;
+    int answer;
+    const char* osd;  // nullptr: none
+  } cases[] = {{"Record CDDVD", 0, "ShowOsdText No disc (D:)"},
+               {"Record SmartMedia", 0, "ShowOsdText No media (J:)"},
+               {"Record CompactFlash", 0, "ShowOsdText No media"},
+               {"Record USB", 0, nullptr},
+               {"Record USB", 1, nullptr},
+               {"Record SecureDigital", 1, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " answered " + std::to_string(c.answer));
+    frame.calls.clear();
+    frame.actionResult = c.answer;
+    EXPECT_EQ(page->OnAction(c.action), c.answer);
+    int osds = 0;
+    for (const std::string& call : frame.calls) osds += call.rfind("ShowOsd", 0) == 0;
+    EXPECT_EQ(osds, c.osd ? 1 : 0);
+    if (c.osd) {
+      EXPECT_EQ(frame.Count(c.osd), 1);
+    }
+  }
+}
+
 TEST_F(RecordPageTest, AFinishedCopyShowsItsSizesThenReturnsToTheDeviceChoice) {
   TempTree tree;
   const std::string a = tree.File("card/Photos/a.jpg", 3000);

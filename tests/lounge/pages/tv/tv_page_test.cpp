@@ -243,6 +243,41 @@ TEST_F(TvPageTest, VendorFourChannelEditor) {
   EXPECT_EQ(TV().m_nChannelEditMode, 0);
 }
 
+// The arrows of a choice with fewer than two values (no channel found yet,
+// a single recording quality) are disabled: they would change nothing.
+TEST_F(TvPageTest, ArrowsWithNothingToStepToAreDisabled) {
+  struct Case {
+    const char* page;
+    const char* action;
+    std::vector<std::uint32_t> channels;
+    std::vector<std::string> profiles;
+    int enabled;
+  } cases[] = {
+      {"TV\\SetSchedule", "TV Schedule Channel Right", {}, {"DVD SP", "DVD HQ"}, 0},
+      {"TV\\SetSchedule", "TV Schedule Channel Left", {5}, {"DVD SP", "DVD HQ"}, 0},
+      {"TV\\SetSchedule", "TV Schedule Channel Right", {5, 7}, {}, 1},
+      {"TV\\SetSchedule", "TV Schedule Quality Left", {5, 7}, {"DVD SP"}, 0},
+      {"TV\\SetSchedule", "TV Schedule Quality Right", {}, {"DVD SP", "DVD HQ"}, 1},
+      {"TV\\SignalSetting", "TV Record Quality Right", {}, {}, 0},
+      {"TV\\SignalSetting", "TV Record Quality Left", {}, {"DVD SP", "DVD HQ"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " with " + std::to_string(c.channels.size()) + " channels and " +
+                 std::to_string(c.profiles.size()) + " qualities");
+    TV().m_arrEnabledChannels = c.channels;
+    TV().m_arrProfileNames = c.profiles;
+    ASSERT_EQ(page->ShowPage(c.page), 1);
+    int list = -1, action = -1;
+    for (int l = 0; l < static_cast<int>(page->Layout()->Lists().size()) && action < 0; ++l)
+      if (page->Layout()->FindListAction(c.action, action, l)) list = l;
+    ASSERT_GE(action, 0);
+    int shown = -1, enabled = -1, checked = -1;
+    ASSERT_EQ(page->QueryListActionState(list, action, &shown, &enabled, &checked), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(enabled, c.enabled);
+  }
+}
+
 // Row texts read on the row's plate: at rest an enabled channel in the
 // skin's resting caption colour (white), a disabled one muted but light, on
 // the dark resting plate.
