@@ -21,10 +21,10 @@ def radio_page(path, comment, title):
     navigation_keys(p)
     return p
 
-def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, icon=False):
-    """The display list: `rows` item slots (0 for none) in a column at the left."""
+def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, icon=False, width=1680):
+    """The display list: `rows` item slots (0 for none) in a column at the left, in a list `width` wide."""
     height = max(rows * pitch, 640)
-    area = p.list(RADIO_AREA, (120, top, 1680, height))
+    area = p.list(RADIO_AREA, (120, top, width, height))
     for i in range(rows):
         y = top + i * pitch
         s = '<list_item value=%s><image value=%s/>%s' % (
@@ -51,13 +51,16 @@ def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, 
 # control panel keeps above it.
 RADIO_PANEL_BOTTOM = 888
 
-def radio_panel(p, transport_top=None, band=False, add=False, pills=(), menu=(), menu_top=240, menu_x=1360):
+def radio_panel(p, transport_top=None, band=False, add=False, pills=(), menu=(), menu_top=240, menu_x=1360,
+                left=120):
     """The control panel: the transport buttons in a row at `transport_top` (none when None) with
     the fine-tuning steps below them, the add and band pills at the places `pills` lists
-    ((x, y, width) in that order), the menu pills from (`menu_x`, `menu_top`)."""
+    ((x, y, width) in that order), the menu pills from (`menu_x`, `menu_top`). The panel's list
+    begins at `left`: a panel that stands beside the display list begins right of it, so that the
+    arrows lead from the list to the panel and back."""
     tops = [menu_top] + [y for _, y, _ in pills] + ([transport_top] if transport_top is not None else [])
     top = min(tops)
-    panel = p.list(RADIO_PANEL, (120, top, 1680, RADIO_PANEL_BOTTOM - top))
+    panel = p.list(RADIO_PANEL, (left, top, 1800 - left, RADIO_PANEL_BOTTOM - top))
     if transport_top is not None:
         for i, (action, icon) in enumerate((("Radio Record", "record"), ("Radio Stop", "stop"),
                                             ("Radio BackScan", "previous"), ("Radio ForwardScan", "next"),
@@ -143,7 +146,8 @@ radio_panel(p, transport_top=736, menu=RADIO_BACK, menu_top=800, menu_x=1360)
 for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded radio files", "RADIO_RECORDED", False),
                                    ("Radio\\BurnMaterialPage", "recorded files chosen for a disc", "RADIO_BURN", True)):
     p = radio_page(path, comment, title)
-    area = radio_area(p, w=1120, check=burn)
+    # The rows and their page buttons; the menu stands to the right of them.
+    area = radio_area(p, w=1120, check=burn, width=1200)
     area.text("Radio Title Position", (132 + (56 if burn else 0), 248, 860, 40), align="LEFT",
               colours=ENTRY_COLOURS)
     area.text("Radio Duration Position", (1020, 248, 200, 40), align="RIGHT", colours=ENTRY_COLOURS)
@@ -156,7 +160,7 @@ for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded ra
         menu += [("Radio SortBy Name", "RADIO_SORTNAME", "menu"), ("Radio SortBy Name Pressed", "RADIO_SORTNAME", "menu"),
                  ("Radio SortBy Date", "RADIO_SORTDATE", "menu"), ("Radio SortBy Date Pressed", "RADIO_SORTDATE", "menu"),
                  ("Radio Burn Material Page", "RADIO_BURN", "burning")]
-    panel = radio_panel(p, menu=[])
+    panel = radio_panel(p, menu=[], left=1360)
     y = 240
     for action, key, icon in menu + RADIO_BACK:
         pill(panel, action, key, (1360, y, 440, 84), icon)
@@ -287,7 +291,7 @@ for path, comment, title, favourites in (
         ("Radio\\GeneralStationPage", "the band's stations", "RADIO_STATIONS", False),
         ("Radio\\FavoriteStationPage", "the favourite stations", "RADIO_FAVORITES", True)):
     p = radio_page(path, comment, title)
-    area = radio_area(p, w=1120)
+    area = radio_area(p, w=1120, width=1200)
     area.text("Radio Station PresetId Position", (140, 248, 80, 40), align="RIGHT", colours=ENTRY_COLOURS)
     area.text("Radio Station Frequency Position", (240, 248, 220, 40), align="RIGHT", colours=ENTRY_COLOURS)
     area.text("Radio Station Name Position", (500, 248, 700, 40), align="LEFT", colours=ENTRY_COLOURS)
@@ -295,7 +299,7 @@ for path, comment, title, favourites in (
     entries += [("Radio Move", "MOVE", "restart")] if favourites else [("Radio AddTo Favorite", "RADIO_ADDFAVORITE", "radio")]
     # The menu first, so a station chosen in the list hands the focus to its
     # first entry; the band pills below it.
-    panel = radio_panel(p)
+    panel = radio_panel(p, left=1360)
     for i, (action, key, icon) in enumerate(entries + RADIO_BACK):
         pill(panel, action, key, (1360, 240 + i * 96, 440, 84), icon)
         if action != "Radio Back":

@@ -275,6 +275,10 @@ void CRadioPage::OnEditBoxEnter() {
 int CRadioPage::OnRenameEditKey(plat::HWND window, int key) {
   if (!window || window != FrequencyEditBox()) return CShellPage::OnRenameEditKey(window, key);
   if (key == plat::VK_RETURN) OnEditBoxEnter();
+  // Escape leaves the page as it does everywhere else: the box holds the
+  // keyboard focus, so the key reaches the frame only through it.
+  if (key == plat::VK_ESCAPE && Frame().FrameWindow())
+    plat::PostMessage(Frame().FrameWindow(), plat::WM_KEYDOWN, static_cast<plat::WPARAM>(key), 0);
   return 1;
 }
 

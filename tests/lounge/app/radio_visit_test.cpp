@@ -356,6 +356,37 @@ TEST_F(RadioVisitTest, TuneSeekRecordAndListTheRecording) {
   EXPECT_NE(ReadConfig().find("<RADIO_CURFMFREQUENCY value=\"98500000\"/>"), std::string::npos);
 }
 
+// The page that adds a station by its frequency gives the keyboard to its
+// edit box; Escape still leads home from there, as from every page.
+TEST_F(RadioVisitTest, EscapeLeadsHomeFromThePageThatAddsAStation) {
+  const auto settings = LayoutElement("MainPage", "Radio Setting Page");
+  const auto frequencies = LayoutElement("SettingPage", "Radio FrequencySetting Page");
+  const auto add = LayoutElement("FrequencySettingPage", "Radio AddStation Page");
+  const auto title = LayoutElement("AddStationPage", "RADIO_ADDSTATION");
+  const auto frequency = LayoutElement("MainPage", "Radio Frequency Text");
+  ASSERT_TRUE(settings && frequencies && add && title && frequency);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
+  const auto home = [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; };
+  std::map<std::string, plat::Surface> shots;
+  const std::string steps = "check home\nkey Down\nkey Return\ncheck main\n" + ClickOn(settings->box) +
+                            "check settings\n" + ClickOn(frequencies->box) + "check frequencies\n" +
+                            ClickOn(add->box) + "check add\nkey Escape\ncheck left\nclose\n";
+  const std::map<std::string, ScreenReady> ready = {
+      {"home", home},
+      {"main",
+       [&](const plat::Surface& s) {
+         return TextMatches(s, frequency->box, background, "100.70 MHz", frequency->align, frequency->colour, 0.01);
+       }},
+      {"settings", ChangedSince(shots, "main", title->box, 200)},
+      {"frequencies", ChangedSince(shots, "settings", title->box, 200)},
+      {"add", ChangedSince(shots, "frequencies", title->box, 200)},
+      {"left", home}};
+  EXPECT_EQ(Run(steps, shots, ready), 0);
+  ASSERT_EQ(shots.size(), 6u);
+  EXPECT_FALSE(home(shots["add"]));
+  EXPECT_TRUE(home(shots["left"])) << "Escape on the page that adds a station";
+}
+
 class RadioAmVisitTest : public RadioVisitTest {
  protected:
   RadioAmVisitTest() : RadioVisitTest(true) {}

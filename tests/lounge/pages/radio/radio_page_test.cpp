@@ -342,6 +342,15 @@ TEST_F(RadioPageTest, AddStationEditBox) {
   ASSERT_EQ(Radio().GetRadioStation(0, station, RADIO_BAND_AM), 1);
   EXPECT_EQ(station.nFrequency, 999000000);
   EXPECT_EQ(station.strName, "999");
+  // Escape typed into the box reaches the frame, which leaves the page with
+  // it as from any other page.
+  ASSERT_NE(frame.FrameWindow(), nullptr);
+  plat::MSG posted{};
+  while (plat::PeekMessage(&posted, frame.FrameWindow(), plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE)) {
+  }
+  page->OnRenameEditKey(box, plat::VK_ESCAPE);
+  ASSERT_TRUE(plat::PeekMessage(&posted, frame.FrameWindow(), plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE));
+  EXPECT_EQ(posted.wParam, static_cast<plat::WPARAM>(plat::VK_ESCAPE));
   // Any other page hides the box.
   Show(RADIO_ID_MAIN);
   EXPECT_FALSE(plat::IsWindowVisible(box));
