@@ -181,6 +181,11 @@ int CMusicPage::GetDisplayWindow(plat::HWND* window, plat::RECT* rect) {
 }
 
 int CMusicPage::Redraw(int flag) {
+  // A rip or the player may ask for a redraw after the page was left (the
+  // home page shows): the states are brought up to date, but only the page
+  // shown paints, or this page would take the window's back buffer back and
+  // paint itself under the page shown.
+  if (flag && Frame().ActivePage() != static_cast<IModulePage*>(this)) flag = 0;
   const int result = CSkinPage::Redraw(flag);
   // The control panel's play button follows the play state.
   const CMusicConfig* music = Music();

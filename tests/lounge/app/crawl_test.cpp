@@ -123,11 +123,6 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"unreachable", "Radio\\FrequencySettingPage", "action Radio ",
      "some runs, the arrows lead neither from the rows to their buttons nor to the menu beside them"},
     {"dead", "Radio\\RadioTextPage", "action Radio Record", "Record does nothing on the radio text page"},
-    // Home.
-    {"contrast", "ROOT*", "list Root Module List",
-     "after Escape from the audio CD's ripping page, the first arrow on the home page shows the ripping page "
-     "again with only the two tiles it changed drawn over it (\"Complete\" in the ripped row's blue)"},
-    {"contrast", "ROOT*", " Entry", "the same stale ripping page, its \"Incomplete\" under a tile the focus moved to"},
     // Record hub, settings.
     {"dead", "Record\\RecordDevice", "action Record ",
      "an empty card slot says \"No media\" on the OSD, but a second one chosen while that notice still shows "
