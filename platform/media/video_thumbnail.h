@@ -18,8 +18,10 @@ namespace plat::media {
 struct VideoThumbnailLimits {
   int maxWidth = 200;
   int maxHeight = 150;
-  // The whole extraction (opening, probing, seeking, decoding) ends after
-  // this long, whatever the file does.
+  // The whole extraction (opening, probing, seeking, decoding) ends once it
+  // has cost this much of its thread's processor time, whatever the file
+  // does (or after thirty times as long on the clock, for a file that reads
+  // slowly): a busy machine slows a thumbnail down but does not fail it.
   std::chrono::milliseconds budget{2000};
 };
 

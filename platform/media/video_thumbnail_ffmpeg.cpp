@@ -4,6 +4,7 @@
 #include "platform/media/av_owned.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,15 +32,34 @@ constexpr int kMaxPackets = 4000;
 // A picture whose mean brightness is at most this (0..255) counts as black.
 constexpr int kBlackLevel = 24;
 
+// The extraction runs on one thread (the decoder's thread count is 1): its
+// budget is that thread's processor time, so a file that costs too much ends
+// whatever the machine does, and a busy machine that gives the thread little
+// time does not fail a sound file. A file that reads slowly without costing
+// processor time ends at a far later wall-clock deadline.
+constexpr int kWallBudgetsPerBudget = 30;
+
+std::chrono::nanoseconds ThreadProcessorTime() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return {};
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 struct Interrupt {
+  Interrupt(const std::atomic<bool>* stopFlag, std::chrono::milliseconds budget)
+      : stop(stopFlag),
+        processorDeadline(ThreadProcessorTime() + budget),
+        wallDeadline(std::chrono::steady_clock::now() +
+                     std::min<std::chrono::milliseconds>(budget * kWallBudgetsPerBudget, std::chrono::hours(24))) {}
   const std::atomic<bool>* stop;
-  std::chrono::steady_clock::time_point deadline;
+  std::chrono::nanoseconds processorDeadline;
+  std::chrono::steady_clock::time_point wallDeadline;
 };
 
 int OnInterrupt(void* opaque) {
   const auto* i = static_cast<const Interrupt*>(opaque);
   if (i->stop && i->stop->load(std::memory_order_relaxed)) return 1;
-  return std::chrono::steady_clock::now() > i->deadline ? 1 : 0;
+  return ThreadProcessorTime() > i->processorDeadline || std::chrono::steady_clock::now() > i->wallDeadline ? 1 : 0;
 }
 
 std::optional<Surface> Fail(std::string* reason, std::string text) {
@@ -95,7 +115,7 @@ std::optional<Surface> ExtractWithFfmpeg(const std::string& path, const std::ato
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return Fail(reason, "cannot open " + path);
   if (!S_ISREG(info.st_mode)) return Fail(reason, "not a regular file: " + path);
-  Interrupt interrupt{stop, std::chrono::steady_clock::now() + limits.budget};
+  Interrupt interrupt(stop, limits.budget);
   AVFormatContext* raw = avformat_alloc_context();
   if (!raw) return Fail(reason, "out of memory");
   raw->interrupt_callback = {OnInterrupt, &interrupt};

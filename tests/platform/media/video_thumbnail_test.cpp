@@ -1,10 +1,13 @@
 // Video thumbnails on generated clips: each container gives a small picture
 // of the clip's colour, a black start is passed over, bad files give no
-// picture, a stop ends an extraction, and only regular files are read.
+// picture, a stop ends an extraction, the budget is processor time, and only
+// regular files are read.
 #include "platform/media/video_thumbnail.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,8 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/objects.h"
@@ -100,6 +105,42 @@ TEST_F(VideoThumbnail, AStopSetBeforehandEndsTheExtraction) {
   std::string reason;
   EXPECT_FALSE(plat::media::ExtractVideoThumbnail(kClips + "/red.mpg", &stop, &reason, limits));
   EXPECT_FALSE(reason.empty());
+}
+
+// The budget is the extraction's processor time: none at all ends it, and a
+// thread that gets no processor for longer than its budget (here: it runs
+// at the idle policy while a busy loop holds each processor) still gets its
+// picture once it runs again, as a thumbnail on a busy machine must.
+TEST_F(VideoThumbnail, TheBudgetIsProcessorTimeNotTimeOnTheClock) {
+  plat::media::VideoThumbnailLimits none;
+  none.budget = std::chrono::milliseconds(0);
+  std::string reason;
+  EXPECT_FALSE(plat::media::ExtractVideoThumbnail(kClips + "/red.mpg", nullptr, &reason, none));
+  EXPECT_FALSE(reason.empty());
+
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::atomic<bool> spin{true};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < CPU_COUNT(&allowed); ++i)
+    busy.emplace_back([&spin] {
+      while (spin.load(std::memory_order_relaxed)) {
+      }
+    });
+  plat::media::VideoThumbnailLimits limits;
+  limits.budget = std::chrono::milliseconds(400);
+  auto extraction = std::async(std::launch::async, [&] {
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    std::string why;
+    const bool made = plat::media::ExtractVideoThumbnail(kClips + "/red.mpg", nullptr, &why, limits).has_value();
+    return made ? std::string() : why.empty() ? std::string("no picture") : why;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  spin = false;
+  for (std::thread& t : busy) t.join();
+  EXPECT_EQ(extraction.get(), "");
 }
 
 // Only regular files are read: a named pipe without a writer, endless
