@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "platform/sys/processors.h"
+
 namespace file_list {
 namespace {
 
@@ -21,6 +26,28 @@ FileFacts ReadFileFacts(int folderFd, const char* name, bool follow) {
                                  : FileKind::Other;
   facts.lastWriteTime = ToFileTime(sx.stx_mtime);
   facts.creationTime = (sx.stx_mask & STATX_BTIME) ? ToFileTime(sx.stx_btime) : facts.lastWriteTime;
+  return facts;
+}
+
+std::vector<FileFacts> ReadFileFactsOfNames(int folderFd, const std::vector<std::string>& names) {
+  // Below a few thousand names a thread costs more than it saves.
+  constexpr std::size_t kNamesPerThread = 2048;
+  constexpr int kMostThreads = 4;
+  std::vector<FileFacts> facts(names.size());
+  const auto readRange = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) facts[i] = ReadFileFacts(folderFd, names[i].c_str(), false);
+  };
+  const int wanted = static_cast<int>(names.size() / kNamesPerThread);
+  const int threads = std::clamp(std::min(wanted, plat::UsableProcessorCount()), 1, kMostThreads);
+  const std::size_t share = (names.size() + threads - 1) / threads;
+  {
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) {
+      const std::size_t begin = std::min(names.size(), share * t);
+      helpers.emplace_back(readRange, begin, std::min(names.size(), begin + share));
+    }
+    readRange(0, std::min(names.size(), share));
+  }  // the helpers are joined here
   return facts;
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/file_time.h"
 
@@ -26,6 +27,12 @@ FileFacts ReadFileFacts(int folderFd, const char* name, bool follow);
 inline FileFacts ReadFileFacts(const std::string& path, bool follow) {
   return ReadFileFacts(AT_FDCWD, path.c_str(), follow);
 }
+
+// Facts of many names in one open folder, in their order (links report
+// themselves). A folder of many thousand files is read on several threads:
+// one statx at a time would keep its listing waiting for tens of
+// milliseconds.
+std::vector<FileFacts> ReadFileFactsOfNames(int folderFd, const std::vector<std::string>& names);
 
 inline bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 

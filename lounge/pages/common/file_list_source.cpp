@@ -243,12 +243,21 @@ int CFileListSource::ListFolder(const std::string& folder, const std::string& fi
   std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) return 0;
   const int fd = dirfd(dir.get());
+  std::vector<std::string> names;
   while (const dirent* d = readdir(dir.get())) {
-    const std::string name(d->d_name);
+    std::string name(d->d_name);
     if (file_list::IsHiddenName(name)) continue;  // also "." and ".."
     // Files outside the filter need no further look.
     if (d->d_type == DT_REG && !PassesFilter(filter, name)) continue;
-    const file_list::FileFacts facts = file_list::ReadFileFacts(fd, d->d_name, false);
+    names.push_back(std::move(name));
+  }
+  const std::vector<file_list::FileFacts> factsOfNames = file_list::ReadFileFactsOfNames(fd, names);
+  // Most names are files: room for them all at once (a folder of many
+  // thousand would otherwise move its entries a dozen times).
+  listing.files.reserve(listing.files.size() + names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    const file_list::FileFacts& facts = factsOfNames[i];
     FileListEntry entry;
     entry.path = file_list::JoinPath(folder, name);
     entry.name = name;

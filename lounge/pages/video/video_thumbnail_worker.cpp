@@ -1,7 +1,6 @@
 #include "lounge/pages/video/video_thumbnail_worker.h"
 
 #include <poll.h>
-#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/processors.h"
 #include "platform/win/message.h"
 #include "platform/win/win_types.h"
 
@@ -21,11 +21,7 @@ namespace {
 // this program may run on (its affinity, not the machine's count: on two of
 // eight processors, four helpers would only crowd each other).
 std::size_t HelperCount() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int processors =
-      ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(processors, 0)) / 2, 1, 4);
+  return std::clamp<std::size_t>(static_cast<std::size_t>(plat::UsableProcessorCount()) / 2, 1, 4);
 }
 
 void Tell(const std::string& path, const std::string& reason) {

@@ -346,3 +346,52 @@ TEST(FileListSourceTest, OpenFolderUpperboundLeavesBrowsingUnbounded) {
 }
 
 }  // namespace
+
+// A folder of many thousand names is read on several threads: every entry
+// keeps its own kind and times, whichever thread read it.
+TEST(FileListSourceTest, AFolderOfManyThousandNamesKeepsEachEntrysOwnFacts) {
+  constexpr int kNames = 9000;
+  FileTree tree;
+  tree.Folder("many");
+  tree.File("many/elsewhere.mp3");
+  int folders = 0, links = 0, files = 0;
+  for (int i = 0; i < kNames; ++i) {
+    char name[32];
+    if (i % 1000 == 999) {
+      std::snprintf(name, sizeof name, "many/d%05d", i);
+      tree.Folder(name);
+      ++folders;
+    } else if (i % 1500 == 1) {
+      std::snprintf(name, sizeof name, "many/l%05d.mp3", i);
+      tree.Link(name, "elsewhere.mp3");
+      ++links;
+    } else if (i % 700 == 3) {
+      std::snprintf(name, sizeof name, "many/t%05d.txt", i);  // outside the filter
+      tree.File(name);
+    } else {
+      std::snprintf(name, sizeof name, "many/f%05d.mp3", i);
+      tree.File(name);
+      tree.Touch(name, 1000000 + i);
+      ++files;
+    }
+  }
+  const CFileListSource::Listing listing =
+      CFileListSource::ListContents(tree / "many", kMusicFilter, FILE_LIST_SORT_NAME);
+  ASSERT_TRUE(listing.listed);
+  EXPECT_EQ(static_cast<int>(listing.folders.size()), folders);
+  ASSERT_EQ(static_cast<int>(listing.files.size()), files + links + 1);
+  int checked = 0;
+  for (const FileListEntry& entry : listing.files) {
+    if (entry.name[0] == 'l') {
+      EXPECT_EQ(entry.isShortcut, 1) << entry.name;
+      EXPECT_EQ(entry.targetName, "elsewhere.mp3");
+    } else if (entry.name[0] == 'f') {
+      const int index = std::atoi(entry.name.c_str() + 1);
+      EXPECT_EQ(plat::CompareFileTime(entry.lastWriteTime, plat::FileTimeFromUnix(1000000 + index, 0)), 0)
+          << entry.name;
+      EXPECT_EQ(entry.path, tree / "many" + "/" + entry.name);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, files);
+}
