@@ -280,9 +280,12 @@ std::optional<Surface> DecodePixels(const Format& f, std::span<const std::uint8_
   } else if (px.size() < Stride(f) * (f.height - 1)) {
     return Refuse(error, "truncated pixel data");
   }
-  Surface out(static_cast<int>(f.width), static_cast<int>(f.height));
-  const bool ok = (f.compression == BI_RLE4 || f.compression == BI_RLE8) ? DecodeRle(f, px, out, error)
-                                                                          : DecodeUncompressed(f, px, out, error);
+  const bool rle = f.compression == BI_RLE4 || f.compression == BI_RLE8;
+  // Uncompressed rows write every pixel: no fill first. Run-length data
+  // leaves what it does not reach opaque black.
+  Surface out = rle ? Surface(static_cast<int>(f.width), static_cast<int>(f.height))
+                    : Surface(static_cast<int>(f.width), static_cast<int>(f.height), Surface::Unfilled{});
+  const bool ok = rle ? DecodeRle(f, px, out, error) : DecodeUncompressed(f, px, out, error);
   if (!ok) return std::nullopt;
   return out;
 }

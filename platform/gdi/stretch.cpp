@@ -6,6 +6,7 @@
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/stretch_filter.h"
 #include "platform/gdi/stretch_map.h"
 #include "platform/gdi/text_trail_hooks.h"
 
@@ -15,22 +16,13 @@ using gdi::StretchMap;
 
 namespace {
 
-constexpr int kWeightBits = 14;
-constexpr int kOne = 1 << kWeightBits;
-
-// Filter taps of one axis for a run of destination pixels: for each, the
-// first source index (surface coordinate) and its weights summing to kOne.
-struct Taps {
-  std::vector<std::int64_t> first;
-  std::vector<std::uint32_t> offset;  // into weights
-  std::vector<std::uint16_t> count;
-  std::vector<std::int32_t> weights;
-};
+using gdi::FilterTaps;
+using gdi::kFilterOne;
 
 // Area average when shrinking, bilinear when enlarging. Source indices are
 // clamped to the part of the source surface the rectangle covers.
-Taps MakeTaps(const gdi::AxisMap& a, std::int64_t from, std::int64_t to) {
-  Taps t;
+FilterTaps MakeTaps(const gdi::AxisMap& a, std::int64_t from, std::int64_t to) {
+  FilterTaps t;
   const double scale = static_cast<double>(a.src_count) / static_cast<double>(a.count);
   const std::int64_t lo = std::max<std::int64_t>(0, a.src_start);
   const std::int64_t hi = std::min<std::int64_t>(a.src_limit, a.src_start + a.src_count) - 1;
@@ -81,13 +73,13 @@ Taps MakeTaps(const gdi::AxisMap& a, std::int64_t from, std::int64_t to) {
     t.weights.resize(base + static_cast<std::size_t>(span), 0);
     int assigned = 0;
     for (std::size_t k = 0; k < taps.size(); ++k) {
-      const int q = static_cast<int>(std::lround(taps[k].second / total * kOne));
+      const int q = static_cast<int>(std::lround(taps[k].second / total * kFilterOne));
       t.weights[base + static_cast<std::size_t>(taps[k].first - taps.front().first)] += q;
       assigned += q;
     }
     // Rounding remainder goes to the heaviest tap so the sum is exact.
     auto heaviest = std::max_element(t.weights.begin() + static_cast<std::ptrdiff_t>(base), t.weights.end());
-    *heaviest += kOne - assigned;
+    *heaviest += kFilterOne - assigned;
     t.count.push_back(static_cast<std::uint16_t>(span));
   }
   return t;
@@ -105,8 +97,8 @@ void ApplyRop(std::uint32_t& d, std::uint32_t s, DWORD rop) {
 void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, DWORD rop) {
   const gdi::Box& b = map.dest;
   const int bw = static_cast<int>(b.right - b.left), bh = static_cast<int>(b.bottom - b.top);
-  const Taps xt = MakeTaps(map.x, b.left, b.right);
-  const Taps yt = MakeTaps(map.y, b.top, b.bottom);
+  const FilterTaps xt = MakeTaps(map.x, b.left, b.right);
+  const FilterTaps yt = MakeTaps(map.y, b.top, b.bottom);
   // Horizontal pass per source row, four channels in 8.8 fixed point. Output
   // rows walk the source rows in order, so a small cache of filtered rows
   // (least recently used evicted) holds every row a destination row needs.
@@ -131,22 +123,8 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
     slot.row = source_row;
     slot.used = clock;
     slot.values.resize(static_cast<std::size_t>(bw) * 4);
-    const std::uint32_t* s = src.row(static_cast<int>(source_row));
     std::uint16_t* out = slot.values.data();
-    for (int c = 0; c < bw; ++c) {
-      std::uint32_t acc[4] = {0, 0, 0, 0};
-      const std::uint32_t* px = s + xt.first[c];
-      const std::int32_t* w = xt.weights.data() + xt.offset[c];
-      for (int k = 0; k < xt.count[c]; ++k) {
-        const std::uint32_t p = px[k];
-        const std::uint32_t wk = static_cast<std::uint32_t>(w[k]);
-        acc[0] += (p & 0xFF) * wk;
-        acc[1] += ((p >> 8) & 0xFF) * wk;
-        acc[2] += ((p >> 16) & 0xFF) * wk;
-        acc[3] += (p >> 24) * wk;
-      }
-      for (int ch = 0; ch < 4; ++ch) out[4 * c + ch] = static_cast<std::uint16_t>((acc[ch] + 32) >> 6);
-    }
+    gdi::FilterRow(src.row(static_cast<int>(source_row)), xt, bw, out);
     return out;
   };
   // Vertical pass one destination row at a time, written out through the
@@ -157,7 +135,6 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
   const std::vector<RECT>& clip = dst.clip.rects();
   std::size_t band = 0;
   std::vector<const std::uint16_t*> rows;
-  std::vector<std::uint32_t> acc(static_cast<std::size_t>(bw) * 4);
   std::vector<std::uint32_t> line(static_cast<std::size_t>(bw));
   for (int r = 0; r < bh; ++r) {
     const std::int64_t y = b.top + r;
@@ -167,19 +144,7 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
     const std::int32_t* w = yt.weights.data() + yt.offset[r];
     rows.clear();
     for (int k = 0; k < yt.count[r]; ++k) rows.push_back(filtered(yt.first[r] + k));
-    // Whole rows at a time: the inner loop runs over plain arrays.
-    std::fill(acc.begin(), acc.end(), 0u);
-    for (int k = 0; k < yt.count[r]; ++k) {
-      const std::uint16_t* h = rows[k];
-      const std::uint32_t wk = static_cast<std::uint32_t>(w[k]);
-      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += h[i] * wk;
-    }
-    for (int c = 0; c < bw; ++c) {
-      std::uint32_t p = 0;
-      for (int ch = 0; ch < 4; ++ch)
-        p |= std::min<std::uint32_t>(255, (acc[4 * c + ch] + (1u << 21)) >> 22) << (8 * ch);
-      line[static_cast<std::size_t>(c)] = p;
-    }
+    gdi::BlendRows(rows.data(), w, yt.count[r], static_cast<std::size_t>(bw), line.data());
     std::uint32_t* d = dst.surface->row(static_cast<int>(y));
     for (std::size_t i = band; i < clip.size() && clip[i].top <= y; ++i) {
       const std::int64_t left = std::max<std::int64_t>(clip[i].left, b.left);

@@ -132,9 +132,10 @@ void BM_EffectWorkerFullHd(benchmark::State& state) {
 // A thumbnail drawn by a fresh process beside `djpeg -scale 1/8` of the same
 // photo, both whole processes in turn.
 void BM_ThumbnailFreshProcess(benchmark::State& state) {
+  const std::string photo = PhotoNumber(state.range(0));
   PairedFigures figures;
   for (auto _ : state)
-    figures = RunPaired({PICTURE_ONCE, "thumb", Photo()}, {"djpeg", "-scale", "1/8", Photo()}, 15, [] {});
+    figures = RunPaired({PICTURE_ONCE, "thumb", photo}, {"djpeg", "-scale", "1/8", photo}, 15, [] {});
   state.counters["ours_ms"] = figures.ours_ms;
   state.counters["tool_ms"] = figures.peer_ms;
   state.counters["ratio"] = figures.ratio;
@@ -201,7 +202,7 @@ void BM_PeakMemory24Mp(benchmark::State& state) {
 
 BENCHMARK(BM_RotateFileLossless)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_DrawFileThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ThumbnailFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ThumbnailFreshProcess)->ArgName("photo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RotateFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadAdjustSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EffectWorkerFullHd)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);

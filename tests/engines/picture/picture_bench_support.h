@@ -27,6 +27,11 @@ inline const std::string& PhotoDir() {
   return dir;
 }
 inline std::string Photo() { return PhotoDir() + "/photo_4032x3024.jpg"; }
+// The photos measured side by side with the peers: 0 the noisy one, 1 the
+// smoother one.
+inline std::string PhotoNumber(long index) {
+  return index == 0 ? Photo() : PhotoDir() + "/photo_4000x3000.jpg";
+}
 inline std::string Scratch(const std::string& name) { return PhotoDir() + "/scratch_" + name; }
 
 // One finished run of a process: wall time and peak resident memory.

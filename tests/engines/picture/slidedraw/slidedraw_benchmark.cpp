@@ -1,6 +1,6 @@
-// Figures of the slide-show renderer at 1920×1080 on the generated noisy
-// 12-megapixel photo: preparing one slide beside `djpeg -scale 1/2` of it (goal
-// ≤ 1.3×), one crossfade frame (goal ≤ 6 ms), and the next slide's picture
+// Figures of the slide-show renderer at 1920×1080 on the generated
+// 12-megapixel photos (a noisy one and a smoother one): preparing one slide
+// beside `djpeg -scale 1/2` of it (goal ≤ 1.1×), one crossfade frame (goal ≤ 6 ms), and the next slide's picture
 // once the worker has prepared it (goal ≤ 50 ms).
 #include <benchmark/benchmark.h>
 
@@ -26,11 +26,12 @@ constexpr int kHeight = 1080;
 // quartiles of the ratios: on a busy machine single pairs stray far, and the
 // middle half of them shows whether the median can be trusted.
 void BM_PrepareSlide(benchmark::State& state) {
+  const std::string photo = PhotoNumber(state.range(0));
   std::vector<double> ours, tool, ratios;
   for (auto _ : state) {
-    const double mine = TimeMs([] { benchmark::DoNotOptimize(slidedraw::RenderSlide(Photo(), kWidth, kHeight)); });
+    const double mine = TimeMs([&] { benchmark::DoNotOptimize(slidedraw::RenderSlide(photo, kWidth, kHeight)); });
     state.PauseTiming();
-    const double theirs = RunTool({"djpeg", "-scale", "1/2", "-outfile", "/dev/null", Photo()});
+    const double theirs = RunTool({"djpeg", "-scale", "1/2", "-outfile", "/dev/null", photo});
     state.ResumeTiming();
     if (theirs <= 0) continue;
     ours.push_back(mine);
@@ -45,7 +46,7 @@ void BM_PrepareSlide(benchmark::State& state) {
   state.counters["ratio_q1"] = ratios.empty() ? 0 : ratios[ratios.size() / 4];
   state.counters["ratio_q3"] = ratios.empty() ? 0 : ratios[ratios.size() * 3 / 4];
   state.counters["ratio_max"] = ratios.empty() ? 0 : ratios.back();
-  state.counters["goal_ratio"] = 1.3;
+  state.counters["goal_ratio"] = 1.1;
 }
 
 void BM_CrossfadeFrame(benchmark::State& state) {
@@ -82,6 +83,6 @@ void BM_NextSlidePrefetched(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PrepareSlide)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK(BM_PrepareSlide)->ArgName("photo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_CrossfadeFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_NextSlidePrefetched)->Unit(benchmark::kMillisecond)->Iterations(3);
