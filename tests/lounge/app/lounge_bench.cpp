@@ -16,6 +16,9 @@
 //    and the shared libraries mapped when it is (SDL and X's own included).
 //  - RadioEntryRightAfterHomeFrame: as RadioEntryToMainPageFrame below, with
 //    Return pressed as soon as the home page is pictured.
+//  - ModuleEntryToFirstFrame/<module>: the same span for the other modules'
+//    home tiles, the entered picture checked to differ from the home page in
+//    more than a third of its pixels (goal 120 ms, with the load average).
 //  - RadioEntryToMainPageFrame: from "Radio Entry" (Return on its home tile)
 //    to the first frame of the Radio main page, on the virtual radio of the
 //    Radio visit at 1280x720 (goal: 120 ms). The script pictures the home
@@ -41,6 +44,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -330,7 +335,7 @@ BENCHMARK(HomePageIdleOnX)->Args({1920, 1080})->UseManualTime()->Unit(benchmark:
 // composed, in a run of `steps` (a script whose pictures are named there) on
 // the virtual radio; the second picture is kept in `shot`.
 std::optional<double> PictureSpanMs(const std::string& steps, const std::string& first, const std::string& second,
-                                    std::optional<plat::Surface>* shot) {
+                                    std::optional<plat::Surface>* shot, std::optional<plat::Surface>* before = nullptr) {
   LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
   if (!sandbox.ok()) return std::nullopt;
   app_test::DeclareVisitRadio(sandbox.dir() + "/registry/machine.reg");
@@ -352,6 +357,7 @@ std::optional<double> PictureSpanMs(const std::string& steps, const std::string&
   ::close(watch);
   if (!written || !composed || status != 0) return std::nullopt;
   if (shot) *shot = LoungeSandbox::ReadPng(sandbox.dir() + "/" + second);
+  if (before) *before = LoungeSandbox::ReadPng(sandbox.dir() + "/" + first);
   return std::chrono::duration<double, std::milli>(*composed - *written).count();
 }
 
@@ -370,28 +376,49 @@ bool ShowsRadioMainPage(const plat::Surface& s) {
   return blue > 500 && lit < 500;
 }
 
-// Times Return on the home page's "Radio Entry" (below the first home
-// tile) to the Radio main page's first frame, after the script's `head`
-// has shown the home page; the script's own pauses are measured on a run
-// that takes the second picture without the key and are taken off.
-void TimeRadioEntry(benchmark::State& state, const std::string& head) {
-  const std::string entry = head + "key Return\nshot radio.png\nwait 500\nclose\n";
-  PictureSpanMs(entry, "home.png", "radio.png", nullptr);  // makes the plugin registry
+// The machine's load over the last minute, printed beside each entry's
+// figures (the goal is for a busy machine).
+double LoadAverage() {
+  double load[1] = {0};
+  return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Whether more than a third of the picture changed: a module's page in
+// place of the home page.
+bool MostlyChanged(const plat::Surface& home, const plat::Surface& now) {
+  if (home.width() != now.width() || home.height() != now.height()) return true;
+  long changed = 0;
+  for (int y = 0; y < now.height(); y += 2)
+    for (int x = 0; x < now.width(); x += 2) changed += (home.pixel(x, y) ^ now.pixel(x, y)) & 0x00FFFFFFu ? 1 : 0;
+  return changed * 4 * 3 > static_cast<long>(now.width()) * now.height();
+}
+
+// Times Return on a home tile to the module's first frame, after the
+// script's `head` has put the focus on the tile and pictured the home page;
+// the script's own pauses are measured on a run that takes the second
+// picture without the key and are taken off. `shows` tells whether the
+// second picture is the module's page (the home picture beside it).
+void TimeEntry(benchmark::State& state, const std::string& head,
+               const std::function<bool(const plat::Surface& home, const plat::Surface& entered)>& shows) {
+  const std::string entry = head + "key Return\nshot entered.png\nwait 500\nclose\n";
+  PictureSpanMs(entry, "home.png", "entered.png", nullptr);  // makes the plugin registry
   double baselineMs = 0;
   std::vector<double> spans;
   for (auto _ : state) {
-    std::optional<plat::Surface> radio;
-    const auto entered = PictureSpanMs(entry, "home.png", "radio.png", &radio);
+    std::optional<plat::Surface> entered, home;
+    const auto span = PictureSpanMs(entry, "home.png", "entered.png", &entered, &home);
     const auto baseline = PictureSpanMs(head + "wait 10\nshot again.png\nclose\n", "home.png", "again.png", nullptr);
-    if (!entered || !baseline || !radio || !ShowsRadioMainPage(*radio)) {
-      state.SkipWithError("the program did not show the Radio main page");
+    if (!span || !baseline || !entered || !home || !shows(*home, *entered)) {
+      state.SkipWithError("the program did not show the module's page");
       break;
     }
-    spans.push_back(std::max(*entered - *baseline, 0.0));
+    spans.push_back(std::max(*span - *baseline, 0.0));
     state.SetIterationTime(spans.back() / 1000.0);
     baselineMs += *baseline;
   }
   if (state.iterations() > 0) state.counters["script_pauses_ms"] = baselineMs / static_cast<double>(state.iterations());
+  state.counters["goal_ms"] = 120;
+  state.counters["load_average"] = LoadAverage();
   // On a shared machine one slow run moves the mean: the median and the
   // spread of the runs show beside it.
   if (!spans.empty()) {
@@ -401,6 +428,10 @@ void TimeRadioEntry(benchmark::State& state, const std::string& head) {
     state.counters["min_ms"] = spans.front();
     state.counters["max_ms"] = spans.back();
   }
+}
+
+void TimeRadioEntry(benchmark::State& state, const std::string& head) {
+  TimeEntry(state, head, [](const plat::Surface&, const plat::Surface& entered) { return ShowsRadioMainPage(entered); });
 }
 
 void RadioEntryToMainPageFrame(benchmark::State& state) {
@@ -416,5 +447,25 @@ void RadioEntryRightAfterHomeFrame(benchmark::State& state) {
   state.counters["goal_ms"] = 120;
 }
 BENCHMARK(RadioEntryRightAfterHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every other module's entry the same way, from its home tile (the focus
+// starts on Movie; Music to TV lie to its right, Radio to Help below).
+void ModuleEntryToFirstFrame(benchmark::State& state, const std::string& keys) {
+  TimeEntry(state, "wait 1000\n" + keys + "wait 500\nshot home.png\n", MostlyChanged);
+}
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, Movie, std::string())
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, Music, std::string("key Right\n"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, Photo, std::string("key Right\nkey Right\n"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, Video, std::string("key Right\nkey Right\nkey Right\n"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, TV, std::string("key Right\nkey Right\nkey Right\nkey Right\n"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, Burning, std::string("key Down\nkey Right\n"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ModuleEntryToFirstFrame, Setting, std::string("key Down\nkey Right\nkey Right\nkey Right\n"))
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
