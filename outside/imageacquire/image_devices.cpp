@@ -1,6 +1,7 @@
 #include "outside/imageacquire/image_devices.h"
 #include "outside/imageacquire/library_allocations.h"
 #include "outside/imageacquire/resident_drivers.h"
+#include "outside/imageacquire/usb_interfaces.h"
 
 // The platform header goes first: the C libraries define TRUE and FALSE as macros.
 #include "platform/registry/declared_devices.h"
@@ -41,6 +42,10 @@ std::vector<ImageDevice> ReadVirtualImageDevices() {
 
 std::vector<ImageDevice> DetectCameras() {
   std::vector<ImageDevice> devices;
+  // No interface a detectable camera speaks through: libgphoto2 is not
+  // asked (its search loads every camera driver it has). When the device
+  // list cannot be read it is asked all the same.
+  if (const auto classes = UsbInterfaceClasses(); classes && !CameraMayBeAmong(*classes)) return devices;
   LibraryAllocationsIgnored scope;
   GPContext* context = gp_context_new();
   CameraList* list = nullptr;
@@ -78,7 +83,21 @@ void PrepareSaneConfiguration() {
   });
 }
 
+std::mutex& SaneInUse() {
+  static std::mutex inUse;
+  return inUse;
+}
+
 std::vector<ImageDevice> DetectScanners() {
+  static std::mutex lastMutex;
+  static std::vector<ImageDevice> last;
+  // A scan running (a device came or went meanwhile): its SANE is not
+  // torn down under it, and the scanners are those listed before.
+  std::unique_lock sane(SaneInUse(), std::try_to_lock);
+  if (!sane.owns_lock()) {
+    std::lock_guard lock(lastMutex);
+    return last;
+  }
   std::vector<ImageDevice> devices;
   LibraryAllocationsIgnored scope;
   PrepareSaneConfiguration();
@@ -99,6 +118,8 @@ std::vector<ImageDevice> DetectScanners() {
     }
   }
   sane_exit();
+  std::lock_guard lock(lastMutex);
+  last = devices;
   return devices;
 }
 

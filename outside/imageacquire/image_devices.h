@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,13 @@ inline constexpr const char* kFolderCameraModel = "Directory Browse";
 
 std::vector<ImageDevice> ReadVirtualImageDevices();
 std::vector<ImageDevice> DetectCameras();
+// The scanners SANE lists; while a scan holds SANE, those it listed last.
 std::vector<ImageDevice> DetectScanners();
+
+// SANE is one state per process: sane_exit unloads every backend, even
+// under a scan running on another thread. A SANE session (a scan, a
+// listing) holds this for its whole run.
+std::mutex& SaneInUse();
 
 // Points SANE at a generated configuration that loads the test backend
 // beside the system's; called before SANE starts, once per process.

@@ -17,10 +17,10 @@
 namespace imageacquire {
 namespace {
 
-// SANE is process-wide: one session at a time.
+// SANE is process-wide: one session at a time, holding it for its run.
 class SaneSession {
  public:
-  SaneSession() {
+  SaneSession() : inUse_(SaneInUse()) {
     LibraryAllocationsIgnored scope;
     PrepareSaneConfiguration();
     SANE_Int version = 0;
@@ -33,6 +33,7 @@ class SaneSession {
   bool ok() const { return ok_; }
 
  private:
+  std::lock_guard<std::mutex> inUse_;
   bool ok_ = false;
 };
 

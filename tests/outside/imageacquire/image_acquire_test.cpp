@@ -11,6 +11,7 @@
 
 #include "platform/picture/picture_file.h"
 #include "outside/imageacquire/image_acquire.h"
+#include "outside/imageacquire/usb_interfaces.h"
 #include "platform/registry/registry.h"
 #include "platform/sys/event.h"
 #include "platform/sys/handles.h"
@@ -166,6 +167,31 @@ TEST_F(ImageAcquireTest, TheTestScannerWritesOnePictureIntoTheChosenFolder) {
   ASSERT_TRUE(scan.has_value());
   EXPECT_GT(scan->pixels.width(), 0);
   EXPECT_GT(scan->pixels.height(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// libgphoto2 is asked for cameras only when an interface a camera it
+// detects speaks through is plugged in: a keyboard, a hub or a memory
+// stick alone cannot be one.
+TEST(CameraSearch, OnlyStillImageOrVendorInterfacesMayHoldACamera) {
+  const struct {
+    std::vector<int> classes;
+    bool mayHold;
+  } cases[] = {
+      {{}, false},             // nothing plugged in
+      {{0x03, 0x09}, false},   // keyboard and hub
+      {{0x08, 0x01}, false},   // memory stick (a mounted disk, listed as a drive) and sound
+      {{0x06}, true},          // a PTP or MTP camera or phone
+      {{0x03, 0xFF}, true},    // beside a keyboard, a vendor-specific one
+  };
+  for (const auto& c : cases) EXPECT_EQ(imageacquire::CameraMayBeAmong(c.classes), c.mayHold) << c.classes.size();
+  // The machine's own list can be read where the system lists devices.
+  if (std::filesystem::exists("/sys/bus")) {
+    EXPECT_TRUE(imageacquire::UsbInterfaceClasses().has_value());
+  }
 }
 
 }  // namespace
