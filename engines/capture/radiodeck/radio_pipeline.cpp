@@ -144,16 +144,11 @@ std::unique_ptr<RadioPipeline> RadioPipeline::Start(GstElement* source, std::str
   GstBus* bus = gst_element_get_bus(p->pipeline_);
   gst_bus_set_flushing(bus, TRUE);
   gst_object_unref(bus);
-  // Opening the devices fails here, at once. The rest of the start (the
-  // first buffers reaching the sink) goes on on the streaming threads: the
-  // page entering the radio does not wait for them, which on a busy
-  // machine cost it tens of milliseconds. A start already known to have
-  // failed is refused all the same.
   if (gst_element_set_state(p->pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     return fail("the tuner audio does not play");
   }
   GstState state = GST_STATE_NULL;
-  if (gst_element_get_state(p->pipeline_, &state, nullptr, 0) == GST_STATE_CHANGE_FAILURE) {
+  if (gst_element_get_state(p->pipeline_, &state, nullptr, 2 * GST_SECOND) == GST_STATE_CHANGE_FAILURE) {
     return fail("the tuner audio does not play");
   }
   return p;
