@@ -217,22 +217,41 @@ bool FindTimer(ThreadQueue& q, HWND filter, bool remove, MSG* out, std::uint64_t
   return true;
 }
 
+// How long posted messages may be handed out without a break before the
+// rest of the queue has a turn.
+constexpr std::uint64_t kPostedRunMs = 50;
+
+bool PostedRunTooLong(const ThreadQueue& q) {
+  return q.posted_run_since != 0 && GetClock().steady_ms() - q.posted_run_since >= kPostedRunMs;
+}
+
 // The heart of GetMessage and PeekMessage.
 bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool wait) {
   auto qp = CurrentQueue();
   ThreadQueue& q = *qp;
   const bool display_thread = DisplayThreadId() == q.thread_id;
+  // Posted messages come first, as they must; but a source that posts again
+  // as soon as its message is handled (a video's frames on a machine too slow
+  // for them) would keep everything else waiting for as long as it lasts:
+  // keys, timers and the screen's compose. The loop of the thread (an
+  // unfiltered fetch that removes) lets them have a turn when posted messages
+  // have been handed out without a break for kPostedRunMs.
+  const bool main_fetch = remove && !filter && min == 0 && max == 0;
   for (;;) {
     ProcessSent(q);
-    {
+    const bool others_turn = main_fetch && PostedRunTooLong(q);
+    if (!others_turn) {
       std::lock_guard lock(q.mutex);
       for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (MatchesRange(it->message, min, max) && (it->message == WM_QUIT || MatchesWindow(it->hwnd, filter))) {
           *out = *it;
           if (remove) q.posted.erase(it);
+          if (main_fetch && q.posted_run_since == 0) q.posted_run_since = std::max<std::uint64_t>(1, GetClock().steady_ms());
           return true;
         }
       }
+      // Nothing posted: whatever run there was has ended.
+      if (main_fetch) q.posted_run_since = 0;
     }
     if (display_thread) {
       if (DisplayLink* link = AttachedDisplay()) link->pump();
@@ -250,12 +269,26 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool wait) {
     // paints and timers: a window that is painted without pause must not
     // starve them, nor they the paints.
     const bool watched = RunReadyWatches(q, 0, -1);
+    // In the others' turn a paint keeps it going (the timers and the compose
+    // are still to come); a timer, the last in line, ends it once the screen
+    // has been composed.
     if (MatchesRange(WM_PAINT, min, max) && FindPaint(q, filter, out)) return true;
     std::uint64_t next_due = UINT64_MAX;
-    if (MatchesRange(WM_TIMER, min, max) && FindTimer(q, filter, remove, out, &next_due)) return true;
+    if (MatchesRange(WM_TIMER, min, max) && FindTimer(q, filter, remove, out, &next_due)) {
+      if (others_turn) {
+        if (display_thread)
+          if (DisplayLink* link = AttachedDisplay()) link->idle();
+        q.posted_run_since = 0;
+      }
+      return true;
+    }
 
     if (display_thread)
       if (DisplayLink* link = AttachedDisplay()) link->idle();
+    if (others_turn) {
+      q.posted_run_since = 0;
+      continue;
+    }
     if (watched) continue;
     if (!wait) return false;
 

@@ -96,7 +96,13 @@ class BurningVisitTest : public LoungeProgramTest {
     return {
         {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
         {"hub", ChangedSince(shots, "home", AtVisit({120, 124, 96, 96}), 500)},
-        {"devices", ChangedSince(shots, "hub", AtVisit({740, 260, 440, 240}), 1000)},
+        // The click lights the hub's tile at once; the device list is there
+        // once its Back button, below where the hub has nothing, is drawn.
+        {"devices",
+         [&shots](const plat::Surface& s) {
+           return ChangedSince(shots, "hub", AtVisit({740, 260, 440, 240}), 1000)(s) &&
+                  ChangedSince(shots, "hub", AtVisit({240, 880, 340, 80}), 1000)(s);
+         }},
     };
   }
   // "Record Audio" -> "Record USB" opens Music on its music folder; its

@@ -379,6 +379,55 @@ TEST_F(MessageTest, ReadyDescriptorsAreServedWhileATimerIsAlwaysDue) {
   rec.hooks.erase(WM_TIMER);
 }
 
+// A window that posts itself its next message as it handles one, and takes
+// longer over it than the rest of the loop would wait (a video's frames on a
+// machine too slow for them): keys, timers and the screen's compose still
+// get their turns, and the posted messages go on too.
+TEST_F(MessageTest, ASourceThatPostsWithoutPauseLeavesKeysTimersAndTheComposeTheirTurns) {
+  struct ComposeCounter : FakeDisplay {
+    int composes = 0;
+    void idle() override { ++composes; }
+  } screen;
+  AttachDisplay(&screen);
+  HWND w = Make(WS_POPUP | WS_VISIBLE, {0, 0, 64, 48});
+  SetFocus(w);
+  Pump();
+  rec.clear();
+  int frames = 0, ticks = 0;
+  rec.hooks[WM_APP] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    ++frames;
+    clock->advance(30);
+    PostMessage(h, WM_APP, 0, 0);
+    return 0;
+  };
+  rec.hooks[WM_TIMER] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
+    ++ticks;
+    return 0;
+  };
+  ASSERT_TRUE(SetTimer(w, 1, 100, nullptr));
+  PostMessage(w, WM_APP, 0, 0);
+  MSG m;
+  for (int i = 0; i < 40; ++i)
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  const int composesBefore = screen.composes;
+  InjectKey(VK_SPACE);
+  for (int i = 0; i < 160; ++i)
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  // 200 fetches, some 4 s of the clock: the frames still take most of them.
+  EXPECT_GT(frames, 100);
+  EXPECT_GE(ticks, 10);
+  EXPECT_GE(screen.composes - composesBefore, 5);
+  EXPECT_EQ(rec.of(w, WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(rec.of(w, WM_KEYUP).size(), 1u);
+  KillTimer(w, 1);
+  rec.hooks.clear();
+  Pump();
+  AttachDisplay(&display);
+}
+
 TEST_F(MessageTest, TranslatedCharacterComesBeforeWaitingMessages) {
   HWND h = Make(WS_POPUP, RECT{0, 0, 10, 10});
   PostMessage(h, WM_APP, 0, 0);
