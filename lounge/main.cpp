@@ -4,10 +4,12 @@
 //   --help            show the options
 // Any other arguments name the start-up module: "MOVIE D" or "CD E".
 //
-// The screen is an SDL window; without a display (no $DISPLAY or
-// $WAYLAND_DISPLAY, or SDL cannot start) the program runs on the headless
-// display and, without a script, writes a picture of the home page, says
-// where, and ends.
+// The screen is an X window (on $DISPLAY), or an SDL one where the X backend
+// cannot start or no X server is named (Wayland); MARIVEL_DISPLAY=sdl or
+// =x11 picks one. Without a display (no $DISPLAY or $WAYLAND_DISPLAY, or
+// neither backend can start) the program runs on the headless display and,
+// without a script, writes a picture of the home page, says where, and
+// ends.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "lounge/shell/shell_pages_factory.h"
 #include "platform/display/display.h"
 #include "platform/display/sdl/sdl_module.h"
+#include "platform/display/x11/x11_module.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/text_trail.h"
 #include "platform/win/message.h"
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
   // the start-up cleanly) instead of killing the program half-way.
   BlockCloseSignals();
   plat::display::RegisterSdlBackendOnFirstUse();
+  plat::display::RegisterX11BackendOnFirstUse();
   plat::display::DisplayOptions displayOptions;
   std::string error;
   if (!plat::display::ParseDisplayOptions(argc, argv, &displayOptions, &error)) {

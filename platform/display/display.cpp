@@ -49,6 +49,19 @@ std::map<std::string, BackendFactory>& Factories() {
   return factories;
 }
 
+// The backends tried in turn when none is named: the X one where an X
+// server is named (it maps far fewer libraries than SDL), then SDL, which
+// serves Wayland and whatever else, or the X server the X backend could
+// not use; the headless display when neither is registered.
+std::vector<std::string> DefaultBackends() {
+  std::vector<std::string> names;
+  const char* x = std::getenv("DISPLAY");
+  if (x && *x && Factories().count("x11")) names.push_back("x11");
+  if (Factories().count("sdl")) names.push_back("sdl");
+  if (names.empty()) names.push_back("headless");
+  return names;
+}
+
 // A screen image of the compositor's own only for backends that keep none.
 Compositor MakeCompositor(Backend& backend) {
   std::unique_lock<std::mutex> lock;
@@ -245,19 +258,29 @@ bool StartDisplay(const DisplayOptions& options, std::string* error) {
     if (error) *error = "the display is already running";
     return false;
   }
-  std::string name = options.backend;
-  if (name.empty()) name = Factories().count("sdl") ? "sdl" : "headless";
+  const std::vector<std::string> names =
+      options.backend.empty() ? DefaultBackends() : std::vector<std::string>{options.backend};
   std::unique_ptr<Backend> backend;
-  if (name == "headless") {
-    backend = std::make_unique<HeadlessBackend>(options.size);
-  } else {
+  std::string reasons;
+  for (const std::string& name : names) {
+    if (name == "headless") {
+      backend = std::make_unique<HeadlessBackend>(options.size);
+      break;
+    }
     auto it = Factories().find(name);
     if (it == Factories().end()) {
       if (error) *error = "unknown display backend \"" + name + "\"";
       return false;
     }
-    backend = it->second(options, error);
-    if (!backend) return false;
+    std::string reason;
+    backend = it->second(options, &reason);
+    if (backend) break;
+    if (!reasons.empty()) reasons += "; ";
+    reasons += names.size() > 1 ? name + ": " + reason : reason;
+  }
+  if (!backend) {
+    if (error) *error = reasons;
+    return false;
   }
   g_display = std::make_unique<Display>(std::move(backend));
   AttachDisplay(g_display.get());

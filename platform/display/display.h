@@ -5,8 +5,10 @@
 //
 // Selecting a backend: the argument --headless or --headless=WxH, or the
 // environment variable MARIVEL_DISPLAY=headless (or headless=WxH), selects
-// the headless backend; otherwise the default backend ("sdl" once it is
-// registered, headless until then).
+// the headless backend, and MARIVEL_DISPLAY=NAME another registered one
+// ("x11", "sdl"). Otherwise the default: "x11" when $DISPLAY is set, then
+// "sdl" if the X backend cannot start (each once registered), headless when
+// neither is.
 #pragma once
 
 #include <functional>
@@ -20,7 +22,7 @@
 namespace plat::display {
 
 struct DisplayOptions {
-  std::string backend;  // "headless", "sdl", ...; empty: the default
+  std::string backend;  // "headless", "x11", "sdl", ...; empty: the default
   SIZE size{1920, 1080};  // headless screen size
 };
 
@@ -36,7 +38,8 @@ using BackendFactory = std::function<std::unique_ptr<Backend>(const DisplayOptio
 void RegisterBackendFactory(const std::string& name, BackendFactory factory);
 
 // Starts the display on the calling thread; false with `error` when the
-// backend cannot start. Stopping detaches it (windows stay).
+// backend cannot start (when every default backend cannot, each one's
+// reason). Stopping detaches it (windows stay).
 bool StartDisplay(const DisplayOptions& options, std::string* error);
 void StopDisplay();
 Backend* CurrentBackend();

@@ -1,10 +1,12 @@
-// The same visit on a real X server: the lounge program shows its SDL window
-// on Xvfb, a real X client (xdotool) presses the keys and clicks, and the
-// test reads the X screen itself to see what was drawn. Skipped only when
-// Xvfb is not installed; every wait is bounded.
+// The same visit on a real X server: the lounge program shows its window on
+// Xvfb through the backend it picks by default (its own X one) and through
+// SDL (MARIVEL_DISPLAY=sdl), a real X client (xdotool) presses the keys and
+// clicks, and the test reads the X screen itself to see what was drawn.
+// Skipped only when Xvfb is not installed; every wait is bounded.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,7 +40,23 @@ bool WaitFor(const std::string& display, const std::function<bool(const plat::Su
   return false;
 }
 
-class LoungeOnXvfbTest : public app_test::LoungeProgramTest {
+// Whether the process maps a shared library whose file name holds `part`.
+bool MapsLibrary(int pid, const std::string& part) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The display backend named to the program (empty: its default) and the
+// library that shows it is the one in use.
+struct BackendCase {
+  std::string named;
+  std::string library;
+};
+
+class LoungeOnXvfbTest : public app_test::LoungeProgramTest, public ::testing::WithParamInterface<BackendCase> {
  protected:
   // Runs xdotool with `args` on the server; whether it succeeded. Its
   // output is kept in output_.
@@ -58,7 +76,7 @@ class LoungeOnXvfbTest : public app_test::LoungeProgramTest {
   std::string output_;
 };
 
-TEST_F(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButtonEnds) {
+TEST_P(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButtonEnds) {
   if (!sdltest::FindProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
   ASSERT_TRUE(sdltest::FindProgram("xdotool")) << "xdotool is missing (package xdotool)";
   sdltest::Xvfb xvfb;
@@ -73,11 +91,13 @@ TEST_F(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButto
   // highlight; it waits in a corner where nothing is.
   ASSERT_TRUE(XDoTool({"mousemove", std::to_string(kVisitScreenW - 4), std::to_string(kVisitScreenH - 4)}));
 
-  // The software renderer: no GL driver is needed on the virtual server.
-  ChildProcess lounge =
-      Lounge({}, {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software"});
+  // SDL's software renderer: no GL driver is needed on the virtual server.
+  std::vector<std::string> env{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software"};
+  if (!GetParam().named.empty()) env.push_back("MARIVEL_DISPLAY=" + GetParam().named);
+  ChildProcess lounge = Lounge({}, env);
   ASSERT_TRUE(WaitUntilRunning(lounge));
   ASSERT_TRUE(XDoTool({"search", "--sync", "--onlyvisible", "--name", "Marivel"})) << "the window never showed";
+  EXPECT_TRUE(MapsLibrary(lounge.Pid(), GetParam().library)) << "not shown through " << GetParam().library;
   const std::string window = output_.substr(0, output_.find('\n'));
   ASSERT_TRUE(XDoTool({"windowfocus", window}));
 
@@ -119,5 +139,11 @@ TEST_F(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButto
   EXPECT_EQ(lounge.Wait(kStartMs), 0);
   EXPECT_NE(ReadConfig().find("<OSDDURATIONCONFIG value=\"1\"/>"), std::string::npos) << ReadConfig();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LoungeOnXvfbTest,
+                         ::testing::Values(BackendCase{"", "libplat_display_x11.so"}, BackendCase{"sdl", "libSDL2"}),
+                         [](const ::testing::TestParamInfo<BackendCase>& info) {
+                           return info.param.named.empty() ? std::string("Default") : info.param.named;
+                         });
 
 }  // namespace

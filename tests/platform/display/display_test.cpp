@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -441,6 +442,85 @@ TEST(DisplayIdle, AnotherThreadWaitsUntilInjectedInputIsHandledAndShown) {
   EXPECT_EQ(CurrentHeadless()->pixel(50, 50), kWhite);
   PostThreadMessage(ui_thread, WM_QUIT, 0, 0);
   ui.join();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plat;
+using namespace plat::display;
+
+// A backend that stands in for a real one in the choice of the default:
+// it starts or refuses as the case says and names itself.
+class NamedBackend final : public Backend {
+ public:
+  explicit NamedBackend(std::string name) : name_(std::move(name)) {}
+  std::string name() const override { return name_; }
+  SIZE screen_size() const override { return SIZE{64, 48}; }
+  void present(const Surface&, const Region&) override {}
+
+ private:
+  std::string name_;
+};
+
+TEST(DisplayBackends, WithoutANameTheXBackendComesFirstOnAnXServerAndSdlServesTheRest) {
+  static std::vector<std::string> tried;
+  static bool xStarts = true;
+  for (const char* name : {"x11", "sdl"}) {
+    RegisterBackendFactory(name, [name](const DisplayOptions&, std::string* error) -> std::unique_ptr<Backend> {
+      tried.push_back(name);
+      if (std::string(name) == "x11" && !xStarts) {
+        *error = "cannot open the X display";
+        return nullptr;
+      }
+      return std::make_unique<NamedBackend>(name);
+    });
+  }
+  struct Case {
+    const char* display;  // $DISPLAY, null: unset
+    std::string named;    // the backend asked for, empty: the default
+    bool x_starts;
+    std::string started;  // empty: none
+    std::vector<std::string> tried;
+  };
+  const Case cases[] = {
+      {":5", "", true, "x11", {"x11"}},
+      {":5", "", false, "sdl", {"x11", "sdl"}},  // no X server there: SDL tries
+      {nullptr, "", true, "sdl", {"sdl"}},       // Wayland and the rest
+      {"", "", true, "sdl", {"sdl"}},
+      {":5", "sdl", true, "sdl", {"sdl"}},       // asked for by name
+      {":5", "x11", false, "", {"x11"}},         // no fallback for a named one
+      {":5", "headless", true, "headless", {}},
+  };
+  const char* before = std::getenv("DISPLAY");
+  const std::string saved = before ? before : "";
+  for (const Case& c : cases) {
+    if (c.display)
+      setenv("DISPLAY", c.display, 1);
+    else
+      unsetenv("DISPLAY");
+    tried.clear();
+    xStarts = c.x_starts;
+    DisplayOptions o;
+    o.backend = c.named;
+    o.size = SIZE{64, 48};
+    std::string error;
+    const bool started = StartDisplay(o, &error);
+    const std::string label = std::string(c.display ? c.display : "(unset)") + " " + c.named;
+    EXPECT_EQ(started, !c.started.empty()) << label << ": " << error;
+    if (started) {
+      EXPECT_EQ(CurrentBackend()->name(), c.started) << label;
+    } else {
+      EXPECT_NE(error.find("cannot open the X display"), std::string::npos) << label;
+    }
+    EXPECT_EQ(tried, c.tried) << label;
+    StopDisplay();
+  }
+  if (before)
+    setenv("DISPLAY", saved.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace

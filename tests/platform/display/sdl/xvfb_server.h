@@ -113,13 +113,17 @@ class Child {
 class Xvfb {
  public:
   static constexpr int kStartSeconds = 120;
-  // `screen` is the size and depth of screen 0, as Xvfb takes it.
-  bool start(std::string* error, const std::string& screen = "1024x768x24") {
+  // `screen` is the size and depth of screen 0, as Xvfb takes it; `extra`
+  // more of the server's options (e.g. "-extension", "MIT-SHM").
+  bool start(std::string* error, const std::string& screen = "1024x768x24",
+             const std::vector<std::string>& extra = {}) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                             screen, "-nolisten", "tcp", "-noreset"});
+    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                  screen,  "-nolisten",  "tcp",                 "-noreset"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    server_.emplace(args);
     close(fds[1]);
     std::string number;
     // Xvfb compiles its keymap as it starts, which takes long on a busy
