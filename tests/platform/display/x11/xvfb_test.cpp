@@ -280,6 +280,16 @@ TEST_F(X11OnXvfb, KeysTextClicksAndTheWheelFromAnXClientBecomeMessages) {
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Of(WM_MOUSEWHEEL)[1].wParam), WHEEL_DELTA);
   EXPECT_TRUE(Until([] { return GetAsyncKeyState('A') >= 0 && GetAsyncKeyState(VK_SHIFT) >= 0; }));
 
+  // A held key repeats as presses alone; one release ends it.
+  const std::size_t downs = Of(WM_KEYDOWN).size(), ups = Of(WM_KEYUP).size();
+  ASSERT_TRUE(XDoTool({"keydown", "Down"}));
+  EXPECT_TRUE(Until([&] { return Of(WM_KEYDOWN).size() >= downs + 3; }));
+  ASSERT_TRUE(XDoTool({"keyup", "Down"}));
+  EXPECT_TRUE(Until([] { return GetAsyncKeyState(VK_DOWN) >= 0; }));
+  for (std::size_t i = downs; i < Of(WM_KEYDOWN).size(); ++i) EXPECT_EQ(Of(WM_KEYDOWN)[i].wParam, VK_DOWN);
+  ASSERT_EQ(Of(WM_KEYUP).size(), ups + 1);
+  EXPECT_EQ(Of(WM_KEYUP).back().wParam, VK_DOWN);
+
   // A key held while the keyboard goes elsewhere is released.
   ASSERT_TRUE(XDoTool({"keydown", "Left"}));
   EXPECT_TRUE(Until([] { return GetAsyncKeyState(VK_LEFT) < 0; }));
