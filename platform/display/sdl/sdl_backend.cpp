@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/x11/x_connection_lost.h"
 #include "platform/display/sdl/sdl_module.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -97,6 +98,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const DisplayOptions&, std::strin
     if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
     return nullptr;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) EndProgramWhenXConnectionIsLost();
   std::unique_ptr<SdlBackend> b(new SdlBackend);
   if (SDL_GetDisplayBounds(0, &b->bounds_) != 0 || b->bounds_.w <= 0 || b->bounds_.h <= 0) {
     if (error) *error = std::string("no screen to show on: ") + SDL_GetError();

@@ -212,6 +212,10 @@ bool X11Backend::open(std::string* error) {
       XSelectInput(display_, window_, kEventMask | filtered);
   }
   set_title_locked("Marivel");
+  // The arrow until the program names a shape: a window without a cursor of
+  // its own shows the root window's, an X on many servers.
+  cursors_[32512] = XCreateFontCursor(display_, XC_left_ptr);
+  XDefineCursor(display_, window_, cursors_[32512]);
 
   // The display thread wakes when the server says something.
   watch_ = std::make_shared<Watch>();

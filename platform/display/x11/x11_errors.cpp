@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/display/x11/x_connection_lost.h"
+
 namespace plat::display {
 
 namespace {
@@ -41,7 +43,10 @@ int OnError(Display* display, XErrorEvent* event) {
 
 void HandleXErrors(Display* display) {
   static std::once_flag installed;
-  std::call_once(installed, [] { g_previous = XSetErrorHandler(&OnError); });
+  std::call_once(installed, [] {
+    g_previous = XSetErrorHandler(&OnError);
+    EndProgramWhenXConnectionIsLost();
+  });
   std::lock_guard lock(g_mutex);
   Connections()[display] = Connection{};
 }

@@ -140,6 +140,29 @@ TEST_P(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButto
   EXPECT_NE(ReadConfig().find("<OSDDURATIONCONFIG value=\"1\"/>"), std::string::npos) << ReadConfig();
 }
 
+// The X server ends under the program (the session closed): the program
+// ends too, instead of hanging on the lost connection, where it would keep a
+// new start from showing (only one runs at a time).
+TEST_P(LoungeOnXvfbTest, TheProgramEndsWhenItsXServerGoesAway) {
+  if (!sdltest::FindProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
+  sdltest::Xvfb xvfb;
+  std::string error;
+  ASSERT_TRUE(xvfb.start(&error, std::to_string(kVisitScreenW) + "x" + std::to_string(kVisitScreenH) + "x24")) << error;
+  display_ = xvfb.display();
+  ::setenv("DISPLAY", display_.c_str(), 1);
+  // The pointer waits in a corner, away from the entries it would highlight.
+  ASSERT_TRUE(XDoTool({"mousemove", std::to_string(kVisitScreenW - 4), std::to_string(kVisitScreenH - 4)}));
+  std::vector<std::string> env{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software"};
+  if (!GetParam().named.empty()) env.push_back("MARIVEL_DISPLAY=" + GetParam().named);
+  ChildProcess lounge = Lounge({}, env);
+  ASSERT_TRUE(WaitUntilRunning(lounge));
+  plat::Surface home;
+  ASSERT_TRUE(WaitFor(display_, [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; }, home,
+                      std::chrono::seconds(kStartMs / 1000)));
+  xvfb.stop();
+  EXPECT_NE(lounge.Wait(kStartMs), -1) << "the program still runs without its X server";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LoungeOnXvfbTest,
                          ::testing::Values(BackendCase{"", "libplat_display_x11.so"}, BackendCase{"sdl", "libSDL2"}),
                          [](const ::testing::TestParamInfo<BackendCase>& info) {

@@ -149,6 +149,10 @@ class Xvfb {
     return true;
   }
   const std::string& display() const { return display_; }
+  // Ends the server, as when a session ends under its clients.
+  void stop() {
+    if (server_) server_->stop();
+  }
 
  private:
   std::optional<Child> server_;
