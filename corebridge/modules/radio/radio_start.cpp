@@ -160,6 +160,9 @@ int StartRadio(CUISystem& system) {
     c.SetPage(kPageNone);
     c.ShowCurrent();
     c.Redraw(0);
+    // The page the user pressed stays: a notice, gone after the user's
+    // notice time, says why the radio did not open.
+    if (c.frame) c.frame->ShowOsdStringId("RADIO_NOTUNER");
     return 0;
   }
   if (c.frame) c.frame->SuspendPowerSaving();

@@ -308,7 +308,9 @@ int CRadioPage::OnBackAction() {
 int CRadioPage::LoadLayout(const std::string& path) {
   m_confirmStatus.clear();
   const int loaded = CSkinPage::LoadLayout(path);
-  Frame().Services().SetCaptionBarVisible(1, 0);
+  // A layout loaded while the page is not shown (the radio that did not
+  // open) must not bring the caption bar up over the page that is.
+  if (Frame().ActivePage() == this) Frame().Services().SetCaptionBarVisible(1, 0);
   PlaceEditBox();
   return loaded;
 }

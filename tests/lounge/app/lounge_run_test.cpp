@@ -191,6 +191,27 @@ TEST_F(LoungeRunTest, DescribeStepsTellWhatTheScreenShowsTurnByTurn) {
   EXPECT_EQ(session.Close(), 0);
 }
 
+// A machine without a radio tuner: "Radio Entry" leaves the home page as it
+// is, without the caption bar of the radio page it does not show, and says
+// why; the home page goes on taking the keys.
+TEST_F(LoungeRunTest, RadioWithoutATunerStaysHomeAndSaysWhy) {
+  app_test::CrawlSession session(*this, 1280, 720);
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.Key("down"));
+  ASSERT_EQ(session.Now().active.focus.name, "Radio Entry");
+  ASSERT_TRUE(session.Key("return"));
+  ASSERT_TRUE(session.Await([](const app_test::DescribedScreen& s) { return s.osdShown; }, kStartMs));
+  EXPECT_NE(session.Now().osdText.find("No radio tuner was found."), std::string::npos) << session.Now().osdText;
+  EXPECT_TRUE(session.Now().home);
+  EXPECT_FALSE(session.Now().captionShown);
+  ASSERT_TRUE(session.Key("right"));
+  EXPECT_EQ(session.Now().active.focus.name, "Burning Entry");
+  EXPECT_FALSE(session.Now().captionShown);
+  // The notice goes by itself, as every notice does.
+  EXPECT_TRUE(session.Await([](const app_test::DescribedScreen& s) { return !s.osdShown; }, kStartMs));
+  EXPECT_EQ(session.Close(), 0);
+}
+
 TEST_F(LoungeRunTest, BadScriptOrOptionIsRefusedBeforeStarting) {
   ChildProcess badScript = Lounge({"--headless", "--script", WriteScript("wait 10\nwiggle\n")});
   EXPECT_EQ(badScript.Wait(kStartMs), 2);
