@@ -127,7 +127,9 @@ TEST_F(MovieVisitTest, MenuTitlesHomeAndClose) {
        [](const plat::Surface& s) {
          return Share(s, kChapterBand, Magentaish) > 0.9 && BrightShare(s, kOsdOverBar) > 0.1;
        }},
-      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; }},
+      // The home page drawn whole: the movie's picture gone from the entries.
+      {"home",
+       [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5 && BrightShare(s, kMusicEntry) < 0.4; }},
   };
   std::map<std::string, plat::Surface> shots;
   const int status = Run(
