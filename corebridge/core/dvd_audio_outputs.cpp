@@ -7,9 +7,15 @@
 #include "corebridge/core/hidden_window.h"
 #include "corebridge/core/movie_config.h"
 #include "corebridge/core/ui_system_object.h"
+#include "platform/sys/free_memory.h"
 #include "platform/win/message.h"
 
 void CUISystem::OnDvdAudioCapsTimer() {
+  if (!m_bMediaStartDelayBegun && m_pHiddenWindow && m_services.mediaStartDelayMs > 0) {
+    m_bMediaStartDelayBegun = true;
+    plat::SetTimer(m_pHiddenWindow->Handle(), kDvdAudioCapsTimer, m_services.mediaStartDelayMs, nullptr);
+    return;
+  }
   if (m_pHiddenWindow) plat::KillTimer(m_pHiddenWindow->Handle(), kDvdAudioCapsTimer);
   if (m_services.startMediaInBackground && m_pHiddenWindow && !m_mediaStart.joinable()) {
     // The worker may finish after the window is gone: the post then fails.
@@ -20,7 +26,11 @@ void CUISystem::OnDvdAudioCapsTimer() {
   EnsureDvdAudioOutputCaps();
 }
 
-void CUISystem::OnMediaStarted() { EnsureDvdAudioOutputCaps(); }
+void CUISystem::OnMediaStarted() {
+  EnsureDvdAudioOutputCaps();
+  // The start-up's last step: what it allocated only on the way is let go.
+  plat::ReturnFreeMemoryToTheSystem();
+}
 
 void CUISystem::EnsureDvdAudioOutputCaps() {
   if (!m_bDvdAudioCapsPending) return;

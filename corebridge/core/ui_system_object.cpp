@@ -200,8 +200,9 @@ HRESULT CUISystem::Start() {
     keys->SetDispatchSink(KeyDispatchSink());
   }
   HiddenWindowCreate(1);
-  m_bDvdAudioCapsPending = m_pHiddenWindow &&
-                           plat::SetTimer(m_pHiddenWindow->Handle(), kDvdAudioCapsTimer, m_services.mediaStartDelayMs, nullptr);
+  // The timer's first round comes once the start-up's messages and paints are
+  // handled, when the first frame is composed; the delay counts from there.
+  m_bDvdAudioCapsPending = m_pHiddenWindow && plat::SetTimer(m_pHiddenWindow->Handle(), kDvdAudioCapsTimer, 0, nullptr);
   if (!m_bDvdAudioCapsPending) QueryDvdAudioOutputCaps();
   if (m_services.eventSources) m_services.eventSources->Start();
   m_pScheduleList->LoadSave(m_pConfig->m_strSettingsFolder, 1);
@@ -354,10 +355,14 @@ HRESULT CreateUISystem(plat::IUnknown* outer, const plat::IID& iid, void** out) 
   CUISystemServices services;
   services.sleepInhibitor = plat::MakeMachineSleepInhibitor();
   services.eventSources = plat::MakeMachineEventSources();
-  // GStreamer is loaded with its start, once the home page is up.
+  // GStreamer is loaded with its start, once the home page is on the screen:
+  // its libraries (a tenth of all the program maps) and its plugin registry
+  // come after the first frame, not before it. 150 ms is well within the time
+  // a user takes to see the page and press a first key; a module entered
+  // sooner starts GStreamer itself.
   services.startMediaInBackground = [](std::function<void()> done) {
     return plat::media::LoadAndStartGStreamerInBackground(std::move(done));
   };
-  services.mediaStartDelayMs = 0;
+  services.mediaStartDelayMs = 150;
   return plat::CreateComObject<CUISystem>(outer, iid, out, std::move(services));
 }

@@ -303,6 +303,7 @@ class CUISystem : public IUISystem {
 
  private:
   bool m_bDvdAudioCapsPending = false;
+  bool m_bMediaStartDelayBegun = false;  // the start-up is over; the media start's delay runs
   std::jthread m_mediaStart;  // the media framework's start, joined with the object
   // Stands for any member of `Controller` (an action handler, or a step a
   // handler runs), so that ControllerOf finds the controller it belongs to.

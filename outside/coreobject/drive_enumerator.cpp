@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "outside/coreobject/service_text.h"
-#include "platform/media/media_module.h"
+#include "platform/media/declared_audio_inputs.h"
 #include "platform/sys/unique_fd.h"
 
 using plat::E_FAIL;
@@ -262,7 +262,6 @@ std::vector<std::string> CaptureCards(const std::string& root = "/proc/asound") 
 // virtual radio first, then the sound cards that capture.
 HRESULT CDriveEnumerator::GetCaptureDeviceName(int index, char** buffer) {
   if (index < 0) return E_FAIL;
-  // The media library is loaded here, when a recording first asks.
   std::vector<std::string> names = plat::media::VirtualAudioInputNames();
   for (std::string& card : CaptureCards()) names.push_back(std::move(card));
   if (index >= static_cast<int>(names.size())) return E_FAIL;

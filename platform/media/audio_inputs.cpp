@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/media/radio/virtual_radio.h"
-#include "platform/registry/declared_devices.h"
 // GStreamer after the platform headers: GLib defines TRUE and FALSE.
 #include "platform/media/gstreamer.h"
 
@@ -133,22 +132,17 @@ std::vector<AudioInput> MonitoredDevices() {
 
 std::vector<AudioInput> ReadDeclaredInputs() {
   std::vector<AudioInput> inputs;
-  ForEachDeclaredDevice(kVirtualAudioInputsKey, [&](const std::string& name, const DeclarationKey& sub) {
-    const DWORD hertz = sub.Dword("Tone").value_or(0);
-    const bool tone = hertz > 0;
-    const std::string file = tone ? "" : sub.Text("File", 4095).value_or("");
-    const bool looped = !tone && !file.empty();
-    if (!tone && !looped) return;
+  for (DeclaredAudioInput& declared : ReadDeclaredAudioInputs()) {
     AudioInput input;
-    input.description = name;
-    input.friendlyName = name;
-    if (tone) {
-      input.makeElement = [hertz] { return MakeTone(hertz); };
+    input.description = declared.name;
+    input.friendlyName = declared.name;
+    if (declared.toneHertz > 0) {
+      input.makeElement = [hertz = declared.toneHertz] { return MakeTone(hertz); };
     } else {
-      input.makeElement = [path = file] { return MakeFileLoop(path); };
+      input.makeElement = [path = std::move(declared.file)] { return MakeFileLoop(path); };
     }
     inputs.push_back(std::move(input));
-  });
+  }
   return inputs;
 }
 

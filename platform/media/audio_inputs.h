@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/declared_audio_inputs.h"
+
 // GStreamer's element type, declared here so that this header mixes with the
 // platform headers (GLib defines TRUE and FALSE as macros).
 typedef struct _GstElement GstElement;
@@ -26,8 +28,6 @@ struct AudioInput {
   // Makes a new, floating source element that delivers the input's audio.
   std::function<GstElement*()> makeElement;
 };
-
-inline constexpr const char* kVirtualAudioInputsKey = "SoftWare\\Kestrovia\\Marivel\\VirtualAudioInputs";
 
 // Virtual inputs first (in key order), then the devices.
 std::vector<AudioInput> ListAudioInputs();

@@ -4,13 +4,12 @@
 namespace plat::media {
 namespace {
 
-using MediaLibrary = ProgramFunctions<StartGStreamerFn, VirtualAudioInputNamesFn>;
+using MediaLibrary = ProgramFunctions<StartGStreamerFn>;
 
 const MediaLibrary& Library() {
   // Said once: every media part then reports its own failure.
-  static const MediaLibrary library = LoadProgramFunctionSet<StartGStreamerFn, VirtualAudioInputNamesFn>(
-      kMediaModule, {kStartGStreamerEntry, kVirtualAudioInputNamesEntry}, "media are unavailable",
-      MissingModule::kReported);
+  static const MediaLibrary library = LoadProgramFunctionSet<StartGStreamerFn>(
+      kMediaModule, {kStartGStreamerEntry}, "media are unavailable", MissingModule::kReported);
   return library;
 }
 
@@ -25,12 +24,6 @@ std::jthread LoadAndStartGStreamerInBackground(std::function<void()> done) {
     done();
   }
   return started;
-}
-
-std::vector<std::string> VirtualAudioInputNames() {
-  std::vector<std::string> names;
-  if (const VirtualAudioInputNamesFn inputNames = std::get<1>(Library().functions)) inputNames(&names);
-  return names;
 }
 
 }  // namespace plat::media

@@ -1,14 +1,8 @@
 // The entries that parts without GStreamer of their own reach through the
 // loader (media_module.h).
-#include "platform/media/audio_inputs.h"
 #include "platform/media/gstreamer.h"
 #include "platform/media/media_module.h"
 
 extern "C" MARIVEL_MEDIA_EXPORT void MarivelStartGStreamerInBackground(std::function<void()> done, std::jthread* out) {
   *out = plat::media::StartGStreamerInBackground(std::move(done));
-}
-
-extern "C" MARIVEL_MEDIA_EXPORT void MarivelVirtualAudioInputNames(std::vector<std::string>* out) {
-  for (const plat::media::AudioInput& input : plat::media::ReadVirtualAudioInputs())
-    out->push_back(input.description.empty() ? input.friendlyName : input.description);
 }

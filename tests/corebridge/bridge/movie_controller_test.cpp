@@ -725,6 +725,10 @@ class MediaStartTest : public MovieControllerTest {
 
 TEST_F(MediaStartTest, TheDvdQuestionComesWhenTheWorkerHasStartedTheMediaFramework) {
   const HWND hidden = system_->HiddenWindow()->Handle();
+  // The timer's first round marks the start-up's end (its first frame is
+  // composed then); the start comes with the second, after the delay.
+  SendMessage(hidden, WM_TIMER, kDvdAudioCapsTimer, 0);
+  EXPECT_EQ(starts_, 0);
   SendMessage(hidden, WM_TIMER, kDvdAudioCapsTimer, 0);
   ASSERT_EQ(starts_, 1);
   Pump();

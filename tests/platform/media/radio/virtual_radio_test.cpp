@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "platform/media/audio_inputs.h"
 #include "platform/media/radio/radio_tuner.h"
@@ -126,12 +128,24 @@ TEST_F(VirtualRadioTest, RdsOnlyWithNameAndStrongSignal) {
   EXPECT_GT(seconds, 0.9);
 }
 
-TEST_F(VirtualRadioTest, JoinsTheAudioInputs) {
-  bool found = false;
-  for (const auto& input : media::ReadVirtualAudioInputs()) {
-    if (input.friendlyName == "Test Radio") found = true;
-  }
-  EXPECT_TRUE(found);
+// The names the start-up reads without GStreamer are those of the inputs
+// the media library makes, in its order: declared tone and file inputs (a
+// declaration with neither is no input), then the radio's line.
+TEST_F(VirtualRadioTest, JoinsTheAudioInputsUnderTheNamesReadWithoutGStreamer) {
+  const auto declare = [](const std::string& name, const char* value, DWORD hertz, const char* file) {
+    HKEY key = CreateMachineKey(std::string(media::kVirtualAudioInputsKey) + "\\" + name);
+    if (hertz) SetKeyDword(key, value, hertz);
+    if (file) SetKeyText(key, value, file);
+    RegCloseKey(key);
+  };
+  declare("A Tone", "Tone", 440, nullptr);
+  declare("B Nothing", "Tone", 0, nullptr);
+  declare("C Loop", "File", 0, "/tmp/loop.wav");
+  declare("D Empty File", "File", 0, "");
+  std::vector<std::string> made;
+  for (const auto& input : media::ReadVirtualAudioInputs()) made.push_back(input.description);
+  EXPECT_EQ(made, (std::vector<std::string>{"A Tone", "C Loop", "Test Radio"}));
+  EXPECT_EQ(media::VirtualAudioInputNames(), made);
 }
 
 }  // namespace

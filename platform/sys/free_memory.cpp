@@ -1,0 +1,9 @@
+#include "platform/sys/free_memory.h"
+
+#include <malloc.h>
+
+namespace plat {
+
+void ReturnFreeMemoryToTheSystem() { ::malloc_trim(0); }
+
+}  // namespace plat
