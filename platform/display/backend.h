@@ -37,8 +37,11 @@ class Backend {
   virtual bool composes_in_place() const { return false; }
   // Hands out the pixels to draw `damage` into (screen coordinates); the
   // backend widens `damage` where its pixels are new (all of them drawn
-  // again). False when nothing is shown now: nothing is drawn, and the
-  // backend asks for a full redraw when it shows again.
+  // again). The pixels may cover only part of the damage (`target.area`, a
+  // band of rows): the caller shows that part with end_in_place and asks
+  // again for the rest. False when nothing is shown now (nothing is drawn,
+  // and the backend asks for a full redraw when it shows again) or nothing
+  // of `damage` is left to draw.
   virtual bool begin_in_place(Region& damage, PixelView& target) {
     (void)damage;
     (void)target;

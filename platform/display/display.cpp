@@ -94,10 +94,15 @@ class Display final : public DisplayLink {
       std::unique_lock<std::mutex> lock;
       PixelView view;
       if (backend_->composes_in_place()) {
-        if (backend_->begin_in_place(damage, view)) {
-          const Region drawn = damage.intersected(Region(view.area));
+        // A backend may lend its pixels a band of rows at a time: the damage
+        // is composed through each part it lends until none is left.
+        Region left = damage;
+        while (!left.empty() && backend_->begin_in_place(left, view)) {
+          const Region drawn = left.intersected(Region(view.area));
           compositor_.compose_into(view, layers, drawn);
           backend_->end_in_place(drawn);
+          if (drawn.empty()) break;
+          left = left.subtracted(Region(view.area));
         }
       } else if (Surface* target = backend_->composition_target(lock)) {
         compositor_.compose_into(*target, layers, damage);

@@ -240,7 +240,7 @@ X11Backend::~X11Backend() {
     if (watch_->thread == std::this_thread::get_id()) UnwatchFd(watch_->id);
   }
   if (!display_) return;
-  image_.reset();
+  for (auto& band : bands_) band.reset();
   for (auto& [shape, cursor] : cursors_) XFreeCursor(display_, cursor);
   if (blank_cursor_) XFreeCursor(display_, blank_cursor_);
   if (input_context_) XDestroyIC(input_context_);
@@ -277,7 +277,9 @@ bool X11Backend::full_screen() const {
   return full_screen_;
 }
 
-bool X11Backend::shares_memory() const { return image_ && image_->shared(); }
+bool X11Backend::shares_memory() const { return bands_[0] && bands_[0]->shared(); }
+
+int X11Backend::image_width() const { return bands_[0] ? bands_[0]->width() : 0; }
 
 void X11Backend::flush_locked() {
   XFlush(display_);
@@ -287,15 +289,16 @@ void X11Backend::flush_locked() {
 }
 
 void X11Backend::present(const Surface& screen, const Region& dirty) {
-  Region damage = dirty;
+  Region left = dirty.intersected(Region(RECT{0, 0, screen.width(), screen.height()}));
   PixelView target;
-  if (!begin_in_place(damage, target)) return;
-  const Region drawn =
-      damage.intersected(Region(target.area)).intersected(Region(RECT{0, 0, screen.width(), screen.height()}));
-  for (const RECT& r : drawn.rects())
-    for (LONG y = r.top; y < r.bottom; ++y)
-      std::memcpy(target.at(r.left, y), screen.row(y) + r.left, sizeof(std::uint32_t) * (r.right - r.left));
-  end_in_place(drawn);
+  while (begin_in_place(left, target)) {
+    const Region drawn = left.intersected(Region(target.area));
+    for (const RECT& r : drawn.rects())
+      for (LONG y = r.top; y < r.bottom; ++y)
+        std::memcpy(target.at(r.left, y), screen.row(y) + r.left, sizeof(std::uint32_t) * (r.right - r.left));
+    end_in_place(drawn);
+    left = left.subtracted(Region(target.area));
+  }
 }
 
 bool X11Backend::begin_in_place(Region& damage, PixelView& target) {
@@ -307,65 +310,68 @@ bool X11Backend::begin_in_place(Region& damage, PixelView& target) {
   }
   const RECT v = view_locked();
   if (v.right <= v.left || v.bottom <= v.top) return false;
-  bool fresh = false;
-  if (!image_ || image_->width() != window_size_.cx || image_->height() != window_size_.cy) {
-    image_.reset();
-    std::string error;
-    image_ = X11Image::Create(display_, DefaultVisual(display_, screen_number_), DefaultDepth(display_, screen_number_),
-                              window_size_.cx, window_size_.cy, try_shared_, &error);
-    if (!image_) return false;
-    // A server that cannot share our memory is not asked again.
-    try_shared_ = image_->shared();
-    fresh = true;
-  } else if (image_->being_read()) {
-    image_->wait_until_read();
+  const int band_rows = std::min<int>(kBandRows, window_size_.cy);
+  if (!bands_[0] || bands_[0]->width() != window_size_.cx || bands_[0]->height() != band_rows) {
+    for (auto& band : bands_) band.reset();
+    for (auto& band : bands_) {
+      std::string error;
+      band = X11Image::Create(display_, DefaultVisual(display_, screen_number_), DefaultDepth(display_, screen_number_),
+                              window_size_.cx, band_rows, try_shared_, &error);
+      if (!band) {
+        for (auto& made : bands_) made.reset();
+        return false;
+      }
+      // A server that cannot share our memory is not asked again.
+      try_shared_ = band->shared();
+    }
+  }
+  // The screen's part the window shows.
+  const RECT held{std::max<LONG>(v.left, 0), std::max<LONG>(v.top, 0),
+                  std::min<LONG>({v.right, v.left + window_size_.cx, screen_.cx}),
+                  std::min<LONG>({v.bottom, v.top + window_size_.cy, screen_.cy})};
+  if (held.right <= held.left || held.bottom <= held.top) return false;
+  // All of it is drawn when the view is new (moved, resized, exposed).
+  if (!SameRect(drawn_view_, v)) damage = Region(held);
+  drawn_view_ = v;
+  const Region wanted = damage.intersected(Region(held));
+  if (wanted.empty()) return false;
+  // The band from the damage's first row down.
+  const LONG top = wanted.bounds().top;
+  X11Image& band = *bands_[next_band_];
+  if (band.being_read()) {
+    band.wait_until_read();
     flush_locked();
   }
-  // The screen's part the window's pixels hold.
-  const RECT held{std::max<LONG>(v.left, 0), std::max<LONG>(v.top, 0),
-                  std::min<LONG>({v.right, v.left + image_->width(), screen_.cx}),
-                  std::min<LONG>({v.bottom, v.top + image_->height(), screen_.cy})};
-  if (held.right <= held.left || held.bottom <= held.top) return false;
-  // All of it is drawn when the view or the pixels are new.
-  if (fresh || !SameRect(drawn_view_, v)) damage = Region(held);
-  drawn_view_ = v;
   drawing_view_ = v;
+  drawing_top_ = top;
   drawing_ = true;
-  target.pitch = image_->pitch();
-  target.area = held;
-  target.pixels = image_->pixels() + (held.top - v.top) * target.pitch + (held.left - v.left);
+  target.pitch = band.pitch();
+  target.area = RECT{held.left, top, held.right, std::min<LONG>(held.bottom, top + band.height())};
+  target.pixels = band.pixels() + (held.left - v.left);
   return true;
 }
 
 void X11Backend::end_in_place(const Region& drawn) {
   std::lock_guard lock(mutex_);
-  if (!drawing_ || !image_) return;
+  if (!drawing_ || !bands_[next_band_]) return;
   drawing_ = false;
+  X11Image& band = *bands_[next_band_];
   std::vector<XRectangle> rects;
   for (const RECT& r : drawn.rects()) {
+    // Band coordinates: the band's first row is the screen's drawing_top_.
     const LONG left = std::max<LONG>(r.left - drawing_view_.left, 0);
-    const LONG top = std::max<LONG>(r.top - drawing_view_.top, 0);
-    const LONG right = std::min<LONG>(r.right - drawing_view_.left, image_->width());
-    const LONG bottom = std::min<LONG>(r.bottom - drawing_view_.top, image_->height());
+    const LONG top = std::max<LONG>(r.top - drawing_top_, 0);
+    const LONG right = std::min<LONG>(r.right - drawing_view_.left, band.width());
+    const LONG bottom = std::min<LONG>(r.bottom - drawing_top_, band.height());
     if (right <= left || bottom <= top) continue;
     rects.push_back(XRectangle{static_cast<short>(left), static_cast<short>(top),
                                static_cast<unsigned short>(right - left), static_cast<unsigned short>(bottom - top)});
   }
   if (rects.empty()) return;
-  image_->show(window_, gc_, rects);
+  band.show(window_, gc_, rects, static_cast<int>(drawing_top_ - drawing_view_.top));
   flush_locked();
-}
-
-Surface X11Backend::frame_copy() const {
-  if (!image_) return Surface();
-  Surface copy(image_->width(), image_->height());
-  for (int y = 0; y < copy.height(); ++y) {
-    const std::uint32_t* from = image_->pixels() + y * image_->pitch();
-    std::uint32_t* to = copy.row(y);
-    // The window's pixels carry no alpha; what it shows is opaque.
-    for (int x = 0; x < copy.width(); ++x) to[x] = from[x] | 0xFF000000u;
-  }
-  return copy;
+  // The next band is drawn in the other image while the server reads this one.
+  next_band_ = 1 - next_band_;
 }
 
 void X11Backend::show_locked() {
@@ -768,7 +774,9 @@ void X11Backend::handle_locked(XEvent& e, std::vector<Outcome>& out) {
       }
       break;
     default:
-      if (e.type == shm_completion_ && image_) image_->read_by_server(e.xany.serial);
+      if (e.type == shm_completion_)
+        for (auto& band : bands_)
+          if (band) band->read_by_server(e.xany.serial);
       break;
   }
 }

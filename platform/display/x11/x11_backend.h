@@ -13,6 +13,7 @@
 // Tests drive it like a user would: a real X client (xdotool) under Xvfb.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,8 +76,9 @@ class X11Backend final : public Backend {
   bool full_screen() const;
   // Whether the window's image is in memory shared with the server.
   bool shares_memory() const;
-  // What the window's image holds (the pixels last drawn), opaque.
-  Surface frame_copy() const;
+  // The width of the images the window's pixels are drawn in (0 before the
+  // first frame): the window's width.
+  int image_width() const;
 
  private:
   enum class State { Restored, Maximised, Minimised };
@@ -141,11 +143,20 @@ class X11Backend final : public Backend {
   bool full_screen_ = false;
   std::string title_;
 
-  // Display thread only: the image, the view its pixels were drawn for,
-  // and between begin_in_place and end_in_place the view being drawn.
-  std::unique_ptr<X11Image> image_;
+  // The window's pixels are composed a band of rows at a time into one of
+  // two band-high images, shown as each is drawn, the server reading one
+  // while the next is drawn into the other: two bands cost a quarter of a
+  // window-sized image, which would hold a copy of what the server already
+  // shows. Rows of a band.
+  static constexpr int kBandRows = 128;
+  // Display thread only: the images, the view last drawn, and between
+  // begin_in_place and end_in_place the view and the screen row the band's
+  // first row shows.
+  std::array<std::unique_ptr<X11Image>, 2> bands_;
+  int next_band_ = 0;
   RECT drawn_view_{};
   RECT drawing_view_{};
+  LONG drawing_top_ = 0;
   bool drawing_ = false;
 
   std::vector<unsigned long> atoms_;  // interned at start, see x11_backend.cpp

@@ -114,7 +114,7 @@ X11Image::~X11Image() {
   }
 }
 
-void X11Image::show(Window window, GC gc, const std::vector<XRectangle>& rects) {
+void X11Image::show(Window window, GC gc, const std::vector<XRectangle>& rects, int to_y) {
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const XRectangle& r = rects[i];
     if (shared_) {
@@ -122,10 +122,10 @@ void X11Image::show(Window window, GC gc, const std::vector<XRectangle>& rects) 
       // the puts in order.
       const bool last = i + 1 == rects.size();
       if (last) last_serial_ = NextRequest(display_);
-      XShmPutImage(display_, window, gc, image_, r.x, r.y, r.x, r.y, r.width, r.height, last ? True : False);
+      XShmPutImage(display_, window, gc, image_, r.x, r.y, r.x, r.y + to_y, r.width, r.height, last ? True : False);
       if (last) being_read_ = true;
     } else {
-      XPutImage(display_, window, gc, image_, r.x, r.y, r.x, r.y, r.width, r.height);
+      XPutImage(display_, window, gc, image_, r.x, r.y, r.x, r.y + to_y, r.width, r.height);
     }
   }
   XFlush(display_);

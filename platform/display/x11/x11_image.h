@@ -38,8 +38,8 @@ class X11Image {
   std::ptrdiff_t pitch() const { return image_->bytes_per_line / 4; }
   bool shared() const { return shared_; }
 
-  // Shows `rects` (image coordinates) at the same place in `window`.
-  void show(Window window, GC gc, const std::vector<XRectangle>& rects);
+  // Shows `rects` (image coordinates) in `window`, `to_y` rows further down.
+  void show(Window window, GC gc, const std::vector<XRectangle>& rects, int to_y = 0);
   // The server told that it has read the image (a completion event with
   // this request serial).
   void read_by_server(unsigned long serial);

@@ -230,6 +230,15 @@ TEST_P(X11PixelsOnXvfb, TheServerShowsWhatIsComposedWhereverTheFrameGoes) {
   EXPECT_TRUE(Until([&] { return observer->geometry(backend->window()) == RECT{0, 0, 1024, 768}; }));
   EXPECT_TRUE(Shows(15, 25, kMark));
   EXPECT_TRUE(Shows(1023, 767, sdltest::kFrameColor));
+  // A change across many rows: every band of it is shown.
+  dc = GetDC(frame);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT column{600, 3, 610, 760};
+  FillRect(dc, &column, red);
+  DeleteObject(red);
+  ReleaseDC(frame, dc);
+  for (const LONG y : {3, 127, 128, 300, 640, 759}) EXPECT_TRUE(Shows(605, y, RGB(255, 0, 0))) << "row " << y;
+  EXPECT_TRUE(Shows(605, 762, sdltest::kFrameColor));
 
   // Pixels another window covered are drawn again when it goes.
   Display* d = observer->get();
@@ -249,7 +258,7 @@ TEST_P(X11PixelsOnXvfb, TheServerShowsWhatIsComposedWhereverTheFrameGoes) {
   // A window manager's resize: the image follows the window's size.
   XResizeWindow(d, backend->window(), 500, 400);
   XSync(d, False);
-  EXPECT_TRUE(Until([&] { return backend->frame_copy().width() == 500; }));
+  EXPECT_TRUE(Until([&] { return backend->image_width() == 500; }));
   EXPECT_TRUE(Shows(15, 25, kMark));
   EXPECT_TRUE(Shows(499, 399, sdltest::kFrameColor));
 }
