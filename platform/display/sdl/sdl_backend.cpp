@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/application_frame.h"
 #include "platform/display/sdl/sdl_keys.h"
 #include "platform/display/x11/x_connection_lost.h"
 #include "platform/display/sdl/sdl_module.h"
@@ -33,26 +34,6 @@ struct SdlAllocations {
   SdlAllocations() {}  // a scope marker only
 };
 #endif
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// The application's frame: the first visible top-level window that has no
-// owner and is no tool window (as the display chooses it).
-BOOL FindFrameProc(HWND hwnd, LPARAM lParam) {
-  auto* found = reinterpret_cast<HWND*>(lParam);
-  if (!IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER)) return TRUE;
-  if (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
-  *found = hwnd;
-  return FALSE;
-}
-
-HWND FindFrame() {
-  HWND found = nullptr;
-  EnumWindows(FindFrameProc, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
 
 SDL_SystemCursor SystemCursorFor(int shape) {
   switch (shape) {
@@ -161,7 +142,7 @@ void SdlBackend::present(const Surface& screen, const Region& dirty) {
   const SIZE surfaceSize{window->w, window->h};
   // Only what changed is copied, unless the view or the window's pixels are
   // new.
-  const bool same = SameRect(uploaded_view_, v) && surfaceSize.cx == uploaded_surface_.cx &&
+  const bool same = uploaded_view_ == v && surfaceSize.cx == uploaded_surface_.cx &&
                     surfaceSize.cy == uploaded_surface_.cy;
   Region area = same ? dirty.intersected(Region(v)) : Region(v);
   area = area.intersected(Region(RECT{0, 0, screen.width(), screen.height()}));
@@ -203,7 +184,7 @@ bool SdlBackend::begin_in_place(Region& damage, PixelView& target) {
   if (held.right <= held.left || held.bottom <= held.top) return false;
   // All of it is drawn when the view or the window's pixels are new.
   const SIZE surfaceSize{window->w, window->h};
-  const bool same = SameRect(uploaded_view_, v) && surfaceSize.cx == uploaded_surface_.cx &&
+  const bool same = uploaded_view_ == v && surfaceSize.cx == uploaded_surface_.cx &&
                     surfaceSize.cy == uploaded_surface_.cy;
   uploaded_view_ = v;
   uploaded_surface_ = surfaceSize;
@@ -374,7 +355,7 @@ void SdlBackend::release_keys() {
 }
 
 void SdlBackend::post_to_frame(UINT msg, WPARAM wParam) {
-  if (HWND frame = FindFrame()) PostMessage(frame, msg, wParam, 0);
+  if (HWND frame = FindApplicationFrame()) PostMessage(frame, msg, wParam, 0);
 }
 
 void SdlBackend::key(const SDL_KeyboardEvent& k) {

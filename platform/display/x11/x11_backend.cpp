@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display/application_frame.h"
 #include "platform/display/x11/x11_keys.h"
 #include "platform/win/display_link.h"
 #include "platform/win/window.h"
@@ -51,26 +52,6 @@ constexpr std::array<const char*, kAtomCount> kAtomNames = {
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | FocusChangeMask | ExposureMask | StructureNotifyMask |
                             PropertyChangeMask;
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// The application's frame: the first visible top-level window that has no
-// owner and is no tool window (as the display chooses it).
-BOOL FindFrameProc(HWND hwnd, LPARAM lParam) {
-  auto* found = reinterpret_cast<HWND*>(lParam);
-  if (!IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER)) return TRUE;
-  if (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
-  *found = hwnd;
-  return FALSE;
-}
-
-HWND FindFrame() {
-  HWND found = nullptr;
-  EnumWindows(FindFrameProc, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
 
 unsigned FontCursorFor(int shape) {
   switch (shape) {
@@ -331,7 +312,7 @@ bool X11Backend::begin_in_place(Region& damage, PixelView& target) {
                   std::min<LONG>({v.bottom, v.top + window_size_.cy, screen_.cy})};
   if (held.right <= held.left || held.bottom <= held.top) return false;
   // All of it is drawn when the view is new (moved, resized, exposed).
-  if (!SameRect(drawn_view_, v)) damage = Region(held);
+  if (drawn_view_ != v) damage = Region(held);
   drawn_view_ = v;
   const Region wanted = damage.intersected(Region(held));
   if (wanted.empty()) return false;
@@ -558,7 +539,7 @@ void X11Backend::carry_out(std::vector<Outcome>& outcomes) {
     if (auto* input = std::get_if<RawInput>(&o)) {
       SubmitRawInput(std::move(*input));
     } else if (auto* post = std::get_if<PostToFrame>(&o)) {
-      if (HWND frame = FindFrame()) PostMessage(frame, post->msg, post->wParam, 0);
+      if (HWND frame = FindApplicationFrame()) PostMessage(frame, post->msg, post->wParam, 0);
     } else if (auto* again = std::get_if<DrawAgain>(&o)) {
       AddScreenDamage(again->area);
     } else {
