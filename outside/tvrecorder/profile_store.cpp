@@ -65,6 +65,8 @@ void CProfileStore::Load() {
 }
 
 bool CProfileStore::Save() const {
+  // Four values an entry: one save of the hive for all of them.
+  RegSaveBatch batch;
   HKEY root = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root, nullptr) !=
       ERROR_SUCCESS) {

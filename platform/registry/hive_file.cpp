@@ -57,6 +57,7 @@ class HiveLock {
     fd_ = std::move(fd);
     return 0;
   }
+  UniqueFd Release() { return std::move(fd_); }
 
  private:
   UniqueFd fd_;  // closing it releases the lock
@@ -199,7 +200,7 @@ void HiveFile::Refresh() {
   Adopt(snap, false);
 }
 
-LONG HiveFile::Modify(const std::function<LONG(Key&)>& change) {
+LONG HiveFile::LockLatest(UniqueFd& lockFd, bool& exists) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   if (ec) {
@@ -224,13 +225,17 @@ LONG HiveFile::Modify(const std::function<LONG(Key&)>& change) {
     Report("cannot save " + path_ + ": " + ErrnoText(errno));
     return ERROR_ACCESS_DENIED;
   }
+  exists = snap.exists;
+  lockFd = lock.Release();
+  return ERROR_SUCCESS;
+}
 
-  if (LONG result = change(tree_); result != ERROR_SUCCESS) return result;
+LONG HiveFile::Save(bool exists) {
   std::string text = WriteHiveText(tree_, roots_.front().name);
-  if (snap.exists && text == text_) return ERROR_SUCCESS;
+  if (exists && text == text_) return ERROR_SUCCESS;
 
   struct stat st {};
-  mode_t mode = snap.exists && ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  mode_t mode = exists && ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   if (const AtomicWriteResult saved = WriteFileAtomically(path_, text, mode); !saved) {
     Report("cannot save " + path_ + ": " + ErrnoText(saved.error));
     Forget();  // the tree holds an unsaved change; read the file again
@@ -241,6 +246,32 @@ LONG HiveFile::Modify(const std::function<LONG(Key&)>& change) {
   checked_ = true;
   stamp_ = ::stat(path_.c_str(), &st) == 0 ? std::optional(StampOf(st)) : std::nullopt;
   return ERROR_SUCCESS;
+}
+
+LONG HiveFile::Modify(const std::function<LONG(Key&)>& change) {
+  // In a batch the lock taken at its first change still holds: no other
+  // process has saved since, and the tree is the latest content.
+  UniqueFd lock;
+  bool exists = batchExisted_;
+  if (batchLock_.get() < 0) {
+    if (LONG error = LockLatest(lock, exists)) return error;
+  }
+  if (LONG result = change(tree_); result != ERROR_SUCCESS) return result;
+  if (!batching_) return Save(exists);
+  if (lock.get() >= 0) {
+    batchLock_ = std::move(lock);
+    batchExisted_ = exists;
+  }
+  return ERROR_SUCCESS;
+}
+
+void HiveFile::BeginBatch() { batching_ = true; }
+
+void HiveFile::EndBatch() {
+  batching_ = false;
+  if (batchLock_.get() < 0) return;
+  Save(batchExisted_);
+  batchLock_ = UniqueFd();
 }
 
 }  // namespace plat::reg

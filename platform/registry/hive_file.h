@@ -4,7 +4,9 @@
 // on the latest file content and are saved at once, atomically: the text goes
 // to "<hive>.tmp", is flushed to disk and renamed over the hive. A hive that
 // fails to parse is renamed aside to "<hive>.bad" (never overwritten) and an
-// empty hive takes its place. Not thread-safe: the registry serialises calls.
+// empty hive takes its place. Between BeginBatch and EndBatch the changes
+// stay in memory under the lock, taken at the first of them, and EndBatch
+// saves them in one write. Not thread-safe: the registry serialises calls.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +19,7 @@
 
 #include "platform/registry/hive_text.h"
 #include "platform/registry/hive_tree.h"
+#include "platform/sys/unique_fd.h"
 
 namespace plat::reg {
 
@@ -47,6 +50,12 @@ class HiveFile {
   // gives ERROR_ACCESS_DENIED, with a message on stderr.
   LONG Modify(const std::function<LONG(Key&)>& change);
 
+  // Holds back the saving of the changes until EndBatch, which saves them
+  // (a failure is reported on stderr, and the tree is read again) and lets
+  // other processes change the hive again.
+  void BeginBatch();
+  void EndBatch();
+
  private:
   struct Snapshot {
     bool exists = false;
@@ -62,6 +71,10 @@ class HiveFile {
   bool Adopt(const Snapshot& snap, bool locked);
   bool SetAside(const ParseError& error);
   void Forget();
+  // Takes the lock into `lock` and the latest file content as the tree.
+  LONG LockLatest(UniqueFd& lock, bool& exists);
+  // Writes the tree unless it is what the file (if it `exists`) holds.
+  LONG Save(bool exists);
 
   std::string path_;
   std::vector<HiveRoot> roots_;
@@ -72,6 +85,11 @@ class HiveFile {
   // The identity last seen (nullopt: no file); meaningful when checked_.
   std::optional<FileStamp> stamp_;
   bool checked_ = false;
+  bool batching_ = false;
+  // While batching: the lock, taken at the first change, and whether the
+  // file existed then.
+  UniqueFd batchLock_;
+  bool batchExisted_ = false;
 };
 
 }  // namespace plat::reg

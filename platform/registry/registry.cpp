@@ -71,8 +71,18 @@ class Registry {
         roots = {{"HKEY_CURRENT_USER", {}}};
       }
       it = hives_.emplace(path, std::make_unique<reg::HiveFile>(path, std::move(roots))).first;
+      if (batches_ > 0) it->second->BeginBatch();
     }
     return *it->second;
+  }
+
+  void BeginBatch() {
+    if (batches_++ > 0) return;
+    for (auto& [path, hive] : hives_) hive->BeginBatch();
+  }
+  void EndBatch() {
+    if (--batches_ > 0) return;
+    for (auto& [path, hive] : hives_) hive->EndBatch();
   }
 
   // The hive of `key`, brought up to date with its file.
@@ -87,6 +97,7 @@ class Registry {
 
   std::map<std::string, std::unique_ptr<reg::HiveFile>> hives_;
   std::unordered_map<std::uintptr_t, OpenKey> handles_;
+  int batches_ = 0;
   // Away from null, small integers and the root handles (0x80000000 and up).
   std::uintptr_t next_ = 0x10000;
 };
@@ -328,6 +339,18 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
     if (LONG error = CopyName(value.name, valueName, valueNameSize)) return error;
     return CopyValue(value, type, data, dataSize);
   });
+}
+
+RegSaveBatch::RegSaveBatch() {
+  Registry& registry = Registry::Instance();
+  std::lock_guard lock(registry.mutex);
+  registry.BeginBatch();
+}
+
+RegSaveBatch::~RegSaveBatch() {
+  Registry& registry = Registry::Instance();
+  std::lock_guard lock(registry.mutex);
+  registry.EndBatch();
 }
 
 }  // namespace plat

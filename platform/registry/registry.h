@@ -71,4 +71,18 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* re
 LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, DWORD* reserved, DWORD* type,
                    BYTE* data, DWORD* dataSize);
 
+// While one lives, the changes of every thread are saved to their hive files
+// only when the last one ends, in one write a hive, instead of one write
+// (each flushed to disk) a change: for a run of many changes. Reads see the
+// changes at once; a hive changed in the batch stays locked against other
+// processes' changes until it ends. A save that fails then is reported on
+// stderr and the hive is read again from its file.
+class RegSaveBatch {
+ public:
+  RegSaveBatch();
+  ~RegSaveBatch();
+  RegSaveBatch(const RegSaveBatch&) = delete;
+  RegSaveBatch& operator=(const RegSaveBatch&) = delete;
+};
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 
 #include "engines/capture/grabber/grabber.h"
 #include "engines/capture/grabber/recording_names.h"
+#include "platform/registry/registry.h"
 
 using namespace plat;
 using namespace grabber;
@@ -29,6 +30,9 @@ CGrabber::ProfileLoad CGrabber::LoadProfiles() {
   if (!m_pStore) return ProfileLoad::kFailed;
   const bool ntsc = IsNtscStandard(m_nStandard);
   if ((ntsc && m_nProfileFamily == 1) || (!ntsc && m_nProfileFamily == 2)) return ProfileLoad::kUnchanged;
+  // The store saves its list on every change; the family's entries and the
+  // removal of the old ones are saved once.
+  RegSaveBatch batch;
   int before = 0;
   m_pStore->GetCount(&before);
   const int value = ntsc ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -286,6 +288,59 @@ TEST_F(Registry, ReadsSeeWhatOthersSaved) {
   EXPECT_EQ(Query(key, "Value"), std::nullopt);
   EXPECT_EQ(SetDword(key, "Value", 4), ERROR_KEY_DELETED);
   for (HKEY k : {key, added}) EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+}
+
+// Whether another holder could take the hive's lock now.
+bool HiveLockFree(const std::string& hive) {
+  const int fd = ::open((hive + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) ::close(fd);
+  return free;
+}
+
+TEST_F(Registry, ABatchSavesItsChangesOnceWhenTheLastBatchEnds) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, "Software\\Batch");
+  ASSERT_EQ(SetDword(key, "Old", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(key, "Gone", 2), ERROR_SUCCESS);
+  const std::string before = TempRegistry::ReadFile(hives_.user());
+  struct stat saved {};
+  ASSERT_EQ(::stat(hives_.user().c_str(), &saved), 0);
+  HKEY sub = nullptr;
+  {
+    RegSaveBatch outer;
+    {
+      RegSaveBatch inner;
+      EXPECT_TRUE(HiveLockFree(hives_.user())) << "a batch without a change holds nothing";
+      for (DWORD i = 0; i < 20; ++i) ASSERT_EQ(SetDword(key, ("V" + std::to_string(i)).c_str(), i), ERROR_SUCCESS);
+      sub = CreateKey(key, "Sub");
+      ASSERT_EQ(SetString(sub, "Name", "inside"), ERROR_SUCCESS);
+      ASSERT_EQ(RegDeleteValueA(key, "Gone"), ERROR_SUCCESS);
+      // This process reads its changes at once; the file is as it was and
+      // no other process may change it meanwhile.
+      EXPECT_EQ(Query(key, "V19"), Dword(19));
+      EXPECT_EQ(Query(sub, "Name"), Sz("inside"));
+      EXPECT_EQ(Query(key, "Gone"), std::nullopt);
+      EXPECT_FALSE(HiveLockFree(hives_.user()));
+    }
+    EXPECT_EQ(TempRegistry::ReadFile(hives_.user()), before) << "an inner batch's end saves nothing";
+    struct stat now {};
+    ASSERT_EQ(::stat(hives_.user().c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, saved.st_ino);
+  }
+  EXPECT_TRUE(HiveLockFree(hives_.user()));
+  const reg::Key file = ParseFile(hives_.user(), "HKEY_CURRENT_USER");
+  const reg::Key* batch = file.Find(std::vector<std::string>{"Software", "Batch"});
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->values().size(), 21u) << "Old and V0 to V19";
+  EXPECT_EQ(batch->FindValue("V7")->data, Dword(7).bytes);
+  EXPECT_FALSE(batch->FindValue("Gone"));
+  ASSERT_TRUE(batch->FindSubKey("Sub"));
+  // Without a batch every change is saved at once again.
+  ASSERT_EQ(SetDword(key, "After", 5), ERROR_SUCCESS);
+  EXPECT_TRUE(ParseFile(hives_.user(), "HKEY_CURRENT_USER")
+                  .Find(std::vector<std::string>{"Software", "Batch"})
+                  ->FindValue("After"));
+  for (HKEY k : {key, sub}) EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
 }
 
 TEST_F(Registry, AMalformedHiveIsKeptAsideAndAFreshOneStarted) {
