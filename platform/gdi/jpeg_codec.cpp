@@ -3,6 +3,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -68,6 +70,32 @@ void CmykRowToBgra(std::uint8_t* row, JDIMENSION width, bool inverted) {
   }
 }
 
+// Reads the header and sets the output up: the scale, BGRA (or CMYK, turned
+// into BGRA row by row). Called after the jump point is set; null when the
+// output can be decoded, else why not.
+const char* SetUpDecode(jpeg_decompress_struct* cinfo, const std::uint8_t* data, std::size_t size, int denominator,
+                        bool* cmyk, bool* cmyk_inverted) {
+  jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(cinfo, JPEG_APP0 + 14, 0xFFFF);
+  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return "no JPEG header";
+  // Decoded pictures may be scaled down, so the source may exceed the
+  // surface limit; but a header promising far more pixels than the data
+  // could describe (even flat areas cost bits per block) is refused.
+  const std::int64_t source_pixels = static_cast<std::int64_t>(cinfo->image_width) * cinfo->image_height;
+  if (source_pixels > MaxSurfacePixels * 64 ||
+      source_pixels > (std::int64_t{1} << 24) + static_cast<std::int64_t>(size) * 4096)
+    return "JPEG dimensions out of range";
+  cinfo->scale_num = 1;
+  cinfo->scale_denom = static_cast<unsigned>(denominator);
+  *cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+  cinfo->out_color_space = *cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  *cmyk_inverted = *cmyk && cinfo->saw_Adobe_marker;
+  jpeg_calc_output_dimensions(cinfo);
+  const JDIMENSION w = cinfo->output_width, h = cinfo->output_height;
+  if (w == 0 || h == 0 || static_cast<std::int64_t>(w) * h > MaxSurfacePixels) return "JPEG dimensions out of range";
+  return nullptr;
+}
+
 bool RunDecode(DecodeJob* job, ErrorManager* err, bool header_only, JDIMENSION* out_w, JDIMENSION* out_h) {
   jpeg_decompress_struct cinfo;
   cinfo.err = &err->mgr;
@@ -77,38 +105,23 @@ bool RunDecode(DecodeJob* job, ErrorManager* err, bool header_only, JDIMENSION* 
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
-  jpeg_save_markers(&cinfo, JPEG_APP0 + 14, 0xFFFF);
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&cinfo);
-    job->failure = "no JPEG header";
-    return false;
-  }
   if (header_only) {
+    jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+      jpeg_destroy_decompress(&cinfo);
+      job->failure = "no JPEG header";
+      return false;
+    }
     *out_w = cinfo.image_width;
     *out_h = cinfo.image_height;
     jpeg_destroy_decompress(&cinfo);
     return true;
   }
-  // Decoded pictures may be scaled down, so the source may exceed the
-  // surface limit; but a header promising far more pixels than the data
-  // could describe (even flat areas cost bits per block) is refused.
-  const std::int64_t source_pixels = static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height;
-  if (source_pixels > MaxSurfacePixels * 64 ||
-      source_pixels > (std::int64_t{1} << 24) + static_cast<std::int64_t>(job->size) * 4096) {
+  bool cmyk = false;
+  const char* refused = SetUpDecode(&cinfo, job->data, job->size, job->denominator, &cmyk, &job->cmyk_inverted);
+  if (refused || !AllocateSurface(job, cinfo.output_width, cinfo.output_height)) {
     jpeg_destroy_decompress(&cinfo);
-    job->failure = "JPEG dimensions out of range";
-    return false;
-  }
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned>(job->denominator);
-  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  job->cmyk_inverted = cmyk && cinfo.saw_Adobe_marker;
-  jpeg_calc_output_dimensions(&cinfo);
-  if (!AllocateSurface(job, cinfo.output_width, cinfo.output_height)) {
-    jpeg_destroy_decompress(&cinfo);
-    job->failure = "JPEG dimensions out of range";
+    job->failure = refused ? refused : "JPEG dimensions out of range";
     return false;
   }
   jpeg_start_decompress(&cinfo);
@@ -196,6 +209,99 @@ std::optional<Surface> DecodeJpeg(std::span<const std::uint8_t> data, const Jpeg
   }
   return out;
 }
+
+struct JpegRowReader::State {
+  ErrorManager err;
+  jpeg_decompress_struct cinfo;
+  bool created = false;
+  bool cmyk = false;
+  bool cmyk_inverted = false;
+  int next = 0;  // the row the decoder gives next
+  std::vector<std::uint32_t> row;
+  std::string failure;
+
+  State() { InitErrors(err); }
+  ~State() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+};
+
+namespace {
+
+// The reader's libjpeg calls, each behind its own jump point with nothing
+// to destroy in between; null on success, else why it failed.
+const char* StartRows(JpegRowReader::State* state, const std::uint8_t* data, std::size_t size, int denominator) {
+  jpeg_decompress_struct* cinfo = &state->cinfo;
+  cinfo->err = &state->err.mgr;
+  if (setjmp(state->err.jump)) return state->err.message;
+  jpeg_create_decompress(cinfo);
+  state->created = true;
+  const char* refused = SetUpDecode(cinfo, data, size, denominator, &state->cmyk, &state->cmyk_inverted);
+  if (refused) return refused;
+  jpeg_start_decompress(cinfo);
+  return nullptr;
+}
+
+const char* ReadRowsThrough(JpegRowReader::State* state, int y) {
+  jpeg_decompress_struct* cinfo = &state->cinfo;
+  if (setjmp(state->err.jump)) return state->err.message;
+  JSAMPROW row = reinterpret_cast<JSAMPROW>(state->row.data());
+  while (state->next <= y) {
+    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return "JPEG decoding stopped early";
+    ++state->next;
+  }
+  if (state->cmyk) CmykRowToBgra(row, cinfo->output_width, state->cmyk_inverted);
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<JpegRowReader> JpegRowReader::Open(std::span<const std::uint8_t> data,
+                                                 const JpegDecodeOptions& options, std::string* error) {
+  const int d = options.scale_denominator;
+  if (d != 1 && d != 2 && d != 4 && d != 8) {
+    if (error) *error = "unsupported scale";
+    return std::nullopt;
+  }
+  if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) {
+    if (error) *error = "not a JPEG file";
+    return std::nullopt;
+  }
+  auto state = std::make_unique<State>();
+  if (const char* failure = StartRows(state.get(), data.data(), data.size(), d)) {
+    if (error) *error = failure;
+    return std::nullopt;
+  }
+  state->row.resize(static_cast<std::size_t>(state->cinfo.output_width));
+  return JpegRowReader(std::move(state));
+}
+
+JpegRowReader::JpegRowReader(std::unique_ptr<State> state) : state_(std::move(state)) {}
+JpegRowReader::~JpegRowReader() = default;
+JpegRowReader::JpegRowReader(JpegRowReader&&) noexcept = default;
+JpegRowReader& JpegRowReader::operator=(JpegRowReader&&) noexcept = default;
+
+int JpegRowReader::width() const { return static_cast<int>(state_->cinfo.output_width); }
+int JpegRowReader::height() const { return static_cast<int>(state_->cinfo.output_height); }
+
+const std::uint32_t* JpegRowReader::Row(int y) {
+  if (!state_->failure.empty()) return nullptr;
+  if (y < state_->next - 1 || y >= height()) {
+    state_->failure = "JPEG rows asked for out of order";
+    return nullptr;
+  }
+  if (y >= state_->next) {
+    if (const char* failure = ReadRowsThrough(state_.get(), y)) {
+      state_->failure = failure;
+      return nullptr;
+    }
+  }
+  return state_->row.data();
+}
+
+std::string JpegRowReader::Failure() const { return state_->failure; }
 
 std::optional<std::pair<int, int>> JpegDimensions(std::span<const std::uint8_t> data) {
   if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/smooth_rows.h"
 #include "platform/gdi/surface.h"
 
 namespace plat::gdi {
@@ -18,6 +20,28 @@ struct JpegDecodeOptions {
 
 std::optional<Surface> DecodeJpeg(std::span<const std::uint8_t> data, const JpegDecodeOptions& options = {},
                                   std::string* error = nullptr);
+
+// A JPEG decoded row by row as the rows are asked for, at a DCT scale, each
+// row exactly as DecodeJpeg gives it. The data must outlive the reader.
+class JpegRowReader final : public PictureRows {
+ public:
+  static std::optional<JpegRowReader> Open(std::span<const std::uint8_t> data, const JpegDecodeOptions& options = {},
+                                           std::string* error = nullptr);
+  ~JpegRowReader() override;
+  JpegRowReader(JpegRowReader&&) noexcept;
+  JpegRowReader& operator=(JpegRowReader&&) noexcept;
+
+  int width() const override;
+  int height() const override;
+  const std::uint32_t* Row(int y) override;
+  std::string Failure() const override;
+
+  struct State;  // the decoder's state, private to the codec
+
+ private:
+  explicit JpegRowReader(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
 
 // Size of the image as stored (before scaling), or nullopt.
 std::optional<std::pair<int, int>> JpegDimensions(std::span<const std::uint8_t> data);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/smooth_rows.h"
 #include "platform/gdi/stretch_filter.h"
 #include "platform/gdi/stretch_map.h"
 #include "platform/gdi/text_trail_hooks.h"
@@ -94,7 +95,11 @@ void ApplyRop(std::uint32_t& d, std::uint32_t s, DWORD rop) {
   }
 }
 
-void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, DWORD rop) {
+// The smooth stretch over source rows handed out by `source_row(y)`. Rows
+// are asked for top to bottom, each once (rows no destination row needs are
+// skipped); a null row stops the drawing and makes the result false.
+template <class RowOf>
+bool SmoothStretch(const HDC__& dst, RowOf&& source_row, const StretchMap& map, DWORD rop) {
   const gdi::Box& b = map.dest;
   const int bw = static_cast<int>(b.right - b.left), bh = static_cast<int>(b.bottom - b.top);
   const FilterTaps xt = MakeTaps(map.x, b.left, b.right);
@@ -111,27 +116,29 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
   };
   std::vector<CachedRow> cache(static_cast<std::size_t>(max_taps) + 1);
   std::uint64_t clock = 0;
-  auto filtered = [&](std::int64_t source_row) -> const std::uint16_t* {
+  auto filtered = [&](std::int64_t y) -> const std::uint16_t* {
     ++clock;
     for (CachedRow& c : cache)
-      if (c.row == source_row) {
+      if (c.row == y) {
         c.used = clock;
         return c.values.data();
       }
+    const std::uint32_t* pixels = source_row(y);
+    if (!pixels) return nullptr;
     CachedRow& slot = *std::min_element(cache.begin(), cache.end(),
                                         [](const CachedRow& a, const CachedRow& b) { return a.used < b.used; });
-    slot.row = source_row;
+    slot.row = y;
     slot.used = clock;
     slot.values.resize(static_cast<std::size_t>(bw) * 4);
     std::uint16_t* out = slot.values.data();
-    gdi::FilterRow(src.row(static_cast<int>(source_row)), xt, bw, out);
+    gdi::FilterRow(pixels, xt, bw, out);
     return out;
   };
   // Vertical pass one destination row at a time, written out through the
   // clip as soon as it is made: nothing the size of the destination is
   // allocated. The clip is banded (sorted by top, bands never overlap), so
   // the first rectangle that can cross a row only moves forward.
-  if (!dst.surface) return;
+  if (!dst.surface) return true;
   const std::vector<RECT>& clip = dst.clip.rects();
   std::size_t band = 0;
   std::vector<const std::uint16_t*> rows;
@@ -143,7 +150,11 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
     if (clip[band].top > y) continue;  // between two bands: nothing of this row is drawn
     const std::int32_t* w = yt.weights.data() + yt.offset[r];
     rows.clear();
-    for (int k = 0; k < yt.count[r]; ++k) rows.push_back(filtered(yt.first[r] + k));
+    for (int k = 0; k < yt.count[r]; ++k) {
+      const std::uint16_t* row = filtered(yt.first[r] + k);
+      if (!row) return false;
+      rows.push_back(row);
+    }
     gdi::BlendRows(rows.data(), w, yt.count[r], static_cast<std::size_t>(bw), line.data());
     std::uint32_t* d = dst.surface->row(static_cast<int>(y));
     for (std::size_t i = band; i < clip.size() && clip[i].top <= y; ++i) {
@@ -152,6 +163,7 @@ void SmoothStretch(const HDC__& dst, const Surface& src, const StretchMap& map, 
       for (std::int64_t x = left; x < right; ++x) ApplyRop(d[x], line[static_cast<std::size_t>(x - b.left)], rop);
     }
   }
+  return true;
 }
 
 bool IsCopyRop(DWORD rop) { return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT; }
@@ -222,7 +234,7 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x
   SurfacePtr from = src->surface;
   if (from == dst->surface) from = std::make_shared<Surface>(*from);
   if (dst->stretch_mode == HALFTONE) {
-    SmoothStretch(*dst, *from, map, rop);
+    SmoothStretch(*dst, [&](std::int64_t row) { return from->row(static_cast<int>(row)); }, map, rop);
   } else if (rop == SRCCOPY) {
     NearestCopy(*dst, *from, map);
   } else {
@@ -230,6 +242,34 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x
   }
   return TRUE;
 }
+
+namespace gdi {
+
+bool SmoothStretchRows(HDC hdc, int x, int y, int width, int height, PictureRows& rows, std::string* error) {
+  HDC__* dst = FindDC(hdc);
+  if (!dst || !dst->surface) {
+    if (error) *error = "no surface to draw on";
+    return false;
+  }
+  if (width < 0 || height < 0) {
+    if (error) *error = "a picture drawn from its rows cannot be mirrored";
+    return false;
+  }
+  StretchMap map;
+  if (!MakeStretchMapFromPicture(*dst, x, y, width, height, rows.width(), rows.height(), &map))
+    return true;  // nothing of it shows
+  if (map.y.mirror) {
+    if (error) *error = "a picture drawn from its rows cannot be mirrored";
+    return false;
+  }
+  TrailCover(*dst, map.dest);
+  const bool drawn =
+      SmoothStretch(*dst, [&](std::int64_t row) { return rows.Row(static_cast<int>(row)); }, map, SRCCOPY);
+  if (!drawn && error) *error = rows.Failure();
+  return drawn;
+}
+
+}  // namespace gdi
 
 BOOL TransparentBlt(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x_src, int y_src, int width_src,
                     int height_src, UINT transparent) {

@@ -45,6 +45,33 @@ int JpegScaleFor(int stored_width, int stored_height, int min_width, int min_hei
   return 1;
 }
 
+namespace {
+
+// The DCT scale a JPEG is decoded at for the options, or nullopt with the
+// reason when it is refused.
+std::optional<int> CheckedJpegScale(std::span<const std::uint8_t> data, const PictureInfo& info,
+                                    const LoadOptions& options, std::string* error) {
+  const bool swap = SwapsSides(TurnForOrientation(info.orientation));
+  const int d = JpegScaleFor(info.width, info.height, swap ? options.min_height : options.min_width,
+                             swap ? options.min_width : options.min_height);
+  if ((std::int64_t{info.width} + d - 1) / d * ((std::int64_t{info.height} + d - 1) / d) > plat::MaxSurfacePixels)
+    return Refuse(error, "picture too large");
+  if (!HasEndOfImage(data)) return Refuse(error, "truncated JPEG file");
+  return d;
+}
+
+}  // namespace
+
+std::optional<plat::gdi::JpegRowReader> OpenUprightJpegRows(std::span<const std::uint8_t> data,
+                                                            const PictureInfo& info, const LoadOptions& options,
+                                                            std::string* error) {
+  if (info.format != kFormatJpeg || TurnForOrientation(info.orientation) != Turn::None)
+    return Refuse(error, "not an upright JPEG picture");
+  const std::optional<int> d = CheckedJpegScale(data, info, options, error);
+  if (!d) return std::nullopt;
+  return plat::gdi::JpegRowReader::Open(data, {*d}, error);
+}
+
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const LoadOptions& options,
                                      std::string* error) {
   std::optional<PictureInfo> info = ProbePicture(data, error);
@@ -64,14 +91,9 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const L
       pixels = plat::gdi::DecodeGif(data, error, options.metadata ? &picture.metadata.comments : nullptr);
       break;
     case kFormatJpeg: {
-      const bool swap = SwapsSides(TurnForOrientation(info->orientation));
-      const int d = JpegScaleFor(info->width, info->height, swap ? options.min_height : options.min_width,
-                                 swap ? options.min_width : options.min_height);
-      if ((std::int64_t{info->width} + d - 1) / d * ((std::int64_t{info->height} + d - 1) / d) >
-          plat::MaxSurfacePixels)
-        return Refuse(error, "picture too large");
-      if (!HasEndOfImage(data)) return Refuse(error, "truncated JPEG file");
-      pixels = plat::gdi::DecodeJpeg(data, {d}, error);
+      const std::optional<int> d = CheckedJpegScale(data, *info, options, error);
+      if (!d) return std::nullopt;
+      pixels = plat::gdi::DecodeJpeg(data, {*d}, error);
       if (options.metadata) picture.metadata = ReadJpegMetadata(data);
       break;
     }

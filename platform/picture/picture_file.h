@@ -11,6 +11,7 @@
 
 #include "platform/picture/picture_info.h"
 #include "platform/picture/picture_metadata.h"
+#include "platform/gdi/jpeg_codec.h"
 #include "platform/gdi/surface.h"
 
 namespace picture {
@@ -33,6 +34,14 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const L
                                      std::string* error = nullptr);
 std::optional<Picture> LoadPictureFile(const std::string& path, const LoadOptions& options = {},
                                        std::string* error = nullptr);
+
+// The rows of a JPEG stored upright (Exif orientation 1) at the DCT scale
+// DecodePicture picks for the options, refused for the same reasons; each
+// row as DecodePicture gives it. For drawing a photo scaled without holding
+// it whole. The data must outlive the reader.
+std::optional<plat::gdi::JpegRowReader> OpenUprightJpegRows(std::span<const std::uint8_t> data,
+                                                            const PictureInfo& info, const LoadOptions& options,
+                                                            std::string* error = nullptr);
 
 // The DCT scale denominator (1, 2, 4, 8) for a stored size and a wanted one.
 int JpegScaleFor(int stored_width, int stored_height, int min_width, int min_height);

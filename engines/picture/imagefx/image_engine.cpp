@@ -17,6 +17,7 @@
 #include "platform/gdi/gif_codec.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/smooth_rows.h"
 #include "platform/sys/atomic_file.h"
 
 namespace imagefx {
@@ -287,6 +288,16 @@ int CImageEngine::DrawFile(const std::string& path, plat::HDC hdc, int x, int y,
   options.min_width = fw;
   options.min_height = fh;
   options.metadata = false;
+  if (info->format == picture::kFormatJpeg && picture::TurnForOrientation(info->orientation) == picture::Turn::None) {
+    // An upright JPEG is scaled into place row by row as it is decoded: the
+    // decoded picture is never held whole, which spares a fresh buffer and
+    // its page faults (for a 12-megapixel photo most of the thumbnail's
+    // memory).
+    std::optional<plat::gdi::JpegRowReader> rows = picture::OpenUprightJpegRows(*bytes, *info, options, &why);
+    if (!rows) return Fail(path + ": " + why);
+    if (!plat::gdi::SmoothStretchRows(hdc, fx, fy, fw, fh, *rows, &why)) return Fail(path + ": " + why);
+    return 1;
+  }
   std::optional<picture::Picture> loaded = picture::DecodePicture(*bytes, options, &why);
   if (!loaded) return Fail(path + ": " + why);
   auto surface = std::make_shared<plat::Surface>(std::move(loaded->pixels));

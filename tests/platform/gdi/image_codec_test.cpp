@@ -12,6 +12,9 @@
 #include "platform/gdi/jpeg_codec.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/png_codec.h"
+#include "platform/gdi/smooth_rows.h"
+#include "platform/gdi/gdi.h"
+#include "tests/platform/gdi/gdi_test_util.h"
 
 namespace plat::gdi {
 namespace {
@@ -157,6 +160,80 @@ TEST(JpegCodec, WritesEveryPixelItReturns) {
       for (int x = 0; x < decoded->width(); ++x)
         ASSERT_EQ(decoded->pixel(x, y) >> 24, 0xFFu) << c.keep << "/" << c.denominator << " " << x << "," << y;
   }
+}
+
+// A JPEG drawn from its rows as they are decoded gives the pixels a smooth
+// StretchBlt of the decoded picture gives, at every DCT scale and every way a
+// rectangle can lie: shrunk, enlarged, the same size, partly off the canvas,
+// clipped; a cut-off scan draws as the decoder fills it.
+TEST(JpegRows, DrawWhatASmoothStretchOfTheDecodedPictureDraws) {
+  const auto whole = EncodeJpeg(Gradient(203, 151), {85});
+  const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+  struct Rect {
+    int x, y, w, h;
+    bool clip;
+  };
+  const Rect rects[] = {{0, 0, 64, 48, false},  {3, 2, 41, 29, false}, {-20, -9, 90, 70, false},
+                        {30, 25, 203, 151, false}, {1, 1, 13, 7, false},  {0, 0, 64, 48, true},
+                        {50, 40, 5, 3, false},  {-5, 5, 26, 19, true}};
+  for (const auto* bytes : {&whole, &cut}) {
+    for (const int denominator : {1, 2, 4, 8}) {
+      const std::optional<Surface> decoded = DecodeJpeg(*bytes, {denominator});
+      ASSERT_TRUE(decoded);
+      for (const Rect& r : rects) {
+        SCOPED_TRACE(::testing::Message() << (bytes == &cut ? "cut " : "whole ") << "1/" << denominator << " into "
+                                          << r.x << "," << r.y << " " << r.w << "x" << r.h
+                                          << (r.clip ? " clipped" : ""));
+        test::MemoryCanvas want(64, 48, 0xFF123456u), got(64, 48, 0xFF123456u);
+        if (r.clip) {
+          for (HDC dc : {want.dc(), got.dc()}) {
+            HRGN region = CreateRectRgn(5, 6, 30, 20);
+            SelectClipRgn(dc, region);
+            DeleteObject(region);
+          }
+        }
+        test::MemoryCanvas source(decoded->width(), decoded->height());
+        source.surface() = *decoded;
+        SetStretchBltMode(want.dc(), HALFTONE);
+        StretchBlt(want.dc(), r.x, r.y, r.w, r.h, source.dc(), 0, 0, decoded->width(), decoded->height(), SRCCOPY);
+        std::string error;
+        std::optional<JpegRowReader> rows = JpegRowReader::Open(*bytes, {denominator}, &error);
+        ASSERT_TRUE(rows) << error;
+        EXPECT_EQ(rows->width(), decoded->width());
+        EXPECT_EQ(rows->height(), decoded->height());
+        ASSERT_TRUE(SmoothStretchRows(got.dc(), r.x, r.y, r.w, r.h, *rows, &error)) << error;
+        int differences = 0;
+        for (int y = 0; y < 48; ++y)
+          for (int x = 0; x < 64; ++x) differences += want.at(x, y) != got.at(x, y);
+        EXPECT_EQ(differences, 0);
+      }
+    }
+  }
+}
+
+// Rows are handed out top to bottom only; a mirrored drawing, which would
+// need them the other way, and broken data are refused with a reason.
+TEST(JpegRows, RefuseRowsOutOfOrderMirroringAndBrokenData) {
+  const auto bytes = EncodeJpeg(Gradient(40, 30));
+  std::string error;
+  std::optional<JpegRowReader> rows = JpegRowReader::Open(bytes, {2}, &error);
+  ASSERT_TRUE(rows) << error;
+  ASSERT_NE(rows->Row(3), nullptr);
+  ASSERT_NE(rows->Row(3), nullptr);
+  EXPECT_EQ(rows->Row(2), nullptr);
+  EXPECT_FALSE(rows->Failure().empty());
+  EXPECT_EQ(rows->Row(5), nullptr);  // a reader that failed stays failed
+
+  std::optional<JpegRowReader> fresh = JpegRowReader::Open(bytes, {}, &error);
+  ASSERT_TRUE(fresh) << error;
+  test::MemoryCanvas canvas(16, 16, 0xFF123456u);
+  EXPECT_FALSE(SmoothStretchRows(canvas.dc(), 15, 0, -16, 16, *fresh, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(canvas.at(0, 0), 0xFF123456u);
+
+  EXPECT_FALSE(JpegRowReader::Open(std::span(bytes.data(), 20)));
+  EXPECT_FALSE(JpegRowReader::Open(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 2, 0xFF, 0xD9}));
+  EXPECT_FALSE(JpegRowReader::Open(bytes, {3}, &error));
 }
 
 class ImageFiles : public ::testing::Test {
