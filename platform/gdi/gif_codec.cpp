@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/gdi/codec_libraries.h"
+
 namespace plat::gdi {
 
 namespace {
@@ -15,6 +17,10 @@ std::nullopt_t Refuse(std::string* error, const std::string& reason) {
   if (error) *error = reason;
   return std::nullopt;
 }
+
+// The library's table, asked for only once a GIF is being read or written,
+// when it has been loaded.
+const GifLibrary& Gif() { return *LoadGifLibrary(); }
 
 struct MemoryReader {
   const std::uint8_t* data;
@@ -34,7 +40,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int wanted) {
 struct GifCloser {
   void operator()(GifFileType* gif) const {
     int error = 0;
-    DGifCloseFile(gif, &error);
+    Gif().DGifCloseFile(gif, &error);
   }
 };
 using GifReader = std::unique_ptr<GifFileType, GifCloser>;
@@ -44,9 +50,10 @@ GifReader OpenGif(MemoryReader* reader, std::string* error) {
     if (error) *error = "not a GIF file";
     return nullptr;
   }
+  if (!LoadGifLibrary(error)) return nullptr;
   int code = 0;
-  GifReader gif(DGifOpen(reader, &ReadFromMemory, &code));
-  if (!gif && error) *error = std::string("not a readable GIF: ") + GifErrorString(code);
+  GifReader gif(Gif().DGifOpen(reader, &ReadFromMemory, &code));
+  if (!gif && error) *error = std::string("not a readable GIF: ") + Gif().GifErrorString(code);
   return gif;
 }
 
@@ -61,7 +68,7 @@ bool PlausibleSize(std::int64_t width, std::int64_t height, std::size_t size) {
 // Skips an extension's remaining sub-blocks.
 bool SkipExtension(GifFileType* gif, GifByteType* block) {
   while (block) {
-    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+    if (Gif().DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
   }
   return true;
 }
@@ -78,15 +85,15 @@ std::optional<GifInfo> ReadGifInfo(std::span<const std::uint8_t> data, std::stri
   info.bits_per_pixel = gif->SColorMap ? gif->SColorMap->BitsPerPixel : 0;
   // The first image descriptor may carry its own table and a larger size.
   GifRecordType type = UNDEFINED_RECORD_TYPE;
-  while (DGifGetRecordType(gif.get(), &type) != GIF_ERROR && type != TERMINATE_RECORD_TYPE) {
+  while (Gif().DGifGetRecordType(gif.get(), &type) != GIF_ERROR && type != TERMINATE_RECORD_TYPE) {
     if (type == EXTENSION_RECORD_TYPE) {
       int function = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &function, &block) == GIF_ERROR || !SkipExtension(gif.get(), block)) break;
+      if (Gif().DGifGetExtension(gif.get(), &function, &block) == GIF_ERROR || !SkipExtension(gif.get(), block)) break;
       continue;
     }
     if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (DGifGetImageDesc(gif.get()) == GIF_ERROR) break;
+      if (Gif().DGifGetImageDesc(gif.get()) == GIF_ERROR) break;
       info.width = std::max(info.width, gif->Image.Left + gif->Image.Width);
       info.height = std::max(info.height, gif->Image.Top + gif->Image.Height);
       if (gif->Image.ColorMap) info.bits_per_pixel = gif->Image.ColorMap->BitsPerPixel;
@@ -107,21 +114,21 @@ std::optional<Surface> DecodeGif(std::span<const std::uint8_t> data, std::string
   int transparent = NO_TRANSPARENT_COLOR;
   GifRecordType type = UNDEFINED_RECORD_TYPE;
   while (true) {
-    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Refuse(error, "truncated GIF");
+    if (Gif().DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Refuse(error, "truncated GIF");
     if (type == TERMINATE_RECORD_TYPE) return Refuse(error, "GIF without an image");
     if (type == EXTENSION_RECORD_TYPE) {
       int function = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &function, &block) == GIF_ERROR) return Refuse(error, "truncated GIF");
+      if (Gif().DGifGetExtension(gif.get(), &function, &block) == GIF_ERROR) return Refuse(error, "truncated GIF");
       if (function == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
         GraphicsControlBlock gcb;
-        if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+        if (Gif().DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
       }
       if (function == COMMENT_EXT_FUNC_CODE && comments) {
         std::string text;
         while (block) {
           text.append(reinterpret_cast<const char*>(block + 1), block[0]);
-          if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return Refuse(error, "truncated GIF");
+          if (Gif().DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return Refuse(error, "truncated GIF");
         }
         comments->push_back(std::move(text));
       } else if (!SkipExtension(gif.get(), block)) {
@@ -132,7 +139,7 @@ std::optional<Surface> DecodeGif(std::span<const std::uint8_t> data, std::string
     if (type == IMAGE_DESC_RECORD_TYPE) break;
     return Refuse(error, "malformed GIF");
   }
-  if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Refuse(error, "malformed GIF image header");
+  if (Gif().DGifGetImageDesc(gif.get()) == GIF_ERROR) return Refuse(error, "malformed GIF image header");
   const GifImageDesc desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (!map || map->ColorCount <= 0) return Refuse(error, "GIF without colour table");
@@ -160,13 +167,13 @@ std::optional<Surface> DecodeGif(std::span<const std::uint8_t> data, std::string
     static constexpr int kStep[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass) {
       for (int y = kStart[pass]; y < desc.Height; y += kStep[pass]) {
-        if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) return Refuse(error, "truncated GIF data");
+        if (Gif().DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) return Refuse(error, "truncated GIF data");
         put_row(y);
       }
     }
   } else {
     for (int y = 0; y < desc.Height; ++y) {
-      if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) return Refuse(error, "truncated GIF data");
+      if (Gif().DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) return Refuse(error, "truncated GIF data");
       put_row(y);
     }
   }
@@ -189,6 +196,7 @@ std::vector<std::uint8_t> EncodeGif(const Surface& surface, const std::vector<st
     if (error) *error = surface.empty() ? "empty image" : "image too large for GIF";
     return {};
   }
+  if (!LoadGifLibrary(error)) return {};
   const std::size_t count = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
   std::vector<GifByteType> red(count), green(count), blue(count), indices(count);
   bool has_transparency = false;
@@ -220,7 +228,7 @@ std::vector<std::uint8_t> EncodeGif(const Surface& surface, const std::vector<st
   }
   if (used > limit) {
     int map_size = has_transparency ? 128 : 256;
-    if (GifQuantizeBuffer(static_cast<unsigned>(surface.width()), static_cast<unsigned>(surface.height()),
+    if (Gif().GifQuantizeBuffer(static_cast<unsigned>(surface.width()), static_cast<unsigned>(surface.height()),
                           &map_size, red.data(), green.data(), blue.data(), indices.data(), colours) == GIF_ERROR) {
       if (error) *error = "GIF colour quantisation failed";
       return {};
@@ -236,35 +244,35 @@ std::vector<std::uint8_t> EncodeGif(const Surface& surface, const std::vector<st
 
   std::vector<std::uint8_t> out;
   int code = 0;
-  GifFileType* gif = EGifOpen(&out, &WriteToVector, &code);
+  GifFileType* gif = Gif().EGifOpen(&out, &WriteToVector, &code);
   if (!gif) {
-    if (error) *error = std::string("GIF writer failed: ") + GifErrorString(code);
+    if (error) *error = std::string("GIF writer failed: ") + Gif().GifErrorString(code);
     return {};
   }
-  EGifSetGifVersion(gif, true);
-  ColorMapObject* map = GifMakeMapObject(256, colours);
-  bool ok = map && EGifPutScreenDesc(gif, surface.width(), surface.height(), 8, 0, map) == GIF_OK;
-  if (map) GifFreeMapObject(map);  // the writer keeps its own copy
+  Gif().EGifSetGifVersion(gif, true);
+  ColorMapObject* map = Gif().GifMakeMapObject(256, colours);
+  bool ok = map && Gif().EGifPutScreenDesc(gif, surface.width(), surface.height(), 8, 0, map) == GIF_OK;
+  if (map) Gif().GifFreeMapObject(map);  // the writer keeps its own copy
   if (ok && has_transparency) {
     GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, transparent_index};
     GifByteType bytes[4];
-    EGifGCBToExtension(&gcb, bytes);
-    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, bytes) == GIF_OK;
+    Gif().EGifGCBToExtension(&gcb, bytes);
+    ok = Gif().EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, bytes) == GIF_OK;
   }
   // Comments go before the image, in sub-blocks of at most 255 bytes.
   for (const std::string& comment : comments) {
     if (!ok) break;
-    ok = EGifPutExtensionLeader(gif, COMMENT_EXT_FUNC_CODE) == GIF_OK;
+    ok = Gif().EGifPutExtensionLeader(gif, COMMENT_EXT_FUNC_CODE) == GIF_OK;
     for (std::size_t pos = 0; ok && pos < comment.size(); pos += 255) {
       const std::size_t n = std::min<std::size_t>(255, comment.size() - pos);
-      ok = EGifPutExtensionBlock(gif, static_cast<int>(n), comment.data() + pos) == GIF_OK;
+      ok = Gif().EGifPutExtensionBlock(gif, static_cast<int>(n), comment.data() + pos) == GIF_OK;
     }
-    ok = ok && EGifPutExtensionTrailer(gif) == GIF_OK;
+    ok = ok && Gif().EGifPutExtensionTrailer(gif) == GIF_OK;
   }
-  ok = ok && EGifPutImageDesc(gif, 0, 0, surface.width(), surface.height(), false, nullptr) == GIF_OK;
+  ok = ok && Gif().EGifPutImageDesc(gif, 0, 0, surface.width(), surface.height(), false, nullptr) == GIF_OK;
   for (int y = 0; ok && y < surface.height(); ++y)
-    ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * surface.width(), surface.width()) == GIF_OK;
-  if (EGifCloseFile(gif, &code) == GIF_ERROR) ok = false;
+    ok = Gif().EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * surface.width(), surface.width()) == GIF_OK;
+  if (Gif().EGifCloseFile(gif, &code) == GIF_ERROR) ok = false;
   if (!ok) {
     if (error) *error = "GIF writer failed";
     return {};

@@ -1,9 +1,8 @@
 #include "platform/gdi/png_codec.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
+
+#include "platform/gdi/codec_libraries.h"
 
 namespace plat::gdi {
 
@@ -17,9 +16,12 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 // Splices the chunks in after IHDR (signature 8 bytes, IHDR 25 bytes).
-void InsertChunks(std::vector<std::uint8_t>& png, const std::vector<PngChunk>& chunks) {
+bool InsertChunks(std::vector<std::uint8_t>& png, const std::vector<PngChunk>& chunks, std::string* error) {
   constexpr std::size_t kAfterHeader = 8 + 25;
-  if (png.size() < kAfterHeader) return;
+  if (png.size() < kAfterHeader) return true;
+  const ZlibLibrary* loaded = LoadZlibLibrary(error);
+  if (!loaded) return false;
+  const ZlibLibrary& zlib = *loaded;
   std::vector<std::uint8_t> extra;
   for (const PngChunk& chunk : chunks) {
     if (chunk.type.size() != 4 || chunk.data.size() > 0x7FFFFFFFu) continue;
@@ -27,19 +29,22 @@ void InsertChunks(std::vector<std::uint8_t>& png, const std::vector<PngChunk>& c
     const std::size_t crc_start = extra.size();
     extra.insert(extra.end(), chunk.type.begin(), chunk.type.end());
     extra.insert(extra.end(), chunk.data.begin(), chunk.data.end());
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), extra.data() + crc_start,
-                            static_cast<uInt>(extra.size() - crc_start));
+    const uLong crc = zlib.crc32(zlib.crc32(0L, Z_NULL, 0), extra.data() + crc_start,
+                                 static_cast<uInt>(extra.size() - crc_start));
     Put32(extra, static_cast<std::uint32_t>(crc));
   }
   png.insert(png.begin() + kAfterHeader, extra.begin(), extra.end());
+  return true;
 }
 
 }  // namespace
 
 std::optional<Surface> DecodePng(std::span<const std::uint8_t> data, std::string* error) {
+  const PngLibrary* png = LoadPngLibrary(error);
+  if (!png) return std::nullopt;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+  if (!png->png_image_begin_read_from_memory(&image, data.data(), data.size()))
     return Refuse(error, std::string("not a readable PNG: ") + image.message);
   if (image.width == 0 || image.height == 0 ||
       static_cast<std::int64_t>(image.width) * image.height > MaxSurfacePixels || image.width > 0x7FFFFFFF ||
@@ -49,14 +54,14 @@ std::optional<Surface> DecodePng(std::span<const std::uint8_t> data, std::string
       // before the picture is allocated.
       static_cast<std::int64_t>(image.width) * image.height >
           std::max<std::int64_t>(std::int64_t{1} << 22, static_cast<std::int64_t>(data.size()) * 8 * 1040)) {
-    png_image_free(&image);
+    png->png_image_free(&image);
     return Refuse(error, "PNG dimensions out of range");
   }
   image.format = PNG_FORMAT_BGRA;
   Surface out(static_cast<int>(image.width), static_cast<int>(image.height), 0u);
-  if (!png_image_finish_read(&image, nullptr, out.data(), static_cast<png_int_32>(out.width() * 4), nullptr)) {
+  if (!png->png_image_finish_read(&image, nullptr, out.data(), static_cast<png_int_32>(out.width() * 4), nullptr)) {
     const std::string message = image.message;
-    png_image_free(&image);
+    png->png_image_free(&image);
     return Refuse(error, "PNG decoding failed: " + message);
   }
   return out;
@@ -68,6 +73,8 @@ std::vector<std::uint8_t> EncodePng(const Surface& surface, bool keep_alpha, std
     if (error) *error = "empty image";
     return {};
   }
+  const PngLibrary* png = LoadPngLibrary(error);
+  if (!png) return {};
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(surface.width());
@@ -93,19 +100,19 @@ std::vector<std::uint8_t> EncodePng(const Surface& surface, bool keep_alpha, std
   // the writer then asks for.
   png_alloc_size_t size = rows.size() / 2 + 4096;
   std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
+  if (!png->png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
     if (size <= out.size()) {
       if (error) *error = image.message;
       return {};
     }
     out.resize(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
+    if (!png->png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
       if (error) *error = image.message;
       return {};
     }
   }
   out.resize(size);
-  if (!chunks.empty()) InsertChunks(out, chunks);
+  if (!chunks.empty() && !InsertChunks(out, chunks, error)) return {};
   return out;
 }
 

@@ -1,16 +1,8 @@
 #include "platform/picture/exif_block.h"
 
-#include <libexif/exif-data.h>
-
-#include <memory>
-
 namespace picture {
 
 namespace {
-
-struct ExifDataRelease {
-  void operator()(ExifData* data) const { exif_data_unref(data); }
-};
 
 // A TIFF header and its first directory, checked against the block's size.
 struct TiffView {
@@ -41,16 +33,33 @@ struct TiffView {
 }  // namespace
 
 int ReadExifOrientation(std::span<const std::uint8_t> tiff) {
-  if (tiff.size() < 8 || tiff.size() > 0xFFFFFF) return 1;
-  std::vector<std::uint8_t> block(std::begin(kExifPrefix), std::end(kExifPrefix));
-  block.insert(block.end(), tiff.begin(), tiff.end());
-  std::unique_ptr<ExifData, ExifDataRelease> data(
-      exif_data_new_from_data(block.data(), static_cast<unsigned>(block.size())));
-  if (!data) return 1;
-  ExifEntry* entry = exif_data_get_entry(data.get(), EXIF_TAG_ORIENTATION);
-  if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2) return 1;
-  const int value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
-  return value >= 1 && value <= 8 ? value : 1;
+  // Read straight from the first directory, the main picture's, where the
+  // orientation is written back too (NormaliseExif); a thumbnail's own
+  // directory does not turn the picture.
+  if (tiff.size() < 8) return 1;
+  const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+  if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+  const auto get16 = [&](std::size_t at) -> std::uint32_t {
+    return little ? tiff[at] | (tiff[at + 1] << 8) : (tiff[at] << 8) | tiff[at + 1];
+  };
+  const auto get32 = [&](std::size_t at) {
+    return little ? get16(at) | (get16(at + 2) << 16) : (get16(at) << 16) | get16(at + 2);
+  };
+  if (get16(2) != 42) return 1;
+  const std::uint64_t ifd = get32(4);
+  if (ifd < 8 || ifd + 2 > tiff.size()) return 1;
+  const std::uint32_t count = get16(static_cast<std::size_t>(ifd));
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t entry = ifd + 2 + std::uint64_t{i} * 12;
+    if (entry + 12 > tiff.size()) return 1;
+    const auto at = static_cast<std::size_t>(entry);
+    if (get16(at) != 0x0112) continue;
+    // SHORT (type 3), at least one value, the first held in the entry.
+    if (get16(at + 2) != 3 || get32(at + 4) < 1) return 1;
+    const std::uint32_t value = get16(at + 8);
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+  }
+  return 1;
 }
 
 bool NormaliseExif(std::span<std::uint8_t> tiff, bool drop_thumbnail) {

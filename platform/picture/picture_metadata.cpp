@@ -1,11 +1,10 @@
 #include "platform/picture/picture_metadata.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
 
+#include "platform/gdi/codec_libraries.h"
 #include "platform/picture/exif_block.h"
 #include "platform/picture/picture_info.h"
 
@@ -24,8 +23,10 @@ bool StartsWith(std::span<const std::uint8_t> p, const char* text, std::size_t n
 
 // zlib data of a PNG chunk, refused past the size limit.
 bool Inflate(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out) {
+  const plat::gdi::ZlibLibrary* zlib = plat::gdi::LoadZlibLibrary();
+  if (!zlib) return false;
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
+  if (zlib->inflateInit_(&z, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK) return false;
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   std::uint8_t buffer[16384];
@@ -33,19 +34,21 @@ bool Inflate(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out) {
   while (rc == Z_OK) {
     z.next_out = buffer;
     z.avail_out = sizeof buffer;
-    rc = inflate(&z, Z_NO_FLUSH);
+    rc = zlib->inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out->insert(out->end(), buffer, buffer + (sizeof buffer - z.avail_out));
     if (out->size() > kMaxInflated) rc = Z_MEM_ERROR;
   }
-  inflateEnd(&z);
+  zlib->inflateEnd(&z);
   return rc == Z_STREAM_END;
 }
 
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> in) {
-  uLongf size = compressBound(static_cast<uLong>(in.size()));
+  const plat::gdi::ZlibLibrary* zlib = plat::gdi::LoadZlibLibrary();
+  if (!zlib) return {};
+  uLongf size = zlib->compressBound(static_cast<uLong>(in.size()));
   std::vector<std::uint8_t> out(size);
-  if (compress(out.data(), &size, in.data(), static_cast<uLong>(in.size())) != Z_OK) return {};
+  if (zlib->compress(out.data(), &size, in.data(), static_cast<uLong>(in.size())) != Z_OK) return {};
   out.resize(size);
   return out;
 }

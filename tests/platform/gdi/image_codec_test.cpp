@@ -8,6 +8,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bmp_codec.h"
+#include "platform/gdi/codec_libraries.h"
 #include "platform/gdi/image_loader.h"
 #include "platform/gdi/jpeg_codec.h"
 #include "platform/gdi/objects.h"
@@ -234,6 +235,24 @@ TEST(JpegRows, RefuseRowsOutOfOrderMirroringAndBrokenData) {
   EXPECT_FALSE(JpegRowReader::Open(std::span(bytes.data(), 20)));
   EXPECT_FALSE(JpegRowReader::Open(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 2, 0xFF, 0xD9}));
   EXPECT_FALSE(JpegRowReader::Open(bytes, {3}, &error));
+}
+
+// The codec libraries are opened by name on first use: a library that is not
+// there, or lacks a function, gives a reason naming it and no table.
+TEST(CodecLibraries, OpenByNameAndNameWhatIsMissing) {
+  std::string error;
+  void* slot = nullptr;
+  EXPECT_EQ(OpenLibrary("libmarivel-no-such-library.so.1", {{"anything", &slot}}, &error), nullptr);
+  EXPECT_NE(error.find("libmarivel-no-such-library.so.1"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(OpenLibrary("libz.so.1", {{"crc32", &slot}, {"marivel_no_such_function", &slot}}, &error), nullptr);
+  EXPECT_NE(error.find("marivel_no_such_function"), std::string::npos) << error;
+  void* crc = nullptr;
+  EXPECT_NE(OpenLibrary("libz.so.1", {{"crc32", &crc}}, &error), nullptr);
+  EXPECT_NE(crc, nullptr);
+  for (const bool loaded : {LoadPngLibrary(&error) != nullptr, LoadGifLibrary(&error) != nullptr,
+                            LoadZlibLibrary(&error) != nullptr})
+    EXPECT_TRUE(loaded) << error;
 }
 
 class ImageFiles : public ::testing::Test {
