@@ -164,6 +164,63 @@ TEST(PictureLoad, EveryExifOrientationShowsTheSameUprightPicture) {
   }
 }
 
+// The orientation is read from the main picture's directory, in either byte
+// order; a malformed or out-of-range tag, one in the thumbnail's directory
+// only, or a directory running past the block reads as upright.
+TEST(ExifBlock, OrientationIsReadFromTheMainDirectoryOnly) {
+  // A TIFF block: header, a first directory of `entries` entries, a link to a
+  // second directory with one orientation entry of value 8.
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t count;
+    std::uint16_t value;
+  };
+  const auto block = [](bool little, std::vector<Entry> entries, std::size_t cut = 0) {
+    std::vector<std::uint8_t> b;
+    const auto put16 = [&](std::uint32_t v) {
+      b.push_back(static_cast<std::uint8_t>(little ? v & 0xFF : v >> 8));
+      b.push_back(static_cast<std::uint8_t>(little ? v >> 8 : v & 0xFF));
+    };
+    const auto put32 = [&](std::uint32_t v) {
+      if (little) { put16(v & 0xFFFF); put16(v >> 16); } else { put16(v >> 16); put16(v & 0xFFFF); }
+    };
+    const auto put_entry = [&](const Entry& e) {
+      put16(e.tag);
+      put16(e.type);
+      put32(e.count);
+      put16(e.value);
+      put16(0);
+    };
+    b.insert(b.end(), little ? std::initializer_list<std::uint8_t>{'I', 'I'} : std::initializer_list<std::uint8_t>{'M', 'M'});
+    put16(42);
+    put32(8);
+    put16(static_cast<std::uint32_t>(entries.size()));
+    for (const Entry& e : entries) put_entry(e);
+    put32(static_cast<std::uint32_t>(b.size() + 4));
+    put16(1);
+    put_entry({0x0112, 3, 1, 8});
+    put32(0);
+    if (cut) b.resize(b.size() - cut);
+    return b;
+  };
+  const Entry make{0x010F, 2, 4, 0};
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> tiff;
+    int expected;
+  } cases[] = {
+      {"little-endian 6", block(true, {make, {0x0112, 3, 1, 6}}), 6},
+      {"big-endian 3", block(false, {{0x0112, 3, 1, 3}, make}), 3},
+      {"out of range", block(true, {{0x0112, 3, 1, 9}}), 1},
+      {"not a SHORT", block(true, {{0x0112, 4, 1, 6}}), 1},
+      {"no values", block(false, {{0x0112, 3, 0, 6}}), 1},
+      {"only in the thumbnail's directory", block(true, {make}), 1},
+      {"directory cut short", block(true, {make, {0x0112, 3, 1, 6}}, 30), 1},
+      {"not TIFF", {'X', 'X', 0, 42, 0, 0, 0, 8, 0, 0}, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadExifOrientation(c.tiff), c.expected) << c.name;
+}
+
 TEST(PictureLoad, JpegScaleIsTheSmallestThatStillCoversTheWantedSize) {
   EXPECT_EQ(JpegScaleFor(4032, 3024, 320, 240), 8);
   EXPECT_EQ(JpegScaleFor(4032, 3024, 640, 480), 4);
