@@ -218,8 +218,12 @@ bool FindTimer(ThreadQueue& q, HWND filter, bool remove, MSG* out, std::uint64_t
 }
 
 // How long posted messages may be handed out without a break before the
-// rest of the queue has a turn.
-constexpr std::uint64_t kPostedRunMs = 50;
+// rest of the queue has a turn. Long enough that a page's own run of posted
+// messages (a page entered, laid out and focused) ends before a key, a timer
+// or the compose comes between them on a loaded machine, where such a run can
+// take a tenth of a second or more; short enough that a flood still lets
+// keys through four times a second.
+constexpr std::uint64_t kPostedRunMs = 250;
 
 bool PostedRunTooLong(const ThreadQueue& q) {
   return q.posted_run_since != 0 && GetClock().steady_ms() - q.posted_run_since >= kPostedRunMs;
