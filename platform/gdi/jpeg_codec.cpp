@@ -185,23 +185,29 @@ bool RunEncode(EncodeJob* job, ErrorManager* err) {
   return true;
 }
 
+// A scale libjpeg offers and the marker every JPEG file starts with.
+bool CanDecode(std::span<const std::uint8_t> data, const JpegDecodeOptions& options, std::string* error) {
+  const int d = options.scale_denominator;
+  if (d != 1 && d != 2 && d != 4 && d != 8) {
+    if (error) *error = "unsupported scale";
+    return false;
+  }
+  if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) {
+    if (error) *error = "not a JPEG file";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Surface> DecodeJpeg(std::span<const std::uint8_t> data, const JpegDecodeOptions& options,
                                   std::string* error) {
-  const int d = options.scale_denominator;
-  if (d != 1 && d != 2 && d != 4 && d != 8) {
-    if (error) *error = "unsupported scale";
-    return std::nullopt;
-  }
-  if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) {
-    if (error) *error = "not a JPEG file";
-    return std::nullopt;
-  }
+  if (!CanDecode(data, options, error)) return std::nullopt;
   Surface out;
   ErrorManager err;
   InitErrors(err);
-  DecodeJob job{data.data(), data.size(), d, &out, false, nullptr};
+  DecodeJob job{data.data(), data.size(), options.scale_denominator, &out, false, nullptr};
   JDIMENSION w = 0, h = 0;
   if (!RunDecode(&job, &err, false, &w, &h)) {
     if (error) *error = job.failure ? job.failure : "JPEG decoding failed";
@@ -260,17 +266,9 @@ const char* ReadRowsThrough(JpegRowReader::State* state, int y) {
 
 std::optional<JpegRowReader> JpegRowReader::Open(std::span<const std::uint8_t> data,
                                                  const JpegDecodeOptions& options, std::string* error) {
-  const int d = options.scale_denominator;
-  if (d != 1 && d != 2 && d != 4 && d != 8) {
-    if (error) *error = "unsupported scale";
-    return std::nullopt;
-  }
-  if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) {
-    if (error) *error = "not a JPEG file";
-    return std::nullopt;
-  }
+  if (!CanDecode(data, options, error)) return std::nullopt;
   auto state = std::make_unique<State>();
-  if (const char* failure = StartRows(state.get(), data.data(), data.size(), d)) {
+  if (const char* failure = StartRows(state.get(), data.data(), data.size(), options.scale_denominator)) {
     if (error) *error = failure;
     return std::nullopt;
   }

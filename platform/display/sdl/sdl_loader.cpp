@@ -1,6 +1,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/display/module_backend.h"
 #include "platform/display/sdl/sdl_module.h"
 #include "platform/sys/program_module.h"
 
@@ -24,19 +25,7 @@ const SdlDisplayLibrary& Library() {
 
 }  // namespace
 
-void RegisterSdlBackendOnFirstUse() {
-  RegisterBackendFactory("sdl", [](const DisplayOptions& options, std::string* error) -> std::unique_ptr<Backend> {
-    const SdlDisplayLibrary& library = Library();
-    const CreateSdlBackendFn create = std::get<0>(library.functions);
-    if (!create) {
-      if (error) *error = library.error;
-      return nullptr;
-    }
-    std::unique_ptr<Backend> backend;
-    create(options, error, &backend);
-    return backend;
-  });
-}
+void RegisterSdlBackendOnFirstUse() { RegisterBackendFactory("sdl", ModuleBackendFactory(&Library)); }
 
 const char* LoadedSdlVideoDriver() {
   if (!g_loaded) return nullptr;

@@ -1,3 +1,4 @@
+#include "platform/display/module_backend.h"
 #include "platform/display/x11/x11_module.h"
 #include "platform/sys/program_module.h"
 
@@ -14,18 +15,6 @@ const X11DisplayLibrary& Library() {
 
 }  // namespace
 
-void RegisterX11BackendOnFirstUse() {
-  RegisterBackendFactory("x11", [](const DisplayOptions& options, std::string* error) -> std::unique_ptr<Backend> {
-    const X11DisplayLibrary& library = Library();
-    const CreateX11BackendFn create = std::get<0>(library.functions);
-    if (!create) {
-      if (error) *error = library.error;
-      return nullptr;
-    }
-    std::unique_ptr<Backend> backend;
-    create(options, error, &backend);
-    return backend;
-  });
-}
+void RegisterX11BackendOnFirstUse() { RegisterBackendFactory("x11", ModuleBackendFactory(&Library)); }
 
 }  // namespace plat::display
