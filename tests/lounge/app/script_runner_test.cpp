@@ -4,6 +4,8 @@
 // run, the screenshot shows what the window drew).
 #include "lounge/shell/script_runner.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,12 @@
 #include "platform/win/window.h"
 
 namespace {
+
+// A file of this test process in the temporary folder: two runs of the
+// suite on one machine must not write or remove each other's files.
+std::string TestFile(const std::string& name) {
+  return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
+}
 
 using Kind = ScriptStep::Kind;
 
@@ -115,7 +123,7 @@ TEST(ScriptParseTest, FileErrorsNameTheFile) {
   std::string error;
   EXPECT_FALSE(LoadScript("/nonexistent/script.txt", steps, error));
   EXPECT_EQ(error, "/nonexistent/script.txt: cannot read the script");
-  const std::string path = ::testing::TempDir() + "/bad-script.txt";
+  const std::string path = TestFile("bad-script.txt");
   std::ofstream(path) << "wait 10\nbogus\n";
   EXPECT_FALSE(LoadScript(path, steps, error));
   EXPECT_EQ(error, path + ":2: unknown command \"bogus\"");
@@ -220,8 +228,8 @@ TEST(ScriptRunnerTest, DrivesAWindowOnTheHeadlessDisplay) {
   ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerPlain", frame));
   std::string error;
 
-  const std::string before = ::testing::TempDir() + "/script-before.png";
-  const std::string after = ::testing::TempDir() + "/script-after.png";
+  const std::string before = TestFile("script-before.png");
+  const std::string after = TestFile("script-after.png");
   // The window's own timer ticks during the wait: the loop kept running.
   plat::SetTimer(frame, 7, 20, nullptr);
   std::vector<ScriptStep> steps;
@@ -278,7 +286,7 @@ TEST(ScriptRunnerTest, ACheckHoldsTheScriptUntilItsPictureIsAnswered) {
 
   plat::HWND frame = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerChecked", frame));
-  const std::string picture = ::testing::TempDir() + "/script-check.png";
+  const std::string picture = TestFile("script-check.png");
   std::filesystem::remove(picture);
   std::filesystem::remove(picture + ".ok");
   ASSERT_TRUE(ParseScript("key Right\ncheck " + picture + "\nkey Left\nclose\n", steps, error)) << error;
@@ -323,8 +331,8 @@ void Answer(const std::string& path, const std::string& steps) {
 TEST(ScriptRunnerTest, AnAnswerHoldsTheStepsThatRunNextAndADescribeHoldsAsACheck) {
   plat::HWND frame = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerDescribed", frame));
-  const std::string first = ::testing::TempDir() + "/script-described-1.txt";
-  const std::string second = ::testing::TempDir() + "/script-described-2.txt";
+  const std::string first = TestFile("script-described-1.txt");
+  const std::string second = TestFile("script-described-2.txt");
   for (const std::string& f : {first, second}) {
     std::filesystem::remove(f);
     std::filesystem::remove(f + ".ok");
@@ -374,7 +382,7 @@ TEST(ScriptRunnerTest, AnAnswerHoldsTheStepsThatRunNextAndADescribeHoldsAsACheck
 }
 
 TEST(ScriptRunnerTest, ABadAnswerOrADescribeWithoutDescriptionEndsTheScript) {
-  const std::string held = ::testing::TempDir() + "/script-bad-answer.png";
+  const std::string held = TestFile("script-bad-answer.png");
   std::filesystem::remove(held);
   plat::HWND frame = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartPlainWindow("ScriptRunnerBadAnswer", frame));
@@ -424,8 +432,8 @@ TEST(ScriptRunnerTest, AStepThatFailsEndsTheScriptWithItsLine) {
 }
 
 TEST(ScriptRunnerTest, ChooseStepsAnswerTheFileDialogsInTurn) {
-  const std::string a = ::testing::TempDir() + "/choose-a.jpg";
-  const std::string b = ::testing::TempDir() + "/choose-b.jpg";
+  const std::string a = TestFile("choose-a.jpg");
+  const std::string b = TestFile("choose-b.jpg");
   std::ofstream(a) << "a";
   std::ofstream(b) << "b";
   std::vector<ScriptStep> steps;
