@@ -37,7 +37,7 @@ set(MARIVEL_TEST_CHUNK 6 CACHE STRING "Most cases of one suite run in one test p
 option(MARIVEL_UNITY_TESTS "Compile each test executable's sources in batches" ON)
 function(marivel_test name)
   cmake_parse_arguments(ARG "MEDIA;LONG" "" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:marivel_hang_report>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # A test executable's sources share most of their headers (the fixtures,
   # GoogleTest, the component under test): compiled together in batches,

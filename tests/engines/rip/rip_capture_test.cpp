@@ -87,7 +87,7 @@ TEST_F(RipCaptureTest, AVirtualToneInputRecordsUntilStopped) {
     ripper.Uninitialize();
     EXPECT_TRUE(sink.log.empty());
     const Decoded decoded = Decode(output);
-    ASSERT_TRUE(decoded.ok);
+    ASSERT_TRUE(decoded.ok) << decoded.problem;
     // What was read until Stop is in the file, and no more than the time it ran.
     EXPECT_GE(decoded.seconds(), 1.9);
     EXPECT_LE(decoded.seconds(), elapsed + 0.1);
@@ -114,7 +114,7 @@ TEST_F(RipCaptureTest, AVirtualFileInputLoopsAtTheClocksPace) {
   ripper.Uninitialize();
   EXPECT_TRUE(sink.log.empty());
   const Decoded decoded = Decode(output);
-  ASSERT_TRUE(decoded.ok);
+  ASSERT_TRUE(decoded.ok) << decoded.problem;
   // Read past the file's own second, and at the clock's pace: never more
   // than the time it ran.
   EXPECT_GE(decoded.seconds(), 2.4);

@@ -78,7 +78,7 @@ TEST_F(RipCdTest, TrackTwoOfAnImageRipsToEachFormat) {
     EXPECT_EQ(sink.Count("finished"), 1);
     EXPECT_NEAR(static_cast<double>(outcome.duration) / 1e7, kTrackSeconds, 0.014);
     const Decoded decoded = Decode(output);
-    ASSERT_TRUE(decoded.ok);
+    ASSERT_TRUE(decoded.ok) << decoded.problem;
     EXPECT_NEAR(decoded.seconds(), kTrackSeconds, 0.08);
     EXPECT_TRUE(ToneDominant(decoded.samples, kTrackTones[1]));
     const auto tags = wmhost::ReadAudioTags(output);
@@ -106,7 +106,7 @@ TEST_F(RipCdTest, EachTrackOfADiscWithADataTrackFirstRipsItsOwnSound) {
     ASSERT_EQ(outcome.build, S_OK);
     ASSERT_TRUE(outcome.ended);
     const Decoded decoded = Decode(output);
-    ASSERT_TRUE(decoded.ok);
+    ASSERT_TRUE(decoded.ok) << decoded.problem;
     EXPECT_NEAR(decoded.seconds(), 1.0, 0.08);
     EXPECT_TRUE(ToneDominant(decoded.samples, kMixedTones[n]));
   }

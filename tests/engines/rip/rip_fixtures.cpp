@@ -178,19 +178,31 @@ std::vector<std::uint8_t> WavData(const std::string& path) {
 Decoded Decode(const std::string& path) {
   Decoded decoded;
   if (!plat::media::InitializeGStreamer()) return decoded;
-  GError* error = nullptr;
+  GError* parseError = nullptr;
   GstElement* pipeline = gst_parse_launch(
       "filesrc name=in ! decodebin ! audioconvert ! audioresample ! "
       "audio/x-raw,format=S16LE,channels=1,rate=44100 ! appsink name=out sync=false",
-      &error);
-  if (error) g_error_free(error);
+      &parseError);
+  if (parseError) g_error_free(parseError);
   if (!pipeline) return decoded;
   GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
   g_object_set(in, "location", path.c_str(), nullptr);
   gst_object_unref(in);
   GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+  GstBus* bus = gst_element_get_bus(pipeline);
+  // A file the decoder rejects never reaches its end: the samples are pulled
+  // until the end, an error or a bound a busy machine stays far inside, so
+  // a damaged file fails the case that made it instead of hanging the run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
-  while (GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(out))) {
+  // The sink counts as ended until it prerolled (or failed to).
+  gst_element_get_state(pipeline, nullptr, nullptr, 60 * GST_SECOND);
+  GstMessage* error = nullptr;
+  while (!gst_app_sink_is_eos(GST_APP_SINK(out))) {
+    error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    if (error || std::chrono::steady_clock::now() > deadline) break;
+    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 100 * GST_MSECOND);
+    if (!sample) continue;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstMapInfo map;
     if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
@@ -200,10 +212,18 @@ Decoded Decode(const std::string& path) {
     }
     gst_sample_unref(sample);
   }
-  GstBus* bus = gst_element_get_bus(pipeline);
-  GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-  decoded.ok = message == nullptr && !decoded.samples.empty();
-  if (message) gst_message_unref(message);
+  if (!error) error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+  const bool ended = gst_app_sink_is_eos(GST_APP_SINK(out));
+  decoded.ok = !error && ended && !decoded.samples.empty();
+  if (error) {
+    GError* cause = nullptr;
+    gst_message_parse_error(error, &cause, nullptr);
+    decoded.problem = cause ? cause->message : "an error";
+    if (cause) g_error_free(cause);
+    gst_message_unref(error);
+  } else if (!ended) {
+    decoded.problem = "the decoder never reached the end";
+  }
   gst_object_unref(bus);
   gst_object_unref(out);
   gst_element_set_state(pipeline, GST_STATE_NULL);

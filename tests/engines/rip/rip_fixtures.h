@@ -59,6 +59,7 @@ std::vector<std::uint8_t> WavData(const std::string& path);
 // A file decoded by GStreamer to 44.1 kHz mono 16-bit samples.
 struct Decoded {
   bool ok = false;
+  std::string problem;  // why it is not ok, when the decoder said
   std::vector<std::int16_t> samples;
   double seconds() const { return static_cast<double>(samples.size()) / kRate; }
 };

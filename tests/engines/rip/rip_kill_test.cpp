@@ -61,7 +61,7 @@ TEST(RipKill, KilledRipLeavesNoTruncatedTrack) {
           // A track under its own name is never empty or cut short.
           ASSERT_GT(fs::file_size(output), 0u) << "round " << round;
           const Decoded decoded = Decode(output);
-          EXPECT_TRUE(decoded.ok) << "round " << round;
+          EXPECT_TRUE(decoded.ok) << "round " << round << ": " << decoded.problem;
           EXPECT_NEAR(decoded.seconds(), 2.0, 0.2) << "round " << round;
           fs::remove(output);
         }

@@ -145,7 +145,7 @@ TEST_F(RipProtocolTest, StopHalfwayLeavesAFinishedFileOfThePositionReached) {
     EXPECT_TRUE(sink.log.empty());  // a stop is neither an end nor an abort
     ripper.Uninitialize();
     const Decoded decoded = Decode(output);
-    ASSERT_TRUE(decoded.ok);
+    ASSERT_TRUE(decoded.ok) << decoded.problem;
     EXPECT_NEAR(decoded.seconds(), static_cast<double>(position) / 1e7, 0.08);
     EXPECT_TRUE(ToneDominant(decoded.samples, 440));
   }
@@ -165,7 +165,7 @@ TEST_F(RipProtocolTest, StopWhilePausedStillFinishesTheFile) {
   ripper.Uninitialize();
   EXPECT_GT(position, 2'000'000);
   const Decoded decoded = Decode(output);
-  ASSERT_TRUE(decoded.ok);
+  ASSERT_TRUE(decoded.ok) << decoded.problem;
   EXPECT_NEAR(decoded.seconds(), static_cast<double>(position) / 1e7, 0.08);
   // The WAV header counts exactly the samples written.
   EXPECT_EQ(WavData(output).size() % 4, 0u);

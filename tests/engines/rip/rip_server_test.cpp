@@ -35,7 +35,7 @@ constexpr OutputCase kOutputs[] = {{Kind::Mp3, "out.wav"}, {Kind::Mp3, "out.mp3"
 // A decoded rip lasts as long as its source (within 80 ms) and carries its tone.
 void ExpectTone(const std::string& path, double seconds, double hertz) {
   const Decoded decoded = Decode(path);
-  ASSERT_TRUE(decoded.ok) << path;
+  ASSERT_TRUE(decoded.ok) << path << ": " << decoded.problem;
   EXPECT_NEAR(decoded.seconds(), seconds, 0.08) << path;
   EXPECT_TRUE(ToneDominant(decoded.samples, hertz)) << path;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
@@ -82,9 +83,27 @@ Decoded DecodeThrough(const std::string& path) {
   }
   GstElement* v = gst_bin_get_by_name(GST_BIN(pipeline), "v");
   GstElement* a = gst_bin_get_by_name(GST_BIN(pipeline), "a");
+  // A file the decoder rejects never reaches its end: each sink is pulled
+  // until its end, the decoder's error or a bound a busy machine stays far
+  // inside, so a damaged file fails the case instead of hanging the run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::atomic<bool> failed{false};
+  auto pullAll = [&](GstElement* sink, const auto& use) {
+    while (!failed.load() && std::chrono::steady_clock::now() < deadline) {
+      GstSample* s = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 100 * GST_MSECOND);
+      if (!s) {
+        if (gst_app_sink_is_eos(GST_APP_SINK(sink))) return;
+        continue;
+      }
+      use(s);
+      gst_sample_unref(s);
+    }
+  };
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
+  // The sinks count as ended until they prerolled (or failed to).
+  gst_element_get_state(pipeline, nullptr, nullptr, 60 * GST_SECOND);
   std::thread audio([&] {
-    while (GstSample* s = gst_app_sink_pull_sample(GST_APP_SINK(a))) {
+    pullAll(a, [&](GstSample* s) {
       GstMapInfo map;
       GstBuffer* b = gst_sample_get_buffer(s);
       if (gst_buffer_map(b, &map, GST_MAP_READ)) {
@@ -92,19 +111,38 @@ Decoded DecodeThrough(const std::string& path) {
         out.sound.insert(out.sound.end(), f, f + map.size / sizeof(float));
         gst_buffer_unmap(b, &map);
       }
-      gst_sample_unref(s);
-    }
+    });
   });
-  while (GstSample* s = gst_app_sink_pull_sample(GST_APP_SINK(v))) {
+  std::thread watch([&] {
+    GstBus* bus = gst_element_get_bus(pipeline);
+    while (!failed.load() && std::chrono::steady_clock::now() < deadline) {
+      GstMessage* m = gst_bus_timed_pop_filtered(bus, 100 * GST_MSECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+      if (!m) continue;
+      const bool error = GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR;
+      if (error) {
+        GError* cause = nullptr;
+        gst_message_parse_error(m, &cause, nullptr);
+        ADD_FAILURE() << path << ": " << (cause ? cause->message : "an error");
+        if (cause) g_error_free(cause);
+        failed.store(true);
+      }
+      gst_message_unref(m);
+      if (!error) break;
+    }
+    gst_object_unref(bus);
+  });
+  pullAll(v, [&](GstSample* s) {
     ++out.frames;
     GstStructure* st = gst_caps_get_structure(gst_sample_get_caps(s), 0);
     gst_structure_get_int(st, "width", &out.width);
     gst_structure_get_int(st, "height", &out.height);
     GstBuffer* b = gst_sample_get_buffer(s);
     if (GST_BUFFER_PTS_IS_VALID(b)) out.lastVideoSeconds = static_cast<double>(GST_BUFFER_PTS(b)) / GST_SECOND;
-    gst_sample_unref(s);
-  }
+  });
   audio.join();
+  watch.join();
+  if (std::chrono::steady_clock::now() >= deadline) ADD_FAILURE() << path << ": the decoder never reached the end";
   gst_element_set_state(pipeline, GST_STATE_NULL);
   gst_object_unref(v);
   gst_object_unref(a);
