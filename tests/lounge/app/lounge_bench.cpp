@@ -58,6 +58,7 @@
 
 #include "tests/lounge/app/lounge_sandbox.h"
 #include "tests/lounge/app/visit_radio.h"
+#include "tests/support/temp_environment.h"
 
 namespace {
 
@@ -331,6 +332,9 @@ void HomePageIdleOnX(benchmark::State& state) {
 }
 BENCHMARK(HomePageIdleOnX)->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Whether the picture `entered` shows the module's page (`home` beside it).
+using EntryShown = std::function<bool(const plat::Surface& home, const plat::Surface& entered)>;
+
 // The span from the picture `first` written to the picture `second`
 // composed, in a run of `steps` (a script whose pictures are named there) on
 // the virtual radio; the second picture is kept in `shot`.
@@ -393,23 +397,78 @@ bool MostlyChanged(const plat::Surface& home, const plat::Surface& now) {
   return changed * 4 * 3 > static_cast<long>(now.width()) * now.height();
 }
 
-// Times Return on a home tile to the module's first frame, after the
-// script's `head` has put the focus on the tile and pictured the home page;
-// the script's own pauses are measured on a run that takes the second
-// picture without the key and are taken off. `shows` tells whether the
-// second picture is the module's page (the home picture beside it).
-void TimeEntry(benchmark::State& state, const std::string& head,
-               const std::function<bool(const plat::Surface& home, const plat::Surface& entered)>& shows) {
-  const std::string entry = head + "key Return\nshot entered.png\nwait 500\nclose\n";
-  PictureSpanMs(entry, "home.png", "entered.png", nullptr);  // makes the plugin registry
+// The span from the home picture written to the first composed picture that
+// shows the module's page, in a run of `steps` on the virtual radio: the
+// script's "check entered.png" step pictures the screen again each time the
+// picture is taken away, so a frame still showing the home page (the page
+// is drawn by a message after the key's) is looked past, not taken for the
+// entry.
+std::optional<double> EntrySpanMs(const std::string& steps, const EntryShown& shows, std::string& why) {
+  LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
+  if (!sandbox.ok()) return std::nullopt;
+  app_test::DeclareVisitRadio(sandbox.dir() + "/registry/machine.reg");
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    if (watch >= 0) ::close(watch);
+    return std::nullopt;
+  }
+  const std::string home = sandbox.dir() + "/home.png";
+  const std::string entered = sandbox.dir() + "/entered.png";
+  std::string script = steps;
+  script.replace(script.find("shot home.png\n"), 14, "shot " + home + "\n");
+  script.replace(script.find("check entered.png\n"), 18, "check " + entered + "\n");
+  ChildProcess lounge = sandbox.Lounge({"--headless=1280x720", "--script", sandbox.WriteScript(script)},
+                                       {"MARIVEL_MIXER=memory", "GST_REGISTRY=" MARIVEL_TEST_BIN_DIR "/../bench-gst-registry.bin"});
+  std::optional<double> span;
+  const auto written = AwaitFile(watch, "home.png", 60'000);
+  const auto homePicture = written ? LoungeSandbox::ReadPng(home) : std::nullopt;
+  why = homePicture ? "the module's page never showed" : "the home page was not pictured";
+  for (int picture = 0; homePicture && picture < 200; ++picture) {
+    const auto composed = AwaitFile(watch, ComposedMark("entered.png"), 30'000);
+    if (!composed || !AwaitFile(watch, "entered.png", 30'000)) {
+      why = "the program stopped picturing the screen";
+      break;
+    }
+    const auto now = LoungeSandbox::ReadPng(entered);
+    if (now && shows(*homePicture, *now)) {
+      span = std::chrono::duration<double, std::milli>(*composed - *written).count();
+      test_support::WriteFile(entered + ".ok", "");
+      break;
+    }
+    std::filesystem::remove(entered);  // not yet: the next frame
+  }
+  // A run that never showed the page is answered too, so that it ends.
+  if (!span) test_support::WriteFile(entered + ".ok", "");
+  const int status = lounge.Wait(60'000);
+  ::close(watch);
+  if (status != 0) {
+    why = "the program ended with status " + std::to_string(status);
+    return std::nullopt;
+  }
+  return span;
+}
+
+// Times Return on a home tile to the module's first frame that shows its
+// page, after the script's `head` has put the focus on the tile and
+// pictured the home page; the script's own pauses are measured on a run
+// that takes the second picture without the key and are taken off. `shows`
+// tells whether a picture is the module's page (the home picture beside it).
+void TimeEntry(benchmark::State& state, const std::string& head, const EntryShown& shows) {
+  const std::string entry = head + "key Return\ncheck entered.png\nwait 500\nclose\n";
+  const std::string still = head + "wait 10\nshot again.png\nclose\n";
+  PictureSpanMs(still, "home.png", "again.png", nullptr);  // makes the plugin registry
   double baselineMs = 0;
   std::vector<double> spans;
   for (auto _ : state) {
-    std::optional<plat::Surface> entered, home;
-    const auto span = PictureSpanMs(entry, "home.png", "entered.png", &entered, &home);
-    const auto baseline = PictureSpanMs(head + "wait 10\nshot again.png\nclose\n", "home.png", "again.png", nullptr);
-    if (!span || !baseline || !entered || !home || !shows(*home, *entered)) {
-      state.SkipWithError("the program did not show the module's page");
+    std::string why;
+    const auto span = EntrySpanMs(entry, shows, why);
+    if (!span) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    const auto baseline = PictureSpanMs(still, "home.png", "again.png", nullptr);
+    if (!baseline) {
+      state.SkipWithError("the run without the key did not picture the screen");
       break;
     }
     spans.push_back(std::max(*span - *baseline, 0.0));
