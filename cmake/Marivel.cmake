@@ -21,6 +21,20 @@ endif()
 # Sources include headers by their path from the repository root.
 include_directories(${PROJECT_SOURCE_DIR})
 
+# marivel_library_soname(<out> <library>)
+# The name a system library is opened by at run time (its SONAME), read
+# from the file the build finds (e.g. libavcodec.so): for the libraries that
+# are opened the first time they are needed instead of being linked
+# (platform/sys/system_library.h).
+function(marivel_library_soname out library)
+  get_filename_component(real "${library}" REALPATH)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p "${real}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT dump MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "cannot read the SONAME of ${library}")
+  endif()
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
 # marivel_test(<name> SOURCES <files...> LIBS <libs...> [MEDIA] [LONG]
 #              [OWN_PROCESS <Suite or Suite.Case>...])
 # One test executable per component. CTest runs each GoogleTest suite in one

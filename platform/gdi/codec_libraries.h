@@ -1,14 +1,14 @@
 // The PNG, GIF and zlib libraries, opened the first time a picture needs
-// one: a process that never meets such a picture (a JPEG thumbnail, the
-// program at its start) does not map and relocate them. Each table is filled
-// once per process and kept for its life; thread-safe.
+// one (platform/sys/system_library.h): a process that never meets such a
+// picture (a JPEG thumbnail, the program at its start) does not map and
+// relocate them. Each table is filled once per process and kept for its
+// life; thread-safe.
 #pragma once
 
 #include <gif_lib.h>
 #include <png.h>
 #include <zlib.h>
 
-#include <initializer_list>
 #include <string>
 
 namespace plat::gdi {
@@ -59,15 +59,5 @@ struct ZlibLibrary {
 const PngLibrary* LoadPngLibrary(std::string* error = nullptr);
 const GifLibrary* LoadGifLibrary(std::string* error = nullptr);
 const ZlibLibrary* LoadZlibLibrary(std::string* error = nullptr);
-
-// Opens the library `soname` and fills each entry point by name: the part
-// the three share, for the tests to try on libraries that are not there or
-// lack a function. Null with the reason on failure (the library is then
-// closed again).
-struct EntryPoint {
-  const char* name;
-  void** slot;
-};
-void* OpenLibrary(const char* soname, std::initializer_list<EntryPoint> entries, std::string* error);
 
 }  // namespace plat::gdi

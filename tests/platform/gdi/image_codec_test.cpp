@@ -15,6 +15,7 @@
 #include "platform/gdi/png_codec.h"
 #include "platform/gdi/smooth_rows.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/system_library.h"
 #include "tests/platform/gdi/gdi_test_util.h"
 
 namespace plat::gdi {
@@ -242,13 +243,14 @@ TEST(JpegRows, RefuseRowsOutOfOrderMirroringAndBrokenData) {
 TEST(CodecLibraries, OpenByNameAndNameWhatIsMissing) {
   std::string error;
   void* slot = nullptr;
-  EXPECT_EQ(OpenLibrary("libmarivel-no-such-library.so.1", {{"anything", &slot}}, &error), nullptr);
+  EXPECT_EQ(plat::OpenSystemLibrary("libmarivel-no-such-library.so.1", {{"anything", &slot}}, &error), nullptr);
   EXPECT_NE(error.find("libmarivel-no-such-library.so.1"), std::string::npos) << error;
   error.clear();
-  EXPECT_EQ(OpenLibrary("libz.so.1", {{"crc32", &slot}, {"marivel_no_such_function", &slot}}, &error), nullptr);
+  EXPECT_EQ(plat::OpenSystemLibrary("libz.so.1", {{"crc32", &slot}, {"marivel_no_such_function", &slot}}, &error),
+            nullptr);
   EXPECT_NE(error.find("marivel_no_such_function"), std::string::npos) << error;
   void* crc = nullptr;
-  EXPECT_NE(OpenLibrary("libz.so.1", {{"crc32", &crc}}, &error), nullptr);
+  EXPECT_NE(plat::OpenSystemLibrary("libz.so.1", {{"crc32", &crc}}, &error), nullptr);
   EXPECT_NE(crc, nullptr);
   for (const bool loaded : {LoadPngLibrary(&error) != nullptr, LoadGifLibrary(&error) != nullptr,
                             LoadZlibLibrary(&error) != nullptr})
