@@ -5,16 +5,36 @@
 
 #include "platform/com/runtime.h"
 #include "platform/sys/drive_table.h"
+#include "platform/sys/system_library.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
 namespace grabber {
+namespace {
+
+struct AvcodecLibrary {
+  decltype(&::avcodec_find_encoder) avcodec_find_encoder;
+};
+
+// Opened with the first question: the engine's start does not map libavcodec.
+const AvcodecLibrary* LoadAvcodecLibrary() {
+  static const plat::LoadedSystemLibrary<AvcodecLibrary> avcodec = [] {
+    AvcodecLibrary t{};
+    return plat::LoadSystemLibrary(MARIVEL_AVCODEC_SONAME, t, {MARIVEL_SYSTEM_ENTRY(t, avcodec_find_encoder)});
+  }();
+  return avcodec.Get(nullptr);
+}
+
+}  // namespace
 
 std::vector<VideoCompressor> InstalledVideoCompressors() {
   std::vector<VideoCompressor> out;
-  if (avcodec_find_encoder(AV_CODEC_ID_MPEG4)) out.push_back(VideoCompressor{kMpeg4CompressorName, {}});
+  // Without libavcodec there is no encoder to list.
+  const AvcodecLibrary* avcodec = LoadAvcodecLibrary();
+  if (avcodec && avcodec->avcodec_find_encoder(AV_CODEC_ID_MPEG4))
+    out.push_back(VideoCompressor{kMpeg4CompressorName, {}});
   return out;
 }
 

@@ -42,7 +42,8 @@ struct GrabberHooks {
 // The description the MPEG-4 encoder is listed under.
 inline constexpr const char16_t* kMpeg4CompressorName = u"DivX-compatible MPEG-4 (libavcodec)";
 
-// The video compressors this machine has.
+// The video compressors this machine has. libavcodec is opened with the
+// first call; without it the list is empty.
 std::vector<VideoCompressor> InstalledVideoCompressors();
 
 }  // namespace grabber
