@@ -3,11 +3,13 @@
 // stream (MPEG-1 video in a VCD stream for VCD sizes), or MPEG-4 video
 // (FourCC DX50) and PCM sound in AVI. Frames of another size are scaled.
 // Calls may come from different streaming threads; they are serialised.
+// The encoder lives in a library of its own (av_recorder_module.h), loaded
+// with the first recording or time shift: the recorder's start, the profile
+// store and the preview do not map FFmpeg's codec and format libraries.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "interfaces/tvrecorder.h"
@@ -31,25 +33,23 @@ EncodeSettings SettingsFromBlock(const EncoderBlock& block, const SourceFormat& 
 
 class AvRecorder {
  public:
-  AvRecorder();
-  ~AvRecorder();
-  AvRecorder(const AvRecorder&) = delete;
-  AvRecorder& operator=(const AvRecorder&) = delete;
+  virtual ~AvRecorder() = default;
 
   // Opens `path` (replacing nothing: an existing file is refused).
-  bool Open(const std::string& path, const EncodeSettings& settings, std::string* error = nullptr);
-  void AddVideo(const VideoFrameI420& frame);
-  void AddAudio(const AudioChunk& chunk);
+  virtual bool Open(const std::string& path, const EncodeSettings& settings, std::string* error) = 0;
+  virtual void AddVideo(const VideoFrameI420& frame) = 0;
+  virtual void AddAudio(const AudioChunk& chunk) = 0;
   // Flushes the encoders and completes the file; safe to call twice.
-  bool Close();
+  virtual bool Close() = 0;
 
-  std::int64_t bytesWritten() const;
-  double secondsWritten() const;
-
- private:
-  struct State;
-  mutable std::mutex mutex_;
-  std::unique_ptr<State> state_;
+  virtual std::int64_t bytesWritten() const = 0;
+  virtual double secondsWritten() const = 0;
 };
+
+// A new recorder, the encoder's library loaded with the first one. Null with
+// the reason in `error` when that library cannot be loaded (said once on
+// standard error too): the recording then fails as any other that cannot
+// start.
+std::unique_ptr<AvRecorder> CreateAvRecorder(std::string* error = nullptr);
 
 }  // namespace tvrec

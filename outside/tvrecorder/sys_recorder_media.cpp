@@ -190,8 +190,8 @@ HRESULT CSysRecorder::StartRecording(const char* file, int, const EncoderBlock* 
       settings.height = (m_frameSize[1] + 1) & ~1;
     }
   }
-  auto recording = std::make_unique<tvrec::AvRecorder>();
-  if (!recording->Open(file, settings)) {
+  std::unique_ptr<tvrec::AvRecorder> recording = tvrec::CreateAvRecorder();
+  if (!recording || !recording->Open(file, settings, nullptr)) {
     StopSourceIfIdle();
     return E_FAIL;
   }

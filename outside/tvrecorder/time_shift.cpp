@@ -108,11 +108,11 @@ bool TimeShift::OpenSegment(std::int64_t startMs) {
     writer_->Close();
     segments_.back().endMs = startMs;
   }
-  writer_ = std::make_unique<AvRecorder>();
+  writer_ = CreateAvRecorder();
   const std::string path = SegmentName(folder_, nextSegment_++);
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  if (!writer_->Open(path, settings_)) {
+  if (!writer_ || !writer_->Open(path, settings_, nullptr)) {
     writer_.reset();
     return false;
   }

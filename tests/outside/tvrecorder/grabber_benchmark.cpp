@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -109,13 +110,20 @@ void BM_EncodeDvdSp(benchmark::State& state) {
   }
   tvrec::EncodeSettings settings;
   settings.videoBitRate = 6000000;
+  // The encoder's library is loaded before the clock starts, as the tool's are.
+  std::string why;
+  if (!tvrec::CreateAvRecorder(&why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
   double ms = 0;
   for (auto _ : state) {
     const std::string path = Dir() + "/ours.mpg";
     std::filesystem::remove(path);
     const auto start = std::chrono::steady_clock::now();
-    tvrec::AvRecorder recorder;
-    if (!recorder.Open(path, settings)) {
+    const std::unique_ptr<tvrec::AvRecorder> owned = tvrec::CreateAvRecorder();
+    tvrec::AvRecorder& recorder = *owned;
+    if (!recorder.Open(path, settings, nullptr)) {
       state.SkipWithError("cannot open the encoder");
       return;
     }
@@ -180,12 +188,17 @@ void BM_LiveDvdSp(benchmark::State& state) {
   tuner->SetFrequencyKHz(471250);
   for (auto _ : state) {
     tvrec::TvSource source(tuner);
-    tvrec::AvRecorder recorder;
+    const std::unique_ptr<tvrec::AvRecorder> owned = tvrec::CreateAvRecorder();
+    if (!owned) {
+      state.SkipWithError("the encoder's library cannot be loaded");
+      return;
+    }
+    tvrec::AvRecorder& recorder = *owned;
     const std::string path = Dir() + "/live.mpg";
     std::filesystem::remove(path);
     tvrec::EncodeSettings settings;
     settings.videoBitRate = 6000000;
-    recorder.Open(path, settings);
+    recorder.Open(path, settings, nullptr);
     source.AddVideoConsumer([&](const tvrec::VideoFrameI420& f) { recorder.AddVideo(f); });
     source.AddAudioConsumer([&](const tvrec::AudioChunk& c) { recorder.AddAudio(c); });
     source.Start(tvrec::SourceFormat{});

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "engines/capture/grabber/grabber.h"
@@ -69,6 +71,14 @@ void SetStation(const char* key, DWORD kHz, const char* name, DWORD teletext = 0
 
 LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
+// Whether this process has mapped a library whose file name holds `library`.
+bool Mapped(const std::string& library) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(library) != std::string::npos) return true;
+  return false;
+}
+
 TEST(GrabberOnRecorder, PreviewSearchAndRecord) {
   test_support::TempEnvironment env("grabrec");
   // American channels 7, 14 and 26.
@@ -117,6 +127,10 @@ TEST(GrabberOnRecorder, PreviewSearchAndRecord) {
   ASSERT_EQ(engine->Preview(1), S_OK);
   EXPECT_EQ(engine->state(), grabstate::kPreview);
   EXPECT_TRUE(PumpUntil([&] { return recorderObject->video_window().painted() > 0; }));
+  // The engine, the profile store and the live picture need no encoder:
+  // FFmpeg's codec and format libraries wait for the first recording.
+  EXPECT_FALSE(Mapped("/libavcodec.so"));
+  EXPECT_FALSE(Mapped("/libavformat.so"));
 
   // The recorder's search finds the three stations, then the first is tuned.
   ASSERT_EQ(engine->AutoScan(1), S_OK);
@@ -138,6 +152,7 @@ TEST(GrabberOnRecorder, PreviewSearchAndRecord) {
   ASSERT_EQ(engine->TuneChannel(14), S_OK);
   ASSERT_EQ(engine->Record(1), S_OK);
   EXPECT_EQ(engine->state(), grabstate::kRecording);
+  EXPECT_TRUE(Mapped("/libavformat.so"));
   // Stopped once the file has grown past what the checks below ask of it.
   auto recorded = [&] {
     std::uintmax_t size = 0;
