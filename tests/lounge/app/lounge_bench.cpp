@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -95,6 +96,17 @@ std::optional<Clock::time_point> AwaitFile(int watch, const std::string& name, i
   return std::nullopt;
 }
 
+// An inotify descriptor reporting the `events` (by default files created in
+// or moved into) of `folder`; -1 when it cannot be made.
+int WatchCreations(const std::string& folder, std::uint32_t events = IN_CREATE | IN_MOVED_TO) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), events) < 0) {
+    if (watch >= 0) ::close(watch);
+    return -1;
+  }
+  return watch;
+}
+
 // The file whose creation marks a picture's compose: the script writes the
 // picture under "<name>.part", whose PNG writer opens "<name>.part.tmp"
 // right after the screen is composed.
@@ -141,10 +153,9 @@ void ColdStartToHomeFrame(benchmark::State& state) {
   double pictureMs = 0, exitMs = 0;
   for (auto _ : state) {
     LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (!sandbox.ok() || watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    const int watch = sandbox.ok() ? WatchCreations(sandbox.dir(), IN_CREATE | IN_MOVED_TO) : -1;
+    if (watch < 0) {
       state.SkipWithError("cannot prepare the sandbox");
-      if (watch >= 0) ::close(watch);
       break;
     }
     const std::string script = sandbox.WriteScript("shot " + sandbox.dir() + "/home.png\nclose\n");
@@ -209,10 +220,9 @@ void HomePageIdle(benchmark::State& state) {
   constexpr int kIdleMs = 10'000;
   for (auto _ : state) {
     LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (!sandbox.ok() || watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_MOVED_TO) < 0) {
+    const int watch = sandbox.ok() ? WatchCreations(sandbox.dir(), IN_MOVED_TO) : -1;
+    if (watch < 0) {
       state.SkipWithError("cannot prepare the sandbox");
-      if (watch >= 0) ::close(watch);
       break;
     }
     // The program idles on the home page well beyond the measured span.
@@ -303,10 +313,9 @@ void HomePageIdleOnX(benchmark::State& state) {
       break;
     }
     LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (!sandbox.ok() || watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_CREATE) < 0) {
+    const int watch = sandbox.ok() ? WatchCreations(sandbox.dir(), IN_CREATE) : -1;
+    if (watch < 0) {
       state.SkipWithError("cannot prepare the sandbox");
-      if (watch >= 0) ::close(watch);
       break;
     }
     const std::string script = sandbox.WriteScript("mark " + sandbox.dir() + "/home.mark\nwait 8000\nclose\n");
@@ -343,11 +352,8 @@ std::optional<double> PictureSpanMs(const std::string& steps, const std::string&
   LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
   if (!sandbox.ok()) return std::nullopt;
   app_test::DeclareVisitRadio(sandbox.dir() + "/registry/machine.reg");
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  if (watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
-    if (watch >= 0) ::close(watch);
-    return std::nullopt;
-  }
+  const int watch = WatchCreations(sandbox.dir());
+  if (watch < 0) return std::nullopt;
   std::string script = steps;
   for (const std::string& name : {first, second}) {
     const std::string at = "shot " + name + "\n";
@@ -407,11 +413,8 @@ std::optional<double> EntrySpanMs(const std::string& steps, const EntryShown& sh
   LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
   if (!sandbox.ok()) return std::nullopt;
   app_test::DeclareVisitRadio(sandbox.dir() + "/registry/machine.reg");
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  if (watch < 0 || ::inotify_add_watch(watch, sandbox.dir().c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
-    if (watch >= 0) ::close(watch);
-    return std::nullopt;
-  }
+  const int watch = WatchCreations(sandbox.dir());
+  if (watch < 0) return std::nullopt;
   const std::string home = sandbox.dir() + "/home.png";
   const std::string entered = sandbox.dir() + "/entered.png";
   std::string script = steps;
