@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -55,27 +56,26 @@ void PrintStacks() {
   }
 }
 
-class HangReporter : public testing::EmptyTestEventListener {
+// Watches the running case from a thread of its own. Made once and never
+// destroyed: a child that a case forks and that ends through exit() holds a
+// copy of it whose thread does not exist there, and destroying its
+// condition (which that thread waited on) would wait forever.
+class Watchdog {
  public:
-  HangReporter() : watcher_([this] { Watch(); }) {}
-  ~HangReporter() override {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    changed_.notify_all();
-    watcher_.join();
+  static Watchdog& Instance() {
+    static Watchdog* const dog = new Watchdog;
+    return *dog;
   }
 
-  void OnTestStart(const testing::TestInfo& info) override {
+  void Arm(std::string name) {
     {
       std::lock_guard lock(mutex_);
-      name_ = std::string(info.test_suite_name()) + "." + info.name();
+      name_ = std::move(name);
       deadline_ = std::chrono::steady_clock::now() + kCaseLimit;
     }
     changed_.notify_all();
   }
-  void OnTestEnd(const testing::TestInfo&) override {
+  void Disarm() {
     {
       std::lock_guard lock(mutex_);
       deadline_.reset();
@@ -84,9 +84,11 @@ class HangReporter : public testing::EmptyTestEventListener {
   }
 
  private:
+  Watchdog() { std::thread([this] { Watch(); }).detach(); }
+
   void Watch() {
     std::unique_lock lock(mutex_);
-    while (!quit_) {
+    for (;;) {
       if (!deadline_) {
         changed_.wait(lock);
         continue;
@@ -108,8 +110,14 @@ class HangReporter : public testing::EmptyTestEventListener {
   std::condition_variable changed_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   std::string name_;
-  bool quit_ = false;
-  std::thread watcher_;  // last: it starts once the rest is made
+};
+
+class HangReporter : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo& info) override {
+    Watchdog::Instance().Arm(std::string(info.test_suite_name()) + "." + info.name());
+  }
+  void OnTestEnd(const testing::TestInfo&) override { Watchdog::Instance().Disarm(); }
 };
 
 // GoogleTest owns its listeners and deletes them at the process's end.
