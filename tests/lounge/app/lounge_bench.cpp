@@ -346,9 +346,11 @@ using EntryShown = std::function<bool(const plat::Surface& home, const plat::Sur
 
 // The span from the picture `first` written to the picture `second`
 // composed, in a run of `steps` (a script whose pictures are named there) on
-// the virtual radio; the second picture is kept in `shot`.
+// the virtual radio; the second picture is kept in `shot`. A run without a
+// span says in `why` which step failed.
 std::optional<double> PictureSpanMs(const std::string& steps, const std::string& first, const std::string& second,
-                                    std::optional<plat::Surface>* shot, std::optional<plat::Surface>* before = nullptr) {
+                                    std::optional<plat::Surface>* shot, std::optional<plat::Surface>* before = nullptr,
+                                    std::string* why = nullptr) {
   LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
   if (!sandbox.ok()) return std::nullopt;
   app_test::DeclareVisitRadio(sandbox.dir() + "/registry/machine.reg");
@@ -365,7 +367,14 @@ std::optional<double> PictureSpanMs(const std::string& steps, const std::string&
   const auto composed = written ? AwaitFile(watch, ComposedMark(second), 30'000) : std::nullopt;
   const int status = lounge.Wait(60'000);
   ::close(watch);
-  if (!written || !composed || status != 0) return std::nullopt;
+  if (!written || !composed || status != 0) {
+    if (why) {
+      *why = !written    ? "the first picture was not written"
+             : !composed ? "the second picture was not composed"
+                         : "the program ended with status " + std::to_string(status);
+    }
+    return std::nullopt;
+  }
   if (shot) *shot = LoungeSandbox::ReadPng(sandbox.dir() + "/" + second);
   if (before) *before = LoungeSandbox::ReadPng(sandbox.dir() + "/" + first);
   return std::chrono::duration<double, std::milli>(*composed - *written).count();
@@ -469,9 +478,9 @@ void TimeEntry(benchmark::State& state, const std::string& head, const EntryShow
       state.SkipWithError(why.c_str());
       break;
     }
-    const auto baseline = PictureSpanMs(still, "home.png", "again.png", nullptr);
+    const auto baseline = PictureSpanMs(still, "home.png", "again.png", nullptr, nullptr, &why);
     if (!baseline) {
-      state.SkipWithError("the run without the key did not picture the screen");
+      state.SkipWithError(("the run without the key failed: " + why).c_str());
       break;
     }
     spans.push_back(std::max(*span - *baseline, 0.0));
