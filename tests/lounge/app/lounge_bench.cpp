@@ -346,10 +346,8 @@ using EntryShown = std::function<bool(const plat::Surface& home, const plat::Sur
 
 // The span from the picture `first` written to the picture `second`
 // composed, in a run of `steps` (a script whose pictures are named there) on
-// the virtual radio; the second picture is kept in `shot`. A run without a
-// span says in `why` which step failed.
+// the virtual radio. A run without a span says in `why` which step failed.
 std::optional<double> PictureSpanMs(const std::string& steps, const std::string& first, const std::string& second,
-                                    std::optional<plat::Surface>* shot, std::optional<plat::Surface>* before = nullptr,
                                     std::string* why = nullptr) {
   LoungeSandbox sandbox(LOUNGE_PROGRAM, MARIVEL_TEST_BIN_DIR);
   if (!sandbox.ok()) return std::nullopt;
@@ -375,8 +373,6 @@ std::optional<double> PictureSpanMs(const std::string& steps, const std::string&
     }
     return std::nullopt;
   }
-  if (shot) *shot = LoungeSandbox::ReadPng(sandbox.dir() + "/" + second);
-  if (before) *before = LoungeSandbox::ReadPng(sandbox.dir() + "/" + first);
   return std::chrono::duration<double, std::milli>(*composed - *written).count();
 }
 
@@ -468,7 +464,7 @@ std::optional<double> EntrySpanMs(const std::string& steps, const EntryShown& sh
 void TimeEntry(benchmark::State& state, const std::string& head, const EntryShown& shows) {
   const std::string entry = head + "key Return\ncheck entered.png\nwait 500\nclose\n";
   const std::string still = head + "wait 10\nshot again.png\nclose\n";
-  PictureSpanMs(still, "home.png", "again.png", nullptr);  // makes the plugin registry
+  PictureSpanMs(still, "home.png", "again.png");  // makes the plugin registry
   double baselineMs = 0;
   std::vector<double> spans;
   for (auto _ : state) {
@@ -478,7 +474,7 @@ void TimeEntry(benchmark::State& state, const std::string& head, const EntryShow
       state.SkipWithError(why.c_str());
       break;
     }
-    const auto baseline = PictureSpanMs(still, "home.png", "again.png", nullptr, nullptr, &why);
+    const auto baseline = PictureSpanMs(still, "home.png", "again.png", &why);
     if (!baseline) {
       state.SkipWithError(("the run without the key failed: " + why).c_str());
       break;
