@@ -1,7 +1,8 @@
 // Real captures: the camcorder engine over the DV component and a virtual
 // camcorder playing a generated tape. Each row captures 3 s and checks what
-// the file holds with ffprobe, and its first picture against the tape's
-// frame at the capture's start.
+// the file holds with ffprobe, its length against the frames the deck sent
+// meanwhile, and its first picture against the tape's frame at the capture's
+// start.
 #include <filesystem>
 #include <thread>
 
@@ -150,10 +151,16 @@ TEST_F(DvCaptureTest, CapturesEachFormat) {
     CDvGrab& g = Start(r.tape, "Virtual DV (Marivel)");
     g.SetEncoderParams(r.block);
     PumpFor(300ms);
-    const long start = DeckPosition();
+    // The first frame written is one the deck sent between these two
+    // readings (or the one it was sending at the second): a busy machine can
+    // hold this thread, or let the deck catch up in a burst, for many frames.
+    const long before = DeckPosition();
     ASSERT_EQ(g.Capture(1), S_OK);
+    const long after = DeckPosition() + 1;
     PumpFor(3000ms);
+    const long stopBefore = DeckPosition();
     ASSERT_EQ(g.Capture(0), S_OK);
+    const long stopAfter = DeckPosition() + 1;
     PumpFor(50ms);
     EXPECT_TRUE(sink.Has(10));  // the capture ended
     const auto files = Files();
@@ -165,10 +172,16 @@ TEST_F(DvCaptureTest, CapturesEachFormat) {
     EXPECT_EQ(p.height, r.height);
     EXPECT_EQ(p.rate, r.rate);
     EXPECT_EQ(p.audio, r.audio);
-    EXPECT_NEAR(p.seconds, 3.0, 0.3);
+    // The file holds the frames the deck sent while the capture ran, however
+    // the machine paced the deck; an encoder may hold back a frame or two.
+    const double frameSeconds = r.tape == dvtapes::Ntsc() ? 1001.0 / 30000 : 1.0 / 25;
+    EXPECT_GE(p.seconds, (stopBefore - after - 3) * frameSeconds);
+    EXPECT_LE(p.seconds, (stopAfter - before + 3) * frameSeconds);
     double best = 0;
-    for (long f = start; f <= start + 3; ++f) best = std::max(best, dvtapes::FirstFramePsnr(files[0], r.tape, f, r.width, r.height));
-    EXPECT_GT(best, r.minPsnr);
+    for (long f = before; f <= after && best <= r.minPsnr; ++f) {
+      best = std::max(best, dvtapes::FirstFramePsnr(files[0], r.tape, f, r.width, r.height));
+    }
+    EXPECT_GT(best, r.minPsnr) << "the deck sent frames " << before << " to " << after;
     EXPECT_EQ(device->dropped_frames(), 0);
   }
 }
