@@ -223,7 +223,15 @@ struct JpegRowReader::State {
   bool cmyk = false;
   bool cmyk_inverted = false;
   int next = 0;  // the row the decoder gives next
-  std::vector<std::uint32_t> row;
+  // The last rows decoded, each in its own place of a small ring. With every
+  // row decoded into one and the same buffer, the smooth scaling that reads
+  // the rows ran at half its speed on a whole decoded picture (measured on a
+  // 12-megapixel photo, the same scaling code both ways).
+  static constexpr int kRingRows = 16;
+  std::vector<std::uint32_t> ring;
+  std::uint32_t* RingRow(int y) {
+    return ring.data() + static_cast<std::size_t>(y % kRingRows) * cinfo.output_width;
+  }
   std::string failure;
 
   State() { InitErrors(err); }
@@ -253,12 +261,12 @@ const char* StartRows(JpegRowReader::State* state, const std::uint8_t* data, std
 const char* ReadRowsThrough(JpegRowReader::State* state, int y) {
   jpeg_decompress_struct* cinfo = &state->cinfo;
   if (setjmp(state->err.jump)) return state->err.message;
-  JSAMPROW row = reinterpret_cast<JSAMPROW>(state->row.data());
   while (state->next <= y) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(state->RingRow(state->next));
     if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return "JPEG decoding stopped early";
     ++state->next;
   }
-  if (state->cmyk) CmykRowToBgra(row, cinfo->output_width, state->cmyk_inverted);
+  if (state->cmyk) CmykRowToBgra(reinterpret_cast<JSAMPROW>(state->RingRow(y)), cinfo->output_width, state->cmyk_inverted);
   return nullptr;
 }
 
@@ -272,7 +280,7 @@ std::optional<JpegRowReader> JpegRowReader::Open(std::span<const std::uint8_t> d
     if (error) *error = failure;
     return std::nullopt;
   }
-  state->row.resize(static_cast<std::size_t>(state->cinfo.output_width));
+  state->ring.resize(static_cast<std::size_t>(state->cinfo.output_width) * State::kRingRows);
   return JpegRowReader(std::move(state));
 }
 
@@ -296,7 +304,7 @@ const std::uint32_t* JpegRowReader::Row(int y) {
       return nullptr;
     }
   }
-  return state_->row.data();
+  return state_->RingRow(y);
 }
 
 std::string JpegRowReader::Failure() const { return state_->failure; }

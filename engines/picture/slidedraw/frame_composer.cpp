@@ -3,59 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/picture/fit.h"
-#include "platform/picture/picture_file.h"
-#include "platform/picture/pixel_ops.h"
 #include "engines/picture/slidedraw/transition_effects.h"
 
 namespace slidedraw {
 namespace {
 constexpr std::size_t kCachedSlides = 4;  // current, next, and one each way for stepping
-}
-
-plat::Surface RenderSlide(const std::string& path, int width, int height) {
-  const auto black = [&] { return plat::Surface(width, height, 0xFF000000u); };
-  if (width <= 0 || height <= 0) return black();
-  picture::LoadOptions options;
-  options.min_width = width;
-  options.min_height = height;
-  options.metadata = false;
-  auto loaded = picture::LoadPictureFile(path, options);
-  if (!loaded || loaded->pixels.empty()) return black();
-  int x = 0, y = 0, w = width, h = height;
-  if (!picture::FitRatio(&x, &y, &w, &h,
-                         static_cast<double>(loaded->pixels.width()) / static_cast<double>(loaded->pixels.height())))
-    return black();
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  // The picture's place is written whole by the scaling: only the bars
-  // beside it are filled black, not the whole slide first.
-  auto out = std::make_shared<plat::Surface>(width, height, plat::Surface::Unfilled{});
-  const int left = std::clamp(x, 0, width), right = std::clamp(x + w, left, width);
-  const int top = std::clamp(y, 0, height), bottom = std::clamp(y + h, top, height);
-  for (int row = 0; row < height; ++row) {
-    std::uint32_t* line = out->row(row);
-    if (row < top || row >= bottom) {
-      std::fill(line, line + width, 0xFF000000u);
-    } else {
-      std::fill(line, line + left, 0xFF000000u);
-      std::fill(line + right, line + width, 0xFF000000u);
-    }
-  }
-  // The decoded picture is scaled straight into its place on the slide:
-  // neither it nor the scaled picture is copied.
-  const bool opaque = loaded->info.format == picture::kFormatJpeg;  // decoded with every alpha at 255
-  auto decoded = std::make_shared<plat::Surface>(std::move(loaded->pixels));
-  if (!picture::ResizeInto(decoded, out, x, y, w, h, true)) return black();
-  // A slide is opaque whatever the picture's alpha; an opaque picture's
-  // scaled pixels already are.
-  if (!opaque) {
-    for (int row = top; row < bottom; ++row) {
-      std::uint32_t* dst = out->row(row);
-      for (int col = left; col < right; ++col) dst[col] |= 0xFF000000u;
-    }
-  }
-  return std::move(*out);
 }
 
 FrameComposer::FrameComposer() : worker_([this] { WorkerLoop(); }) {}

@@ -13,15 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "engines/picture/slidedraw/slide_render.h"
 #include "engines/picture/slidedraw/slide_timeline.h"
 #include "platform/gdi/surface.h"
 
 namespace slidedraw {
 
 using Picture = std::shared_ptr<const plat::Surface>;
-
-// A slide file decoded upright and letterboxed into width × height on black.
-plat::Surface RenderSlide(const std::string& path, int width, int height);
 
 class FrameComposer {
  public:

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engines/picture/slidedraw/frame_composer.h"
+#include "platform/picture/fit.h"
 #include "platform/picture/picture_file.h"
+#include "platform/picture/pixel_ops.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -80,6 +82,67 @@ TEST(SlideRender, ThePictureIsFittedBetweenBlackBarsAndEveryPixelIsOpaque) {
   const plat::Surface none = slidedraw::RenderSlide(folder.path() + "/missing.jpg", 32, 18);
   ASSERT_EQ(none.width(), 32);
   EXPECT_EQ(none.pixel(16, 9), 0xFF000000u);
+}
+
+// A photo with detail in both directions, so that any difference in how
+// it is scaled or placed shows in the pixels.
+std::string WriteDetailedJpeg(const std::string& folder, const std::string& name, int width, int height) {
+  plat::Surface pixels(width, height, 0xFF000000u);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / width);
+      const std::uint32_t g = static_cast<std::uint32_t>(((x / 7 + y / 5) % 2) * 200);
+      const std::uint32_t b = static_cast<std::uint32_t>(y * 255 / height);
+      pixels.row(y)[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+  }
+  picture::SaveOptions options;
+  options.format = picture::kFormatJpeg;
+  options.jpeg_quality = 90;
+  const std::vector<std::uint8_t> bytes = picture::EncodePicture(pixels, options);
+  const std::string path = folder + "/" + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// An upright JPEG is scaled into the slide as it is decoded; the slide must
+// hold the very pixels of the photo decoded whole and stretched into place.
+TEST(SlideRender, AnUprightJpegGivesThePixelsOfTheWholeDecodedPhotoStretchedIntoPlace) {
+  test_support::TempFolder folder("marivel-slide");
+  ASSERT_FALSE(folder.path().empty());
+  const struct {
+    int width, height;      // of the photo
+    int slideW, slideH;
+  } cases[] = {
+      {403, 301, 160, 90},    // decoded at half size, bars left and right
+      {1201, 397, 160, 90},   // decoded at a quarter, bars above and below
+      {640, 480, 1920, 1080}, // drawn larger than it is
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const std::string path = WriteDetailedJpeg(folder.path(), "detail.jpg", c.width, c.height);
+    const plat::Surface slide = slidedraw::RenderSlide(path, c.slideW, c.slideH);
+    picture::LoadOptions options;
+    options.min_width = c.slideW;
+    options.min_height = c.slideH;
+    options.metadata = false;
+    std::optional<picture::Picture> whole = picture::LoadPictureFile(path, options);
+    ASSERT_TRUE(whole);
+    int x = 0, y = 0, w = c.slideW, h = c.slideH;
+    ASSERT_TRUE(picture::FitRatio(&x, &y, &w, &h,
+                                  static_cast<double>(whole->pixels.width()) / whole->pixels.height()));
+    auto expected = std::make_shared<plat::Surface>(c.slideW, c.slideH, 0xFF000000u);
+    ASSERT_TRUE(picture::ResizeInto(std::make_shared<plat::Surface>(std::move(whole->pixels)), expected, x, y, w, h,
+                                    true));
+    ASSERT_EQ(slide.width(), c.slideW);
+    ASSERT_EQ(slide.height(), c.slideH);
+    int differing = 0;
+    for (int row = 0; row < c.slideH; ++row) {
+      for (int col = 0; col < c.slideW; ++col) differing += slide.pixel(col, row) != expected->pixel(col, row);
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace
