@@ -106,18 +106,29 @@ TEST_F(RipCaptureTest, AVirtualFileInputLoopsAtTheClocksPace) {
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(ripper.Run(), S_OK);
   // The position follows the file, so it starts again with each loop: the
-  // reading is timed from its first sample.
-  ASSERT_TRUE(PumpUntil([&] { return Recorded(ripper) > 0.0; }, kStartBoundMs)) << "nothing was read";
-  PumpFor(2500);
+  // input is read until it has started the file twice more and gone 0.4 s
+  // into it, however long a busy machine takes for that.
+  int loops = 0;
+  double last = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const double now = Recorded(ripper);
+        if (now < last - 0.5) ++loops;
+        last = now;
+        return loops >= 2 && now >= 0.4;
+      },
+      kStartBoundMs))
+      << "the file was started again " << loops << " times";
   ASSERT_EQ(ripper.Stop(), S_OK);
   const double elapsed = SecondsSince(started);
   ripper.Uninitialize();
   EXPECT_TRUE(sink.log.empty());
   const Decoded decoded = Decode(output);
   ASSERT_TRUE(decoded.ok) << decoded.problem;
-  // Read past the file's own second, and at the clock's pace: never more
-  // than the time it ran.
-  EXPECT_GE(decoded.seconds(), 2.4);
+  // Read past the file's own second (all 2.4 s read before the stop, less
+  // at most an encoder frame), and at the clock's pace: never more than the
+  // time it ran.
+  EXPECT_GE(decoded.seconds(), 2.3);
   EXPECT_LE(decoded.seconds(), elapsed + 0.1);
   EXPECT_TRUE(ToneDominant(decoded.samples, 700));
 }
