@@ -245,10 +245,15 @@ TEST_F(DvCaptureTest, UnpluggingMidCaptureLeavesAPlayableFile) {
   fs::copy_file(dvtapes::Ntsc(), tape);
   CDvGrab& g = Start(tape, "");
   PumpFor(200ms);
+  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(g.Capture(1), S_OK);
+  const long after = DeckPosition() + 1;
   PumpFor(1500ms);
+  // Every frame the deck sent before the tape went away is in the file.
+  const long sentBefore = DeckPosition();
   fs::rename(tape, tape + ".away");
   PumpUntil([&] { return sink.Has(6); });
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ASSERT_TRUE(sink.Has(10));
   ASSERT_TRUE(sink.Has(6));
   // Finalised before the removal was told.
@@ -258,7 +263,8 @@ TEST_F(DvCaptureTest, UnpluggingMidCaptureLeavesAPlayableFile) {
   ASSERT_EQ(files.size(), 1u);
   const dvtapes::Probe p = dvtapes::ProbeFile(files[0]);
   EXPECT_EQ(p.codec, "dvvideo");
-  EXPECT_NEAR(p.seconds, 1.5, 0.4);
+  EXPECT_GE(p.seconds, (sentBefore - after - 1) * 1001.0 / 30000);
+  EXPECT_LE(p.seconds, elapsed + 0.1);  // the deck sends at the tape's pace
 
   fs::rename(tape + ".away", tape);
   PumpUntil([&] { return sink.Has(5); });

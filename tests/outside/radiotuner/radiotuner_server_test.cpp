@@ -4,6 +4,7 @@
 // recording through the rippers that holds the tuned station.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -210,13 +211,21 @@ TEST_F(RadioTunerServerTest, ALineRecordingHoldsTheTunedStation) {
   ASSERT_EQ(ripper.FindCaptureFilter("Test Radio"), S_OK);
   const std::string output = dir.path() + "/line.mp3";
   ASSERT_EQ(ripper.BuildRipGraph(output), S_OK);
+  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(ripper.Run(), S_OK);
-  rip_test::PumpFor(1500);
+  // Recorded until the ripper has 1.5 s, however long a busy machine takes
+  // for them.
+  std::int64_t position = 0;
+  ASSERT_TRUE(rip_test::PumpUntil(
+      [&] { return ripper.GetPosition(&position) == S_OK && position >= 15'000'000; }, 60'000))
+      << "recorded " << position / 1e7 << " s";
   ASSERT_EQ(ripper.Stop(), S_OK);
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ripper.Uninitialize();
   const rip_test::Decoded decoded = rip_test::Decode(output);
   ASSERT_TRUE(decoded.ok);
-  EXPECT_NEAR(decoded.seconds(), 1.5, 0.4);
+  EXPECT_GE(decoded.seconds(), 1.4);
+  EXPECT_LE(decoded.seconds(), elapsed + 0.1);
   EXPECT_TRUE(rip_test::ToneDominant(decoded.samples, 700));
 }
 
