@@ -363,6 +363,7 @@ TEST_F(DvCaptureTest, ATapePausedDuringACaptureAddsNothingAndPlaysOnAfterIt) {
   CDvGrab& g = Start(dvtapes::Pal(), "Virtual DV (Marivel)");
   PumpFor(300ms);
   const auto started = Clock::now();
+  const long before = DeckPosition();
   ASSERT_EQ(g.Capture(1), S_OK);
   PumpFor(800ms);
   const auto paused = Clock::now();
@@ -375,16 +376,19 @@ TEST_F(DvCaptureTest, ATapePausedDuringACaptureAddsNothingAndPlaysOnAfterIt) {
   ASSERT_EQ(g.GetCaptureTime(&h, &m, &s), S_OK);
   const auto stopped = Clock::now();
   ASSERT_EQ(g.Capture(0), S_OK);
+  const long after = DeckPosition() + 1;
   PumpUntil([&] { return sink.Has(10); });
-  // The pause is neither in the file nor in the time shown: both hold at
-  // most what passed outside it.
+  // The pause is neither in the file nor in the time shown: the time holds
+  // at most what passed outside it, and the file no more than the frames the
+  // deck played (a paused deck stands still; a deck held back by a busy
+  // machine catches up in a burst, so the clock is no bound for the file).
   const double outside = std::chrono::duration<double>((stopped - started) - (resumed - paused)).count();
   EXPECT_LE(h * 3600 + m * 60 + s, outside + 1.0);
   const auto files = Files();
   ASSERT_EQ(files.size(), 1u);
   const dvtapes::Probe p = dvtapes::ProbeFile(files[0]);
   EXPECT_GT(p.seconds, 0.0);
-  EXPECT_LE(p.seconds, outside + 0.2);
+  EXPECT_LE(p.seconds, (after - before) / 25.0) << "the deck played frames " << before << " to " << after;
   // Only the capture ended: the tape plays on.
   EXPECT_EQ(g.transport(), dvtransport::kPlaying);
 }
