@@ -281,12 +281,15 @@ TEST_F(MusicVisitTest, TheCaptionsBackLeavesAFolderAndItsFilePlaysOn) {
 
 // The media search's page says what its two figures are. The library is
 // empty: its row starts a search of the music folder, whose 20,000 files
-// keep the page up for seconds.
+// keep the page up for seconds. The search takes no audio file under
+// 100,000 bytes, so the tone is long enough to count: with none to list the
+// search ends at once, and the page with it.
 TEST_F(MusicVisitTest, TheMediaSearchSaysWhatItsFiguresAre) {
   const std::string folder = dir() + "/home/Music";
   std::filesystem::create_directories(folder);
   const std::string tone = folder + "/tone.mp3";
-  ASSERT_TRUE(wmhost_test::WriteTone(tone, wmhost_test::AudioFormat::Mp3, 1.0));
+  ASSERT_TRUE(wmhost_test::WriteTone(tone, wmhost_test::AudioFormat::Mp3, 40.0));
+  ASSERT_GT(std::filesystem::file_size(tone), 100000u);
   for (int i = 0; i < 20000; ++i) std::filesystem::create_hard_link(tone, folder + "/t" + std::to_string(i) + ".mp3");
   constexpr const char* kSearch = "Music/MediaSearch";
   const auto labelled = [&](const plat::Surface& s) {
