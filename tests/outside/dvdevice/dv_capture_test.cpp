@@ -194,12 +194,16 @@ TEST_F(DvCaptureTest, TransportStreamIsWrittenAsReceived) {
   float rate = 0;
   EXPECT_EQ(g.GetFrameRate(&rate), S_OK);
   EXPECT_FLOAT_EQ(rate, 29.97f);
+  const auto played = std::chrono::steady_clock::now();
   ASSERT_EQ(g.Play(), S_OK);
   PumpFor(200ms);
   ASSERT_EQ(g.Capture(1), S_OK);
   PumpFor(2000ms);
   EXPECT_TRUE(sink.Has(9));  // not an AVI file
   EXPECT_EQ(g.Capture(0), S_OK);
+  // The deck paces the stream from the moment it plays, catching up in a
+  // burst when a busy machine held it back: the clock since then bounds it.
+  const double sincePlay = std::chrono::duration<double>(std::chrono::steady_clock::now() - played).count();
   const auto files = Files();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_NE(files[0].find("/MV_"), std::string::npos);
@@ -207,7 +211,7 @@ TEST_F(DvCaptureTest, TransportStreamIsWrittenAsReceived) {
   EXPECT_EQ(p.codec, "mpeg2video");
   // Pictures before the first GOP start of the received stream do not decode.
   EXPECT_GT(p.seconds, 1.2);
-  EXPECT_LT(p.seconds, 2.6);
+  EXPECT_LT(p.seconds, sincePlay + 0.4);
 }
 
 TEST_F(DvCaptureTest, RamFormatIsRefusedAndWritesNothing) {
