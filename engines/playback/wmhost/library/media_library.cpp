@@ -76,6 +76,11 @@ const char* ColumnFor(std::string_view attribute) {
   return nullptr;
 }
 
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
 // A prepared statement that finalises itself.
 class Statement {
  public:
@@ -98,10 +103,7 @@ class Statement {
     return *this;
   }
   int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
-  std::string text(int column) const {
-    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-  }
+  std::string text(int column) const { return ColumnText(stmt_, column); }
   // Ends a statement that was stepped only once (RETURNING), so that a
   // transaction around it can commit.
   void finish() { sqlite3_reset(stmt_); }
@@ -112,19 +114,19 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-MediaItemPtr ItemFromRow(const Statement& row) {
-  auto item = std::make_shared<MediaItem>(row.text(1));
-  item->setLibraryId(row.integer(0));
-  item->setItemInfo(kAttrName, row.text(2));
-  item->setItemInfo(kAttrAuthor, row.text(3));
-  item->setItemInfo(kAttrAlbum, row.text(4));
-  item->setItemInfo(kAttrAlbumId, row.text(4));
-  item->setItemInfo(kAttrGenre, row.text(5));
-  item->setDuration(row.real(6));
-  item->setItemInfo(kAttrMediaType, row.text(7));
-  item->setItemInfo(kAttrCollectionId, row.text(8));
-  item->setItemInfo(kAttrReleaseDate, row.text(9));
-  item->setItemInfo(kAttrAcquisitionTime, row.text(10));
+MediaItemPtr ItemFromRow(sqlite3_stmt* row) {
+  auto item = std::make_shared<MediaItem>(ColumnText(row, 1));
+  item->setLibraryId(sqlite3_column_int64(row, 0));
+  item->setItemInfo(kAttrName, ColumnText(row, 2));
+  item->setItemInfo(kAttrAuthor, ColumnText(row, 3));
+  item->setItemInfo(kAttrAlbum, ColumnText(row, 4));
+  item->setItemInfo(kAttrAlbumId, ColumnText(row, 4));
+  item->setItemInfo(kAttrGenre, ColumnText(row, 5));
+  item->setDuration(sqlite3_column_double(row, 6));
+  item->setItemInfo(kAttrMediaType, ColumnText(row, 7));
+  item->setItemInfo(kAttrCollectionId, ColumnText(row, 8));
+  item->setItemInfo(kAttrReleaseDate, ColumnText(row, 9));
+  item->setItemInfo(kAttrAcquisitionTime, ColumnText(row, 10));
   return item;
 }
 
@@ -193,7 +195,13 @@ std::unique_ptr<MediaLibrary> MediaLibrary::Open(const std::string& path, std::s
   return library;
 }
 
-MediaLibrary::~MediaLibrary() { sqlite3_close(db_); }
+void MediaLibrary::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+MediaLibrary::~MediaLibrary() {
+  // A connection closes only once its statements are finalised.
+  itemLookup_.reset();
+  sqlite3_close(db_);
+}
 
 bool MediaLibrary::exec(const char* sql, std::string* error) {
   char* message = nullptr;
@@ -290,9 +298,28 @@ bool MediaLibrary::importPlaylistFile(const std::string& path, std::string* erro
 }
 
 MediaItemPtr MediaLibrary::item(const std::string& sourceUrl) {
-  Statement row(db_, std::string("SELECT ") + kItemColumns + " FROM media WHERE source_url = ?1");
-  row.bind(1, sourceUrl);
-  return row.step() == SQLITE_ROW ? ItemFromRow(row) : nullptr;
+  if (!itemLookup_) {
+    sqlite3_stmt* prepared = nullptr;
+    const std::string sql = std::string("SELECT ") + kItemColumns + " FROM media WHERE source_url = ?1";
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(prepared);
+      return nullptr;
+    }
+    itemLookup_.reset(prepared);
+  }
+  sqlite3_stmt* lookup = itemLookup_.get();
+  // Reset before returning, whatever the step gave: a statement left on its
+  // row would hold its read transaction open and the connection would see
+  // no later write.
+  struct ResetAfter {
+    sqlite3_stmt* statement;
+    ~ResetAfter() {
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+    }
+  } resetAfter{lookup};
+  sqlite3_bind_text(lookup, 1, sourceUrl.data(), static_cast<int>(sourceUrl.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(lookup) == SQLITE_ROW ? ItemFromRow(lookup) : nullptr;
 }
 
 PlaylistPtr MediaLibrary::query(const std::string& whereSql, const std::string& value) {
@@ -300,7 +327,7 @@ PlaylistPtr MediaLibrary::query(const std::string& whereSql, const std::string& 
   Statement rows(db_, std::string("SELECT ") + kItemColumns + " FROM media WHERE " + whereSql +
                           " ORDER BY author COLLATE NOCASE, album COLLATE NOCASE, track_number, name COLLATE NOCASE");
   rows.bind(1, value);
-  while (rows.step() == SQLITE_ROW) list->appendItem(ItemFromRow(rows));
+  while (rows.step() == SQLITE_ROW) list->appendItem(ItemFromRow(rows.get()));
   return list;
 }
 
@@ -349,7 +376,7 @@ PlaylistPtr MediaLibrary::playlist(std::int64_t id) {
                             "FROM playlist_items p JOIN media m ON m.id = p.media_id WHERE p.playlist_id = ?1 "
                             "ORDER BY p.position");
     rows.bind(1, id);
-    while (rows.step() == SQLITE_ROW) list->appendItem(ItemFromRow(rows));
+    while (rows.step() == SQLITE_ROW) list->appendItem(ItemFromRow(rows.get()));
   }
   list->setName(head.text(0));
   list->setItemInfo("PlaylistType", head.text(1));

@@ -12,6 +12,7 @@
 #include "engines/playback/wmhost/player/playlist.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace wmhost {
 
@@ -75,7 +76,15 @@ class MediaLibrary {
   bool exec(const char* sql, std::string* error = nullptr);
   PlaylistPtr query(const std::string& whereSql, const std::string& value);
 
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using PreparedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
   sqlite3* db_ = nullptr;
+  // The lookup of one item, kept prepared: a folder of thousands of files
+  // asks it once per file, and preparing it each time was a fifth of that.
+  PreparedStatement itemLookup_;
 };
 
 }  // namespace wmhost

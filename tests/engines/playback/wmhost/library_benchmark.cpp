@@ -161,6 +161,22 @@ void BM_LargeLibraryArtistTracks(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeLibraryArtistTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One track found by its file, as a folder's playlist asks for each of its
+// files.
+void BM_LargeLibraryItem(benchmark::State& state) {
+  auto& library = *Large().library;
+  int track = 0;
+  for (auto _ : state) {
+    const int albumNumber = track / kTracksPerAlbum;
+    const std::string album = "Album " + std::to_string(albumNumber);
+    const std::string url = "/home/listener/Music/Artist " + std::to_string(albumNumber % 500) + "/" + album +
+                            "/Track " + std::to_string(track % kTracksPerAlbum + 1) + " of " + album + ".mp3";
+    if (!library.item(url)) state.SkipWithError("track not found");
+    track = (track + 7919) % kLibraryTracks;
+  }
+}
+BENCHMARK(BM_LargeLibraryItem)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The distinct values of an attribute, as the album, artist and genre lists
 // show them.
 void BM_LargeLibraryList(benchmark::State& state, const char* attribute, std::size_t expected) {

@@ -130,8 +130,14 @@ TEST_F(Library, SecondConnectionSeesTheFirstOnesWork) {
   std::string error;
   auto worker = MediaLibrary::Open(folder_ / "db/MediaLibrary.db", &error);
   ASSERT_TRUE(worker) << error;
+  EXPECT_FALSE(library_->item(song));
   ASSERT_TRUE(worker->addFile(song));
   EXPECT_TRUE(library_->item(song));
+  // A lookup that found its row leaves no read open behind it: the next
+  // lookup sees what the other connection wrote since.
+  const std::string later = Tone("later.mp3", AudioFormat::Mp3, {"Later", "X", "Y", "Z", 0, 0});
+  ASSERT_TRUE(worker->addFile(later));
+  EXPECT_TRUE(library_->item(later));
   EXPECT_TRUE(fs::exists(folder_ / "db/MediaLibrary.db-wal"));
 }
 
