@@ -74,14 +74,19 @@ std::optional<plat::gdi::JpegRowReader> OpenUprightJpegRows(std::span<const std:
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const LoadOptions& options,
                                      std::string* error) {
-  std::optional<PictureInfo> info = ProbePicture(data, error);
+  const std::optional<PictureInfo> info = ProbePicture(data, error);
   if (!info) return std::nullopt;
-  if (std::int64_t{info->width} * info->height > plat::MaxSurfacePixels && info->format != kFormatJpeg)
+  return DecodeProbedPicture(data, *info, options, error);
+}
+
+std::optional<Picture> DecodeProbedPicture(std::span<const std::uint8_t> data, const PictureInfo& info,
+                                           const LoadOptions& options, std::string* error) {
+  if (std::int64_t{info.width} * info.height > plat::MaxSurfacePixels && info.format != kFormatJpeg)
     return Refuse(error, "picture too large");
   Picture picture;
-  picture.info = *info;
+  picture.info = info;
   std::optional<plat::Surface> pixels;
-  switch (info->format) {
+  switch (info.format) {
     case kFormatBmp: pixels = plat::gdi::DecodeBmp(data, error); break;
     case kFormatPng:
       pixels = plat::gdi::DecodePng(data, error);
@@ -91,7 +96,7 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const L
       pixels = plat::gdi::DecodeGif(data, error, options.metadata ? &picture.metadata.comments : nullptr);
       break;
     case kFormatJpeg: {
-      const std::optional<int> d = CheckedJpegScale(data, *info, options, error);
+      const std::optional<int> d = CheckedJpegScale(data, info, options, error);
       if (!d) return std::nullopt;
       pixels = plat::gdi::DecodeJpeg(data, {*d}, error);
       if (options.metadata) picture.metadata = ReadJpegMetadata(data);
@@ -100,7 +105,7 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const L
     default: break;
   }
   if (!pixels || pixels->empty()) return error && !error->empty() ? std::nullopt : Refuse(error, "decoding failed");
-  const Turn upright = TurnForOrientation(info->orientation);
+  const Turn upright = TurnForOrientation(info.orientation);
   picture.pixels = upright == Turn::None ? std::move(*pixels) : ApplyTurn(*pixels, upright);
   return picture;
 }

@@ -32,6 +32,10 @@ struct LoadOptions {
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> data, const LoadOptions& options = {},
                                      std::string* error = nullptr);
+// The same for data already probed (`info` is what ProbePicture gave for it),
+// which is not read for its header again.
+std::optional<Picture> DecodeProbedPicture(std::span<const std::uint8_t> data, const PictureInfo& info,
+                                           const LoadOptions& options = {}, std::string* error = nullptr);
 std::optional<Picture> LoadPictureFile(const std::string& path, const LoadOptions& options = {},
                                        std::string* error = nullptr);
 

@@ -21,6 +21,20 @@ struct Place {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The part of a place that lies on a slide of the given size.
+struct Span {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Span OnSlide(const Place& place, int width, int height) {
+  Span s;
+  s.left = std::clamp(place.x, 0, width);
+  s.right = std::clamp(place.x + place.w, s.left, width);
+  s.top = std::clamp(place.y, 0, height);
+  s.bottom = std::clamp(place.y + place.h, s.top, height);
+  return s;
+}
+
 std::optional<Place> PlaceFor(int width, int height, int pictureWidth, int pictureHeight) {
   Place p{0, 0, width, height};
   if (pictureWidth <= 0 || pictureHeight <= 0 ||
@@ -36,15 +50,14 @@ std::optional<Place> PlaceFor(int width, int height, int pictureWidth, int pictu
 // first.
 std::shared_ptr<plat::Surface> SlideWithBars(int width, int height, const Place& place) {
   auto out = std::make_shared<plat::Surface>(width, height, plat::Surface::Unfilled{});
-  const int left = std::clamp(place.x, 0, width), right = std::clamp(place.x + place.w, left, width);
-  const int top = std::clamp(place.y, 0, height), bottom = std::clamp(place.y + place.h, top, height);
+  const Span picture = OnSlide(place, width, height);
   for (int row = 0; row < height; ++row) {
     std::uint32_t* line = out->row(row);
-    if (row < top || row >= bottom) {
+    if (row < picture.top || row >= picture.bottom) {
       std::fill(line, line + width, 0xFF000000u);
     } else {
-      std::fill(line, line + left, 0xFF000000u);
-      std::fill(line + right, line + width, 0xFF000000u);
+      std::fill(line, line + picture.left, 0xFF000000u);
+      std::fill(line + picture.right, line + width, 0xFF000000u);
     }
   }
   return out;
@@ -88,7 +101,7 @@ plat::Surface RenderSlide(const std::string& path, int width, int height) {
     if (!DrawRowsInto(slide, *place, *rows)) return black();
     return std::move(*slide);  // decoded with every alpha at 255
   }
-  std::optional<picture::Picture> loaded = picture::DecodePicture(*bytes, options);
+  std::optional<picture::Picture> loaded = picture::DecodeProbedPicture(*bytes, *info, options);
   if (!loaded || loaded->pixels.empty()) return black();
   const std::optional<Place> place = PlaceFor(width, height, loaded->pixels.width(), loaded->pixels.height());
   if (!place) return black();
@@ -101,11 +114,10 @@ plat::Surface RenderSlide(const std::string& path, int width, int height) {
   // A slide is opaque whatever the picture's alpha; an opaque picture's
   // scaled pixels already are.
   if (!opaque) {
-    const int left = std::clamp(place->x, 0, width), right = std::clamp(place->x + place->w, left, width);
-    const int top = std::clamp(place->y, 0, height), bottom = std::clamp(place->y + place->h, top, height);
-    for (int row = top; row < bottom; ++row) {
+    const Span picture = OnSlide(*place, width, height);
+    for (int row = picture.top; row < picture.bottom; ++row) {
       std::uint32_t* dst = slide->row(row);
-      for (int col = left; col < right; ++col) dst[col] |= 0xFF000000u;
+      for (int col = picture.left; col < picture.right; ++col) dst[col] |= 0xFF000000u;
     }
   }
   return std::move(*slide);
