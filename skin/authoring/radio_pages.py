@@ -21,8 +21,9 @@ def radio_page(path, comment, title):
     navigation_keys(p)
     return p
 
-def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, icon=False, width=1680):
-    """The display list: `rows` item slots (0 for none) in a column at the left, in a list `width` wide."""
+def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, icon=False, width=1680, paged=True):
+    """The display list: `rows` item slots (0 for none) in a column at the left, in a list `width` wide;
+    `paged`: with the page buttons beside the rows."""
     height = max(rows * pitch, 640)
     area = p.list(RADIO_AREA, (120, top, width, height))
     for i in range(rows):
@@ -43,6 +44,7 @@ def radio_area(p, rows=RADIO_ROWS, w=760, h=56, pitch=64, top=240, check=False, 
         area.entries.append(("list_item", s + "</list_item>"))
     if rows:
         p.note("list_item_count", RADIO_AREA, str(rows))
+    if rows and paged:
         area.action("pageup", "Music/arrow_up.bmp", (120 + w + 16, top, 64, 64))
         area.action("pagedown", "Music/arrow_down.bmp", (120 + w + 16, top + rows * pitch - 72, 64, 64))
     return area
@@ -258,13 +260,19 @@ panel = radio_panel(p)
 pill(panel, "Radio Back", "RETURN", (1360, 240, 440, 84), "back")
 
 p = radio_page("Radio\\FrequencySettingPage", "the band's stations in order", "RADIO_FREQUENCYSETTING")
-area = radio_area(p)
+# Each row's buttons stand in the rows' list, right of the row. A list with
+# page buttons keeps Right from leading off its rows to any button, so this
+# one has none (the arrows and the wheel scroll it); the menu stands to the
+# right of the buttons, so that Right leads on to it and Left back.
+area = radio_area(p, width=1000, paged=False)
 for verb, icon, x in (("Up", "row_up", 900), ("Down", "row_down", 964), ("Delete", "row_delete", 1028)):
     for i in range(RADIO_ROWS):
         area.action("Radio Station %d %s" % (i + 1, verb), "Radio/%s.bmp" % icon, (x, 240 + i * 64, 56, 56))
-panel = radio_panel(p, band=True, add=True, pills=[(1360, 528 + i * 96, 440) for i in range(3)])
+panel = radio_panel(p, band=True, add=True, pills=[(1360, 528 + i * 96, 440) for i in range(3)], left=1360)
+# Sorting by frequency stays offered once the list is sorted so (a station
+# moved by hand, it sorts again), so its " Pressed" twin, offered as well,
+# would stand on it and hide its focus: this page has none.
 pill(panel, "Radio SortBy Frequency", "RADIO_SORTFREQUENCY", (1360, 240, 440, 84), "menu")
-pill(panel, "Radio SortBy Frequency Pressed", "RADIO_SORTFREQUENCY", (1360, 240, 440, 84), "menu")
 pill(panel, "Radio AddStation Page", "RADIO_ADDSTATION", (1360, 336, 440, 84), "radio")
 pill(panel, "Radio Back", "RETURN", (1360, 432, 440, 84), "back")
 

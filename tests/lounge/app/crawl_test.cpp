@@ -81,6 +81,10 @@ const MeantToDoNothing kMeantToDoNothing[] = {
      "an end before noon would move twelve hours before the start of the new hour-long schedule"},
     {"Radio\\SetSchedulePage", "action Radio Sch EndTime APM Right",
      "an end before noon would move twelve hours before the start of the new hour-long schedule"},
+    {"Radio\\RadioSettingPage", "action Radio Setting RadioArea Left",
+     "a tuner card has no area to set (only the outside radio component has): the radio refuses the change"},
+    {"Radio\\RadioSettingPage", "action Radio Setting RadioArea Right",
+     "a tuner card has no area to set (only the outside radio component has): the radio refuses the change"},
 };
 
 // Faults the crawl finds that are known and not mended yet: kind, layout
@@ -112,17 +116,6 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ",
      "the disc type and format arrows change nothing: the camcorder's live picture of the capture page goes on being "
      "drawn over the settings page, over the texts the arrows change"},
-    // Radio.
-    {"contrast", "Radio\\*", "RADIO_SORT", "the focused sort pills (\"Frequency\", ...) are near-white on near-white"},
-    {"contrast", "Radio\\GeneralStationPage", "Radio Station PresetId Position", "the focused preset row is white on near-white"},
-    {"contrast", "Radio\\*", "focused)", "the focused rows (recordings, frequencies) are white on near-white"},
-    {"dead", "Radio\\MainPage", "action Radio Finetune ", "fine tuning does nothing"},
-    {"dead", "Radio\\MainPage", "action Radio AddStation", "Add station does nothing"},
-    {"dead", "Radio\\*", "action Radio Back", "the page's own Back does nothing"},
-    {"dead", "Radio\\RadioSettingPage", "action Radio Setting RadioArea ", "the area arrows change nothing"},
-    {"unreachable", "Radio\\FrequencySettingPage", "action Radio ",
-     "some runs, the arrows lead neither from the rows to their buttons nor to the menu beside them"},
-    {"dead", "Radio\\RadioTextPage", "action Radio Record", "Record does nothing on the radio text page"},
     // Record hub, settings.
     {"dead", "Record\\RecordDevice", "action Record ",
      "an empty card slot says \"No media\" on the OSD, but a second one chosen while that notice still shows "

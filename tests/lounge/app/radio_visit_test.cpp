@@ -387,6 +387,36 @@ TEST_F(RadioVisitTest, EscapeLeadsHomeFromThePageThatAddsAStation) {
   EXPECT_TRUE(home(shots["left"])) << "Escape on the page that adds a station";
 }
 
+// The fine-tuning buttons move the frequency by the step they show, FM's
+// 0.05 MHz: up once from the saved 100.70 MHz, then down twice.
+TEST_F(RadioVisitTest, FineTuningMovesByTheStepItShows) {
+  const auto frequency = LayoutElement("MainPage", "Radio Frequency Text");
+  const auto up = LayoutElement("MainPage", "Radio Finetune Up");
+  const auto down = LayoutElement("MainPage", "Radio Finetune Down");
+  ASSERT_TRUE(frequency && up && down);
+  const std::string background = std::string(MARIVEL_TEST_BIN_DIR) + "/Layout/Img/Radio/radio_bg.bmp";
+  const auto shows = [&](const std::string& text) {
+    return [&, text](const plat::Surface& s) {
+      return TextMatches(s, frequency->box, background, text, frequency->align, frequency->colour, 0.01);
+    };
+  };
+  std::map<std::string, plat::Surface> shots;
+  const std::string steps = "check home\nkey Down\nkey Return\ncheck main\n" + ClickOn(up->box) + "check up\n" +
+                            ClickOn(down->box) + ClickOn(down->box) + "check down\nclose\n";
+  const std::map<std::string, ScreenReady> ready = {
+      {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
+      // The buttons are offered once the radio's start is over (drawn
+      // disabled they have no light pixel).
+      {"main", [&](const plat::Surface& s) { return shows("100.70 MHz")(s) && BrightShare(s, up->box, 140) > 0.02; }},
+      {"up", shows("100.75 MHz")},
+      {"down", shows("100.65 MHz")}};
+  EXPECT_EQ(Run(steps, shots, ready), 0);
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(shows("100.75 MHz")(shots["up"]));
+  EXPECT_TRUE(shows("100.65 MHz")(shots["down"]));
+  EXPECT_NE(ReadConfig().find("<RADIO_CURFMFREQUENCY value=\"100650000\"/>"), std::string::npos);
+}
+
 class RadioAmVisitTest : public RadioVisitTest {
  protected:
   RadioAmVisitTest() : RadioVisitTest(true) {}

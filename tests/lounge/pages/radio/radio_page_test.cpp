@@ -221,6 +221,64 @@ TEST_F(RadioPageTest, StationRowsOfTheFrequencySettingPage) {
   EXPECT_EQ(enabled, 0);
 }
 
+// With the keyboard alone a person goes from a station row to its buttons,
+// on to the menu beside them, and back: with one station (only its Delete
+// offered) and with more than the rows hold (the list scrolls).
+TEST_F(RadioPageTest, TheArrowsLeadFromTheStationRowsToTheirButtonsAndTheMenu) {
+  for (const int count : {1, 12}) {
+    SCOPED_TRACE(count);
+    Radio().StationList(RADIO_BAND_FM)->clear();
+    Stations(count);
+    Show(RADIO_ID_FREQUENCY_SETTING);
+    int rows = -1, menu = -1;
+    ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, rows));
+    ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
+    ASSERT_EQ(page->HighlightListItem(0, rows), 1);
+    page->OnKeyRight(0);
+    const std::string button = page->FocusedListActionName();
+    EXPECT_EQ(page->FocusedList(), rows);
+    EXPECT_TRUE(button.starts_with("Radio Station ")) << "Right on the first row leads to \"" << button << "\"";
+    if (count == 1) {
+      EXPECT_EQ(button, "Radio Station 1 Delete");
+    }
+    // Right on, until the focus leaves the rows' buttons: the menu.
+    for (int i = 0; i < 3 && page->FocusedList() == rows; ++i) page->OnKeyRight(0);
+    EXPECT_EQ(page->FocusedList(), menu) << "the menu beside the rows";
+    // Left leads back to the rows' list.
+    page->OnKeyLeft(0);
+    EXPECT_EQ(page->FocusedList(), rows);
+  }
+}
+
+// No two entries of the frequency setting page's menu are offered on the same
+// place, sorted by frequency or not: the one drawn on top would cover the
+// other's focus, its label unreadable on the focused plate.
+TEST_F(RadioPageTest, TheFrequencySettingMenuOffersOneEntryInEachPlace) {
+  Stations(3);
+  for (const int sortKey : {0, 1}) {  // 1: sorted by frequency
+    SCOPED_TRACE(sortKey);
+    Radio().m_nStationSortKey = sortKey;
+    Show(RADIO_ID_FREQUENCY_SETTING);
+    int menu = -1;
+    ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
+    std::vector<std::pair<std::string, plat::RECT>> offered;
+    for (int j = 0; j < static_cast<int>(page->Layout()->Lists()[static_cast<std::size_t>(menu)].actions.size()); ++j) {
+      int shown = 1, enabled = 1, checked = 0;
+      plat::RECT rect{};
+      std::string name;
+      page->QueryListActionState(menu, j, &shown, &enabled, &checked);
+      if (!shown || !page->GetListActionScreenRect(j, menu, &rect) || !page->Layout()->GetListActionName(name, j, menu))
+        continue;
+      for (const auto& [other, at] : offered) {
+        const bool overlap = rect.left < at.right && at.left < rect.right && rect.top < at.bottom && at.top < rect.bottom;
+        EXPECT_FALSE(overlap) << "\"" << name << "\" stands on \"" << other << "\"";
+      }
+      offered.emplace_back(name, rect);
+    }
+    EXPECT_GE(offered.size(), 5u);
+  }
+}
+
 // Every name of the list_action table, in a state that shows its answer.
 // kKept marks an output left as preset (shown 1, enabled 1, checked 0 when
 // they come in as 7, 7, 7).
