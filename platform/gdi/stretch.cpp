@@ -102,7 +102,8 @@ template <class RowOf>
 bool SmoothStretch(const HDC__& dst, RowOf&& source_row, const StretchMap& map, DWORD rop) {
   const gdi::Box& b = map.dest;
   const int bw = static_cast<int>(b.right - b.left), bh = static_cast<int>(b.bottom - b.top);
-  const FilterTaps xt = MakeTaps(map.x, b.left, b.right);
+  FilterTaps xt = MakeTaps(map.x, b.left, b.right);
+  gdi::LayOutWindows(xt, map.x.src_limit);  // every source row is src_limit pixels long
   const FilterTaps yt = MakeTaps(map.y, b.top, b.bottom);
   // Horizontal pass per source row, four channels in 8.8 fixed point. Output
   // rows walk the source rows in order, so a small cache of filtered rows
