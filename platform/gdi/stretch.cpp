@@ -161,7 +161,12 @@ bool SmoothStretch(const HDC__& dst, RowOf&& source_row, const StretchMap& map, 
     for (std::size_t i = band; i < clip.size() && clip[i].top <= y; ++i) {
       const std::int64_t left = std::max<std::int64_t>(clip[i].left, b.left);
       const std::int64_t right = std::min<std::int64_t>(clip[i].right, b.right);
-      for (std::int64_t x = left; x < right; ++x) ApplyRop(d[x], line[static_cast<std::size_t>(x - b.left)], rop);
+      if (left >= right) continue;
+      const std::uint32_t* from = line.data() + (left - b.left);
+      if (rop == SRCCOPY)
+        std::memcpy(d + left, from, static_cast<std::size_t>(right - left) * sizeof *d);
+      else
+        for (std::int64_t x = left; x < right; ++x) ApplyRop(d[x], from[x - left], rop);
     }
   }
   return true;
