@@ -102,7 +102,8 @@ template <class RowOf>
 bool SmoothStretch(const HDC__& dst, RowOf&& source_row, const StretchMap& map, DWORD rop) {
   const gdi::Box& b = map.dest;
   const int bw = static_cast<int>(b.right - b.left), bh = static_cast<int>(b.bottom - b.top);
-  const FilterTaps xt = MakeTaps(map.x, b.left, b.right);
+  FilterTaps xt = MakeTaps(map.x, b.left, b.right);
+  gdi::LayOutWindows(xt, map.x.src_limit);  // every source row is src_limit pixels long
   const FilterTaps yt = MakeTaps(map.y, b.top, b.bottom);
   // Horizontal pass per source row, four channels in 8.8 fixed point. Output
   // rows walk the source rows in order, so a small cache of filtered rows
@@ -160,7 +161,12 @@ bool SmoothStretch(const HDC__& dst, RowOf&& source_row, const StretchMap& map, 
     for (std::size_t i = band; i < clip.size() && clip[i].top <= y; ++i) {
       const std::int64_t left = std::max<std::int64_t>(clip[i].left, b.left);
       const std::int64_t right = std::min<std::int64_t>(clip[i].right, b.right);
-      for (std::int64_t x = left; x < right; ++x) ApplyRop(d[x], line[static_cast<std::size_t>(x - b.left)], rop);
+      if (left >= right) continue;
+      const std::uint32_t* from = line.data() + (left - b.left);
+      if (rop == SRCCOPY)
+        std::memcpy(d + left, from, static_cast<std::size_t>(right - left) * sizeof *d);
+      else
+        for (std::int64_t x = left; x < right; ++x) ApplyRop(d[x], from[x - left], rop);
     }
   }
   return true;

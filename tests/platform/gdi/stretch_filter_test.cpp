@@ -24,31 +24,57 @@ std::vector<std::int32_t> WeightsSummingToOne(std::mt19937& random, int count) {
   return weights;
 }
 
-// The vector passes must give the very pixels of the plain ones: channels
-// at their extremes (0 and 255 everywhere, alpha included), tap counts odd
-// and even from one to a large shrink's, and rows of odd pixel counts.
+// Random taps of up to `most` source pixels each on a row `width` pixels
+// long: the first pixel has `most` of them at the row's very end, and every
+// few pixels have theirs at the end or at the start.
+FilterTaps RandomTaps(std::mt19937& random, int columns, int most, int width) {
+  FilterTaps taps;
+  for (int c = 0; c < columns; ++c) {
+    const int count = c == 0 ? most : 1 + static_cast<int>(random() % static_cast<unsigned>(most));
+    const int last = width - count;
+    taps.first.push_back(c % 5 == 0 ? last : c % 5 == 1 ? 0 : random() % static_cast<unsigned>(last + 1));
+    taps.offset.push_back(static_cast<std::uint32_t>(taps.weights.size()));
+    taps.count.push_back(static_cast<std::uint16_t>(count));
+    for (std::int32_t w : WeightsSummingToOne(random, count)) taps.weights.push_back(w);
+  }
+  return taps;
+}
+
+// Every vector version must give the very pixels of the plain passes:
+// channels at their extremes (0 and 255 everywhere, alpha included), tap
+// counts odd and even from one to a heavy shrink's, windows of four source
+// pixels and of several fours, windows pushed back from the row's end and
+// rows too short for a window, rows of pixel counts that are no multiple of
+// the vector widths. The rows are exactly as long as they are, so the
+// sanitizers catch a read past their end.
 TEST(StretchFilterTest, TheFastPassesGiveThePlainPassesPixels) {
   std::mt19937 random(7);
-  for (const int columns : {1, 2, 7, 64, 333}) {
-    for (const int most : {1, 2, 3, 9, 24}) {
-      const int sourceWidth = columns * most + most;
-      std::vector<std::uint32_t> source(static_cast<std::size_t>(sourceWidth));
-      for (std::uint32_t& p : source) {
-        const unsigned kind = random() % 4;
-        p = kind == 0 ? 0xFFFFFFFFu : kind == 1 ? 0u : static_cast<std::uint32_t>(random());
+  for (const int columns : {1, 2, 3, 4, 5, 7, 9, 64, 333}) {
+    for (const int most : {1, 2, 3, 4, 5, 9, 24, 40}) {
+      // A row with room to spare, and one just as long as the widest taps.
+      for (const int sourceWidth : {columns * most + most, most}) {
+        std::vector<std::uint32_t> source(static_cast<std::size_t>(sourceWidth));
+        for (std::uint32_t& p : source) {
+          const unsigned kind = random() % 4;
+          p = kind == 0 ? 0xFFFFFFFFu : kind == 1 ? 0u : static_cast<std::uint32_t>(random());
+        }
+        FilterTaps taps = RandomTaps(random, columns, most, sourceWidth);
+        std::vector<std::uint16_t> plain(static_cast<std::size_t>(columns) * 4);
+        plat::gdi::FilterRowPlain(source.data(), taps, columns, plain.data());
+        for (const bool windows : {false, true}) {
+          if (windows) {
+            plat::gdi::LayOutWindows(taps, sourceWidth);
+            const int window = (most + 3) / 4 * 4;
+            ASSERT_EQ(taps.window, sourceWidth >= window ? window : 0) << sourceWidth << " wide, " << most << " taps";
+          }
+          for (const plat::gdi::FilterPassVersion& version : plat::gdi::FilterPassVersions()) {
+            std::vector<std::uint16_t> fast(plain.size());
+            version.filter_row(source.data(), taps, columns, fast.data());
+            ASSERT_EQ(fast, plain) << version.name << ": " << columns << " columns, up to " << most << " taps on "
+                                   << sourceWidth << " pixels, " << (windows ? "in windows" : "as they are");
+          }
+        }
       }
-      FilterTaps taps;
-      for (int c = 0; c < columns; ++c) {
-        const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(most));
-        taps.first.push_back(random() % static_cast<unsigned>(sourceWidth - count + 1));
-        taps.offset.push_back(static_cast<std::uint32_t>(taps.weights.size()));
-        taps.count.push_back(static_cast<std::uint16_t>(count));
-        for (std::int32_t w : WeightsSummingToOne(random, count)) taps.weights.push_back(w);
-      }
-      std::vector<std::uint16_t> plain(static_cast<std::size_t>(columns) * 4), fast(plain.size());
-      plat::gdi::FilterRowPlain(source.data(), taps, columns, plain.data());
-      plat::gdi::FilterRow(source.data(), taps, columns, fast.data());
-      ASSERT_EQ(fast, plain) << columns << " columns, up to " << most << " taps";
 
       // Filtered rows (values up to 255 x 256) blended down.
       std::vector<std::vector<std::uint16_t>> rows(static_cast<std::size_t>(most));
@@ -62,10 +88,13 @@ TEST(StretchFilterTest, TheFastPassesGiveThePlainPassesPixels) {
         pointers.push_back(row.data());
       }
       const std::vector<std::int32_t> weights = WeightsSummingToOne(random, most);
-      std::vector<std::uint32_t> plainLine(static_cast<std::size_t>(columns)), fastLine(plainLine.size());
+      std::vector<std::uint32_t> plainLine(static_cast<std::size_t>(columns));
       plat::gdi::BlendRowsPlain(pointers.data(), weights.data(), most, plainLine.size(), plainLine.data());
-      plat::gdi::BlendRows(pointers.data(), weights.data(), most, fastLine.size(), fastLine.data());
-      ASSERT_EQ(fastLine, plainLine) << columns << " pixels, " << most << " rows";
+      for (const plat::gdi::FilterPassVersion& version : plat::gdi::FilterPassVersions()) {
+        std::vector<std::uint32_t> fastLine(plainLine.size());
+        version.blend_rows(pointers.data(), weights.data(), most, fastLine.size(), fastLine.data());
+        ASSERT_EQ(fastLine, plainLine) << version.name << ": " << columns << " pixels, " << most << " rows";
+      }
     }
   }
 }
