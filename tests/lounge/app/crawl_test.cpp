@@ -103,10 +103,6 @@ const KnownFault kFaultsNotMendedYet[] = {
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
      "starts the program afresh to go on)"},
     {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
-    // Video.
-    {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ",
-     "the disc type and format arrows change nothing: the camcorder's live picture of the capture page goes on being "
-     "drawn over the settings page, over the texts the arrows change"},
     // Radio.
     {"contrast", "Radio\\*", "RADIO_SORT", "the focused sort pills (\"Frequency\", ...) are near-white on near-white"},
     {"contrast", "Radio\\GeneralStationPage", "Radio Station PresetId Position", "the focused preset row is white on near-white"},
