@@ -114,10 +114,6 @@ const KnownFault kFaultsNotMendedYet[] = {
     {"unreachable", "Radio\\FrequencySettingPage", "action Radio ",
      "some runs, the arrows lead neither from the rows to their buttons nor to the menu beside them"},
     {"dead", "Radio\\RadioTextPage", "action Radio Record", "Record does nothing on the radio text page"},
-    // Record hub, settings.
-    {"dead", "Record\\RecordDevice", "action Record ",
-     "an empty card slot says \"No media\" on the OSD, but a second one chosen while that notice still shows "
-     "changes nothing (the slots without a drive have the same words)"},
 };
 
 struct Module {
