@@ -32,6 +32,10 @@ class CCaptureController final : public CModuleController {
   // A recording from an analogue input ended: its live picture goes back
   // in its place on the capture page.
   void VideoCaptureOnRecordingEnded();
+  // The Video page leaves the capture page for another (its settings) while
+  // the capture stays open: the live picture, a window of its own over the
+  // page, and its notice go, so the page shown is not drawn under them.
+  void VideoCaptureLeavePage();
 
  private:
   // The camcorder engine's events, each to VideoCaptureOnDvEvent by its

@@ -192,6 +192,18 @@ void PlaceAnaloguePicture(CUISystem& system, IGrabber& grabber) {
   if (IFrameServices* frame = system.UICallback()) frame->SetDisplayRect(rect);
 }
 
+void HideCamcorderPicture(CUISystem& system) {
+  CVideoConfig* video = Section(system);
+  if (!video || !video->m_bDVOpened) return;
+  if (auto dv = DvEngine(system)) dv->SetVideoWindow(nullptr, 0, 0, 0, 0);
+}
+
+void HideAnaloguePicture(CUISystem& system) {
+  CVideoConfig* video = Section(system);
+  if (!video || !video->m_bProfilesRead) return;
+  if (auto grabber = system.CoreService<IGrabber>()) grabber->ShowVideo(0);
+}
+
 plat::ComPtr<IDvGrab> DvEngine(CUISystem& system) { return system.CoreService<IDvGrab>(); }
 
 plat::ComPtr<IGrabber> GrabberEngine(CUISystem& system) {
@@ -295,6 +307,8 @@ int UseDV(CUISystem& system) {
   if (auto grabber = system.CoreService<IGrabber>(); grabber && video->m_bProfilesRead) grabber->Preview(0);
   EnsureCapturedFolder(*video);
   if (video->m_nCaptureSource == VIDEO_SOURCE_DV) return 1;
+  // The camera's stopped preview would keep its last picture.
+  if (IsAnalogue(video->m_nCaptureSource)) HideAnaloguePicture(system);
   auto dv = DvEngine(system);
   if (!video->m_bHasDV || !dv) return 0;
   video->m_nCaptureSource = VIDEO_SOURCE_DV;
@@ -325,7 +339,11 @@ int UseDV(CUISystem& system) {
 int UseAnalogue(CUISystem& system, int source) {
   CVideoConfig* video = Section(system);
   if (!video) return 0;
-  if (auto dv = DvEngine(system); dv && video->m_bDVOpened) dv->SelectDevice(-1);
+  if (auto dv = DvEngine(system); dv && video->m_bDVOpened) {
+    // The released camcorder's picture would keep its last frame.
+    if (video->m_nCaptureSource == VIDEO_SOURCE_DV) HideCamcorderPicture(system);
+    dv->SelectDevice(-1);
+  }
   video->m_nDVDeviceState = kDVDeviceOff;
   if (video->m_nCaptureSource == source) return 1;
   const int available = source == VIDEO_SOURCE_WEBCAM      ? video->m_bHasWebcam

@@ -144,6 +144,17 @@ void CCaptureController::VideoCaptureOnRecordingEnded() {
   if (auto grabber = m_system.CoreService<IGrabber>()) PlaceAnaloguePicture(m_system, *grabber);
 }
 
+void CCaptureController::VideoCaptureLeavePage() {
+  CVideoConfig* video = Section(m_system);
+  if (!video) return;
+  // Both engines' pictures, whichever input showed last. The input stays
+  // chosen: the capture page opened again places the picture of the input
+  // picked there.
+  HideCamcorderPicture(m_system);
+  HideAnaloguePicture(m_system);
+  if (IFrameServices* frame = m_system.UICallback()) frame->HideOsd();
+}
+
 void CCaptureController::VideoCaptureOnTimer(plat::UINT_PTR id) {
   CVideoConfig* video = Section(m_system);
   if (!video || video->m_nView != kCapturePageState) return;

@@ -51,6 +51,10 @@ plat::ComPtr<IGrabber> GrabberEngine(CUISystem& system);
 bool IsAnalogue(int source);
 // Puts the grabber's live picture in the capture page's video region.
 void PlaceAnaloguePicture(CUISystem& system, IGrabber& grabber);
+// Take each engine's live picture off the page: a window of its own, it
+// would otherwise go on showing its last frame over what the page draws.
+void HideCamcorderPicture(CUISystem& system);
+void HideAnaloguePicture(CUISystem& system);
 
 // Sets the play state and its OSD notice ("PLAY", "PAUSE", ...).
 void ShowPlayState(CUISystem& system, int state);

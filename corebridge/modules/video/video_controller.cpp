@@ -14,6 +14,7 @@
 #include "corebridge/core/music_config.h"
 #include "corebridge/core/section_text.h"
 #include "corebridge/core/ui_system_object.h"
+#include "corebridge/modules/capture/capture_controller.h"
 #include "corebridge/modules/video/video_controller.h"
 #include "corebridge/modules/video/video_controller_internal.h"
 #include "platform/sys/debug_output.h"
@@ -24,6 +25,9 @@ namespace video_controller {
 void GoToState(CUISystem& system, int state, bool both) {
   CVideoConfig* video = Section(system);
   if (!video) return;
+  // The capture page's live picture is a window over the page: any other
+  // page (its settings) would be drawn under it.
+  if (video->m_nView == VIDEO_VIEW_CAPTURE && state != VIDEO_VIEW_CAPTURE) system.Capture().VideoCaptureLeavePage();
   video->m_nView = state;
   if (both) video->m_nPreviousView = state;
   ShowStatePage(system);

@@ -131,6 +131,8 @@ class CRecordPage : public CShellPage, public IRecordPageEvents {
   // holds none (its title then says so with EmptySlotKey's text).
   std::string DeviceName(int slot);
   static const char* EmptySlotKey(int slot);
+  // The string-table key of the slot's own name ("Memory Stick", ...).
+  static const char* SlotNameKey(int slot);
   // What the OSD says when an empty slot is chosen.
   std::string EmptySlotNotice(int slot);
 

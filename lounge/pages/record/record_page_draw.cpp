@@ -1,6 +1,7 @@
 // CRecordPage: what the texts, list texts, title image and progress bars show.
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "corebridge/core/config.h"
 #include "corebridge/core/record_config.h"
@@ -144,15 +145,29 @@ std::string CRecordPage::DeviceName(int slot) {
 
 const char* CRecordPage::EmptySlotKey(int slot) { return slot == 1 ? "NODISCS" : "NOMEDIA"; }
 
+const char* CRecordPage::SlotNameKey(int slot) {
+  static constexpr const char* kKeys[] = {"",
+                                          "RECORD_SLOT_CDDVD",
+                                          "RECORD_SLOT_USB",
+                                          "RECORD_SLOT_SMARTMEDIA",
+                                          "RECORD_SLOT_MEMORYSTICK",
+                                          "RECORD_SLOT_COMPACTFLASH",
+                                          "RECORD_SLOT_SECUREDIGITAL"};
+  return slot >= 0 && slot < static_cast<int>(std::size(kKeys)) ? kKeys[slot] : "";
+}
+
 std::string CRecordPage::EmptySlotNotice(int slot) {
   std::string text = UIStringOrEmpty(EmptySlotKey(slot));
-  // The slot's drive letter, as a volume's title shows it ("No media (J:)"):
-  // a second empty slot pressed while the first one's notice still shows
-  // is seen to answer too.
+  // Which slot answers: its drive letter, as a volume's title shows it
+  // ("No media (J:)"), or for a slot without a drive its own name ("No
+  // media (Memory Stick)"), so that a second empty slot pressed while the
+  // first one's notice still shows is seen to answer too.
   const CConfig* config = Config();
   const std::string root = config ? config->m_szDriveRoots[static_cast<std::size_t>(slot)] : std::string();
-  if (root.size() >= 2 && std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':')
-    text += " (" + root.substr(0, 2) + ")";
+  std::string which;
+  if (root.size() >= 2 && std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':') which = root.substr(0, 2);
+  else which = UIStringOrEmpty(SlotNameKey(slot));
+  if (!which.empty()) text += " (" + which + ")";
   return text;
 }
 

@@ -40,6 +40,7 @@ class FakeDvGrab : public IDvGrab {
   int selected = -1;
   std::string folder;
   plat::RECT window{};
+  plat::HWND owner = nullptr;  // the window the live picture is drawn in; null: not drawn
 
   bool Saw(const std::string& call) const { return test_support::Contains(calls, call); }
   int Count(const std::string& call) const { return test_support::Occurrences(calls, call); }
@@ -80,7 +81,8 @@ class FakeDvGrab : public IDvGrab {
     *rate = frameRate;
     return Result(12, "12");
   }
-  HRESULT SetVideoWindow(plat::HWND, int left, int top, int right, int bottom) override {
+  HRESULT SetVideoWindow(plat::HWND hwnd, int left, int top, int right, int bottom) override {
+    owner = hwnd;
     window = {left, top, right, bottom};
     return Result(13, "13");
   }

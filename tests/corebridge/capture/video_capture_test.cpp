@@ -331,6 +331,52 @@ TEST_F(CaptureTest, Vendor2StepsTheDiscFormats) {
   EXPECT_EQ(Video().m_nDiscTypeIndex, 1);
 }
 
+// The capture settings, opened from the capture page, are not drawn under
+// the live picture (a window of its own over the page) nor its notice; the
+// camcorder stays open, and the capture page opened again places the picture
+// of the input picked there.
+TEST_F(CaptureTest, TheCaptureSettingsShowWithoutTheLivePicture) {
+  OpenOnDv();
+  ASSERT_EQ(Dv().owner, page_.window);
+  frame_.calls.clear();
+  ASSERT_EQ(Act("Video Capture Setting"), S_OK);
+  EXPECT_EQ(Video().m_nView, VIDEO_VIEW_CAPTURE_SETTING);
+  EXPECT_EQ(Dv().owner, nullptr) << "the tape's picture still drawn over the settings";
+  EXPECT_TRUE(FrameSaw("HideOsd"));
+  EXPECT_TRUE(Dv().open);
+  ASSERT_EQ(Act("Video Capturing Disc Type Right"), S_OK);
+  EXPECT_EQ(Video().m_nCaptureTarget, 1);
+  // Back to the page the capture was opened from: no picture there either.
+  ASSERT_EQ(Act("Video Setting Return"), S_OK);
+  EXPECT_EQ(Video().m_nView, VIDEO_VIEW_FOLDER);
+  EXPECT_EQ(Dv().owner, nullptr);
+  ASSERT_EQ(Act("Video Capture Video"), S_OK);
+  ASSERT_EQ(Act("Video Capture DV"), S_OK);
+  EXPECT_EQ(Dv().owner, page_.window);
+  EXPECT_EQ(Dv().window.left, 100);
+  EXPECT_EQ(Dv().window.bottom, 350);
+
+  // The camera's picture likewise, and the camcorder's, which the camera
+  // took the place of, is not left behind with its last frame.
+  ASSERT_EQ(Act("Video Capture Webcam"), S_OK);
+  EXPECT_EQ(Dv().owner, nullptr) << "the released camcorder's picture left on the page";
+  Grabber().calls.clear();
+  ASSERT_EQ(Act("Video Capture Setting"), S_OK);
+  EXPECT_TRUE(Grabber().Saw("8 0"));
+  EXPECT_EQ(Dv().owner, nullptr);
+  ASSERT_EQ(Act("Video Setting Return"), S_OK);
+  ASSERT_EQ(Act("Video Capture Video"), S_OK);
+  Grabber().calls.clear();
+  ASSERT_EQ(Act("Video Capture Webcam"), S_OK);
+  EXPECT_TRUE(Grabber().Saw("7 400 300"));
+  EXPECT_TRUE(Grabber().Saw("8 1"));
+  // Back to the camcorder: the camera's stopped preview goes too.
+  Grabber().calls.clear();
+  ASSERT_EQ(Act("Video Capture DV"), S_OK);
+  EXPECT_TRUE(Grabber().Saw("8 0"));
+  EXPECT_EQ(Dv().owner, page_.window);
+}
+
 TEST_F(CaptureTest, ReturnKillsTheTimersAndClosesTheEngine) {
   OpenOnDv();
   Dv().captureSeconds = 2;

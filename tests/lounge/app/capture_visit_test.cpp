@@ -40,6 +40,12 @@ constexpr Box kStartCapturingPill{120, 604, 420, 84};
 constexpr Box kStopCapturingPill{120, 604, 420, 84};  // where Start was: they take turns
 constexpr Box kPlayButton{1000, 900, 88, 88};
 constexpr Box kPauseButton{1096, 900, 88, 88};
+constexpr Box kCaptureSettingsPill{120, 700, 500, 84};
+// Video\Setting\CaptureSetting: the disc type's right arrow, the type it
+// shows, and the page's plain ground between the rows and the folder.
+constexpr Box kDiscTypeRight{1516, 230, 64, 64};
+inline const Box kDiscTypeText = AtVisit({1076, 240, 428, 44});
+inline const Box kSettingsGround = AtVisit({640, 420, 960, 100});
 inline const Box kVideoRegion = AtVisit({640, 220, 960, 540});
 inline const Box kCaptureToHD = AtVisit({640, 780, 960, 44});
 inline const Box kControlButtons = AtVisit({1000, 900, 480, 88});
@@ -253,6 +259,33 @@ TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
   EXPECT_GT(fs::file_size(files[0]), 0u) << files[0];
   EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
   EXPECT_GT(std::atof(Probe(files[0].string(), "format=duration").c_str()), 2.0) << files[0];
+}
+
+// The capture page's Settings, with the tape's picture live: the settings
+// page shows whole, no picture left over it, and its disc type arrow
+// changes the type it shows.
+TEST_F(CaptureVisitTest, CaptureSettingsShowWithoutTheTapesPicture) {
+  std::map<std::string, plat::Surface> shots;
+  auto ready = CaptureRoute();
+  ready["live"] = [](const plat::Surface& s) {
+    const Colours bars = Measure(s, kVideoRegion);
+    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0;
+  };
+  // The settings page: its "Return" pill heads the menu, and the rows'
+  // plain ground lies where the tape's colour bars were.
+  ready["settings"] = [](const plat::Surface& s) {
+    return BrightShare(s, AtVisit({204, 241, 150, 42})) > 0.05 && Measure(s, kSettingsGround).spread < 20.0;
+  };
+  ready["stepped"] = ChangedSince(shots, "settings", kDiscTypeText, 50);
+  const std::string script = "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\n" +
+                             ClickOnLayout(kCaptureVideoPill) + "check devices\n" + ClickOnLayout(kCaptureDvPill) +
+                             "check live\n" + ClickOnLayout(kCaptureSettingsPill) + "check settings\n" +
+                             ClickOnLayout(kDiscTypeRight) + "check stepped\nclose\n";
+  EXPECT_EQ(RunChecked(script, "settings", ready, shots), 0);
+  for (const char* name : {"live", "settings", "stepped"}) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(ready[name](shots[name])) << name << " never showed what it must";
+  }
 }
 
 // The machine's web camera (a virtual one declared in the hive) is offered

@@ -107,19 +107,6 @@ const KnownFault kFaultsNotMendedYet[] = {
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
      "starts the program afresh to go on)"},
     {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
-    // Photo.
-    {"contrast", "Photo\\PhotoBrowser", "PHOTO_EDIT",
-     "Edit, checked and focused, is drawn pressed (blue) with its label in the focus colour (dark blue)"},
-    {"contrast", "Photo\\PhotoBrowser", "PHOTO_SORT_DATE",
-     "the hidden Sort by date's label stays drawn in the focus colour on the page's dark background"},
-    // Video.
-    {"dead", "Video\\Setting\\CaptureSetting", "action Video Capturing Disc ",
-     "the disc type and format arrows change nothing: the camcorder's live picture of the capture page goes on being "
-     "drawn over the settings page, over the texts the arrows change"},
-    // Record hub, settings.
-    {"dead", "Record\\RecordDevice", "action Record ",
-     "an empty card slot says \"No media\" on the OSD, but a second one chosen while that notice still shows "
-     "changes nothing (the slots without a drive have the same words)"},
 };
 
 struct Module {

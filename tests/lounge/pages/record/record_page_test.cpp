@@ -226,12 +226,13 @@ TEST_F(RecordPageTest, DeviceTitlesNameTheVolumeOrSayThereIsNone) {
 }
 
 // A device the hub refuses because its slot is empty says so on the OSD, in
-// the words of the slot's title with its drive letter; a volume it refuses
-// for another reason, or one it opens, shows no such word.
+// the words of the slot's title with its drive letter, or the slot's own
+// name when it has no drive (two such slots must not read the same); a
+// volume it refuses for another reason, or one it opens, shows no such word.
 TEST_F(RecordPageTest, AnEmptySlotThatIsRefusedSaysSo) {
   TempTree tree;
   VolumeTable table({Volume('K', plat::DRIVE_REMOVABLE, tree.Folder("k"), "CAMERA")});
-  config_->m_szDriveRoots = {"C:\\", "D:\\", "K:\\", "J:\\", "H:\\", "", "G:\\"};
+  config_->m_szDriveRoots = {"C:\\", "D:\\", "K:\\", "J:\\", "", "", "G:\\"};
   config_->m_nActiveModule = MODULE_BURNING;
   frame.driveResult = plat::E_FAIL;  // no disc in the optical drive
   const struct {
@@ -240,7 +241,8 @@ TEST_F(RecordPageTest, AnEmptySlotThatIsRefusedSaysSo) {
     const char* osd;  // nullptr: none
   } cases[] = {{"Record CDDVD", 0, "ShowOsdText No disc (D:)"},
                {"Record SmartMedia", 0, "ShowOsdText No media (J:)"},
-               {"Record CompactFlash", 0, "ShowOsdText No media"},
+               {"Record CompactFlash", 0, "ShowOsdText No media (CompactFlash)"},
+               {"Record MemoryStick", 0, "ShowOsdText No media (Memory Stick)"},
                {"Record USB", 0, nullptr},
                {"Record USB", 1, nullptr},
                {"Record SecureDigital", 1, nullptr}};
