@@ -299,7 +299,10 @@ for path, comment, title, favourites in (
         ("Radio\\GeneralStationPage", "the band's stations", "RADIO_STATIONS", False),
         ("Radio\\FavoriteStationPage", "the favourite stations", "RADIO_FAVORITES", True)):
     p = radio_page(path, comment, title)
-    area = radio_area(p, w=1120, width=1200)
+    # A list with page buttons keeps Right from leading off its rows, so this
+    # one has none (the arrows and the wheel scroll it): Right leads from the
+    # rows to the menu beside them and Left back.
+    area = radio_area(p, w=1120, width=1200, paged=False)
     area.text("Radio Station PresetId Position", (140, 248, 80, 40), align="RIGHT", colours=ENTRY_COLOURS)
     area.text("Radio Station Frequency Position", (240, 248, 220, 40), align="RIGHT", colours=ENTRY_COLOURS)
     area.text("Radio Station Name Position", (500, 248, 700, 40), align="LEFT", colours=ENTRY_COLOURS)

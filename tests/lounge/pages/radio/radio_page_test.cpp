@@ -250,6 +250,46 @@ TEST_F(RadioPageTest, TheArrowsLeadFromTheStationRowsToTheirButtonsAndTheMenu) {
   }
 }
 
+// On the general and favourite station pages Right leads from a station row
+// to the menu beside the rows and Left back to the same row, before any
+// station is chosen: from the first row and, once Down has scrolled the list
+// to it, from the last station's row, however many stations there are.
+TEST_F(RadioPageTest, TheArrowsLeadFromTheStationListsToTheMenuAndBack) {
+  for (const int id : {RADIO_ID_GENERAL_STATIONS, RADIO_ID_FAVORITES}) {
+    for (const int count : {1, 12}) {
+      SCOPED_TRACE(testing::Message() << "page " << id << ", " << count << " stations");
+      auto& stations = *Radio().StationList(RADIO_BAND_FM);
+      stations.clear();
+      Stations(count);
+      for (int i = 0; i < count; ++i) stations[static_cast<std::size_t>(i)].nPresetId = i;
+      Radio().ClearRadioPages();
+      Radio().PushRadioPage(RADIO_SUB_CHOOSING);
+      Show(id);
+      int rows = -1, menu = -1;
+      ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, rows));
+      ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
+      ASSERT_EQ(page->HighlightListItem(0, rows), 1);
+      // The station focused now: the item the focused row shows.
+      const auto focusedStation = [&] {
+        int kind = -1, row = -1, top = 0;
+        if (page->FocusedList() != rows || !page->SplitEntry(rows, page->FocusedEntry(), &kind, &row) ||
+            kind != ENTRY_ITEM)
+          return -1;
+        page->ElementIndex().GetTopIndex(rows, &top);
+        return top + row;
+      };
+      for (const int station : {0, count - 1}) {
+        while (focusedStation() >= 0 && focusedStation() < station) page->OnKeyDown(0);
+        ASSERT_EQ(focusedStation(), station);
+        page->OnKeyRight(0);
+        EXPECT_EQ(page->FocusedList(), menu) << "Right from station " << station << " leads to the menu";
+        page->OnKeyLeft(0);
+        EXPECT_EQ(focusedStation(), station) << "Left leads back to the station's row";
+      }
+    }
+  }
+}
+
 // No two entries of the frequency setting page's menu are offered on the same
 // place, sorted by frequency or not: the one drawn on top would cover the
 // other's focus, its label unreadable on the focused plate.
