@@ -148,8 +148,10 @@ radio_panel(p, transport_top=736, menu=RADIO_BACK, menu_top=800, menu_x=1360)
 for path, comment, title, burn in (("Radio\\RecordedRadioPage", "the recorded radio files", "RADIO_RECORDED", False),
                                    ("Radio\\BurnMaterialPage", "recorded files chosen for a disc", "RADIO_BURN", True)):
     p = radio_page(path, comment, title)
-    # The rows and their page buttons; the menu stands to the right of them.
-    area = radio_area(p, w=1120, check=burn, width=1200)
+    # A list with page buttons keeps Right from leading off its rows, so this
+    # one has none (the arrows and the wheel scroll it): Right leads from the
+    # rows to the menu beside them and Left back.
+    area = radio_area(p, w=1120, check=burn, width=1200, paged=False)
     area.text("Radio Title Position", (132 + (56 if burn else 0), 248, 860, 40), align="LEFT",
               colours=ENTRY_COLOURS)
     area.text("Radio Duration Position", (1020, 248, 200, 40), align="RIGHT", colours=ENTRY_COLOURS)

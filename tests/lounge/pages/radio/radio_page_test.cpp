@@ -290,6 +290,47 @@ TEST_F(RadioPageTest, TheArrowsLeadFromTheStationListsToTheMenuAndBack) {
   }
 }
 
+// On the recorded radio and burn material pages Right leads from a row of
+// the recordings list to the menu beside the rows and Left back to the same
+// row: from the first row and, once Down has scrolled the list to it, from
+// the last entry's row, with one recording and with more than the rows hold.
+TEST_F(RadioPageTest, TheArrowsLeadFromTheRecordingListsToTheMenuAndBack) {
+  const std::filesystem::path folder = std::filesystem::path(registry_->dir()) / "My Radio";
+  for (const int id : {RADIO_ID_RECORDED, RADIO_ID_BURN}) {
+    for (const int count : {1, 12}) {
+      SCOPED_TRACE(testing::Message() << "page " << id << ", " << count << " recordings");
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      for (int i = 0; i < count; ++i) std::ofstream(folder / ("Show_" + std::to_string(100 + i) + ".mp3")) << "x";
+      Radio().m_strRecordFolder = folder.string();
+      Show(id);
+      ASSERT_EQ(Radio().m_recordedFiles.size(), static_cast<std::size_t>(count));
+      const int entries = page->DisplayItemCount();
+      int rows = -1, menu = -1;
+      ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, rows));
+      ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
+      ASSERT_EQ(page->HighlightListItem(0, rows), 1);
+      // The entry focused now: the item the focused row shows.
+      const auto focusedEntry = [&] {
+        int kind = -1, row = -1, top = 0;
+        if (page->FocusedList() != rows || !page->SplitEntry(rows, page->FocusedEntry(), &kind, &row) ||
+            kind != ENTRY_ITEM)
+          return -1;
+        page->ElementIndex().GetTopIndex(rows, &top);
+        return top + row;
+      };
+      for (const int entry : {0, entries - 1}) {
+        while (focusedEntry() >= 0 && focusedEntry() < entry) page->OnKeyDown(0);
+        ASSERT_EQ(focusedEntry(), entry);
+        page->OnKeyRight(0);
+        EXPECT_EQ(page->FocusedList(), menu) << "Right from entry " << entry << " leads to the menu";
+        page->OnKeyLeft(0);
+        EXPECT_EQ(focusedEntry(), entry) << "Left leads back to the entry's row";
+      }
+    }
+  }
+}
+
 // No two entries of the frequency setting page's menu are offered on the same
 // place, sorted by frequency or not: the one drawn on top would cover the
 // other's focus, its label unreadable on the focused plate.
