@@ -89,6 +89,13 @@ int QueryVideoStopCapturingState(const CVideoConfig& video, int& shown, int&, in
   return 1;
 }
 
+// The capture settings are not offered while a capture runs: the capture
+// keeps its page, where it is stopped.
+int QueryVideoCaptureSettingState(const CVideoConfig& video, int&, int& enabled, int&) {
+  enabled = video.m_bCapturing ? 0 : 1;
+  return 1;
+}
+
 int QueryVideoClearRecentState(const CVideoConfig& video, int& shown, int& enabled, int&) {
   shown = 1;
   enabled = video.m_recentFiles.empty() ? 0 : 1;
@@ -203,6 +210,7 @@ constexpr std::array kVideoRows{
     Row{"Video Capture SVideo Tag", SourceTag<VIDEO_SOURCE_SVIDEO>},
     Row{"Video Start Capturing", QueryVideoStartCapturingState},
     Row{"Video Stop Capturing", QueryVideoStopCapturingState},
+    Row{"Video Capture Setting", QueryVideoCaptureSettingState},
     Row{"Video Clear Recent Video Records", QueryVideoClearRecentState},
     Row{"Video Sort By Name", SortState<VIDEO_SORT_BY_NAME>},
     Row{"Video Sort By Date", SortState<VIDEO_SORT_BY_DATE>},

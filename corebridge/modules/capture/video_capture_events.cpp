@@ -34,7 +34,12 @@ void TransportEvent(CUISystem& system, CVideoConfig& video, int slot) {
   if (slot == 2) video.m_bCapturing = 0;
   if (video.m_nCaptureSource != VIDEO_SOURCE_DV || video.m_bCapturing) return;
   const int state = kStates[slot];
-  if (video.m_nPlayState != state) ShowPlayState(system, state);
+  // The tape's notice belongs to the capture page; the page shown instead
+  // (its settings) keeps the state without it.
+  if (video.m_nPlayState != state) {
+    if (video.m_nView == kCapturePageState) ShowPlayState(system, state);
+    else video.SetPlayState(state);
+  }
   RedrawPage(system, 1);
 }
 

@@ -113,6 +113,17 @@ int CVideoController::VideoShowSubView(int view) {
   return 1;
 }
 
+int CVideoController::VideoCaptureSetting(std::intptr_t, std::intptr_t) {
+  CVideoConfig* video = Section(m_system);
+  if (!video) return 0;
+  // A running capture keeps the capture page: its stop depends on the disc
+  // type chosen here, and the settings' return goes on to the page the
+  // capture page was opened from, where nothing could stop it any more.
+  if (video->m_bCapturing) return 0;
+  GoToState(m_system, VIDEO_VIEW_CAPTURE_SETTING, false);
+  return 1;
+}
+
 int CVideoController::VideoEditPage(std::intptr_t, std::intptr_t) {
   CVideoConfig* video = Section(m_system);
   if (video && video->m_bEditList) {

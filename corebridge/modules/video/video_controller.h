@@ -39,6 +39,9 @@ class CVideoController final : public CModuleController {
   // Shows `view` as a sub-page: the return goes back to the main view
   // (marking, burning, the settings).
   int VideoShowSubView(int view);
+  // The capture settings, a sub-page of the capture page; refused while a
+  // capture runs.
+  ActionFunction VideoCaptureSetting;
   ActionFunction VideoEditPage;
   ActionFunction VideoBurnSelectReturn;
   ActionFunction VideoSettingReturn;

@@ -377,6 +377,57 @@ TEST_F(CaptureTest, TheCaptureSettingsShowWithoutTheLivePicture) {
   EXPECT_EQ(Dv().owner, page_.window);
 }
 
+// A running capture stays in the person's hands: the settings wait for its
+// stop (they choose the disc type the stop depends on, and their return goes
+// on past the capture page, where nothing could stop it), so the picture
+// stays, Stop reaches the engine and the capturing flag follows it.
+TEST_F(CaptureTest, TheSettingsWaitForARunningCaptureToStop) {
+  struct Case {
+    const char* input;
+    bool camcorder;
+  };
+  for (const Case c : {Case{"Video Capture DV", true}, Case{"Video Capture Webcam", false}}) {
+    SCOPED_TRACE(c.input);
+    ASSERT_EQ(Act("Video Capture Video"), S_OK);
+    ASSERT_EQ(Act(c.input), S_OK);
+    ASSERT_EQ(Act("Video Start Capturing"), S_OK);
+    const plat::HWND camcorderPicture = Dv().owner;
+    Dv().calls.clear();
+    Grabber().calls.clear();
+    EXPECT_NE(Act("Video Capture Setting"), S_OK);
+    EXPECT_EQ(Video().m_nView, VIDEO_VIEW_CAPTURE);
+    EXPECT_EQ(Dv().owner, camcorderPicture);
+    EXPECT_FALSE(Grabber().Saw("8 0")) << "the camera's picture taken off the capture page";
+    EXPECT_EQ(Video().m_bCapturing, 1);
+    EXPECT_NE(Video().m_nHDCaptureTimer, 0u) << "the capture time stopped";
+
+    ASSERT_EQ(Act("Video Stop Capturing"), S_OK);
+    if (c.camcorder) {
+      EXPECT_TRUE(Dv().Saw("15 0"));
+      EXPECT_FALSE(Dv().capturing);
+    } else {
+      EXPECT_TRUE(Grabber().Saw("25 0"));
+    }
+    EXPECT_EQ(Video().m_bCapturing, 0);
+    // Stopped, the settings open and lead back.
+    ASSERT_EQ(Act("Video Capture Setting"), S_OK);
+    EXPECT_EQ(Video().m_nView, VIDEO_VIEW_CAPTURE_SETTING);
+    ASSERT_EQ(Act("Video Setting Return"), S_OK);
+  }
+}
+
+// The settings opened over a playing tape: its stop is kept, its notice is
+// the capture page's and not drawn over the settings.
+TEST_F(CaptureTest, ATapeThatStopsUnderTheSettingsLeavesNoNoticeThere) {
+  OpenOnDv();
+  ASSERT_EQ(Video().m_nTransportState, 2);
+  ASSERT_EQ(Act("Video Capture Setting"), S_OK);
+  frame_.calls.clear();
+  Dv().sink->Notify2(0, 0);
+  EXPECT_EQ(Video().m_nTransportState, 1);
+  EXPECT_FALSE(FrameSaw("ShowOsdStringId STOP @2000"));
+}
+
 TEST_F(CaptureTest, ReturnKillsTheTimersAndClosesTheEngine) {
   OpenOnDv();
   Dv().captureSeconds = 2;

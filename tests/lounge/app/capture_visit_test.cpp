@@ -288,6 +288,51 @@ TEST_F(CaptureVisitTest, CaptureSettingsShowWithoutTheTapesPicture) {
   }
 }
 
+// Settings pressed while the tape is being captured: the capture keeps its
+// page, Stop there ends it, and the file holds what was captured up to the
+// stop, whole and playable.
+TEST_F(CaptureVisitTest, SettingsDuringACaptureLeaveItOnItsPageUntilStopped) {
+  std::map<std::string, plat::Surface> shots;
+  auto ready = CaptureRoute();
+  ready["live"] = [](const plat::Surface& s) {
+    const Colours bars = Measure(s, kVideoRegion);
+    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0;
+  };
+  // Stopped on the capture page: the capture's notice gone, Start offered.
+  ready["stopped"] = [](const plat::Surface& s) {
+    return BrightShare(s, kCaptureToHD, 120) < 0.001 && BrightShare(s, AtVisit(kStartCapturingPill)) > 0.02;
+  };
+  // The capture lies between the live picture (before Start) and the stop.
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> liveAt, stoppedAt;
+  for (auto [name, at] : {std::pair{"live", &liveAt}, std::pair{"stopped", &stoppedAt}})
+    ready[name] = [check = ready[name], at](const plat::Surface& s) {
+      const bool shows = check(s);
+      if (shows && !*at) *at = Clock::now();
+      return shows;
+    };
+  const std::string script =
+      "check home\nkey Right\nkey Right\nkey Right\nkey Return\ncheck select\n" + ClickOnLayout(kCaptureVideoPill) +
+      "check devices\n" + ClickOnLayout(kCaptureDvPill) + "check live\n" + ClickOnLayout(kStartCapturingPill) +
+      "check capturing\nwait 1500\n" + ClickOnLayout(kCaptureSettingsPill) + "wait 1500\n" +
+      ClickOnLayout(kStopCapturingPill) + "check stopped\nclose\n";
+  EXPECT_EQ(RunChecked(script, "settings-capturing", ready, shots), 0);
+  for (const char* name : {"live", "capturing", "stopped"}) {
+    ASSERT_TRUE(shots.count(name)) << name;
+    EXPECT_TRUE(ready[name](shots[name])) << name << " never showed what it must";
+  }
+
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(captured_))
+    if (entry.path().filename().string().rfind("DV_", 0) == 0) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
+  const double seconds = std::atof(Probe(files[0].string(), "format=duration").c_str());
+  EXPECT_GT(seconds, 2.0) << files[0];
+  ASSERT_TRUE(liveAt && stoppedAt);
+  EXPECT_LE(seconds, std::chrono::duration<double>(*stoppedAt - *liveAt).count()) << files[0];
+}
+
 // The machine's web camera (a virtual one declared in the hive) is offered
 // on the capture page; its picture shows in the video region and a capture
 // lands in the captured folder.

@@ -123,6 +123,9 @@ TEST(VideoActionState, CaptureMenu) {
       {"Video Start Capturing", start(1, 2, 2, 1, 1), {1, kKept, kKept}},
       {"Video Stop Capturing", Capture(1, 2, 8, 1), {1, kKept, kKept}},
       {"Video Stop Capturing", Capture(1, 2, 8, 0), {0, kKept, kKept}},
+      // The settings wait for a running capture to stop.
+      {"Video Capture Setting", Capture(1, 2, 2, 1), {kKept, 0, kKept}},
+      {"Video Capture Setting", Capture(2, 1, 2, 0), {kKept, 1, kKept}},
       {"Video Capture Play", Capture(1, 2, 1), {1, 1, kKept}},
       {"Video Capture Play", Capture(1, 2, 2), {1, 0, kKept}},
       {"Video Capture Pause", Capture(1, 2, 2), {1, 1, kKept}},
