@@ -1,6 +1,7 @@
 // The built library, loaded as the DVD engine loads it, on a generated DVD:
-// two titles of two chapters, a menu with two buttons, AC-3 and MPEG audio
-// (English, French) and a German subtitle stream.
+// two titles of two chapters (a short one and a long one), a menu with two
+// buttons, AC-3 and MPEG audio (English, French) and a German subtitle
+// stream.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ constexpr std::uint32_t kEventMessage = 0x0400 + 1900;
 constexpr auto kWait = 20s;
 
 using tovelax_test::FixtureDir;
+using tovelax_test::kTitle1;
+using tovelax_test::kTitle2;
 
 // Records the posts the library makes, as the window system would receive them.
 class FakePoster final : public INotifyPoster {
@@ -88,6 +91,16 @@ struct Event {
   std::intptr_t value2;
   std::uint32_t time;  // the time value of time events, copied before freeing
 };
+
+int WholeSeconds(std::uint32_t packed) {
+  const TimeCode t = UnpackTime(packed);
+  return t.hours * 3600 + t.minutes * 60 + t.seconds;
+}
+
+// A time event telling a position at least `seconds` into the title.
+std::function<bool(const Event&)> TimeAtLeast(int seconds) {
+  return [seconds](const Event& e) { return e.code == kEvTimeChange && WholeSeconds(e.time) >= seconds; };
+}
 
 using tovelax_test::Library;
 
@@ -339,10 +352,8 @@ TEST_F(TovelaxLibrary, PlaysToAChapterAndReportsTime) {
   TitleTimeRecord total;
   ASSERT_EQ(api_->Info()->GetTotalTitleTime(&total), kOk);
   EXPECT_EQ(total.chapters, 2u);
-  const TimeCode length = UnpackTime(total.totalTime);
-  EXPECT_EQ(length.minutes, 0);
-  EXPECT_GE(length.seconds, 5);
-  EXPECT_LE(length.seconds, 6);
+  EXPECT_GE(WholeSeconds(total.totalTime), kTitle1.seconds - 1);
+  EXPECT_LE(WholeSeconds(total.totalTime), kTitle1.seconds);
   std::int32_t title = 0, chapter = 0;
   ASSERT_EQ(api_->Info()->GetTitleChapter(&title, &chapter), kOk);
   if (chapter != 1) {  // a slow test thread let the disc run on: start the title over
@@ -356,18 +367,17 @@ TEST_F(TovelaxLibrary, PlaysToAChapterAndReportsTime) {
   ASSERT_EQ(api_->Transport()->Resume(), kOk);
   ASSERT_TRUE(WaitForChapter(1, 2));
   ASSERT_NE(WaitFor(kEvChapterStart, 2, from > 0 ? from - 1 : 0), nullptr);
-  // Time events carry the position; the second chapter starts at three seconds.
-  ASSERT_NE(WaitFor([](const Event& e) { return e.code == kEvTimeChange && UnpackTime(e.time).seconds >= 3; }, from),
-            nullptr);
+  // Time events carry the position from the second chapter's start on.
+  ASSERT_NE(WaitFor(TimeAtLeast(kTitle1.secondChapterAt), from), nullptr);
   ASSERT_EQ(api_->Transport()->Pause(), kOk);
   ASSERT_EQ(api_->Info()->GetTitleChapter(&title, &chapter), kOk);
   if (title == 1) {  // still inside the title (a slow machine may have left it)
     EXPECT_EQ(chapter, 2);
     std::uint32_t now = 0;
     ASSERT_EQ(api_->Info()->GetCurrentTime(&now), kOk);
-    EXPECT_GE(UnpackTime(now).seconds, 3);
+    EXPECT_GE(WholeSeconds(now), kTitle1.secondChapterAt);
   }
-  // Past the last chapter of the title the disc returns to its menu.
+  // Past the last chapter of the (short) title the disc returns to its menu.
   ASSERT_EQ(api_->Transport()->Resume(), kOk);
   ASSERT_NE(WaitFor(kEvDomainChange, kDomainDiscMenu, from), nullptr);
 }
@@ -381,10 +391,10 @@ bool ShowsSecondChapter(const VideoFrame& frame) { return FrameShare(frame, 0, 7
 TEST_F(TovelaxLibrary, TheChapterReportedIsTheOneOnThePicture) {
   PlayTitle(1);
   // The reader runs ahead of the picture: once it is in chapter 2 (its time
-  // events say three seconds), the picture is still in chapter 1 for a while.
+  // events tell the chapter's start), the picture is still in chapter 1 for
+  // a while.
   std::size_t from = events_.size();
-  ASSERT_NE(WaitFor([](const Event& e) { return e.code == kEvTimeChange && UnpackTime(e.time).seconds >= 3; }, from),
-            nullptr);
+  ASSERT_NE(WaitFor(TimeAtLeast(kTitle1.secondChapterAt), from), nullptr);
   ASSERT_EQ(api_->Transport()->Pause(), kOk);
   std::this_thread::sleep_for(300ms);
   Drain();
@@ -420,15 +430,23 @@ TEST_F(TovelaxLibrary, TheChapterReportedIsTheOneOnThePicture) {
 TEST_F(TovelaxLibrary, ChapterNumbersJumpDirectly) {
   PlayTitle(2);
   ASSERT_EQ(api_->Transport()->Pause(), kOk);
+  TitleTimeRecord total;
+  ASSERT_EQ(api_->Info()->GetTotalTitleTime(&total), kOk);
+  EXPECT_EQ(total.chapters, 2u);
+  EXPECT_GE(WholeSeconds(total.totalTime), kTitle2.seconds - 1);
+  EXPECT_LE(WholeSeconds(total.totalTime), kTitle2.seconds);
   std::int32_t lowest = 0, highest = 0;
   ASSERT_EQ(api_->Transport()->GetNumberRange(&lowest, &highest), kOk);
   EXPECT_EQ(lowest, 1);
   EXPECT_EQ(highest, 2);
   EXPECT_EQ(api_->Transport()->PlayChapter(3), kInvalidArg);
+  const std::size_t from = events_.size();
   ASSERT_EQ(api_->Transport()->SelectByNumber(2), kOk);
   ASSERT_EQ(api_->Transport()->Resume(), kOk);
   EXPECT_TRUE(WaitForChapter(2, 2));
   ASSERT_NE(WaitFor(kEvChapterStart, 2), nullptr);
+  // The jump lands at the chapter's start.
+  EXPECT_NE(WaitFor(TimeAtLeast(kTitle2.secondChapterAt), from), nullptr);
 }
 
 TEST_F(TovelaxLibrary, SwitchesAudioAndSubtitleStreamsItself) {
@@ -511,12 +529,11 @@ TEST_F(TovelaxLibrary, ResumeBookmarkSurvivesClosingAndReopening) {
   EXPECT_EQ(std::memcmp(restored.discId, closed.discId, 16), 0);
   ASSERT_NE(WaitFor(kEvTitleChange, 2, from), nullptr);
   ASSERT_NE(WaitFor(kEvChapterStart, 2, from), nullptr);
-  // Read the stream at once: the restored chapter is short, and on a loaded
-  // machine the title may end soon after (pausing would then be refused).
+  // The restored title plays on in the stream chosen before closing.
   std::int32_t count = 0, current = 0;
-  api_->Info()->GetCurrentAudio(&count, &current);
+  ASSERT_EQ(api_->Info()->GetCurrentAudio(&count, &current), kOk);
   EXPECT_EQ(current, 1);
-  api_->Transport()->Pause();
+  EXPECT_EQ(api_->Transport()->Pause(), kOk);
 }
 
 TEST_F(TovelaxLibrary, FramesReachTheSinkAndCanBeGrabbed) {
@@ -626,12 +643,12 @@ TEST_F(TovelaxLibrary, PlaysVideoFilesThroughToTheEnd) {
   ASSERT_FALSE(FixtureDir().empty());
   ASSERT_EQ(api_->Source()->Open((FixtureDir() / "video.mpg").c_str()), kOk);
   ASSERT_EQ(api_->Transport()->Play(), kOk);
-  ASSERT_NE(WaitFor([](const Event& e) { return e.code == kEvTimeChange && UnpackTime(e.time).seconds >= 1; }), nullptr);
+  ASSERT_NE(WaitFor(TimeAtLeast(1)), nullptr);
   ASSERT_NE(WaitFor(kEvComplete, 0), nullptr);
   EXPECT_GE(sink_.count, 1);
   TitleTimeRecord total;
   ASSERT_EQ(api_->Info()->GetTotalTitleTime(&total), kOk);
-  EXPECT_GE(UnpackTime(total.totalTime).seconds, 5);
+  EXPECT_GE(WholeSeconds(total.totalTime), kTitle1.seconds - 1);  // the file is title 1's clip
   EXPECT_EQ(api_->TrackControl()->PlayTrack(7, 255, 255, 0xFFFF, -1, 0xFFFF), kTrackAtEnd);
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds a small PAL DVD for the playback library's tests: a disc menu with two
-# outlined buttons, two titles of two chapters each (six seconds, the second
-# chapter from three seconds on), two audio streams (AC-3 and MPEG)
-# and one subtitle stream. The result is cached: it is rebuilt only when this
-# script changes.
+# outlined buttons, two titles of two chapters each, two audio streams (AC-3
+# and MPEG) and one subtitle stream. The titles' lengths and chapter starts
+# are stated in test_dvd.h for the tests; keep the two in step. The result is
+# cached: it is rebuilt only when this script changes.
 set -euo pipefail
 source "$(dirname "$0")/../../support/fixture_cache.sh"
 fixture_begin "${1:?usage: make_test_dvd.sh <output dir>}" work
@@ -28,20 +28,32 @@ rgba hl.png 255:255:0 "$buttons"
 rgba sel.png 255:0:0 "$buttons"
 
 # A title: a strip of its colour at the top over a test pattern; from its
-# second chapter on, a magenta band under the strip.
-clip() { # name seconds colour tone1 tone2
-  "${ff[@]}" -f lavfi -i "testsrc=size=720x576:rate=25:duration=$2" \
-    -f lavfi -i "sine=frequency=$4:duration=$2:sample_rate=48000" \
+# second chapter on, a magenta band under the strip. The pattern moves, or,
+# for a long title, holds its first picture (converted to the encoder's
+# colours once): a still encodes quickly and small at a fixed quantiser.
+clip() { # name seconds second-chapter-start colour tone1 tone2 moving|still
+  local pattern="testsrc=size=720x576:rate=25:duration=$2" encoding=(-b:v 1500k)
+  if [[ $7 == still ]]; then
+    pattern="testsrc=size=720x576:rate=25:duration=1,format=yuv420p,loop=loop=-1:size=1"
+    encoding=(-q:v 12 -t "$2")  # the held picture repeats without end
+  fi
+  "${ff[@]}" -f lavfi -i "$pattern" \
     -f lavfi -i "sine=frequency=$5:duration=$2:sample_rate=48000" \
+    -f lavfi -i "sine=frequency=$6:duration=$2:sample_rate=48000" \
     -map 0:v -map 1:a -map 2:a \
-    -vf "drawbox=x=0:y=0:w=720:h=60:color=$3:t=fill,drawbox=x=0:y=60:w=720:h=60:color=magenta:t=fill:enable='gte(t,$chapter2)'" \
-    -target pal-dvd -b:v 1500k -c:a:0 ac3 -b:a:0 128k -c:a:1 mp2 -b:a:1 128k \
+    -vf "drawbox=x=0:y=0:w=720:h=60:color=$4:t=fill,drawbox=x=0:y=60:w=720:h=60:color=magenta:t=fill:enable='gte(t,$3)'" \
+    -target pal-dvd "${encoding[@]}" -c:a:0 ac3 -b:a:0 128k -c:a:1 mp2 -b:a:1 128k \
     "$1.mpg"
 }
-# Chapters long enough that a test can tell a jump from playing on.
-chapter2=3.0
-clip t1 6 red 440 660
-clip t2 6 blue 550 770
+# Title 1 is short: tests play it to its end and back to the menu. Title 2
+# lasts long enough that a test stepping through its chapters never sees it
+# end, however busy the machine, and its first chapter outlasts the
+# on-screen text of the key that chose it. Every chapter is long enough
+# that a test can tell a jump from playing on.
+t1_chapter2=3
+t2_chapter2=10
+clip t1 6 $t1_chapter2 red 440 660 moving
+clip t2 40 $t2_chapter2 blue 550 770 still
 "${ff[@]}" -f lavfi -i "color=c=darkgreen:s=720x576:rate=25:duration=1" \
   -f lavfi -i "anullsrc=r=48000:cl=stereo" -t 1 -target pal-dvd -b:v 1000k -c:a ac3 menu_bg.mpg
 
@@ -87,11 +99,11 @@ cat > dvd.xml <<XML
       <audio format="mp2" lang="fr"/>
       <subpicture lang="de"/>
       <pgc>
-        <vob file="t1s.mpg" chapters="0,$chapter2"/>
+        <vob file="t1s.mpg" chapters="0,$t1_chapter2"/>
         <post>call vmgm menu 1;</post>
       </pgc>
       <pgc>
-        <vob file="t2s.mpg" chapters="0,$chapter2"/>
+        <vob file="t2s.mpg" chapters="0,$t2_chapter2"/>
         <post>call vmgm menu 1;</post>
       </pgc>
     </titles>

@@ -186,7 +186,9 @@ TEST_F(MovieVisitTest, MenuTitlesHomeAndClose) {
   EXPECT_GT(BrightShare(shots["home"], kMovieEntry), 0.5);
   EXPECT_LT(BrightShare(shots["home"], kMusicEntry), 0.4);
 
-  // Leaving the disc kept its resume point.
+  // Leaving the disc kept its resume point: title 2 still played (it lasts
+  // long enough that no busy machine gets through the checks to its end,
+  // when the disc would go back to its menu and leave none).
   EXPECT_TRUE(fs::exists(dir_ + "/data/Marivel/ar.cbk"));
 }
 
