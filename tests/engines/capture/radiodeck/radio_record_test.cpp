@@ -1,15 +1,18 @@
 // Recording kind 1 on the virtual radio: each format for two seconds, read
-// back (codec, rate, bit rate, length, the station's tone), two in a row,
-// a recording that cannot start, and muting while recording.
+// back (codec, rate, bit rate, length, the station's tone), nothing lost
+// on a busy machine, two in a row, a recording that cannot start, and
+// muting while recording.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engines/capture/radiodeck/radio_core.h"
 #include "platform/com/object.h"
+#include "tests/engines/capture/radiodeck/busy_machine.h"
 #include "tests/engines/capture/radiodeck/media_probe.h"
 #include "tests/engines/capture/radiodeck/radio_fixture.h"
 
@@ -95,6 +98,40 @@ TEST_F(RadioRecordTest, EachFormatHoldsTwoSecondsOfTheStation) {
     ASSERT_GT(samples.size(), 48000u);
     EXPECT_EQ(DominantTone(samples, 48000, {600, 1000, 1500}), 1500);
   }
+}
+
+TEST_F(RadioRecordTest, ABusyMachineLosesNothing) {
+  // Whatever the tuner captured between the start and the stop is in the
+  // file, however late its audio comes through and however far behind the
+  // encoder falls; playback goes on meanwhile.
+  GstElement* pipeline = engine->pipeline()->pipeline();
+  const struct {
+    const char* name;
+    int before;  // ms recorded before the machine gets busy
+    std::function<void()> busy;
+    int after;  // ms recorded after
+  } cases[] = {
+      {"late.wav", 1200, [&] { StallTunerAudioOnce(pipeline, 700); }, 300},
+      {"slow.wav", 0, [&] { SlowRecordingEncoder(pipeline, 40); }, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = env.path(c.name);
+    ASSERT_EQ(engine->StartRecord(file.c_str(), kRadioRecordWav, &sink), S_OK);
+    const auto started = std::chrono::steady_clock::now();
+    PumpUntil([] { return false; }, c.before);
+    c.busy();
+    PumpUntil([] { return false; }, c.after);
+    const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(engine->Stop(), S_OK);
+    const auto size = static_cast<double>(std::filesystem::file_size(file));
+    EXPECT_NEAR((size - 44) / 192000.0, recorded.count(), 0.3);
+    EXPECT_NEAR(Discover(file).seconds, recorded.count(), 0.3) << "the file was finished";
+  }
+  int state = 0;
+  engine->GetState(&state);
+  EXPECT_EQ(state, kRadioPlaying);
+  EXPECT_EQ(sink.Slots({3, 4}), (std::vector<int>{3, 4, 3, 4}));
 }
 
 TEST_F(RadioRecordTest, TwoInARowAndPlaybackGoesOn) {
