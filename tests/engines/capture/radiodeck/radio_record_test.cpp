@@ -32,17 +32,20 @@ class RadioRecordTest : public ::testing::Test {
     engine.Reset();
     Pump();
   }
-  // Records for about `ms` and says how long the recording really ran: on a
-  // busy machine the pause can last longer than asked.
+  // Records for about `ms` and says how long the recording really ran: from
+  // the moment it was started to the moment Stop was asked. On a busy
+  // machine the pause lasts longer than asked, and finishing the file after
+  // the stop (the encoder working off what it fell behind by) takes a while
+  // that is not recorded time.
   double RecordFor(const std::string& file, int format, int ms) {
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(engine->StartRecord(file.c_str(), format, &sink), S_OK) << format;
+    const auto started = std::chrono::steady_clock::now();
     int state = 0;
     engine->GetState(&state);
     EXPECT_EQ(state, kRadioRecording);
     PumpUntil([] { return false; }, ms);
-    EXPECT_EQ(engine->Stop(), S_OK);
     const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(engine->Stop(), S_OK);
     engine->GetState(&state);
     EXPECT_EQ(state, kRadioPlaying);
     return recorded.count();
@@ -162,15 +165,15 @@ TEST_F(RadioRecordTest, AFailedStartLeavesNothing) {
 
 TEST_F(RadioRecordTest, MuteKeepsTheRecordingGoing) {
   const std::string file = env.path("muted.wav");
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(engine->StartRecord(file.c_str(), kRadioRecordWav, &sink), S_OK);
+  const auto started = std::chrono::steady_clock::now();
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(engine->SetMute(1), S_OK);
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(engine->SetMute(0), S_OK);
   PumpUntil([] { return false; }, 300);
-  ASSERT_EQ(engine->Stop(), S_OK);
   const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(engine->Stop(), S_OK);
   // The live source never stalled: the file covers the whole time it was
   // recording (however long a busy machine made the three pauses).
   EXPECT_NEAR(Discover(file).seconds, recorded.count(), 0.3);
