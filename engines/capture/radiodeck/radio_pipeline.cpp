@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/media/audio_sink.h"
@@ -11,24 +15,93 @@
 #include "platform/media/mp3_seek_header.h"
 
 namespace radiodeck {
-namespace {
 
-// Rebases a branch's stream to start at 0: the first buffer's time is
-// subtracted from every buffer, and the segment starts at 0, so files
-// record their own length whenever the recording began.
-struct Rebase {
+// What the recording branch's probes share with the thread that starts and
+// stops it. The window is in running time (the pipeline's clock): audio the
+// tuner captured before the start or after the stop stays out of the file,
+// and audio captured before the stop is waited for however late the busy
+// machine hands it on.
+struct RecordingBranchState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  GstSegment segment{};
+  bool haveSegment = false;
+  GstClockTime start = GST_CLOCK_TIME_NONE;
+  GstClockTime stop = GST_CLOCK_TIME_NONE;
+  bool stopReached = false;
+  bool eos = false;
+  // Buffers the encoder has taken from the queue: tells a slow encoder from
+  // a stuck one while stopping waits for the file to be finished.
+  std::atomic<std::uint64_t> encoded{0};
+  // The first buffer's time, subtracted from every buffer's.
   GstClockTime first = GST_CLOCK_TIME_NONE;
 };
 
+namespace {
+
+using BranchState = RecordingBranchState;
+
+GstClockTime RunningTimeNow(GstElement* pipeline) {
+  GstClock* clock = gst_element_get_clock(pipeline);
+  if (!clock) return GST_CLOCK_TIME_NONE;
+  const GstClockTime now = gst_clock_get_time(clock);
+  gst_object_unref(clock);
+  const GstClockTime base = gst_element_get_base_time(pipeline);
+  return now >= base ? now - base : 0;
+}
+
+// At the branch's entry: lets through the buffers captured inside the
+// recording's window and notes when the stream has passed the stop.
+GstPadProbeReturn WindowProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  auto* state = static_cast<BranchState*>(data);
+  std::lock_guard lock(state->mutex);
+  if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+      gst_event_copy_segment(event, &state->segment);
+      state->haveSegment = state->segment.format == GST_FORMAT_TIME;
+    }
+    return GST_PAD_PROBE_OK;
+  }
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  GstClockTime begin = GST_CLOCK_TIME_NONE;
+  GstClockTime end = GST_CLOCK_TIME_NONE;
+  if (state->haveSegment && GST_BUFFER_PTS_IS_VALID(buffer)) {
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    begin = gst_segment_to_running_time(&state->segment, GST_FORMAT_TIME, pts);
+    end = GST_BUFFER_DURATION_IS_VALID(buffer)
+              ? gst_segment_to_running_time(&state->segment, GST_FORMAT_TIME, pts + GST_BUFFER_DURATION(buffer))
+              : begin;
+  }
+  if (begin == GST_CLOCK_TIME_NONE || end == GST_CLOCK_TIME_NONE) {
+    // Untimed audio cannot be placed: it goes in until the stop is asked.
+    if (state->stop == GST_CLOCK_TIME_NONE) return GST_PAD_PROBE_OK;
+    state->stopReached = true;
+    state->changed.notify_all();
+    return GST_PAD_PROBE_DROP;
+  }
+  if (state->start != GST_CLOCK_TIME_NONE && end <= state->start) return GST_PAD_PROBE_DROP;
+  if (state->stop == GST_CLOCK_TIME_NONE || end < state->stop) return GST_PAD_PROBE_OK;
+  if (!state->stopReached) {
+    state->stopReached = true;
+    state->changed.notify_all();
+  }
+  return begin < state->stop ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+}
+
+// Rebases the branch's stream to start at 0: the first buffer's time is
+// subtracted from every buffer, and the segment starts at 0, so files
+// record their own length whenever the recording began.
 GstPadProbeReturn RebaseProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
-  auto* rebase = static_cast<Rebase*>(data);
+  auto* state = static_cast<BranchState*>(data);
   if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+    state->encoded.fetch_add(1, std::memory_order_relaxed);
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     if (!GST_BUFFER_PTS_IS_VALID(buffer)) return GST_PAD_PROBE_OK;
-    if (rebase->first == GST_CLOCK_TIME_NONE) rebase->first = GST_BUFFER_PTS(buffer);
+    if (state->first == GST_CLOCK_TIME_NONE) state->first = GST_BUFFER_PTS(buffer);
     buffer = gst_buffer_make_writable(buffer);
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    GST_BUFFER_PTS(buffer) = pts > rebase->first ? pts - rebase->first : 0;
+    GST_BUFFER_PTS(buffer) = pts > state->first ? pts - state->first : 0;
     GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
     GST_PAD_PROBE_INFO_DATA(info) = buffer;
     return GST_PAD_PROBE_OK;
@@ -43,20 +116,21 @@ GstPadProbeReturn RebaseProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
   return GST_PAD_PROBE_OK;
 }
 
-struct EosWait {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool eos = false;
-};
-
 GstPadProbeReturn EosProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
   if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
-    auto* wait = static_cast<EosWait*>(data);
-    std::lock_guard lock(wait->mutex);
-    wait->eos = true;
-    wait->done.notify_all();
+    auto* state = static_cast<BranchState*>(data);
+    std::lock_guard lock(state->mutex);
+    state->eos = true;
+    state->changed.notify_all();
   }
   return GST_PAD_PROBE_OK;
+}
+
+void AddProbe(GstElement* element, const char* pad, GstPadProbeType type, GstPadProbeCallback probe,
+              BranchState* state) {
+  GstPad* p = gst_element_get_static_pad(element, pad);
+  gst_pad_add_probe(p, type, probe, state, nullptr);
+  gst_object_unref(p);
 }
 
 struct UnlinkWait {
@@ -194,21 +268,26 @@ bool RadioPipeline::StartRecording(const std::string& file, int format, std::str
   }
   const bool existed = FileExists(file);
   g_object_set(sink, "location", file.c_str(), "async", FALSE, nullptr);
+  // Never full in front of a slow encoder: a full queue would hold the tee,
+  // and with it the tuner, back.
+  g_object_set(queue, "max-size-time", static_cast<guint64>(kBranchQueueSeconds * GST_SECOND), "max-size-buffers",
+               0u, "max-size-bytes", 0u, nullptr);
   branch_ = gst_bin_new("recording");
   gst_bin_add_many(GST_BIN(branch_), queue, encoder, sink, nullptr);
   gst_element_link_many(queue, encoder, sink, nullptr);
   plat::media::AddGhostPad(branch_, queue, "sink");
-  GstPad* queueSrc = gst_element_get_static_pad(queue, "src");
-  gst_pad_add_probe(queueSrc,
-                    static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                    RebaseProbe, new Rebase, [](gpointer d) { delete static_cast<Rebase*>(d); });
-  gst_object_unref(queueSrc);
+  branchState_ = std::make_unique<RecordingBranchState>();
+  const auto data = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM);
+  AddProbe(queue, "sink", data, WindowProbe, branchState_.get());
+  AddProbe(queue, "src", data, RebaseProbe, branchState_.get());
+  AddProbe(sink, "sink", GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, EosProbe, branchState_.get());
 
   gst_bin_add(GST_BIN(pipeline_), branch_);
   bool ok = gst_element_sync_state_with_parent(branch_);
   if (ok) {
     teePad_ = gst_element_request_pad_simple(tee_, "src_%u");
     GstPad* branchSink = gst_element_get_static_pad(branch_, "sink");
+    branchState_->start = RunningTimeNow(pipeline_);
     ok = teePad_ && gst_pad_link(teePad_, branchSink) == GST_PAD_LINK_OK;
     gst_object_unref(branchSink);
   }
@@ -223,23 +302,16 @@ bool RadioPipeline::StartRecording(const std::string& file, int format, std::str
 
 bool RadioPipeline::StopRecording() {
   if (!branch_) return false;
-  GstPad* branchSink = gst_element_get_static_pad(branch_, "sink");
-  GstElement* sink = nullptr;
+  BranchState& state = *branchState_;
   {
-    // The file sink is the branch's last element.
-    GstIterator* it = gst_bin_iterate_sinks(GST_BIN(branch_));
-    GValue item = G_VALUE_INIT;
-    if (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-      sink = GST_ELEMENT(g_value_dup_object(&item));
-      g_value_reset(&item);
-    }
-    gst_iterator_free(it);
+    // Everything captured until now belongs in the file: wait for it to
+    // reach the branch, late as a busy machine may hand it on.
+    std::unique_lock lock(state.mutex);
+    state.stop = RunningTimeNow(pipeline_);
+    if (state.stop == GST_CLOCK_TIME_NONE) state.stopReached = true;
+    state.changed.wait_for(lock, std::chrono::milliseconds(kBranchEosWaitMs), [&] { return state.stopReached; });
   }
-  EosWait eos;
-  GstPad* sinkPad = sink ? gst_element_get_static_pad(sink, "sink") : nullptr;
-  const gulong eosProbe =
-      sinkPad ? gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, EosProbe, &eos, nullptr) : 0;
-
+  GstPad* branchSink = gst_element_get_static_pad(branch_, "sink");
   // Unlink where no buffer is in flight, then end the branch's stream.
   UnlinkWait unlink;
   unlink.sinkPad = branchSink;
@@ -250,17 +322,22 @@ bool RadioPipeline::StopRecording() {
     if (!unlink.unlinked) gst_pad_unlink(teePad_, branchSink);
   }
   gst_pad_send_event(branchSink, gst_event_new_eos());
-  {
-    std::unique_lock lock(eos.mutex);
-    eos.done.wait_for(lock, std::chrono::milliseconds(kBranchEosWaitMs), [&] { return eos.eos; });
-  }
   gst_object_unref(branchSink);
-  if (sinkPad) {
-    gst_pad_remove_probe(sinkPad, eosProbe);
-    gst_object_unref(sinkPad);
+  {
+    // The encoder works off what the queue holds; the file is finished when
+    // the EOS reaches the file sink. Wait while the encoder makes progress.
+    std::unique_lock lock(state.mutex);
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBranchFinishCapMs);
+    std::uint64_t encoded = state.encoded.load();
+    while (!state.eos) {
+      const auto stall = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBranchEosWaitMs);
+      if (state.changed.wait_until(lock, std::min(stall, cap), [&] { return state.eos; })) break;
+      const std::uint64_t now = state.encoded.load();
+      if (now == encoded || std::chrono::steady_clock::now() >= cap) break;
+      encoded = now;
+    }
   }
   RemoveBranch();
-  if (sink) gst_object_unref(sink);
   return true;
 }
 
@@ -280,6 +357,7 @@ void RadioPipeline::RemoveBranch() {
     gst_bin_remove(GST_BIN(pipeline_), branch_);
     branch_ = nullptr;
   }
+  branchState_.reset();
 }
 
 }  // namespace radiodeck

@@ -1,15 +1,18 @@
 // Recording kind 1 on the virtual radio: each format for two seconds, read
-// back (codec, rate, bit rate, length, the station's tone), two in a row,
-// a recording that cannot start, and muting while recording.
+// back (codec, rate, bit rate, length, the station's tone), nothing lost
+// on a busy machine, two in a row, a recording that cannot start, and
+// muting while recording.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engines/capture/radiodeck/radio_core.h"
 #include "platform/com/object.h"
+#include "tests/engines/capture/radiodeck/busy_machine.h"
 #include "tests/engines/capture/radiodeck/media_probe.h"
 #include "tests/engines/capture/radiodeck/radio_fixture.h"
 
@@ -29,17 +32,20 @@ class RadioRecordTest : public ::testing::Test {
     engine.Reset();
     Pump();
   }
-  // Records for about `ms` and says how long the recording really ran: on a
-  // busy machine the pause can last longer than asked.
+  // Records for about `ms` and says how long the recording really ran: from
+  // the moment it was started to the moment Stop was asked. On a busy
+  // machine the pause lasts longer than asked, and finishing the file after
+  // the stop (the encoder working off what it fell behind by) takes a while
+  // that is not recorded time.
   double RecordFor(const std::string& file, int format, int ms) {
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(engine->StartRecord(file.c_str(), format, &sink), S_OK) << format;
+    const auto started = std::chrono::steady_clock::now();
     int state = 0;
     engine->GetState(&state);
     EXPECT_EQ(state, kRadioRecording);
     PumpUntil([] { return false; }, ms);
-    EXPECT_EQ(engine->Stop(), S_OK);
     const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(engine->Stop(), S_OK);
     engine->GetState(&state);
     EXPECT_EQ(state, kRadioPlaying);
     return recorded.count();
@@ -97,6 +103,40 @@ TEST_F(RadioRecordTest, EachFormatHoldsTwoSecondsOfTheStation) {
   }
 }
 
+TEST_F(RadioRecordTest, ABusyMachineLosesNothing) {
+  // Whatever the tuner captured between the start and the stop is in the
+  // file, however late its audio comes through and however far behind the
+  // encoder falls; playback goes on meanwhile.
+  GstElement* pipeline = engine->pipeline()->pipeline();
+  const struct {
+    const char* name;
+    int before;  // ms recorded before the machine gets busy
+    std::function<void()> busy;
+    int after;  // ms recorded after
+  } cases[] = {
+      {"late.wav", 1200, [&] { StallTunerAudioOnce(pipeline, 700); }, 300},
+      {"slow.wav", 0, [&] { SlowRecordingEncoder(pipeline, 40); }, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = env.path(c.name);
+    ASSERT_EQ(engine->StartRecord(file.c_str(), kRadioRecordWav, &sink), S_OK);
+    const auto started = std::chrono::steady_clock::now();
+    PumpUntil([] { return false; }, c.before);
+    c.busy();
+    PumpUntil([] { return false; }, c.after);
+    const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(engine->Stop(), S_OK);
+    const auto size = static_cast<double>(std::filesystem::file_size(file));
+    EXPECT_NEAR((size - 44) / 192000.0, recorded.count(), 0.3);
+    EXPECT_NEAR(Discover(file).seconds, recorded.count(), 0.3) << "the file was finished";
+  }
+  int state = 0;
+  engine->GetState(&state);
+  EXPECT_EQ(state, kRadioPlaying);
+  EXPECT_EQ(sink.Slots({3, 4}), (std::vector<int>{3, 4, 3, 4}));
+}
+
 TEST_F(RadioRecordTest, TwoInARowAndPlaybackGoesOn) {
   RecordFor(env.path("one.wav"), kRadioRecordWav, 600);
   ASSERT_EQ(engine->SetFrequency(88'000'000), S_OK);  // the 600 Hz station
@@ -125,15 +165,15 @@ TEST_F(RadioRecordTest, AFailedStartLeavesNothing) {
 
 TEST_F(RadioRecordTest, MuteKeepsTheRecordingGoing) {
   const std::string file = env.path("muted.wav");
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(engine->StartRecord(file.c_str(), kRadioRecordWav, &sink), S_OK);
+  const auto started = std::chrono::steady_clock::now();
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(engine->SetMute(1), S_OK);
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(engine->SetMute(0), S_OK);
   PumpUntil([] { return false; }, 300);
-  ASSERT_EQ(engine->Stop(), S_OK);
   const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(engine->Stop(), S_OK);
   // The live source never stalled: the file covers the whole time it was
   // recording (however long a busy machine made the three pauses).
   EXPECT_NEAR(Discover(file).seconds, recorded.count(), 0.3);
