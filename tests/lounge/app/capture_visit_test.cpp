@@ -76,6 +76,12 @@ Colours Measure(const plat::Surface& s, Box box) {
   return c;
 }
 
+// The tape's colour bars in the video region: bright and far from even.
+bool ShowsTheTapesBars(const plat::Surface& s) {
+  const Colours bars = Measure(s, kVideoRegion);
+  return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0;
+}
+
 // Pixels of the notice's plate: near black.
 long DarkPixels(const plat::Surface& s, Box box) {
   long n = 0;
@@ -140,6 +146,14 @@ class CaptureVisitTest : public LoungeProgramTest {
         {"stopped", [](const plat::Surface& s) { return BrightShare(s, kCaptureToHD, 120) < 0.001; }},
     };
   }
+  // The camcorder's captures in the captured folder.
+  std::vector<fs::path> CapturedDvFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(captured_))
+      if (entry.path().filename().string().rfind("DV_", 0) == 0) files.push_back(entry.path());
+    return files;
+  }
+
   std::string tape_, captured_, videos_;
 };
 
@@ -150,9 +164,7 @@ TEST_F(CaptureVisitTest, DvTapeShownPausedPlayedAndCapturedToAFile) {
   std::map<std::string, plat::Surface> shots;
   auto ready = CaptureRoute();
   ready["live"] = [](const plat::Surface& s) {
-    const Colours bars = Measure(s, kVideoRegion);
-    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0 &&
-           BrightShare(s, kControlButtons, 120) > 0.02 && DarkPixels(s, kNoticeBand) < 20;
+    return ShowsTheTapesBars(s) && BrightShare(s, kControlButtons, 120) > 0.02 && DarkPixels(s, kNoticeBand) < 20;
   };
   ready["paused"] = [](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400; };
   // Playing again: the notice, over a picture that moved on or a new text.
@@ -225,10 +237,7 @@ TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
   const auto moved = [&, tape](const char* since) {
     return [&, tape, since](const plat::Surface& s) { return DifferingPixels(shots[since], s, tape) > 100; };
   };
-  ready["live"] = [](const plat::Surface& s) {
-    const Colours bars = Measure(s, kVideoRegion);
-    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0 && DarkPixels(s, kNoticeBand) < 20;
-  };
+  ready["live"] = [](const plat::Surface& s) { return ShowsTheTapesBars(s) && DarkPixels(s, kNoticeBand) < 20; };
   ready["paused"] = [](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400; };
   ready["played"] = moved("paused");
   ready["paused2"] = [&](const plat::Surface& s) { return DarkPixels(s, kNoticeBand) > 400 && moved("played")(s); };
@@ -252,9 +261,7 @@ TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
     EXPECT_TRUE(ready[name](shots[name])) << name << " never showed what it must";
   }
   // What played went to the file: no empty capture.
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(captured_))
-    if (entry.path().filename().string().rfind("DV_", 0) == 0) files.push_back(entry.path());
+  const std::vector<fs::path> files = CapturedDvFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_GT(fs::file_size(files[0]), 0u) << files[0];
   EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
@@ -267,10 +274,7 @@ TEST_F(CaptureVisitTest, DvTapeByKeysCapturesWhatPlaysAndStopsOnlyTheCapture) {
 TEST_F(CaptureVisitTest, CaptureSettingsShowWithoutTheTapesPicture) {
   std::map<std::string, plat::Surface> shots;
   auto ready = CaptureRoute();
-  ready["live"] = [](const plat::Surface& s) {
-    const Colours bars = Measure(s, kVideoRegion);
-    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0;
-  };
+  ready["live"] = ShowsTheTapesBars;
   // The settings page: its "Return" pill heads the menu, and the rows'
   // plain ground lies where the tape's colour bars were.
   ready["settings"] = [](const plat::Surface& s) {
@@ -294,10 +298,7 @@ TEST_F(CaptureVisitTest, CaptureSettingsShowWithoutTheTapesPicture) {
 TEST_F(CaptureVisitTest, SettingsDuringACaptureLeaveItOnItsPageUntilStopped) {
   std::map<std::string, plat::Surface> shots;
   auto ready = CaptureRoute();
-  ready["live"] = [](const plat::Surface& s) {
-    const Colours bars = Measure(s, kVideoRegion);
-    return bars.mean[0] + bars.mean[1] + bars.mean[2] > 200.0 && bars.spread > 40.0;
-  };
+  ready["live"] = ShowsTheTapesBars;
   // Stopped on the capture page: the capture's notice gone, Start offered.
   ready["stopped"] = [](const plat::Surface& s) {
     return BrightShare(s, kCaptureToHD, 120) < 0.001 && BrightShare(s, AtVisit(kStartCapturingPill)) > 0.02;
@@ -322,9 +323,7 @@ TEST_F(CaptureVisitTest, SettingsDuringACaptureLeaveItOnItsPageUntilStopped) {
     EXPECT_TRUE(ready[name](shots[name])) << name << " never showed what it must";
   }
 
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(captured_))
-    if (entry.path().filename().string().rfind("DV_", 0) == 0) files.push_back(entry.path());
+  const std::vector<fs::path> files = CapturedDvFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(Probe(files[0].string(), "stream=codec_name"), "dvvideo");
   const double seconds = std::atof(Probe(files[0].string(), "format=duration").c_str());

@@ -88,6 +88,32 @@ class RadioPageTest : public test_support::ModulePageTest<CRadioPage, pages::Fak
     ASSERT_EQ(page->ShowCurrentPage(), 1) << id;
     page->RefreshStationList();
   }
+  // From the first row of the page's list and, once Down has scrolled the
+  // list to it, from its last entry's row: Right leads to the menu beside the
+  // rows and Left back to the same row.
+  void ExpectRightLeadsToTheMenuAndLeftBack(int entries) {
+    int rows = -1, menu = -1;
+    ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, rows));
+    ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
+    ASSERT_EQ(page->HighlightListItem(0, rows), 1);
+    // The entry focused now: the item the focused row shows.
+    const auto focusedEntry = [&] {
+      int kind = -1, row = -1, top = 0;
+      if (page->FocusedList() != rows || !page->SplitEntry(rows, page->FocusedEntry(), &kind, &row) ||
+          kind != ENTRY_ITEM)
+        return -1;
+      page->ElementIndex().GetTopIndex(rows, &top);
+      return top + row;
+    };
+    for (const int entry : {0, entries - 1}) {
+      while (focusedEntry() >= 0 && focusedEntry() < entry) page->OnKeyDown(0);
+      ASSERT_EQ(focusedEntry(), entry);
+      page->OnKeyRight(0);
+      EXPECT_EQ(page->FocusedList(), menu) << "Right from entry " << entry << " leads to the menu";
+      page->OnKeyLeft(0);
+      EXPECT_EQ(focusedEntry(), entry) << "Left leads back to the entry's row";
+    }
+  }
 
   FixedClock clock_;
   CScheduleList schedules_{clock_};
@@ -265,27 +291,7 @@ TEST_F(RadioPageTest, TheArrowsLeadFromTheStationListsToTheMenuAndBack) {
       Radio().ClearRadioPages();
       Radio().PushRadioPage(RADIO_SUB_CHOOSING);
       Show(id);
-      int rows = -1, menu = -1;
-      ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, rows));
-      ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
-      ASSERT_EQ(page->HighlightListItem(0, rows), 1);
-      // The station focused now: the item the focused row shows.
-      const auto focusedStation = [&] {
-        int kind = -1, row = -1, top = 0;
-        if (page->FocusedList() != rows || !page->SplitEntry(rows, page->FocusedEntry(), &kind, &row) ||
-            kind != ENTRY_ITEM)
-          return -1;
-        page->ElementIndex().GetTopIndex(rows, &top);
-        return top + row;
-      };
-      for (const int station : {0, count - 1}) {
-        while (focusedStation() >= 0 && focusedStation() < station) page->OnKeyDown(0);
-        ASSERT_EQ(focusedStation(), station);
-        page->OnKeyRight(0);
-        EXPECT_EQ(page->FocusedList(), menu) << "Right from station " << station << " leads to the menu";
-        page->OnKeyLeft(0);
-        EXPECT_EQ(focusedStation(), station) << "Left leads back to the station's row";
-      }
+      ExpectRightLeadsToTheMenuAndLeftBack(count);
     }
   }
 }
@@ -305,28 +311,7 @@ TEST_F(RadioPageTest, TheArrowsLeadFromTheRecordingListsToTheMenuAndBack) {
       Radio().m_strRecordFolder = folder.string();
       Show(id);
       ASSERT_EQ(Radio().m_recordedFiles.size(), static_cast<std::size_t>(count));
-      const int entries = page->DisplayItemCount();
-      int rows = -1, menu = -1;
-      ASSERT_TRUE(page->Layout()->FindList(RADIO_DISPLAY_AREA, rows));
-      ASSERT_TRUE(page->Layout()->FindList(RADIO_CONTROL_PANEL, menu));
-      ASSERT_EQ(page->HighlightListItem(0, rows), 1);
-      // The entry focused now: the item the focused row shows.
-      const auto focusedEntry = [&] {
-        int kind = -1, row = -1, top = 0;
-        if (page->FocusedList() != rows || !page->SplitEntry(rows, page->FocusedEntry(), &kind, &row) ||
-            kind != ENTRY_ITEM)
-          return -1;
-        page->ElementIndex().GetTopIndex(rows, &top);
-        return top + row;
-      };
-      for (const int entry : {0, entries - 1}) {
-        while (focusedEntry() >= 0 && focusedEntry() < entry) page->OnKeyDown(0);
-        ASSERT_EQ(focusedEntry(), entry);
-        page->OnKeyRight(0);
-        EXPECT_EQ(page->FocusedList(), menu) << "Right from entry " << entry << " leads to the menu";
-        page->OnKeyLeft(0);
-        EXPECT_EQ(focusedEntry(), entry) << "Left leads back to the entry's row";
-      }
+      ExpectRightLeadsToTheMenuAndLeftBack(page->DisplayItemCount());
     }
   }
 }
