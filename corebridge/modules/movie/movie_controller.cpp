@@ -246,6 +246,9 @@ int CMovieController::MovieOpenDisc(int resume) {
   plat::RECT rect{};
   if (m_pMoviePage) m_pMoviePage->GetVideoWindow(&owner, &rect);
   dvd->SetOwnerWindow(owner);
+  // The picture's window joins the page on top of its siblings; the caption
+  // and playback bars go back above it, or it would take their clicks.
+  if (m_pUICallback) m_pUICallback->SetBarsTopmost(1);
   const HRESULT placed =
       dvd->UpdateVideoPosition(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 1.0f);
   if (m_pUICallback) m_pUICallback->SetDisplayRect(rect);

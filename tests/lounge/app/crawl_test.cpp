@@ -99,8 +99,6 @@ struct KnownFault {
   const char* seen;
 };
 const KnownFault kFaultsNotMendedYet[] = {
-    // Movie.
-    {"back", "Movie\\MAIN", "caption Back", "during playback the caption's Back does nothing"},
     // Music.
     {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",

@@ -11,7 +11,8 @@
 // chooses each on the drive selector, the drive's name and place naming the
 // tile in focus. A third stops the disc and walks the settings pages from the
 // pop-up menu: each category, a new parental PIN, a wrong PIN and the right
-// one, and the settings kept in Config.xml across a restart.
+// one, and the settings kept in Config.xml across a restart. A fourth plays
+// on from the pop-up menu and goes home by the caption bar's Back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,6 +72,10 @@ bool Magentaish(int r, int g, int b) { return r > 180 && b > 180 && g < 90; }
 // strip (60 of 576 lines) and the test pattern below it.
 const Box kStrip{200, 16, 880, 40};
 const Box kPattern{200, 120, 880, 380};
+// The strip's lines below the caption bar, which lies over the top of the
+// picture while the pointer rests on it (the headless pointer starts at the
+// top left, on the bar).
+const Box kStripBelowBar{200, 66, 880, 8};
 // The band titles show from their second chapter on (lines 60 to 119).
 const Box kChapterBand{200, 85, 880, 55};
 // The top edges of the menu's button outlines (x 100..299 and 420..619,
@@ -250,7 +255,7 @@ TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDiscAndTheTextsNameTheFocus
          return DifferingPixels(shots["selector"], s, kDriveTileE) > 1000 &&
                 NamesDrive(s, selectorTexts, "BLUE_DVD (E:)", "2 / 2");
        }},
-      {"e", [](const plat::Surface& s) { return Share(s, kStrip, Bluish) > 0.9; }},
+      {"e", [](const plat::Surface& s) { return Share(s, kStripBelowBar, Bluish) > 0.9; }},
       {"home", home},
       // Back on the selector after E: played: the focus is on D: again, and
       // so are the texts.
@@ -281,11 +286,11 @@ TEST_F(MovieTwoDrivesVisitTest, EachChoicePlaysItsOwnDiscAndTheTextsNameTheFocus
   EXPECT_GT(DifferingPixels(shots["selector"], shots["right"], kDriveTileD), 1000);
   EXPECT_TRUE(NamesDrive(shots["right"], selectorTexts, "BLUE_DVD (E:)", "2 / 2"));
   // E: holds the disc without a menu: its blue title plays.
-  EXPECT_GT(Share(shots["e"], kStrip, Bluish), 0.9);
+  EXPECT_GT(Share(shots["e"], kStripBelowBar, Bluish), 0.9);
   EXPECT_LT(Share(shots["e"], kPattern, Greenish), 0.1);
   // D: holds the disc whose first-play is its green menu.
   EXPECT_GT(Share(shots["d"], kPattern, Greenish), 0.9);
-  EXPECT_LT(Share(shots["d"], kStrip, Bluish), 0.1);
+  EXPECT_LT(Share(shots["d"], kStripBelowBar, Bluish), 0.1);
   EXPECT_TRUE(NamesDrive(shots["popup"], popupTexts, "GREEN_DVD (D:)", "1 / 2"));
 }
 
@@ -460,6 +465,30 @@ TEST_F(MovieSettingsVisitTest, EveryPageFromThePopUpMenuAndTheSettingsKeptAcross
     EXPECT_TRUE(condition(again[name])) << name;
   }
   EXPECT_NE(ReadConfig().find("<MOVIE_PCPASSWORD value=\"1234\"/>"), std::string::npos);
+}
+
+TEST_F(MovieSettingsVisitTest, TheCaptionsBackWhileTheDiscPlaysGoesHome) {
+  // Resume on the pop-up menu plays on with the caption bar up; the
+  // picture fills the page under the bar, and a click on the bar's Back
+  // reaches the bar and brings the home page back as the program first drew it.
+  std::map<std::string, plat::Surface> shots;
+  const auto playing = [](const plat::Surface& s) { return Share(s, kPattern, Greenish) > 0.9; };
+  const std::map<std::string, ScreenReady> ready{
+      {"start", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; }},
+      {"playing", playing},
+      {"popup", PopUpShown()},
+      {"resumed", playing},
+      {"home", [&](const plat::Surface& s) { return HomeShownLike(shots["start"], s); }},
+  };
+  const int status =
+      Run("check start\nkey Return\ncheck playing\nkey S\ncheck popup\nkey Return\ncheck resumed\n" +
+              ClickOn(kCaptionBack) + "check home\nclose\n",
+          ready, shots, "back");
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(shots.count("home"));
+  // Playing on, the bar is drawn over the picture as it was over the menu.
+  EXPECT_EQ(DifferingPixels(shots["popup"], shots["resumed"], kCaptionBack), 0);
+  EXPECT_TRUE(HomeShownLike(shots["start"], shots["home"]));
 }
 
 }  // namespace
