@@ -162,6 +162,10 @@ int CMoviePage::LoadPageLayout(const std::string& path) {
   KillCursorTimer();
   CShellPage::LoadLayout(path);
   Frame().Services().SetCaptionBarVisible(1, 0);
+  // On the playing page the bars lie over the picture: as on entering the
+  // module, they go again after a while unless the pointer rests on them.
+  if (SamePath(path, kMainPath) && Frame().FrameWindow())
+    m_cursorTimer = plat::SetTimer(Frame().FrameWindow(), kMovieCursorTimer, kMovieCursorTimerOnEntry, nullptr);
   // The pop-up menu opens on Resume, the settings pages on their own
   // category (the categories page on the first).
   struct PageFocus {

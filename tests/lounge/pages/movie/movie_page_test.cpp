@@ -8,6 +8,7 @@
 #include "lounge/pages/movie/movie_page.h"
 #include "lounge/skin/page_element_index.h"
 #include "platform/win/keys.h"
+#include "platform/win/message.h"
 #include "tests/lounge/pages/setting/setting_pages_fixture.h"
 
 namespace settingpages {
@@ -341,6 +342,22 @@ TEST_F(MoviePageTest, VideoImageHiddenWhilePlaying) {
     int shown = -1;
     ASSERT_EQ(page->QueryStillImageShown("Movie VideoWnd", &shown), 1);
     EXPECT_EQ(shown, state == MOVIE_NO_DISC || state == MOVIE_STOPPED ? 1 : 0) << state;
+  }
+}
+
+TEST_F(MoviePageTest, TheBarsShownOverThePlayingPictureGoAfterAWhile) {
+  // Each page load shows the caption bar; on the playing page it lies over
+  // the picture, so the load starts the auto-hide as entering the module
+  // does, while the menus and the drive selector keep their bars.
+  struct Case {
+    int id;
+    bool hides;
+  };
+  for (const Case c : {Case{0, false}, Case{3, true}, Case{4, false}, Case{6, false}, Case{3, true}}) {
+    env.frame.calls.clear();
+    Show(c.id);
+    EXPECT_EQ(env.frame.Count("SetCaptionBarVisible 1 0"), 1) << c.id;
+    EXPECT_EQ(plat::KillTimer(env.frame.window, kMovieCursorTimer) != plat::FALSE, c.hides) << c.id;
   }
 }
 
