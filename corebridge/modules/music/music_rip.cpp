@@ -327,7 +327,8 @@ int CMusicController::MusicRipRun() {
   return 1;
 }
 
-// Starts one job on the ripper of its output's extension; 0 when a step fails.
+// Starts one job on the ripper of its output's extension; 0 when a step fails,
+// 1 when it runs or when the rip was ended while the ripper got ready.
 int CMusicController::MusicRipTrack(const MusicRecord& job) {
   const std::string& source = job.strTexts[1];
   const std::string& output = job.strTexts[CMusicConfig::kRipOutputPathText];
@@ -351,7 +352,12 @@ int CMusicController::MusicRipTrack(const MusicRecord& job) {
       ripper->Uninitialize();
       return 0;
     }
-    WaitPumpingMessages(500);
+    // Stop, Back or closing the program in this wait ends the rip (and has
+    // released the ripper already): nothing is started behind the user's back.
+    if (!WaitPumpingMessages(500) || !m_pConfig->m_pMusic->m_bRipping) {
+      ripper->Uninitialize();
+      return 1;
+    }
     if (plat::FAILED(ripper->OpenSource(source.c_str())) ||
         plat::FAILED(ripper->BuildRipGraph(output.c_str(), kWmaBitRate, 0)) || plat::FAILED(ripper->Run())) {
       ripper->Uninitialize();

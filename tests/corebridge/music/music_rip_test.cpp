@@ -205,6 +205,23 @@ TEST_F(MusicRipTest, WmaRip) {
   EXPECT_GT(fs::file_size(Outputs()[0]), 1000u);
 }
 
+// The WMA ripper waits half a second after it is made ready; a stop pressed
+// in that wait ends the rip: nothing is started afterwards, and no file is
+// written behind the user's back.
+TEST_F(MusicRipTest, AStopWhileTheWmaRipperGetsReadyStartsNothing) {
+  Music().m_nRippingFormat = 2;
+  for (auto& track : Music().m_vecLibraryTracks) track.bChecked = 0;
+  Music().m_vecLibraryTracks[2].bChecked = 1;
+  Later([this] { Act("Music Stop Ripping"); });
+  ASSERT_EQ(Act("Music Rip Now"), S_OK);
+  ASSERT_EQ(Music().m_vecRipJobs.size(), 1u);
+  EXPECT_EQ(Music().m_bRipping, 0);
+  // Time enough for the 2 s track to be ripped, had it been started.
+  PumpUntil([] { return false; }, std::chrono::seconds(3));
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"Incomplete"}));
+  EXPECT_FALSE(fs::exists(Outputs()[0])) << "a rip ran on after Stop";
+}
+
 TEST_F(MusicRipTest, ATrackThatFillsTheDiskSaysSo) {
   // The music folder on a disk too small for the first track's 2 s of WAV.
   const std::string disk = music_ + "/small";
