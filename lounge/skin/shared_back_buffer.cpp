@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/win/display_link.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ plat::HBITMAP CSharedBackBuffer::Take(const void* holder, int width, int height,
   if (!bitmap_ || width != width_ || height != height_) {
     // The old size's pixels go before the new ones are made.
     bitmap_.reset();
-    bitmap_.reset(plat::CreateCompatibleBitmap(nullptr, width, height));
+    bitmap_.reset(MakeBitmap(width, height));
     width_ = bitmap_ ? width : 0;
     height_ = bitmap_ ? height : 0;
     if (handedOver) *handedOver = false;
@@ -72,6 +74,19 @@ plat::HBITMAP CSharedBackBuffer::Take(const void* holder, int width, int height,
   holder_ = bitmap_ ? holder : nullptr;
   lost_ = bitmap_ ? std::move(lost) : LostHandler();
   return bitmap_.get();
+}
+
+plat::HBITMAP CSharedBackBuffer::MakeBitmap(int width, int height) const {
+  // A top-level window's pages draw straight into the window's own pixels:
+  // a page paints within one message and the screen is composed only between
+  // messages, so nothing half-drawn is shown, and a second picture of the
+  // whole window is not kept. A child window (a bar) draws over its buffer
+  // and puts it back later, so it keeps a picture of its own.
+  const bool topLevel = (plat::GetWindowLongPtr(owner_, plat::GWL_STYLE) & plat::WS_CHILD) == 0;
+  plat::SurfacePtr windowPixels = topLevel ? plat::GetWindowSurface(owner_) : nullptr;
+  if (windowPixels && windowPixels->width() == width && windowPixels->height() == height)
+    return plat::CreateBitmapFromSurface(std::move(windowPixels));
+  return plat::CreateCompatibleBitmap(nullptr, width, height);
 }
 
 void CSharedBackBuffer::Release(const void* holder) {

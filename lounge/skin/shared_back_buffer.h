@@ -4,7 +4,9 @@
 // before it drew into instead of making one of its own (a window-sized
 // bitmap costs a window's worth of fresh pages, which the kernel clears
 // one by one). The page that held it is told it lost it and paints in full
-// when it is shown again.
+// when it is shown again. On a top-level window the bitmap is the window's
+// own pixels: what a page draws there is what the window shows once the
+// page's message is done.
 #pragma once
 
 #include <functional>
@@ -39,6 +41,7 @@ class CSharedBackBuffer {
 
  private:
   explicit CSharedBackBuffer(plat::HWND owner) : owner_(owner) {}
+  plat::HBITMAP MakeBitmap(int width, int height) const;
 
   plat::HWND owner_;
   BitmapPtr bitmap_;

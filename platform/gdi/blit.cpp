@@ -118,6 +118,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC hdc_src, int x_src
   if (box.empty()) return TRUE;
   if (rop == SRCCOPY) gdi::TrailCopy(*dc, box, src->surface, sx, sy);
 
+  // A copy of pixels onto themselves (a window whose back buffer is its own
+  // surface) changes nothing and needs no scratch copy of them.
+  if (rop == SRCCOPY && src->surface == dc->surface && sx == 0 && sy == 0) return TRUE;
   // Same surface: copy the source first so overlapping moves stay correct.
   const Surface* from = src->surface.get();
   Surface scratch;

@@ -55,17 +55,9 @@ bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 bool CRootPage::DrawOverBackBuffer(const RECT& rect, const std::function<void(HDC, const RECT&)>& draw) {
   if (!IsPainted() || !BackBuffer() || IsEmpty(rect) || !plat::IsWindow(Owner())) return false;
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  BitmapPtr scratch(plat::CreateCompatibleBitmap(nullptr, width, height));
-  if (!scratch) return false;
-  MemoryDC back, work;
-  if (!back.SelectBitmap(BackBuffer()) || !work.SelectBitmap(scratch.get())) return false;
-  plat::BitBlt(work.get(), 0, 0, width, height, back.get(), rect.left, rect.top, plat::SRCCOPY);
-  draw(work.get(), RECT{0, 0, width, height});
-  HDC screen = plat::GetDC(Owner());
-  plat::BitBlt(screen, rect.left, rect.top, width, height, work.get(), 0, 0, plat::SRCCOPY);
-  plat::ReleaseDC(Owner(), screen);
-  return true;
+  // The place is a text element's: its clean underlay is put back first, so
+  // what was drawn there before never shows under the new picture.
+  return DrawTextAtPlace(rect, [&](HDC dc) { draw(dc, rect); }) != 0;
 }
 
 int CRootPage::DrawClock() {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "lounge/skin/skin_report.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/win/display_link.h"
+#include "tests/support/test_window.h"
 #include "skin_main_page_fixture.h"
 
 namespace {
@@ -312,6 +315,32 @@ TEST_F(SkinPageTest, ProgressSplitsTheBarImage) {
   EXPECT_EQ(page->SetProgressValue("Pos", 1.0001f, 0), 0);
   EXPECT_EQ(page->SetProgressValue("Pos", -0.1f, 0), 0);
   EXPECT_EQ(page->SetProgressValue("Nothing", 0.5f, 0), 0);
+}
+
+TEST_F(SkinPageTest, PagesOfATopLevelWindowDrawIntoItsOwnPixelsAndAChildKeepsABufferOfItsOwn) {
+  ShowMain();
+  // The window's pixels are the page's back buffer: no second window-sized
+  // picture is kept, and what the page draws is what the window shows.
+  ASSERT_NE(page->BackBuffer(), nullptr);
+  EXPECT_EQ(plat::GetBitmapSurface(page->BackBuffer()), plat::GetWindowSurface(env.owner));
+  EXPECT_EQ(env.Screen(410, 30), kLogo);
+
+  // A child window (a bar over the page) draws over its back buffer and
+  // puts it back later: it keeps a picture of its own.
+  RECT client{};
+  plat::GetClientRect(env.owner, &client);
+  test_support::RegisterTestClass("SkinPageChild", plat::DefWindowProc);
+  plat::HWND child = plat::CreateWindowEx(0, "SkinPageChild", "", plat::WS_CHILD | plat::WS_VISIBLE, 0, 0, client.right,
+                                          client.bottom, env.owner, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  {
+    TablePage bar(child, &host);
+    ASSERT_EQ(bar.LoadLayout("Test\\Sub"), 1);
+    bar.CreateBackBuffer();
+    ASSERT_NE(bar.BackBuffer(), nullptr);
+    EXPECT_NE(plat::GetBitmapSurface(bar.BackBuffer()), plat::GetWindowSurface(child));
+  }
+  plat::DestroyWindow(child);
 }
 
 TEST_F(SkinPageTest, PagesOfOneWindowTakeOverOneBackBuffer) {

@@ -140,12 +140,6 @@ class RootPageTest : public ::testing::Test {
       for (int x = r.left; x < r.right; x += 2) out.push_back(plat::display::CurrentHeadless()->pixel(x, y) & 0xFFFFFF);
     return out;
   }
-  std::vector<std::uint32_t> BackBufferPixels(const RECT& r) {
-    std::vector<std::uint32_t> out;
-    for (const plat::COLORREF c : test_support::BitmapSamples(page->BackBuffer(), r))
-      out.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
-    return out;
-  }
   void FillScreenBlack(const RECT& r) {
     plat::HDC dc = plat::GetDC(frame.window);
     plat::FillRect(dc, &r, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
@@ -185,9 +179,15 @@ TEST_F(RootPageTest, ShowPageLoadsTheLayoutFocusesTheFirstEntryAndRunsTheClockWh
   EXPECT_EQ(frame.Count("SetCaptionBarVisible 0 0"), 1);
   EXPECT_EQ(frame.Count("SetPlaybackBarVisible 0 0"), 1);
   EXPECT_EQ(page->ClockTimer(), ROOT_CLOCK_TIMER);
-  // The first paint shows the focused entry's icon.
+  // The first paint shows the focused entry's icon: what a highlight of the
+  // entry draws there, over another entry's icon as well.
   const RECT module = TextRect("Module");
-  EXPECT_NE(Pixels(module), BackBufferPixels(module));
+  const auto firstIcon = Pixels(module);
+  const int list = ListIndex(ROOT_MODULE_LIST);
+  page->HighlightListAction(ActionIndex(ROOT_MODULE_LIST, "Music Entry"), list);
+  EXPECT_NE(Pixels(module), firstIcon);
+  page->HighlightListAction(ActionIndex(ROOT_MODULE_LIST, "Movie Entry"), list);
+  EXPECT_EQ(Pixels(module), firstIcon);
 
   IModulePage& modulePage = *page;
   modulePage.Deactivate();
@@ -402,7 +402,6 @@ TEST_F(RootPageTest, ClockIsDrawnFromThePlatformClockWithoutTouchingTheProcessLo
   Show(VENDOR_VADU);
   const RECT time = TextRect("Time");
   const auto first = Pixels(time);
-  EXPECT_NE(first, BackBufferPixels(time));
   // Vendor 1 draws the time in white.
   EXPECT_NE(std::find(first.begin(), first.end(), 0xFFFFFFu), first.end());
 
@@ -414,6 +413,10 @@ TEST_F(RootPageTest, ClockIsDrawnFromThePlatformClockWithoutTouchingTheProcessLo
   Pump();  // the frame timer fires on the frame window
   plat::display::ComposeNow();
   EXPECT_NE(Pixels(time), first);
+  // Back at the first time, nothing of the other one is left under it.
+  clock->set_wall(plat::Clock::WallTime{std::chrono::seconds{1'800'000'000}});
+  EXPECT_EQ(page->OnTimer(ROOT_CLOCK_TIMER), 1);
+  EXPECT_EQ(Pixels(time), first);
 
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), localeBefore);
   EXPECT_TRUE(std::locale() == std::locale::classic());
