@@ -102,11 +102,9 @@ const KnownFault kFaultsNotMendedYet[] = {
     // Movie.
     {"back", "Movie\\MAIN", "caption Back", "during playback the caption's Back does nothing"},
     // Music.
-    {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
      "starts the program afresh to go on)"},
-    {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
 };
 
 struct Module {
