@@ -100,7 +100,10 @@ void DescribePageElements(std::ostream& out, CSkinPage& page, const std::string&
     for (int i = 0; i < static_cast<int>(state->itemStates.size()); ++i) {
       page.GetListItemScreenRect(i, l, &rect);
       out << prefix << "item " << l << " " << i << " " << States(state->itemStates[static_cast<std::size_t>(i)])
-          << " highlighted " << (state->highlightedItem == i) << " " << Rect(rect, origin) << "\n";
+          << " highlighted " << (state->highlightedItem == i) << " " << Rect(rect, origin);
+      if (i < static_cast<int>(state->itemMarks.size()) && !state->itemMarks[static_cast<std::size_t>(i)].empty())
+        out << " mark " << DescriptionQuote(state->itemMarks[static_cast<std::size_t>(i)]);
+      out << "\n";
     }
     for (int i = 0; i < static_cast<int>(state->listActionStates.size()) && i < static_cast<int>(list.actions.size());
          ++i) {

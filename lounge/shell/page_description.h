@@ -1,7 +1,8 @@
 // One skin page in words, for the screen description of a scripted run
 // (screen_description.h): its layout, the keyboard focus, every list with
 // its items, actions and links, the buttons and links, each with its state
-// as last drawn and its place on the screen, and the page's hot keys. One
+// as last drawn and its place on the screen (a list item also with the mark
+// its row was last drawn with: "mark NAME"), and the page's hot keys. One
 // element a line; names and texts are quoted ("..." with \" \\ \n escaped).
 #pragma once
 

@@ -1,6 +1,7 @@
 // The live state a page keeps for each element and each list of its layout.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // Shown, enabled, checked and pressed flags of one button, link, list item,
@@ -16,6 +17,10 @@ struct ElementState {
 // The run-time state of one list of a page.
 struct CListState {
   std::vector<ElementState> itemStates;
+  // The mark (a check box, a play sign) the page drew in each item's check
+  // place when the item was last drawn, by its picture's name; empty for
+  // none. The item's checked state is its pressed look, not this mark.
+  std::vector<std::string> itemMarks;
   std::vector<ElementState> listLinkStates;
   std::vector<ElementState> listActionStates;
   std::vector<int> listTextShown;

@@ -71,6 +71,7 @@ int CSkinPage::LoadLayout(const std::string& path) {
   for (const CLayoutList& list : layout.Lists()) {
     CListState state;
     state.itemStates.assign(list.items.size(), ElementState{});
+    state.itemMarks.assign(list.items.size(), std::string());
     state.listLinkStates.assign(list.links.size(), ElementState{});
     state.listActionStates.assign(list.actions.size(), ElementState{});
     state.listTextShown.assign(list.texts.size(), 1);

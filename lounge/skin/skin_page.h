@@ -284,6 +284,9 @@ class CSkinPage {
   void RefreshButton(int i);
   void RefreshLink(int i);
   void RefreshListItem(int item, int list);
+  // A page's item drawing hook drew `mark` (a picture's name) in the item's
+  // check place; the screen description tells it with the item.
+  void NoteListItemMark(int item, int list, const std::string& mark);
   void RefreshListAction(int action, int list);
   void RefreshListLink(int link, int list);
   // Copies a back-buffer rectangle to the owner window.

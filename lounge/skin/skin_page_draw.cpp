@@ -477,6 +477,9 @@ int CSkinPage::DrawListBackground(int list, HDC dc) {
 int CSkinPage::DrawListItem(int item, HDC dc, const RECT& rect, int list) {
   CListState* state = ListState(list);
   if (!m_layout || !state || !InRange(item, state->itemStates) || !InRange(list, m_layout->Lists())) return 0;
+  // The page notes the mark it draws below (NoteListItemMark); a row drawn
+  // without one has none.
+  if (InRange(item, state->itemMarks)) state->itemMarks[static_cast<size_t>(item)].clear();
   const ElementState& s = state->itemStates[static_cast<size_t>(item)];
   if (!s.shown) return 0;
   const int code = ListItemStateCode(item, list);
@@ -487,6 +490,11 @@ int CSkinPage::DrawListItem(int item, HDC dc, const RECT& rect, int list) {
     if (layoutItem.iconImage.empty() || !DrawBitmapFile(layoutItem.iconImage, dc, icon)) FillBlack(dc, icon);
   }
   return DrawListItemText(list, item, dc, GetSchemeColor(code), code);
+}
+
+void CSkinPage::NoteListItemMark(int item, int list, const std::string& mark) {
+  CListState* state = ListState(list);
+  if (state && InRange(item, state->itemMarks)) state->itemMarks[static_cast<size_t>(item)] = mark;
 }
 
 int CSkinPage::ListItemStateCode(int item, int list) {

@@ -527,6 +527,13 @@ int CMusicPage::OnListItemAction(int list, int item) {
   return 1;
 }
 
+int CMusicPage::OnListItemDoubleClick(int list, int item) {
+  const int id = MusicPageId();
+  if (list != PanelList() || (id != MUSIC_PAGE_VISUALIZATIONS && id != MUSIC_PAGE_RIP_SELECTION))
+    return CSkinPage::OnListItemDoubleClick(list, item);
+  return OnListItemAction(list, item);
+}
+
 // ---- timers and input ----
 
 void CMusicPage::RestartRollbackTimer() {

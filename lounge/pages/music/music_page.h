@@ -80,6 +80,9 @@ class CMusicPage : public CShellPage, public IMusicPageEvents, public IFileBrows
   int OnLeave() override;
   int OnAction(const std::string& name) override;
   int OnListItemAction(int list, int item) override;
+  // On the lists of marks a quick second click on a row, which arrives as a
+  // double click, is its second press: the mark changes back.
+  int OnListItemDoubleClick(int list, int item) override;
   int DrawTexts(plat::HDC dc) override;
   int DrawTextElement(int i, plat::HDC dc, const plat::RECT& rect, plat::COLORREF colour) override;
   // "Music Album Cover" shows the picture of the music state's album-art path

@@ -36,6 +36,13 @@ std::string DisplayName(const std::string& path) {
 
 std::string OrUnknown(const std::string& text) { return text.empty() ? "Unknown" : text; }
 
+// A skin picture's name: its file name without the folders and the extension.
+std::string PictureName(const std::string& skinFile) {
+  const std::size_t slash = skinFile.find_last_of("\\/");
+  const std::string file = slash == std::string::npos ? skinFile : skinFile.substr(slash + 1);
+  return file.substr(0, file.find_last_of('.'));
+}
+
 void Text(plat::HDC dc, const plat::RECT& r, const std::string& text, int align, plat::COLORREF colour) {
   DrawSkinTextDefaultFont(dc, r.left, r.top, r.right, r.bottom, text, align, colour, SKIN_FIT_ELLIPSIS);
 }
@@ -124,13 +131,18 @@ void CMusicPage::DrawPanelRow(int slot, int row, plat::HDC dc, plat::COLORREF co
   plat::RECT check{};
   GetListItemCheckScreenRect(slot, PanelList(), &check);
   const bool hasCheck = check.right > check.left;
+  // The row's mark in its check place, noted for the screen description.
+  auto drawMark = [&](const char* icon) {
+    DrawRowIcon(icon, dc, check);
+    NoteListItemMark(slot, PanelList(), PictureName(icon));
+  };
   auto playIcon = [&](int currentRow) {
     if (!hasCheck || currentRow != music->m_nCurrentItem) return;
     const char* icon = music->m_nMusicState == MUSIC_PLAYING  ? "Layout\\Img\\Music\\st_play.BMP"
                        : music->m_nMusicState == MUSIC_PAUSED ? "Layout\\Img\\Music\\st_pause.BMP"
                        : music->m_nMusicState == MUSIC_FAST_FORWARD ? "Layout\\Img\\Music\\st_FF.BMP"
                                                                      : nullptr;
-    if (icon) DrawRowIcon(icon, dc, check);
+    if (icon) drawMark(icon);
   };
 
   if (id == 1 || id == 6 || id == 22) {
@@ -178,8 +190,7 @@ void CMusicPage::DrawPanelRow(int slot, int row, plat::HDC dc, plat::COLORREF co
     if (row >= static_cast<int>(music->m_arrVisualEffects.size())) return;
     const MusicVisualEffect& effect = music->m_arrVisualEffects[static_cast<std::size_t>(row)];
     if (hasCheck)
-      DrawRowIcon(effect.bSelected ? "Layout\\Img\\Music\\st_check.BMP" : "Layout\\Img\\Music\\st_uncheck.BMP", dc,
-                  check);
+      drawMark(effect.bSelected ? "Layout\\Img\\Music\\st_check.BMP" : "Layout\\Img\\Music\\st_uncheck.BMP");
     Text(dc, title, OrUnknown(effect.strLongName), ALIGN_LEFT, colour);
     return;
   }
@@ -190,12 +201,10 @@ void CMusicPage::DrawPanelRow(int slot, int row, plat::HDC dc, plat::COLORREF co
   if (id == 25 || id == 26) WidenForStatus(dc, title, duration, status);
   Text(dc, title, OrUnknown(record.strTexts[0]), ALIGN_LEFT, colour);
   Text(dc, duration, status, ALIGN_RIGHT, colour);
-  if (vendor == 4 && hasCheck && record.bChecked && (id == 2 || id == 19))
-    DrawRowIcon("Layout\\Img\\Music\\st_check.BMP", dc, check);
+  if (vendor == 4 && hasCheck && record.bChecked && (id == 2 || id == 19)) drawMark("Layout\\Img\\Music\\st_check.BMP");
   // The rip choice marks each track to rip or to leave.
   if (hasCheck && id == MUSIC_PAGE_RIP_SELECTION)
-    DrawRowIcon(record.bChecked ? "Layout\\Img\\Music\\st_check.BMP" : "Layout\\Img\\Music\\st_uncheck.BMP", dc,
-                check);
+    drawMark(record.bChecked ? "Layout\\Img\\Music\\st_check.BMP" : "Layout\\Img\\Music\\st_uncheck.BMP");
   if (id == 2 || (id >= 13 && id <= 19)) playIcon(row);
   if (id == MUSIC_PAGE_ALBUM_TRACKS) {
     KillTimer(m_albumArtTimer);

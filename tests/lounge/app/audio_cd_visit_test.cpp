@@ -19,6 +19,7 @@
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
+#include "tests/lounge/app/visit_marks.h"
 #include "tests/lounge/app/visit_script.h"
 
 namespace {
@@ -172,13 +173,14 @@ TEST_F(AudioCdVisitTest, TheCaptionsBackLeavesTheDiscsTracksAndTheTrackPlaysOn) 
   ASSERT_TRUE(shots.count("playing-on")) << "the track stopped";
 }
 
-// The rip choice marks every track of the disc; Return on the focused first
-// track takes its mark away, on the screen at once.
-TEST_F(AudioCdVisitTest, TheRipChoiceShowsATrackUnmarkedOnReturn) {
+// The rip choice marks every track of the disc; Return or a click on a track
+// takes its mark away and a second one gives it back, on every track, at
+// once.
+TEST_F(AudioCdVisitTest, EachTrackOfTheRipChoiceTogglesItsMarkOnEveryPress) {
   InsertDisc({kShortTrack, kShortTrack, kShortTrack});
-  const Box firstMark = AtVisit({134, 254, 48, 48});
+  const MarkToggles toggles(3, "select");
   std::map<std::string, plat::Surface> shots;
-  const std::map<std::string, ScreenReady> ready{
+  std::map<std::string, ScreenReady> ready{
       {"home", [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.3; }},
       {"devices", [](const plat::Surface& s) { return CdModulePage(s) && BrightShare(s, kMusicRow2, 100) > 0.001; }},
       {"tracks",
@@ -188,13 +190,14 @@ TEST_F(AudioCdVisitTest, TheRipChoiceShowsATrackUnmarkedOnReturn) {
       // "Rip now" in place of "Rip CD".
       {"select",
        [&](const plat::Surface& s) { return DifferingPixels(shots["tracks"], s, AtVisit({1368, 248, 420, 70})) > 200; }},
-      {"unmarked", [&](const plat::Surface& s) { return DifferingPixels(shots["select"], s, firstMark) > 50; }},
   };
+  toggles.AddReady(ready, shots);
   const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\nkey Down\nkey Down\nkey Return\n"
                             "check tracks\n" +
-                            ClickOnLayout({1368, 248, 420, 70}) + "check select\nkey Left\nkey Return\ncheck unmarked\nclose\n";
+                            ClickOnLayout({1368, 248, 420, 70}) + "check select\nkey Left\n" + toggles.Steps() +
+                            "close\n";
   EXPECT_EQ(CdRun(steps, "cd-rip-marks", {}, ready, shots), 0);
-  ASSERT_TRUE(shots.count("unmarked")) << "Return on the first track left its mark as it was";
+  toggles.Expect(shots);
 }
 
 // A disc image the player refuses: its row says why, and the device page

@@ -100,11 +100,9 @@ struct KnownFault {
 };
 const KnownFault kFaultsNotMendedYet[] = {
     // Music.
-    {"dead", "Music\\AudioCD\\Rip*", "item ", "some track rows of the rip choice do not change their mark"},
     {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
      "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
      "starts the program afresh to go on)"},
-    {"dead", "Music\\Settings\\VisualizationSetting", "item ", "choosing a visualisation marks nothing"},
 };
 
 struct Module {

@@ -76,7 +76,7 @@ std::string TextId(const DescribedText& t) {
 }
 
 void ElementLine(std::ostringstream& out, const DescribedElement& e, bool highlight) {
-  out << e.kind << e.list << "." << e.index << e.name << e.shown << e.enabled << e.checked << e.pressed;
+  out << e.kind << e.list << "." << e.index << e.name << e.shown << e.enabled << e.checked << e.pressed << e.mark;
   if (highlight) out << e.highlighted;
   out << ";";
 }

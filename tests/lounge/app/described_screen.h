@@ -30,6 +30,7 @@ struct DescribedElement {
   std::string target;  // a link's page
   bool shown = false, enabled = false, checked = false, pressed = false, highlighted = false;
   DescribedRect rect;
+  std::string mark;  // an item's mark as its row was last drawn ("st_check"); empty for none
 };
 
 struct DescribedList {
@@ -167,6 +168,7 @@ inline void ReadPageLine(DescribedPage& page, const std::vector<std::string>& w)
     e.pressed = After(w, "pressed") == "1";
     e.highlighted = After(w, "highlighted") == "1";
     e.rect = RectAfter(w);
+    if (what == "item") e.mark = After(w, "mark");
     page.elements.push_back(std::move(e));
   } else if (what == "hotkey" && w.size() > 2) {
     page.hotkeys.emplace_back(w[1], w[2]);

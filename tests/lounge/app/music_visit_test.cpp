@@ -19,6 +19,7 @@
 #include "tests/lounge/app/screen_regions.h"
 #include "tests/lounge/app/visit_layout.h"
 #include "tests/lounge/app/visit_library.h"
+#include "tests/lounge/app/visit_marks.h"
 #include "tests/lounge/app/visit_script.h"
 #include "tests/lounge/app/visit_steps.h"
 
@@ -331,6 +332,38 @@ TEST_F(MusicVisitTest, TheRecordingSourceIsOneOfTheMixersInputsAndTheChoiceHolds
   EXPECT_TRUE(settings("Microphone")(shots["settings"])) << "the mixer's inputs are not offered";
   EXPECT_TRUE(settings("Line In")(shots["chosen"]));
   EXPECT_TRUE(settings("Line In")(shots["again"])) << "the mixer did not keep the input chosen";
+}
+
+// The visualisations to step through while music plays are chosen in the
+// settings: each starts marked, Return or a click on it takes its mark away
+// and a second one gives it back, on every row, at once.
+TEST_F(MusicVisitTest, EachVisualisationTogglesItsMarkOnEveryPress) {
+  constexpr int kRows = 3;
+  const MarkToggles toggles(kRows, "visualisations");
+  std::map<std::string, plat::Surface> shots;
+  std::map<std::string, ScreenReady> ready{
+      {"home", MusicVisitHomeShown},
+      {"devices", MusicDevicesShown},
+      {"settings",
+       [&](const plat::Surface& s) {
+         return Shows(s, "Music/Settings/MusicSetting", "Music Mixer Device", "Memory Mixer");
+       }},
+      // The settings' rows gave way to the visualisations' marks.
+      {"visualisations",
+       [&](const plat::Surface& s) {
+         for (int k = 0; k < kRows; ++k)
+           if (DifferingPixels(shots["settings"], s, MarkBox(k)) <= kMarkChanged) return false;
+         return true;
+       }},
+  };
+  toggles.AddReady(ready, shots);
+  // Down four times from the ripping format reaches "Visualization".
+  const std::string steps = "check home\nkey Right\nkey Return\ncheck devices\nkey Right\nkey Return\n"
+                            "check settings\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n"
+                            "check visualisations\n" +
+                            toggles.Steps() + "close\n";
+  EXPECT_EQ(Run(steps, ready, shots, {"MARIVEL_MIXER=memory"}), 0);
+  toggles.Expect(shots);
 }
 
 // A music folder of 20,000 files: the folder row shows its first page,

@@ -28,6 +28,14 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The line of item `item` of list `list`; empty when there is none.
+std::string ItemLine(const std::vector<std::string>& lines, int list, int item) {
+  const std::string start = "item " + std::to_string(list) + " " + std::to_string(item) + " ";
+  for (const std::string& line : lines)
+    if (line.rfind(start, 0) == 0) return line;
+  return {};
+}
+
 class PageDescriptionTest : public SkinPageTest {
  protected:
   void SetUp() override {
@@ -86,6 +94,38 @@ TEST_F(PageDescriptionTest, TellsTheFocusTheStatesThePlacesAndTheHotKeys) {
   EXPECT_EQ(ElementOfText(*page, plat::RECT{140, 190, 160, 210}), "item 0 4");
   EXPECT_EQ(ElementOfText(*page, plat::RECT{0, 460, 10, 470}), "");
   EXPECT_EQ(DescriptionQuote("say \"hi\"\\\n"), "\"say \\\"hi\\\"\\\\\\n\"");
+}
+
+// A row's mark (a check box the page draws in it) is told with its item as
+// the row was last drawn: it follows a redraw, goes with a redraw that draws
+// none, and an item not shown has none. The item's checked state, its
+// pressed look, stays apart from it.
+TEST_F(PageDescriptionTest, AnItemTellsTheMarkItsRowWasLastDrawnWith) {
+  ShowMain();
+  page->ElementIndex().SetItemCount(0, 9);
+  page->marks[{0, 2}] = "st_check";
+  page->marks[{0, 3}] = "st_check";
+  page->items[{0, 3}] = ElementState{0, 1, 0, 0};
+  page->Redraw(1);
+  env.Settle();
+  std::vector<std::string> lines = Describe();
+  EXPECT_EQ(ItemLine(lines, 0, 2), "item 0 2 shown 1 enabled 1 checked 0 pressed 0 highlighted 0 rect 210 130 290 170 "
+                                     "mark \"st_check\"");
+  EXPECT_EQ(ItemLine(lines, 0, 3), "item 0 3 shown 0 enabled 1 checked 0 pressed 0 highlighted 0 rect 30 180 110 220");
+
+  // The row alone drawn again, with the other mark.
+  page->marks[{0, 2}] = "st_uncheck";
+  page->HighlightListItem(2, 0);
+  env.Settle();
+  lines = Describe();
+  EXPECT_EQ(ItemLine(lines, 0, 2), "item 0 2 shown 1 enabled 1 checked 0 pressed 0 highlighted 1 rect 210 130 290 170 "
+                                     "mark \"st_uncheck\"");
+
+  page->marks.clear();
+  page->Redraw(1);
+  env.Settle();
+  lines = Describe();
+  EXPECT_EQ(ItemLine(lines, 0, 2), "item 0 2 shown 1 enabled 1 checked 0 pressed 0 highlighted 1 rect 210 130 290 170");
 }
 
 TEST_F(PageDescriptionTest, TheTextsOnTheScreenAreTheOnesDrawnLastAtTheirPlace) {

@@ -93,6 +93,7 @@ class TablePage : public CSkinPage {
   std::vector<std::string> actionsRun;
   std::vector<std::string> textsAt;  // what DrawTextAt drew
   std::vector<Key> itemActions;
+  std::map<Key, std::string> marks;  // the mark each item's drawing notes
 
   static void Apply(const std::map<std::string, ElementState>& table, const std::string& name, int* shown,
                     int* enabled, int* checked) {
@@ -128,6 +129,10 @@ class TablePage : public CSkinPage {
   int OnListItemAction(int list, int item) override {
     itemActions.emplace_back(list, item);
     return CSkinPage::OnListItemAction(list, item);
+  }
+  int DrawListItemText(int list, int item, plat::HDC dc, plat::COLORREF colour, int state) override {
+    if (const auto mark = marks.find({list, item}); mark != marks.end()) NoteListItemMark(item, list, mark->second);
+    return CSkinPage::DrawListItemText(list, item, dc, colour, state);
   }
   int DrawTextAt(const std::string& text, int l, int t, int r, int b, int align, plat::COLORREF colour,
                  int fit) override {
