@@ -98,11 +98,8 @@ struct KnownFault {
   const char* element;
   const char* seen;
 };
-const KnownFault kFaultsNotMendedYet[] = {
-    // Music.
-    {"lost", "Music\\AudioCD\\*", "key return on Music\\MusicDevice",
-     "some runs, while the CD is being ripped, Return on its row does nothing and shows no message (the crawl "
-     "starts the program afresh to go on)"},
+// Empty while every fault the crawl has found is mended.
+const std::vector<KnownFault> kFaultsNotMendedYet = {
 };
 
 struct Module {
