@@ -217,6 +217,7 @@ void CWMPHostWindow::StartSearch(const std::string& roots) {
   search_->stop();
   searchLibrary_.reset();
   progress.start(setup.clock());
+  lastReportMs_ = 0;
   search_->start(roots, wmhost::MediaFileSearch::kAudioExtensions, wmhost::MediaFileSearch::kPlaylistExtensions,
                  wmhost::kSearchPhaseWalk | wmhost::kSearchPhaseList,
                  [this](unsigned code, std::size_t index, const std::string& path) {
@@ -264,14 +265,23 @@ void CWMPHostWindow::OnSearchNotification(unsigned code, std::size_t index, cons
       // search state.
       progress.finish();
       progress.update(setup.clock());
-      PostSearchProgress();
+      PostSearchProgress(true);
       break;
     default:
       break;
   }
 }
 
-void CWMPHostWindow::PostSearchProgress() {
+void CWMPHostWindow::PostSearchProgress(bool last) {
+  // A report for every file would keep the UI thread's queue from ever
+  // emptying (each report is a redraw there, and the next is posted while
+  // it draws), and its timers would wait for the search's end. The figures
+  // move on ten times a second; the end is always told.
+  constexpr std::uint64_t kReportEveryMs = 100;
+  const std::uint64_t now = setup.clock();
+  const std::uint64_t lastReport = lastReportMs_.load();
+  if (!last && lastReport != 0 && now - lastReport < kReportEveryMs) return;
+  lastReportMs_ = now == 0 ? 1 : now;
   // One report in flight at a time; it reads the newest counters when it runs.
   if (progressPosted_.exchange(true)) return;
   std::weak_ptr<CWMPHostWindow> weak = weak_from_this();

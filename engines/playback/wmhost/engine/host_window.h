@@ -74,11 +74,14 @@ class CWMPHostWindow : public std::enable_shared_from_this<CWMPHostWindow> {
 
  private:
   void OnSearchNotification(unsigned code, std::size_t index, const std::string& path);
-  void PostSearchProgress();
+  // Reports the search's progress to the callback on the engine's thread.
+  // `last` is the end's report, which always goes.
+  void PostSearchProgress(bool last = false);
 
   std::vector<std::string> cdDrives_;  // index = n of "wmpcd://n/m"
   std::map<std::string, wmhost::PlaylistPtr> cdPlaylists_;
   std::unique_ptr<wmhost::MediaFileSearch> search_;
   std::unique_ptr<wmhost::MediaLibrary> searchLibrary_;  // the worker's own connection
   std::atomic<bool> progressPosted_{false};
+  std::atomic<std::uint64_t> lastReportMs_{0};  // the setup's clock; 0: none yet
 };
