@@ -73,8 +73,9 @@ struct ThreadQueue {
   // Windows of this thread with a non-empty update region (under the window lock).
   std::atomic<int> paint_count{0};
   // When the current unbroken run of posted messages handed out by the
-  // unfiltered fetch began (steady ms; 0: none). A run that lasts too long
-  // gives input, paints, timers and the screen's compose a turn.
+  // unfiltered fetch began (steady ms; 0: none); the paints between them do
+  // not break it. A run that lasts too long gives input, paints, timers and
+  // the screen's compose a turn.
   std::uint64_t posted_run_since = 0;
 
   // Pushes under the queue lock and wakes the owner when it sleeps.

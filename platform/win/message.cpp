@@ -244,6 +244,7 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool wait) {
   for (;;) {
     ProcessSent(q);
     const bool others_turn = main_fetch && PostedRunTooLong(q);
+    bool nothing_posted = false;
     if (!others_turn) {
       std::lock_guard lock(q.mutex);
       for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
@@ -254,8 +255,7 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool wait) {
           return true;
         }
       }
-      // Nothing posted: whatever run there was has ended.
-      if (main_fetch) q.posted_run_since = 0;
+      nothing_posted = true;
     }
     if (display_thread) {
       if (DisplayLink* link = AttachedDisplay()) link->pump();
@@ -273,10 +273,16 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool wait) {
     // paints and timers: a window that is painted without pause must not
     // starve them, nor they the paints.
     const bool watched = RunReadyWatches(q, 0, -1);
-    // In the others' turn a paint keeps it going (the timers and the compose
-    // are still to come); a timer, the last in line, ends it once the screen
-    // has been composed.
+    // A paint between two posted messages does not end their run: a source
+    // that posts its next message while its last one's paint is drawn (one
+    // report in flight at a time) never leaves a posted message waiting when
+    // the paint is fetched, and would hold the timers off for as long as it
+    // lasts. In the others' turn a paint keeps it going (the timers and the
+    // compose are still to come); a timer, the last in line, ends it once the
+    // screen has been composed.
     if (MatchesRange(WM_PAINT, min, max) && FindPaint(q, filter, out)) return true;
+    // Nothing posted and nothing to paint: whatever run there was has ended.
+    if (nothing_posted && main_fetch) q.posted_run_since = 0;
     std::uint64_t next_due = UINT64_MAX;
     if (MatchesRange(WM_TIMER, min, max) && FindTimer(q, filter, remove, out, &next_due)) {
       if (others_turn) {

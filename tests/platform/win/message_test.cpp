@@ -428,6 +428,50 @@ TEST_F(MessageTest, ASourceThatPostsWithoutPauseLeavesKeysTimersAndTheComposeThe
   AttachDisplay(&display);
 }
 
+// A source that posts its next message while the paint its last one asked
+// for is drawn (a search reporting its progress, one report in flight): at
+// no moment is a posted message waiting when the paint is fetched, yet the
+// posted messages and their paints follow each other without a break. The
+// timers still get their turns.
+TEST_F(MessageTest, ASourceThatPostsAgainAsItsPaintIsDrawnLeavesTimersTheirTurns) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, {0, 0, 64, 48});
+  Pump();
+  rec.clear();
+  int reports = 0, paints = 0, ticks = 0;
+  rec.hooks[WM_APP] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    ++reports;
+    clock->advance(10);
+    InvalidateRect(h, nullptr, FALSE);
+    return 0;
+  };
+  rec.hooks[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    ++paints;
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    clock->advance(20);
+    PostMessage(h, WM_APP, 0, 0);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  rec.hooks[WM_TIMER] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
+    ++ticks;
+    return 0;
+  };
+  ASSERT_TRUE(SetTimer(w, 1, 100, nullptr));
+  PostMessage(w, WM_APP, 0, 0);
+  MSG m;
+  for (int i = 0; i < 200; ++i)
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  // Some 3 s of the clock: the reports and paints take most fetches, and the
+  // timer comes at least once in each 250 ms of them.
+  EXPECT_GT(reports, 80);
+  EXPECT_GT(paints, 80);
+  EXPECT_GE(ticks, 8);
+  KillTimer(w, 1);
+  rec.hooks.clear();
+  Pump();
+}
+
 TEST_F(MessageTest, TranslatedCharacterComesBeforeWaitingMessages) {
   HWND h = Make(WS_POPUP, RECT{0, 0, 10, 10});
   PostMessage(h, WM_APP, 0, 0);
