@@ -118,7 +118,7 @@ TEST_F(RipCaptureTest, AVirtualFileInputLoopsAtTheClocksPace) {
         return loops >= 2 && now >= 0.4;
       },
       kStartBoundMs))
-      << "the file was started again " << loops << " times";
+      << "the file was started again " << loops << " times; last " << last;
   ASSERT_EQ(ripper.Stop(), S_OK);
   const double elapsed = SecondsSince(started);
   ripper.Uninitialize();
