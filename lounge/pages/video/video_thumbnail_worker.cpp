@@ -151,14 +151,21 @@ void CVideoThumbnailWorker::Finish(const std::string& path, plat::HBITMAP bitmap
 }
 
 void CVideoThumbnailWorker::Run() {
-  // The lowest priority, as the record hub's copy worker: thumbnails yield to
-  // playback and the UI, yet still come on a machine busy with other work
-  // (an idle-only thread got next to no time there and the grid stayed empty).
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
   std::unique_lock lock(m_lock);
   if (m_extract) {
+    // Pictures made on this thread take the lowest priority, as the record
+    // hub's copy worker: they yield to playback and the UI, yet still come
+    // on a machine busy with other work (an idle-only thread got next to no
+    // time there and the grid stayed empty).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
     RunExtractor(lock);
   } else {
+    // The helpers make the pictures at the lowest priority; this thread only
+    // reads the cache, hands files out and files the answers, a few short
+    // steps for each picture. At the UI's priority the thumbnails a person
+    // has seen before show as soon as the folder opens, even on a busy
+    // machine, where the lowest priority kept them waiting behind the
+    // machine's other work.
     RunHelpers(lock);
   }
 }
