@@ -101,22 +101,26 @@ TEST_P(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButto
   const std::string window = output_.substr(0, output_.find('\n'));
   ASSERT_TRUE(XDoTool({"windowfocus", window}));
 
-  // The home page fills the screen with the first entry highlighted.
+  // The home page fills the screen with the first entry highlighted. A
+  // frame reaches the server a band of rows at a time, so a picture read
+  // while one is shown may hold the new highlight's top over the old one's
+  // foot: each wait is for the whole change, both entries at once.
   plat::Surface home, now;
-  ASSERT_TRUE(WaitFor(display_, [](const plat::Surface& s) { return BrightShare(s, kMovieEntry) > 0.5; }, home,
-                             std::chrono::seconds(kStartMs / 1000)));
-  EXPECT_LT(BrightShare(home, kMusicEntry), 0.4);
+  const auto highlighted = [](Box lit, Box unlit) {
+    return [lit, unlit](const plat::Surface& s) { return BrightShare(s, lit) > 0.5 && BrightShare(s, unlit) < 0.4; };
+  };
+  ASSERT_TRUE(WaitFor(display_, highlighted(kMovieEntry, kMusicEntry), home, std::chrono::seconds(kStartMs / 1000)));
 
   ASSERT_TRUE(XDoTool({"key", "Right"}));
-  EXPECT_TRUE(WaitFor(display_, [](const plat::Surface& s) { return BrightShare(s, kMusicEntry) > 0.5; }, now));
-  EXPECT_LT(BrightShare(now, kMovieEntry), 0.4);
+  EXPECT_TRUE(WaitFor(display_, highlighted(kMusicEntry, kMovieEntry), now))
+      << "Music " << BrightShare(now, kMusicEntry) << ", Movie " << BrightShare(now, kMovieEntry);
 
   ASSERT_TRUE(XDoTool({"key", "Left", "Down", "Right", "Right", "Right"}));
   EXPECT_TRUE(WaitFor(display_, [](const plat::Surface& s) { return BrightShare(s, kSettingEntry) > 0.5; }, now));
   ASSERT_TRUE(XDoTool({"key", "Return"}));
   // The setting page under the caption bar.
   plat::Surface setting;
-  ASSERT_TRUE(WaitFor(display_, 
+  ASSERT_TRUE(WaitFor(display_,
       [&](const plat::Surface& s) {
         return DifferingPixels(home, s, kCaptionArea) > kCaptionArea.width * kCaptionArea.height / 4 &&
                BrightShare(s, kOsdOption) > 0.02;
@@ -128,7 +132,7 @@ TEST_P(LoungeOnXvfbTest, KeysAndClicksFromAnXClientChangeTheOsdTimeAndCloseButto
       WaitFor(display_, [&](const plat::Surface& s) { return DifferingPixels(setting, s, kOsdOption) > 20; }, now));
 
   ASSERT_TRUE(XDoTool({"key", "Escape"}));
-  EXPECT_TRUE(WaitFor(display_, 
+  EXPECT_TRUE(WaitFor(display_,
       [&](const plat::Surface& s) {
         return DifferingPixels(home, s, kCaptionArea) == 0 && BrightShare(s, kMovieEntry) > 0.5;
       },
