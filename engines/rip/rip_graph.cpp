@@ -419,12 +419,15 @@ plat::HRESULT RipGraph::Build(const OutputSpec& output) {
   // mishandles a failed push of its first buffer (releasing a buffer it
   // passed on) never sees one. The MP3 chain hands it batches of frames, so
   // that the writer's thread wakes once a batch rather than once a frame.
-  if (prerolls_) chain.push_back(Make("queue"));
   // A live capture graph plays without a preroll: its writer must not wait
   // for one either. Waiting, it could miss the change to playing when its
   // first buffer came just as the graph was set playing, and hold the input's
   // thread in its preroll for good.
-  if (!prerolls_) g_object_set(writer, "async", FALSE, nullptr);
+  if (prerolls_) {
+    chain.push_back(Make("queue"));
+  } else {
+    g_object_set(writer, "async", FALSE, nullptr);
+  }
   chain.push_back(writer);
   bool complete = true;
   for (GstElement* e : chain) complete = complete && e;

@@ -14,7 +14,27 @@
 namespace wintest {
 namespace {
 
-class MessageTest : public WinTest {};
+class MessageTest : public WinTest {
+ protected:
+  // Starts a 100 ms timer on `w` whose ticks are counted into `ticks`.
+  void CountTicksOf(HWND w, int& ticks) {
+    rec.hooks[WM_TIMER] = [&ticks](HWND, WPARAM, LPARAM) -> LRESULT {
+      ++ticks;
+      return 0;
+    };
+    ASSERT_TRUE(SetTimer(w, 1, 100, nullptr));
+  }
+  // Fetches `fetches` times without waiting, translating and dispatching
+  // what each fetch finds.
+  static void FetchAndDispatch(int fetches) {
+    MSG m;
+    for (int i = 0; i < fetches; ++i)
+      if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+  }
+};
 
 TEST_F(MessageTest, CrossThreadPostsArriveCompleteAndInOrderPerSender) {
   constexpr int kPerSender = 50'000;
@@ -400,22 +420,12 @@ TEST_F(MessageTest, ASourceThatPostsWithoutPauseLeavesKeysTimersAndTheComposeThe
     PostMessage(h, WM_APP, 0, 0);
     return 0;
   };
-  rec.hooks[WM_TIMER] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
-    ++ticks;
-    return 0;
-  };
-  ASSERT_TRUE(SetTimer(w, 1, 100, nullptr));
+  CountTicksOf(w, ticks);
   PostMessage(w, WM_APP, 0, 0);
-  MSG m;
-  for (int i = 0; i < 40; ++i)
-    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  FetchAndDispatch(40);
   const int composesBefore = screen.composes;
   InjectKey(VK_SPACE);
-  for (int i = 0; i < 160; ++i)
-    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
+  FetchAndDispatch(160);
   // 200 fetches, some 4 s of the clock: the frames still take most of them.
   EXPECT_GT(frames, 100);
   EXPECT_GE(ticks, 10);
@@ -453,15 +463,9 @@ TEST_F(MessageTest, ASourceThatPostsAgainAsItsPaintIsDrawnLeavesTimersTheirTurns
     EndPaint(h, &ps);
     return 0;
   };
-  rec.hooks[WM_TIMER] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
-    ++ticks;
-    return 0;
-  };
-  ASSERT_TRUE(SetTimer(w, 1, 100, nullptr));
+  CountTicksOf(w, ticks);
   PostMessage(w, WM_APP, 0, 0);
-  MSG m;
-  for (int i = 0; i < 200; ++i)
-    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  FetchAndDispatch(200);
   // Some 3 s of the clock: the reports and paints take most fetches, and the
   // timer comes at least once in each 250 ms of them.
   EXPECT_GT(reports, 80);
