@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "tests/lounge/app/crawl_machine.h"
 #include "tests/lounge/app/crawl_session.h"
 #include "tests/lounge/app/crawler.h"
+#include "tests/lounge/app/local_time_zone.h"
 #include "tests/lounge/app/lounge_program.h"
 
 namespace {
@@ -144,25 +144,6 @@ bool Matches(const KnownFault& fault, const Finding& f) {
 
 std::string Describe(const Finding& f) { return f.kind + " | " + f.layout + " | " + f.element + " | " + f.what; }
 
-// A time zone ("TZ=...") in which the program's clock reads 10:05 as the
-// crawl begins. What some entries do depends on the time of day: a new radio
-// schedule starts at the next whole hour, and its start's Minute Left is
-// rightly refused in the hour's last minute, as that minute has begun. With
-// the clock at 10:05 a crawl meets no hour's end, noon or midnight within
-// the 55 minutes its longest module is far below, so its findings do not
-// depend on when it runs.
-std::string ZoneWhereTheCrawlBeginsAtTenPastFive() {
-  constexpr long kDay = 24 * 3600;
-  const long utc = static_cast<long>(std::time(nullptr) % kDay);
-  // A POSIX zone's offset is what is added to local time to give UTC.
-  const long offset = utc - (10 * 3600 + 5 * 60);
-  const long size = offset < 0 ? -offset : offset;
-  char zone[48];
-  std::snprintf(zone, sizeof zone, "TZ=CRAWL%c%ld:%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600, size / 60 % 60,
-                size % 60);
-  return zone;
-}
-
 TEST_P(CrawlTest, EveryPageAPersonCanReach) {
   const Module& module = GetParam();
   CrawlOptions options;
@@ -185,7 +166,11 @@ TEST_P(CrawlTest, EveryPageAPersonCanReach) {
     }
 
   std::vector<std::unique_ptr<CrawlSession>> sessions;
-  const std::string zone = ZoneWhereTheCrawlBeginsAtTenPastFive();
+  // The program's clock reads 10:05 as the crawl begins: a new radio
+  // schedule's start Minute Left is rightly refused in an hour's last minute,
+  // and the crawl's findings must not depend on when it runs. Its longest
+  // module is far below the 55 minutes to the next hour.
+  const std::string zone = ZoneWhereTheClockNowReads(10, 5);
   const auto start = [&] {
     sessions.push_back(
         std::make_unique<CrawlSession>(*this, 1280, 720, std::vector<std::string>{"MARIVEL_MIXER=memory", zone}));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "lounge/skin/page_fit.h"
+#include "tests/lounge/app/local_time_zone.h"
 #include "tests/lounge/app/lounge_program.h"
 #include "tests/lounge/app/screen_checks.h"
 #include "tests/lounge/app/screen_regions.h"
@@ -297,8 +298,13 @@ TEST_F(TvVisitTest, SettingsListMenuGuideRecordingTimeShiftAndSchedule) {
     pictures[file] = name;
     at += 6 + file.size();
   }
-  app_test::ChildProcess lounge = Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
-                                          WriteScript(script, "tv-evening.txt")});
+  // The program's clock reads 10:05 as it starts. The new schedule starts at
+  // the next whole minute and its minute's Right wraps within the hour: in an
+  // hour's second-last minute the click would make a start that has passed.
+  app_test::ChildProcess lounge =
+      Lounge({"--headless=" + std::to_string(kW) + "x" + std::to_string(kH), "--script",
+              WriteScript(script, "tv-evening.txt")},
+             {app_test::ZoneWhereTheClockNowReads(10, 5)});
   // The scheduled recording starts a minute or two after OK.
   EXPECT_EQ(app_test::DriveChecks(lounge, pictures, ready, shots, {{"schedrec", 300'000}}), 0);
   for (const auto& [file, name] : pictures) {
